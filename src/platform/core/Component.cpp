@@ -1,0 +1,68 @@
+#include "core/Component.h"
+
+#include <algorithm>
+
+#include "core/Engine.h"
+#include "core/Log.h"
+#include "core/SceneObject.h"
+
+namespace platform {
+
+Component::~Component() {
+    if (Engine* e = Engine::CurrentOrNull()) {
+        if (live_) e->Unregister(*this);
+        if (routineHead_ != kNotListed) e->routines().StopAllOf(*this);
+        auto& pending = e->destroyComponents_;
+        if (!pending.empty()) pending.erase(std::remove(pending.begin(), pending.end(), this), pending.end());
+    }
+}
+
+Transform& Component::transform() const { return owner_->transform(); }
+
+void Component::SetEnabled(bool value) {
+    if (enabled_ == value) return;
+    enabled_ = value;
+    if (value) {
+        if (owner_ && owner_->ActiveInHierarchy() && !destroyed_) {
+            RunAwakeIfNeeded();
+            if (enabled_ && !live_ && owner_->ActiveInHierarchy()) BecomeLive();
+        }
+    } else if (live_) {
+        LeaveLive();
+    }
+}
+
+void Component::RunAwakeIfNeeded() {
+    if (awake_) return;
+    awake_ = true;
+    Awake();
+}
+
+void Component::BecomeLive() {
+    live_ = true;
+    Engine::Current().Register(*this);
+    OnEnable();
+}
+
+void Component::LeaveLive() {
+    live_ = false;
+    Engine::Current().Unregister(*this);
+    OnDisable();
+}
+
+RoutineHandle Component::StartRoutine(Routine routine) {
+    if (!owner_ || !owner_->ActiveInHierarchy() || destroyed_) {
+        Log::Error("Timed sequence not started: " + (owner_ ? owner_->name : std::string("?")) +
+                   " is inactive");
+        return {};  // the routine's frame is destroyed with the argument, never having run
+    }
+    return Engine::Current().routines().Start(*this, std::move(routine));
+}
+
+void Component::StopRoutine(RoutineHandle handle) { Engine::Current().routines().Stop(handle); }
+
+void Component::StopAllRoutines() {
+    if (routineHead_ != kNotListed) Engine::Current().routines().StopAllOf(*this);
+}
+
+}  // namespace platform

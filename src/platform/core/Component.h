@@ -1,0 +1,96 @@
+#pragma once
+#include <cstdint>
+#include <type_traits>
+
+#include "core/Routine.h"
+
+namespace platform {
+
+class SceneObject;
+class Transform;
+class Collider;
+class Engine;
+
+// Which per-frame hooks a component type overrides. The engine only calls the hooks a type has, so
+// passive components cost nothing per frame.
+enum HookBits : std::uint8_t {
+    kHookStart = 1 << 0,
+    kHookUpdate = 1 << 1,
+    kHookFixedUpdate = 1 << 2,
+    kHookLateUpdate = 1 << 3,
+};
+
+// A behaviour attached to a scene object. Owned by its object; lives as long as it.
+class Component {
+public:
+    Component() = default;
+    // A copy (Instantiate) takes the authored state only: the engine bookkeeping starts fresh.
+    Component(const Component& other) : enabled_(other.enabled_) {}
+    Component& operator=(const Component&) = delete;
+    virtual ~Component();
+
+    SceneObject& Owner() const { return *owner_; }
+    Transform& transform() const;
+
+    bool enabled() const { return enabled_; }
+    void SetEnabled(bool value);
+    // Awake has run, the component is enabled and its object is active in the hierarchy.
+    bool IsLive() const { return live_; }
+    bool IsActiveAndEnabled() const { return live_; }
+
+    // Timed sequences. A sequence starts running at once, until its first wait. Starting one on a
+    // component whose object is inactive logs an error and runs nothing.
+    RoutineHandle StartRoutine(Routine routine);
+    void StopRoutine(RoutineHandle handle);
+    void StopAllRoutines();
+
+    virtual void Awake() {}
+    virtual void OnEnable() {}
+    virtual void OnDisable() {}
+    virtual void Start() {}
+    virtual void Update() {}
+    virtual void FixedUpdate() {}
+    virtual void LateUpdate() {}
+    virtual void OnDestroy() {}
+    virtual void OnTriggerEnter(Collider&) {}
+    virtual void OnTriggerExit(Collider&) {}
+    virtual void OnAnimatorIK(int /*layer*/) {}
+
+    std::uint8_t hooks() const { return hooks_; }
+
+private:
+    friend class SceneObject;
+    friend class Engine;
+    friend class Scheduler;
+
+    void RunAwakeIfNeeded();
+    void BecomeLive();
+    void LeaveLive();
+
+    SceneObject* owner_ = nullptr;
+    bool enabled_ = true;
+    bool awake_ = false;
+    bool live_ = false;
+    bool started_ = false;
+    bool destroyed_ = false;
+    std::uint8_t hooks_ = 0;
+    // Positions in the engine's hook lists (start, update, fixed, late); kNotListed when absent.
+    static constexpr std::uint32_t kNotListed = 0xffffffffu;
+    std::uint32_t listIndex_[4] = {kNotListed, kNotListed, kNotListed, kNotListed};
+    // Head of this component's timed sequences in the scheduler (an intrusive list).
+    std::uint32_t routineHead_ = kNotListed;
+};
+
+// The hooks that T overrides, read off the types of its member pointers: a type that declares its
+// own Update has `&T::Update` of type `void (T::*)()` rather than `void (Component::*)()`.
+template <class T>
+constexpr std::uint8_t HookMaskOf() {
+    std::uint8_t m = 0;
+    if constexpr (!std::is_same_v<decltype(&T::Start), void (Component::*)()>) m |= kHookStart;
+    if constexpr (!std::is_same_v<decltype(&T::Update), void (Component::*)()>) m |= kHookUpdate;
+    if constexpr (!std::is_same_v<decltype(&T::FixedUpdate), void (Component::*)()>) m |= kHookFixedUpdate;
+    if constexpr (!std::is_same_v<decltype(&T::LateUpdate), void (Component::*)()>) m |= kHookLateUpdate;
+    return m;
+}
+
+}  // namespace platform

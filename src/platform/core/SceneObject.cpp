@@ -1,0 +1,133 @@
+#include "core/SceneObject.h"
+
+#include <algorithm>
+
+#include "core/Engine.h"
+
+namespace platform {
+
+SceneObject::SceneObject(std::string objectName) : name(std::move(objectName)), transform_(*this) {}
+
+SceneObject::~SceneObject() {
+    // Children first, then components, each in reverse order of creation.
+    children_.clear();
+    while (!components_.empty()) components_.pop_back();
+    if (destroyPending_) {
+        if (Engine* e = Engine::CurrentOrNull()) {
+            auto& list = e->destroyObjects_;
+            list.erase(std::remove(list.begin(), list.end(), this), list.end());
+        }
+    }
+}
+
+void SceneObject::SetActive(bool value) {
+    if (activeSelf_ == value) return;
+    activeSelf_ = value;
+    RefreshActive();
+}
+
+void SceneObject::RefreshActive() {
+    const bool should = activeSelf_ && inWorld_ && !destroyPending_ && (!parent_ || parent_->activeInHierarchy_);
+    if (should != activeInHierarchy_) PropagateActivation(should);
+}
+
+void SceneObject::PropagateActivation(bool nowActive) {
+    activeInHierarchy_ = nowActive;
+    if (nowActive) {
+        // Index loops: a hook may add components or children, or switch this object off again.
+        for (std::size_t i = 0; i < components_.size(); ++i) {
+            if (!activeInHierarchy_) return;
+            Component& c = *components_[i];
+            if (c.destroyed_) continue;
+            c.RunAwakeIfNeeded();
+            if (activeInHierarchy_ && c.enabled_ && !c.live_ && !c.destroyed_) c.BecomeLive();
+        }
+        for (std::size_t i = 0; i < children_.size(); ++i) {
+            if (!activeInHierarchy_) return;
+            children_[i]->RefreshActive();
+        }
+    } else {
+        for (std::size_t i = 0; i < components_.size(); ++i) {
+            if (activeInHierarchy_) return;
+            Component& c = *components_[i];
+            if (c.live_) c.LeaveLive();
+            c.StopAllRoutines();
+        }
+        for (std::size_t i = 0; i < children_.size(); ++i) {
+            if (activeInHierarchy_) return;
+            children_[i]->RefreshActive();
+        }
+    }
+}
+
+void SceneObject::SetInWorld(bool value) {
+    inWorld_ = value;
+    for (auto& child : children_) child->SetInWorld(value);
+    if (!parent_ || parent_->inWorld_ == value) RefreshActive();
+}
+
+SceneObject& SceneObject::CreateChild(std::string childName) {
+    return AddChild(std::make_unique<SceneObject>(std::move(childName)));
+}
+
+SceneObject& SceneObject::AddChild(std::unique_ptr<SceneObject> child) {
+    SceneObject& c = *child;
+    c.parent_ = this;
+    children_.push_back(std::move(child));
+    if (c.inWorld_ != inWorld_) {
+        c.inWorld_ = inWorld_;
+        for (auto& grandchild : c.children_) grandchild->SetInWorld(inWorld_);
+    }
+    c.RefreshActive();
+    return c;
+}
+
+std::unique_ptr<SceneObject> SceneObject::DetachChild(SceneObject& child) {
+    auto it = std::find_if(children_.begin(), children_.end(), [&](const auto& p) { return p.get() == &child; });
+    if (it == children_.end()) return nullptr;
+    std::unique_ptr<SceneObject> out = std::move(*it);
+    children_.erase(it);
+    out->parent_ = nullptr;
+    return out;
+}
+
+SceneObject* SceneObject::Find(std::string_view path) {
+    SceneObject* node = this;
+    while (!path.empty() && node) {
+        const auto slash = path.find('/');
+        const std::string_view part = path.substr(0, slash);
+        path = slash == std::string_view::npos ? std::string_view{} : path.substr(slash + 1);
+        if (part.empty() || part == ".") continue;
+        if (part == "..") {
+            node = node->parent_;
+            continue;
+        }
+        SceneObject* next = nullptr;
+        for (auto& c : node->children_) {
+            if (c->name == part) {
+                next = c.get();
+                break;
+            }
+        }
+        node = next;
+    }
+    return node;
+}
+
+std::string SceneObject::Path() const {
+    return parent_ ? parent_->Path() + "/" + name : name;
+}
+
+Component& SceneObject::AddComponent(std::unique_ptr<Component> component, std::uint8_t hooks) {
+    Component& c = *component;
+    c.owner_ = this;
+    c.hooks_ = hooks;
+    components_.push_back(std::move(component));
+    if (activeInHierarchy_) {
+        c.RunAwakeIfNeeded();
+        if (activeInHierarchy_ && c.enabled_ && !c.live_) c.BecomeLive();
+    }
+    return c;
+}
+
+}  // namespace platform

@@ -1,0 +1,125 @@
+#pragma once
+#include <cstddef>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "core/Component.h"
+#include "core/Transform.h"
+
+namespace platform {
+
+class Engine;
+
+// A node of the scene graph: name, tag, layer, active switch, children and components in order.
+class SceneObject {
+public:
+    explicit SceneObject(std::string name = "Object");
+    ~SceneObject();
+    SceneObject(const SceneObject&) = delete;
+    SceneObject& operator=(const SceneObject&) = delete;
+
+    std::string name;
+    std::string tag = "Untagged";
+    int layer = 0;
+    // Kept when a scene loads (only meaningful on a root).
+    bool survivesSceneLoad = false;
+
+    bool activeSelf() const { return activeSelf_; }
+    bool ActiveInHierarchy() const { return activeInHierarchy_; }
+    void SetActive(bool value);
+
+    Transform& transform() { return transform_; }
+    const Transform& transform() const { return transform_; }
+
+    SceneObject* Parent() const { return parent_; }
+    std::size_t ChildCount() const { return children_.size(); }
+    SceneObject& Child(std::size_t i) const { return *children_.at(i); }
+    // Adds a new child at the end and returns it; it is activated when this object is active.
+    SceneObject& CreateChild(std::string childName);
+    SceneObject& AddChild(std::unique_ptr<SceneObject> child);
+    // A descendant by a relative path ("Panel/Text"); nullptr when there is none.
+    SceneObject* Find(std::string_view path);
+    // Path from the root of its tree, names joined by '/'.
+    std::string Path() const;
+    // True while this object is part of the running world (under one of the engine's roots).
+    bool InWorld() const { return inWorld_; }
+    bool IsDestroyed() const { return destroyPending_; }
+
+    template <class T>
+    T& AddComponent();
+    Component& AddComponent(std::unique_ptr<Component> component, std::uint8_t hooks);
+    template <class T>
+    T* GetComponent() const;
+    template <class T>
+    std::vector<T*> GetComponents() const;
+    template <class T>
+    T* GetComponentInChildren(bool includeInactive = false) const;
+    template <class T>
+    T* GetComponentInParent() const;
+    const std::vector<std::unique_ptr<Component>>& Components() const { return components_; }
+
+private:
+    friend class Engine;
+    friend class Transform;
+    friend class Component;
+
+    void SetInWorld(bool value);
+    void RefreshActive();
+    void PropagateActivation(bool nowActive);
+    std::unique_ptr<SceneObject> DetachChild(SceneObject& child);
+
+    Transform transform_;
+    SceneObject* parent_ = nullptr;
+    std::vector<std::unique_ptr<SceneObject>> children_;
+    std::vector<std::unique_ptr<Component>> components_;
+    bool activeSelf_ = true;
+    bool activeInHierarchy_ = false;
+    bool inWorld_ = false;
+    bool destroyPending_ = false;
+};
+
+template <class T>
+T& SceneObject::AddComponent() {
+    static_assert(std::is_base_of_v<Component, T>);
+    return static_cast<T&>(AddComponent(std::make_unique<T>(), HookMaskOf<T>()));
+}
+
+template <class T>
+T* SceneObject::GetComponent() const {
+    for (const auto& c : components_) {
+        if (auto* t = dynamic_cast<T*>(c.get())) return t;
+    }
+    return nullptr;
+}
+
+template <class T>
+std::vector<T*> SceneObject::GetComponents() const {
+    std::vector<T*> out;
+    for (const auto& c : components_) {
+        if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+    }
+    return out;
+}
+
+template <class T>
+T* SceneObject::GetComponentInChildren(bool includeInactive) const {
+    if (!includeInactive && !activeInHierarchy_ && inWorld_) return nullptr;
+    if (T* t = GetComponent<T>()) return t;
+    for (const auto& child : children_) {
+        if (!includeInactive && !child->activeSelf_) continue;
+        if (T* t = child->GetComponentInChildren<T>(includeInactive)) return t;
+    }
+    return nullptr;
+}
+
+template <class T>
+T* SceneObject::GetComponentInParent() const {
+    for (const SceneObject* o = this; o; o = o->parent_) {
+        if (T* t = o->GetComponent<T>()) return t;
+    }
+    return nullptr;
+}
+
+}  // namespace platform

@@ -1,0 +1,283 @@
+#include "core/Scheduler.h"
+
+#include <cassert>
+#include <cstdlib>
+#include <new>
+
+#include "core/Component.h"
+#include "core/Log.h"
+#include "core/SceneObject.h"
+
+namespace platform {
+
+// ---- frame pool -------------------------------------------------------------------------------
+namespace {
+constexpr std::size_t kPoolGranule = 64;
+constexpr std::size_t kPoolClasses = 16;  // frames up to 1 KiB are pooled
+struct FreeFrame {
+    FreeFrame* next;
+};
+FreeFrame* g_freeFrames[kPoolClasses] = {};
+}  // namespace
+
+void* FramePool::Allocate(std::size_t size) {
+    const std::size_t cls = (size + kPoolGranule - 1) / kPoolGranule;
+    if (cls < kPoolClasses) {
+        if (FreeFrame* f = g_freeFrames[cls]) {
+            g_freeFrames[cls] = f->next;
+            return f;
+        }
+        void* p = std::malloc(cls * kPoolGranule);
+        if (!p) throw std::bad_alloc();
+        return p;
+    }
+    void* p = std::malloc(size);
+    if (!p) throw std::bad_alloc();
+    return p;
+}
+
+void FramePool::Release(void* p, std::size_t size) noexcept {
+    const std::size_t cls = (size + kPoolGranule - 1) / kPoolGranule;
+    if (cls < kPoolClasses) {
+        auto* f = static_cast<FreeFrame*>(p);
+        f->next = g_freeFrames[cls];
+        g_freeFrames[cls] = f;
+        return;
+    }
+    std::free(p);
+}
+
+void RoutinePromiseBase::unhandled_exception() noexcept {
+    // Game logic does not throw; a sequence that does anyway ends here rather than taking the frame down.
+    Log::Error("A timed sequence ended with an exception");
+}
+
+void WaitAwaiter::Park(RoutinePromiseBase& promise, std::coroutine_handle<> h) {
+    assert(promise.scheduler && "a wait outside a started sequence");
+    promise.scheduler->Park(promise.slot, h, kind, seconds, std::move(predicate));
+}
+
+// ---- scheduler --------------------------------------------------------------------------------
+Scheduler::Scheduler() {
+    slots_.reserve(256);
+    timers_.reserve(256);
+    nextFrame_.reserve(256);
+    nextFrameSpare_.reserve(256);
+    until_.reserve(64);
+    untilSpare_.reserve(64);
+    endOfFrame_.reserve(64);
+    endOfFrameSpare_.reserve(64);
+}
+
+Scheduler::~Scheduler() { StopAll(); }
+
+RoutineHandle Scheduler::Start(Component& owner, Routine routine) {
+    auto h = routine.Release();
+    if (!h) return {};
+    std::uint32_t idx;
+    if (freeHead_ != kNone) {
+        idx = freeHead_;
+        freeHead_ = slots_[idx].nextOwned;
+    } else {
+        idx = static_cast<std::uint32_t>(slots_.size());
+        slots_.emplace_back();
+    }
+    Slot& s = slots_[idx];
+    s.top = h;
+    s.resumeAt = h;
+    s.owner = &owner;
+    s.inUse = true;
+    s.running = false;
+    s.stopRequested = false;
+    // Link at the head of the owner's list.
+    s.prevOwned = kNone;
+    s.nextOwned = owner.routineHead_;
+    if (owner.routineHead_ != Component::kNotListed) slots_[owner.routineHead_].prevOwned = idx;
+    owner.routineHead_ = idx;
+    h.promise().scheduler = this;
+    h.promise().slot = idx;
+    ++running_;
+    const RoutineHandle handle{idx, s.generation};
+    Run(idx);
+    return handle;
+}
+
+void Scheduler::Run(std::uint32_t idx) {
+    {
+        Slot& s = slots_[idx];
+        s.running = true;
+        auto h = s.resumeAt;
+        s.resumeAt = {};
+        h.resume();  // may start other sequences: slots_ can grow, so re-read the slot after
+    }
+    Slot& s = slots_[idx];
+    s.running = false;
+    if (s.stopRequested || s.top.done()) Free(idx);
+}
+
+void Scheduler::Free(std::uint32_t idx) {
+    Slot& s = slots_[idx];
+    auto top = s.top;
+    Component* owner = s.owner;
+    // Unlink from the owner's list.
+    if (s.prevOwned != kNone) slots_[s.prevOwned].nextOwned = s.nextOwned;
+    else if (owner) owner->routineHead_ = s.nextOwned == kNone ? Component::kNotListed : s.nextOwned;
+    if (s.nextOwned != kNone) slots_[s.nextOwned].prevOwned = s.prevOwned;
+    s.top = {};
+    s.resumeAt = {};
+    s.owner = nullptr;
+    s.predicate = nullptr;
+    s.inUse = false;
+    ++s.generation;  // every queued entry for this slot is now stale
+    s.prevOwned = kNone;
+    s.nextOwned = freeHead_;
+    freeHead_ = idx;
+    --running_;
+    // Destroying the top frame destroys the children it awaits, innermost last.
+    top.destroy();
+}
+
+void Scheduler::Stop(RoutineHandle handle) {
+    if (!handle || handle.index >= slots_.size() || !Valid(handle.index, handle.generation)) return;
+    Slot& s = slots_[handle.index];
+    if (s.running) {
+        // Ending a frame that is executing is not possible; it ends at its next wait.
+        s.stopRequested = true;
+        return;
+    }
+    Free(handle.index);
+}
+
+void Scheduler::StopAllOf(Component& owner) {
+    std::uint32_t idx = owner.routineHead_;
+    while (idx != kNone && idx != Component::kNotListed) {
+        const std::uint32_t next = slots_[idx].nextOwned;
+        if (slots_[idx].running) {
+            slots_[idx].stopRequested = true;
+        } else {
+            Free(idx);
+        }
+        idx = next;
+    }
+}
+
+bool Scheduler::IsRunning(RoutineHandle handle) const {
+    return handle && handle.index < slots_.size() && Valid(handle.index, handle.generation) &&
+           !slots_[handle.index].stopRequested;
+}
+
+void Scheduler::StopAll() {
+    for (std::uint32_t i = 0; i < slots_.size(); ++i) {
+        if (slots_[i].inUse && !slots_[i].running) Free(i);
+    }
+    timers_.clear();
+    nextFrame_.clear();
+    until_.clear();
+    endOfFrame_.clear();
+}
+
+void Scheduler::Park(std::uint32_t slot, std::coroutine_handle<> h, WaitKind kind, double seconds,
+                     std::function<bool()> predicate) {
+    Slot& s = slots_[slot];
+    s.resumeAt = h;
+    if (s.stopRequested) return;  // ends when control comes back to Run
+    const std::uint32_t gen = s.generation;
+    switch (kind) {
+        case WaitKind::Seconds:
+            PushTimer({gameTime_ + seconds, timerOrder_++, slot, gen});
+            break;
+        case WaitKind::Until:
+            s.predicate = std::move(predicate);
+            until_.push_back({slot, gen, frame_});
+            break;
+        case WaitKind::EndOfFrame:
+            endOfFrame_.push_back({slot, gen, frame_});
+            break;
+        case WaitKind::NextFrame:
+        case WaitKind::None:
+            nextFrame_.push_back({slot, gen, frame_});
+            break;
+    }
+}
+
+void Scheduler::PushTimer(const Timer& t) {
+    timers_.push_back(t);
+    std::size_t i = timers_.size() - 1;
+    const auto less = [](const Timer& a, const Timer& b) {
+        return a.wake < b.wake || (a.wake == b.wake && a.order < b.order);
+    };
+    while (i > 0) {
+        const std::size_t parent = (i - 1) / 2;
+        if (!less(timers_[i], timers_[parent])) break;
+        std::swap(timers_[i], timers_[parent]);
+        i = parent;
+    }
+}
+
+void Scheduler::PopTimer() {
+    const auto less = [](const Timer& a, const Timer& b) {
+        return a.wake < b.wake || (a.wake == b.wake && a.order < b.order);
+    };
+    timers_.front() = timers_.back();
+    timers_.pop_back();
+    const std::size_t n = timers_.size();
+    std::size_t i = 0;
+    for (;;) {
+        const std::size_t l = 2 * i + 1;
+        if (l >= n) break;
+        std::size_t m = l;
+        if (l + 1 < n && less(timers_[l + 1], timers_[l])) m = l + 1;
+        if (!less(timers_[m], timers_[i])) break;
+        std::swap(timers_[i], timers_[m]);
+        i = m;
+    }
+}
+
+void Scheduler::ResumeDue(double gameTime, std::uint64_t frame) {
+    gameTime_ = gameTime;
+    frame_ = frame;
+    // Timers whose wake time has come, in wake order. A sequence that waits again parks a later timer.
+    // A nanosecond of slack absorbs rounding in summed frame times.
+    while (!timers_.empty() && timers_.front().wake <= gameTime + 1e-9) {
+        const Timer t = timers_.front();
+        PopTimer();
+        if (Valid(t.slot, t.generation) && slots_[t.slot].resumeAt) Run(t.slot);
+    }
+    // Sequences that waited for a frame: only those parked in an earlier frame.
+    if (!nextFrame_.empty()) {
+        std::swap(nextFrame_, nextFrameSpare_);
+        for (const Parked& p : nextFrameSpare_) {
+            if (!Valid(p.slot, p.generation)) continue;
+            if (p.frame >= frame) {
+                nextFrame_.push_back(p);
+                continue;
+            }
+            if (slots_[p.slot].resumeAt) Run(p.slot);
+        }
+        nextFrameSpare_.clear();
+    }
+    if (!until_.empty()) {
+        std::swap(until_, untilSpare_);
+        for (const Parked& p : untilSpare_) {
+            if (!Valid(p.slot, p.generation)) continue;
+            if (p.frame >= frame || !slots_[p.slot].predicate()) {
+                until_.push_back(p);
+                continue;
+            }
+            slots_[p.slot].predicate = nullptr;
+            if (slots_[p.slot].resumeAt) Run(p.slot);
+        }
+        untilSpare_.clear();
+    }
+}
+
+void Scheduler::ResumeEndOfFrame() {
+    if (endOfFrame_.empty()) return;
+    std::swap(endOfFrame_, endOfFrameSpare_);
+    for (const Parked& p : endOfFrameSpare_) {
+        if (Valid(p.slot, p.generation) && slots_[p.slot].resumeAt) Run(p.slot);
+    }
+    endOfFrameSpare_.clear();
+}
+
+}  // namespace platform

@@ -1,0 +1,86 @@
+#pragma once
+#include <coroutine>
+#include <cstdint>
+#include <functional>
+#include <vector>
+
+#include "core/Routine.h"
+
+namespace platform {
+
+class Component;
+
+// Keeps every running timed sequence. Sleeping sequences sit in a heap ordered by wake time, so a
+// frame in which none is due costs one comparison.
+class Scheduler {
+public:
+    Scheduler();
+    ~Scheduler();
+    Scheduler(const Scheduler&) = delete;
+    Scheduler& operator=(const Scheduler&) = delete;
+
+    RoutineHandle Start(Component& owner, Routine routine);
+    void Stop(RoutineHandle handle);
+    void StopAllOf(Component& owner);
+    bool IsRunning(RoutineHandle handle) const;
+    std::size_t RunningCount() const { return running_; }
+
+    // Called by the engine in frame order.
+    void ResumeDue(double gameTime, std::uint64_t frame);
+    void ResumeEndOfFrame();
+    void StopAll();
+
+    // Called by awaiters.
+    void Park(std::uint32_t slot, std::coroutine_handle<> h, WaitKind kind, double seconds,
+              std::function<bool()> predicate);
+
+    double gameTime() const { return gameTime_; }
+    void SetClock(double gameTime, std::uint64_t frame) {
+        gameTime_ = gameTime;
+        frame_ = frame;
+    }
+
+private:
+    static constexpr std::uint32_t kNone = 0xffffffffu;
+    struct Slot {
+        std::coroutine_handle<> top;
+        std::coroutine_handle<> resumeAt;
+        Component* owner = nullptr;
+        std::function<bool()> predicate;
+        std::uint32_t generation = 1;
+        std::uint32_t prevOwned = kNone, nextOwned = kNone;  // the owner's list; also the free list
+        bool inUse = false;
+        bool running = false;
+        bool stopRequested = false;
+    };
+    struct Timer {
+        double wake;
+        std::uint64_t order;  // ties wake in start order
+        std::uint32_t slot, generation;
+    };
+    struct Parked {
+        std::uint32_t slot, generation;
+        std::uint64_t frame;  // the frame it parked in; resumes only in a later one
+    };
+
+    void Run(std::uint32_t slot);
+    void Free(std::uint32_t slot);
+    bool Valid(std::uint32_t slot, std::uint32_t generation) const {
+        return slots_[slot].inUse && slots_[slot].generation == generation;
+    }
+    void PushTimer(const Timer& t);
+    void PopTimer();
+
+    std::vector<Slot> slots_;
+    std::uint32_t freeHead_ = kNone;
+    std::size_t running_ = 0;
+    std::vector<Timer> timers_;  // binary min-heap on (wake, order)
+    std::vector<Parked> nextFrame_, nextFrameSpare_;
+    std::vector<Parked> until_, untilSpare_;
+    std::vector<Parked> endOfFrame_, endOfFrameSpare_;
+    std::uint64_t timerOrder_ = 0;
+    double gameTime_ = 0;
+    std::uint64_t frame_ = 0;
+};
+
+}  // namespace platform

@@ -1,0 +1,81 @@
+#include "core/Transform.h"
+
+#include <cassert>
+
+#include "core/Engine.h"
+#include "core/SceneObject.h"
+
+namespace platform {
+
+Transform* Transform::Parent() const {
+    SceneObject* p = owner_->Parent();
+    return p ? &p->transform() : nullptr;
+}
+
+std::size_t Transform::ChildCount() const { return owner_->ChildCount(); }
+Transform& Transform::Child(std::size_t i) const { return owner_->Child(i).transform(); }
+
+Vec3 Transform::position() const {
+    const Transform* p = Parent();
+    return p ? p->TransformPoint(localPosition) : localPosition;
+}
+
+void Transform::SetPosition(const Vec3& world) {
+    const Transform* p = Parent();
+    localPosition = p ? p->InverseTransformPoint(world) : world;
+}
+
+Quat Transform::rotation() const {
+    const Transform* p = Parent();
+    return p ? p->rotation() * localRotation : localRotation;
+}
+
+void Transform::SetRotation(const Quat& world) {
+    const Transform* p = Parent();
+    localRotation = p ? glm::inverse(p->rotation()) * world : world;
+}
+
+Vec3 Transform::lossyScale() const {
+    const Transform* p = Parent();
+    return p ? p->lossyScale() * localScale : localScale;
+}
+
+Vec3 Transform::TransformPoint(const Vec3& local) const { return position() + rotation() * (lossyScale() * local); }
+
+Vec3 Transform::InverseTransformPoint(const Vec3& world) const {
+    return (glm::inverse(rotation()) * (world - position())) / lossyScale();
+}
+
+void Transform::SetParent(Transform* parent, bool keepWorld) {
+    if (parent == Parent()) return;
+    const Vec3 worldPos = position();
+    const Quat worldRot = rotation();
+    SceneObject& me = *owner_;
+    std::unique_ptr<SceneObject> self;
+    if (SceneObject* old = me.Parent()) {
+        self = old->DetachChild(me);
+    } else {
+        Engine* e = Engine::CurrentOrNull();
+        assert(e && me.InWorld() && "SetParent on a tree that nobody owns");
+        auto& roots = e->roots_;
+        for (auto it = roots.begin(); it != roots.end(); ++it) {
+            if (it->get() == &me) {
+                self = std::move(*it);
+                roots.erase(it);
+                break;
+            }
+        }
+    }
+    assert(self);
+    if (parent) {
+        parent->Owner().AddChild(std::move(self));
+    } else {
+        Engine::Current().AddRoot(std::move(self));
+    }
+    if (keepWorld) {
+        SetPosition(worldPos);
+        SetRotation(worldRot);
+    }
+}
+
+}  // namespace platform

@@ -1,0 +1,364 @@
+#pragma once
+// Each component type (and each record or data asset type) describes its fields and bindable
+// methods once, in a static Describe(TypeBuilder<T>&). The scene loader, Instantiate and
+// SendMessage work from these descriptions only.
+#include <cstddef>
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <type_traits>
+#include <typeindex>
+#include <utility>
+#include <vector>
+
+#include "core/Component.h"
+#include "core/Event.h"
+#include "core/Math.h"
+#include "core/SceneObject.h"
+
+namespace platform {
+
+struct RecordInfo;
+struct TypeInfo;
+
+// A path under content/ kept as text (pictures and sounds the headless game does not decode).
+struct AssetPath {
+    std::string path;
+    bool operator==(const AssetPath&) const = default;
+};
+
+// A shared read-only data asset loaded from a JSON file under content/ (level texts, catalogues).
+template <class T>
+struct AssetRef {
+    std::shared_ptr<const T> data;
+    std::string path;
+    const T* get() const { return data.get(); }
+    const T* operator->() const { return data.get(); }
+    explicit operator bool() const { return static_cast<bool>(data); }
+};
+
+enum class FieldKind { Bool, Int, Float, String, Vec3, Color, Enum, Object, Transform, Component, Asset, AssetPath, Array, Record, Event };
+
+struct FieldType {
+    FieldKind kind = FieldKind::Int;
+    // Enum: authored names and their values.
+    std::vector<std::pair<std::string, int>> enumValues;
+    void (*setEnum)(void* address, int value) = nullptr;
+    int (*getEnum)(const void* address) = nullptr;
+    // Component: the C++ type wanted, and how to store a found component through the field.
+    std::type_index componentType = typeid(void);
+    std::string componentTypeName;
+    bool (*acceptsComponent)(Component*) = nullptr;
+    void (*setComponent)(void* address, Component* value) = nullptr;
+    Component* (*getComponent)(const void* address) = nullptr;
+    // Asset: the record describing the asset's contents, and how to store a loaded one.
+    const RecordInfo* assetRecord = nullptr;
+    std::shared_ptr<void> (*newAsset)() = nullptr;
+    void (*setAsset)(void* address, std::shared_ptr<void> data, const std::string& path) = nullptr;
+    // Array: the element type, and access to the vector.
+    std::shared_ptr<FieldType> element;
+    void (*resize)(void* address, std::size_t n) = nullptr;
+    std::size_t (*size)(const void* address) = nullptr;
+    void* (*elementAt)(void* address, std::size_t i) = nullptr;
+    // Record: its description.
+    const RecordInfo* record = nullptr;
+    // Event: its authored bindings.
+    std::vector<EventBinding>* (*bindings)(void* address) = nullptr;
+};
+
+struct FieldInfo {
+    std::string name;
+    FieldType type;
+    // The member inside an object of the owning type (given as that type's own address; for a
+    // component, TypeInfo::self turns a Component* into it).
+    std::function<void*(void*)> access;
+    void* Address(void* object) const { return access(object); }
+    const void* Address(const void* object) const { return access(const_cast<void*>(object)); }
+};
+
+enum class ArgKind { None, Bool, Int, Float, String, Object, Transform, Vec3, Component };
+
+struct MethodInfo {
+    std::string name;
+    ArgKind arg = ArgKind::None;
+    // For a Component argument: which type it must be.
+    bool (*acceptsComponent)(Component*) = nullptr;
+    std::string componentTypeName;
+    // Calls the method with a binding's stored argument.
+    void (*invoke)(const EventBinding&) = nullptr;
+    // Calls a float-argument method by message (SendMessage); null for other kinds.
+    std::function<void(Component&, float)> sendFloat;
+    // The member pointer, kept for invoke.
+    std::shared_ptr<void> member;
+};
+
+struct RecordInfo {
+    std::string name;
+    std::vector<FieldInfo> fields;
+    const FieldInfo* FindField(std::string_view n) const;
+};
+
+struct TypeInfo : RecordInfo {
+    std::type_index type = typeid(void);
+    std::uint8_t hooks = 0;
+    std::unique_ptr<Component> (*create)() = nullptr;
+    std::unique_ptr<Component> (*clone)(const Component&) = nullptr;
+    bool (*isInstance)(const Component*) = nullptr;
+    void* (*self)(Component*) = nullptr;
+    std::map<std::string, MethodInfo, std::less<>> methods;
+    const MethodInfo* FindMethod(std::string_view n) const;
+};
+
+template <class T>
+class TypeBuilder;
+
+template <class T>
+const RecordInfo& RecordOf();
+
+// ---- field type deduction ---------------------------------------------------------------------
+template <class T>
+struct IsVector : std::false_type {};
+template <class E, class A>
+struct IsVector<std::vector<E, A>> : std::true_type {
+    using Element = E;
+};
+template <class T>
+struct IsAssetRef : std::false_type {};
+template <class A>
+struct IsAssetRef<AssetRef<A>> : std::true_type {
+    using Asset = A;
+};
+template <class T>
+struct IsEvent : std::false_type {};
+template <class... A>
+struct IsEvent<Event<A...>> : std::true_type {};
+
+template <class T>
+concept Describable = requires(TypeBuilder<T>& b) { T::Describe(b); };
+
+// Authored names of an enum, declared beside the enum as
+//   template <> inline const EnumNames EnumNamesOf<MyEnum> = {{"A", 0}, {"B", 1}};
+using EnumNames = std::vector<std::pair<std::string, int>>;
+template <class E>
+inline const EnumNames EnumNamesOf = {};
+
+template <class M>
+std::string ComponentTypeNameOf();
+
+template <class M>
+FieldType FieldTypeOf() {
+    FieldType t;
+    if constexpr (std::is_same_v<M, bool>) {
+        t.kind = FieldKind::Bool;
+    } else if constexpr (std::is_same_v<M, int>) {
+        t.kind = FieldKind::Int;
+    } else if constexpr (std::is_same_v<M, float>) {
+        t.kind = FieldKind::Float;
+    } else if constexpr (std::is_same_v<M, std::string>) {
+        t.kind = FieldKind::String;
+    } else if constexpr (std::is_same_v<M, Vec3>) {
+        t.kind = FieldKind::Vec3;
+    } else if constexpr (std::is_same_v<M, Color>) {
+        t.kind = FieldKind::Color;
+    } else if constexpr (std::is_enum_v<M>) {
+        t.kind = FieldKind::Enum;
+        t.enumValues = EnumNamesOf<M>;
+        t.setEnum = [](void* a, int v) { *static_cast<M*>(a) = static_cast<M>(v); };
+        t.getEnum = [](const void* a) { return static_cast<int>(*static_cast<const M*>(a)); };
+    } else if constexpr (std::is_same_v<M, SceneObject*>) {
+        t.kind = FieldKind::Object;
+    } else if constexpr (std::is_same_v<M, Transform*>) {
+        t.kind = FieldKind::Transform;
+    } else if constexpr (std::is_pointer_v<M> && std::is_base_of_v<Component, std::remove_pointer_t<M>>) {
+        using C = std::remove_pointer_t<M>;
+        t.kind = FieldKind::Component;
+        t.componentType = typeid(C);
+        t.componentTypeName = ComponentTypeNameOf<C>();
+        t.acceptsComponent = [](Component* c) { return dynamic_cast<C*>(c) != nullptr; };
+        t.setComponent = [](void* a, Component* c) { *static_cast<C**>(a) = dynamic_cast<C*>(c); };
+        t.getComponent = [](const void* a) -> Component* { return *static_cast<C* const*>(a); };
+    } else if constexpr (IsAssetRef<M>::value) {
+        using A = typename IsAssetRef<M>::Asset;
+        t.kind = FieldKind::Asset;
+        t.assetRecord = &RecordOf<A>();
+        t.newAsset = []() -> std::shared_ptr<void> { return std::make_shared<A>(); };
+        t.setAsset = [](void* a, std::shared_ptr<void> data, const std::string& path) {
+            auto& ref = *static_cast<AssetRef<A>*>(a);
+            ref.data = std::static_pointer_cast<const A>(std::static_pointer_cast<A>(data));
+            ref.path = path;
+        };
+    } else if constexpr (std::is_same_v<M, AssetPath>) {
+        t.kind = FieldKind::AssetPath;
+    } else if constexpr (IsVector<M>::value) {
+        using E = typename IsVector<M>::Element;
+        t.kind = FieldKind::Array;
+        t.element = std::make_shared<FieldType>(FieldTypeOf<E>());
+        t.resize = [](void* a, std::size_t n) { static_cast<M*>(a)->resize(n); };
+        t.size = [](const void* a) { return static_cast<const M*>(a)->size(); };
+        t.elementAt = [](void* a, std::size_t i) -> void* { return &(*static_cast<M*>(a))[i]; };
+    } else if constexpr (IsEvent<M>::value) {
+        t.kind = FieldKind::Event;
+        t.bindings = [](void* a) { return &static_cast<M*>(a)->Bindings(); };
+    } else if constexpr (Describable<M>) {
+        t.kind = FieldKind::Record;
+        t.record = &RecordOf<M>();
+    } else {
+        static_assert(sizeof(M) == 0, "this field type cannot be authored");
+    }
+    return t;
+}
+
+// ---- method argument deduction ----------------------------------------------------------------
+template <class A>
+constexpr ArgKind ArgKindOf() {
+    using D = std::remove_cvref_t<A>;
+    if constexpr (std::is_same_v<D, bool>) return ArgKind::Bool;
+    else if constexpr (std::is_same_v<D, int>) return ArgKind::Int;
+    else if constexpr (std::is_same_v<D, float>) return ArgKind::Float;
+    else if constexpr (std::is_same_v<D, std::string>) return ArgKind::String;
+    else if constexpr (std::is_same_v<D, SceneObject*>) return ArgKind::Object;
+    else if constexpr (std::is_same_v<D, Transform*>) return ArgKind::Transform;
+    else if constexpr (std::is_same_v<D, Vec3>) return ArgKind::Vec3;
+    else if constexpr (std::is_pointer_v<D> && std::is_base_of_v<Component, std::remove_pointer_t<D>>)
+        return ArgKind::Component;
+    else static_assert(sizeof(A) == 0, "this argument type cannot be bound");
+}
+
+// The stored argument in the C++ type the method takes.
+template <class A>
+decltype(auto) BoundValue(const BoundArgument& arg) {
+    using D = std::remove_cvref_t<A>;
+    if constexpr (std::is_pointer_v<D> && std::is_base_of_v<Component, std::remove_pointer_t<D>>) {
+        return static_cast<D>(std::get<Component*>(arg));
+    } else {
+        return std::get<D>(arg);
+    }
+}
+
+template <class T>
+class TypeBuilder {
+public:
+    explicit TypeBuilder(RecordInfo& record, TypeInfo* type = nullptr) : record_(record), type_(type) {}
+
+    template <class M>
+    TypeBuilder& Field(std::string name, M T::*member) {
+        FieldInfo f;
+        f.name = std::move(name);
+        f.type = FieldTypeOf<M>();
+        f.access = [member](void* object) -> void* { return &(static_cast<T*>(object)->*member); };
+        record_.fields.push_back(std::move(f));
+        return *this;
+    }
+
+    TypeBuilder& Method(std::string name, void (T::*method)()) {
+        MethodInfo m;
+        m.name = name;
+        m.arg = ArgKind::None;
+        auto member = std::make_shared<void (T::*)()>(method);
+        m.member = member;
+        m.invoke = [](const EventBinding& b) {
+            auto mp = *static_cast<void (T::**)()>(static_cast<const MethodInfo*>(b.method)->member.get());
+            (static_cast<T*>(b.component)->*mp)();
+        };
+        Add(std::move(m));
+        return *this;
+    }
+
+    template <class A>
+    TypeBuilder& Method(std::string name, void (T::*method)(A)) {
+        MethodInfo m;
+        m.name = name;
+        m.arg = ArgKindOf<A>();
+        using D = std::remove_cvref_t<A>;
+        if constexpr (std::is_pointer_v<D> && std::is_base_of_v<Component, std::remove_pointer_t<D>>) {
+            using C = std::remove_pointer_t<D>;
+            m.acceptsComponent = [](Component* c) { return c == nullptr || dynamic_cast<C*>(c) != nullptr; };
+            m.componentTypeName = ComponentTypeNameOf<C>();
+        }
+        auto member = std::make_shared<void (T::*)(A)>(method);
+        m.member = member;
+        m.invoke = [](const EventBinding& b) {
+            auto mp = *static_cast<void (T::**)(A)>(static_cast<const MethodInfo*>(b.method)->member.get());
+            (static_cast<T*>(b.component)->*mp)(BoundValue<A>(b.argument));
+        };
+        if constexpr (std::is_same_v<D, float>) {
+            m.sendFloat = [method](Component& c, float v) { (static_cast<T&>(c).*method)(v); };
+        }
+        Add(std::move(m));
+        return *this;
+    }
+
+private:
+    void Add(MethodInfo m) {
+        if (type_) {
+            std::string key = m.name;
+            type_->methods.insert_or_assign(std::move(key), std::move(m));
+        }
+    }
+    RecordInfo& record_;
+    TypeInfo* type_;
+};
+
+// A record type's description, built once from its Describe.
+template <class T>
+const RecordInfo& RecordOf() {
+    static const RecordInfo info = [] {
+        RecordInfo r;
+        TypeBuilder<T> b(r);
+        T::Describe(b);
+        return r;
+    }();
+    return info;
+}
+
+// Every component type by name; filled once at start-up (see the game's component list).
+class TypeRegistry {
+public:
+    static TypeRegistry& Instance();
+
+    template <class T>
+    TypeInfo& Register(std::string name) {
+        auto info = std::make_unique<TypeInfo>();
+        info->name = std::move(name);
+        info->type = typeid(T);
+        info->hooks = HookMaskOf<T>();
+        info->create = []() -> std::unique_ptr<Component> { return std::make_unique<T>(); };
+        if constexpr (std::is_copy_constructible_v<T>) {
+            info->clone = [](const Component& c) -> std::unique_ptr<Component> {
+                return std::make_unique<T>(static_cast<const T&>(c));
+            };
+        }
+        info->isInstance = [](const Component* c) { return dynamic_cast<const T*>(c) != nullptr; };
+        info->self = [](Component* c) -> void* { return static_cast<T*>(c); };
+        if constexpr (Describable<T>) {
+            TypeBuilder<T> b(*info, info.get());
+            T::Describe(b);
+        }
+        return Add(std::move(info));
+    }
+
+    const TypeInfo* Find(std::string_view name) const;
+    const TypeInfo* Find(std::type_index type) const;
+    const TypeInfo* Of(const Component& c) const { return Find(std::type_index(typeid(c))); }
+    std::vector<const TypeInfo*> All() const;
+
+private:
+    TypeInfo& Add(std::unique_ptr<TypeInfo> info);
+    std::map<std::string, std::unique_ptr<TypeInfo>, std::less<>> byName_;
+    std::map<std::type_index, TypeInfo*> byType_;
+};
+
+// The registered name of a component type, for messages ("GamePlayManager"); the C++ name when
+// the type is not registered yet.
+std::string ComponentTypeNameOf(std::type_index type);
+template <class M>
+std::string ComponentTypeNameOf() {
+    return ComponentTypeNameOf(std::type_index(typeid(M)));
+}
+
+// Calls every method `name` with one float on the object's components. No receiver is no error.
+void SendMessage(SceneObject& object, std::string_view name, float value);
+
+}  // namespace platform

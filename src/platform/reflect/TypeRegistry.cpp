@@ -1,0 +1,71 @@
+#include <cxxabi.h>
+
+#include <cstdlib>
+
+#include "reflect/Reflection.h"
+
+namespace platform {
+
+const FieldInfo* RecordInfo::FindField(std::string_view n) const {
+    for (const auto& f : fields) {
+        if (f.name == n) return &f;
+    }
+    return nullptr;
+}
+
+const MethodInfo* TypeInfo::FindMethod(std::string_view n) const {
+    auto it = methods.find(n);
+    return it == methods.end() ? nullptr : &it->second;
+}
+
+TypeRegistry& TypeRegistry::Instance() {
+    static TypeRegistry registry;
+    return registry;
+}
+
+TypeInfo& TypeRegistry::Add(std::unique_ptr<TypeInfo> info) {
+    TypeInfo& ref = *info;
+    byType_[ref.type] = &ref;
+    std::string key = ref.name;
+    byName_.insert_or_assign(std::move(key), std::move(info));
+    return ref;
+}
+
+const TypeInfo* TypeRegistry::Find(std::string_view name) const {
+    auto it = byName_.find(name);
+    return it == byName_.end() ? nullptr : it->second.get();
+}
+
+const TypeInfo* TypeRegistry::Find(std::type_index type) const {
+    auto it = byType_.find(type);
+    return it == byType_.end() ? nullptr : it->second;
+}
+
+std::vector<const TypeInfo*> TypeRegistry::All() const {
+    std::vector<const TypeInfo*> out;
+    for (const auto& [name, info] : byName_) out.push_back(info.get());
+    return out;
+}
+
+std::string ComponentTypeNameOf(std::type_index type) {
+    if (const TypeInfo* t = TypeRegistry::Instance().Find(type)) return t->name;
+    int status = 0;
+    char* demangled = abi::__cxa_demangle(type.name(), nullptr, nullptr, &status);
+    std::string out = status == 0 && demangled ? demangled : type.name();
+    std::free(demangled);
+    return out;
+}
+
+void SendMessage(SceneObject& object, std::string_view name, float value) {
+    const auto& registry = TypeRegistry::Instance();
+    // Index loop: a receiver may add components.
+    for (std::size_t i = 0; i < object.Components().size(); ++i) {
+        Component& c = *object.Components()[i];
+        const TypeInfo* type = registry.Of(c);
+        if (!type) continue;
+        const MethodInfo* m = type->FindMethod(name);
+        if (m && m->sendFloat) m->sendFloat(c, value);
+    }
+}
+
+}  // namespace platform

@@ -1,0 +1,358 @@
+#include "store/SettingsStore.h"
+
+#include "core/Log.h"
+#include "store/SqliteDatabase.h"
+
+#include <sqlite3.h>
+
+#include <charconv>
+#include <cfloat>
+#include <cmath>
+#include <limits>
+#include <optional>
+#include <stdexcept>
+#include <system_error>
+#include <utility>
+
+namespace platform {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// Another process (a tool reading the settings) may hold the lock briefly; wait that long, no more,
+// because the caller is the main thread.
+constexpr int kBusyTimeoutMs = 500;
+
+bool PathExists(const fs::path& path) {
+    std::error_code ec;
+    const fs::file_status status = fs::symlink_status(path, ec);
+    return fs::status_known(status) && status.type() != fs::file_type::not_found;
+}
+
+fs::path WithSuffix(const fs::path& path, std::string_view suffix) {
+    fs::path result = path;
+    result += std::string(suffix);
+    return result;
+}
+
+// Faults that mean the file at the path cannot serve as our store. Busy, locked, out of memory and
+// disk full say nothing about the file itself, so those never move a user's settings aside.
+bool MeansFileUnusable(const SqliteError& e) {
+    switch (e.PrimaryCode()) {
+        case SQLITE_CORRUPT:
+        case SQLITE_NOTADB:
+        case SQLITE_CANTOPEN:  // e.g. a directory sits at the path
+        case SQLITE_IOERR:     // e.g. a truncated file
+        case SQLITE_READONLY:
+        case SQLITE_ERROR:  // a database of some other shape, e.g. prefs without our columns
+            return true;
+        default:
+            return false;
+    }
+}
+
+// "<path>.corrupt-<n>" with the first n that clobbers nothing, so repeated faults keep every old file.
+fs::path MoveAside(const fs::path& path) {
+    for (int n = 1;; ++n) {
+        const fs::path aside = WithSuffix(path, ".corrupt-" + std::to_string(n));
+        if (PathExists(aside) || PathExists(WithSuffix(aside, "-wal")) || PathExists(WithSuffix(aside, "-shm"))) {
+            continue;
+        }
+        fs::rename(path, aside);
+        // The log belongs with its database: left behind, a stale -wal would be replayed into the
+        // fresh store.
+        for (const char* suffix : {"-wal", "-shm"}) {
+            const fs::path from = WithSuffix(path, suffix);
+            if (PathExists(from)) fs::rename(from, WithSuffix(aside, suffix));
+        }
+        return aside;
+    }
+}
+
+std::string IntText(std::int64_t value) { return std::to_string(value); }
+
+std::string RealText(double value) {
+    char buffer[64];
+    std::to_chars_result result{};
+    // We store floats; print as float when the value is one, so 0.1f reads "0.1", not 0.10000000149.
+    const bool fitsFloat = std::isinf(value) || (std::fabs(value) <= FLT_MAX &&
+                                                 static_cast<double>(static_cast<float>(value)) == value);
+    if (fitsFloat) {
+        result = std::to_chars(buffer, buffer + sizeof buffer, static_cast<float>(value));
+    } else {
+        result = std::to_chars(buffer, buffer + sizeof buffer, value);
+    }
+    return std::string(buffer, result.ptr);
+}
+
+std::optional<int> IntFrom(const SqliteStatement& s) {
+    if (s.ColumnType(0) != SqliteType::Integer) return std::nullopt;
+    const std::int64_t value = s.ColumnInt64(0);
+    if (value < std::numeric_limits<int>::min() || value > std::numeric_limits<int>::max()) return std::nullopt;
+    return static_cast<int>(value);
+}
+
+std::optional<float> FloatFrom(const SqliteStatement& s) {
+    if (s.ColumnType(0) != SqliteType::Real) return std::nullopt;
+    const double value = s.ColumnDouble(0);
+    if (std::isfinite(value) && std::fabs(value) > FLT_MAX) return std::nullopt;  // not a float we wrote
+    return static_cast<float>(value);
+}
+
+std::optional<std::string> StringFrom(const SqliteStatement& s) {
+    if (s.ColumnType(0) != SqliteType::Text) return std::nullopt;
+    return s.ColumnText(0);
+}
+
+template <typename T, typename Extract>
+T ReadValue(SqliteStatement& select, std::string_view name, std::string_view key, T defaultValue,
+            Extract&& extract) {
+    try {
+        SqliteResetGuard reset(select);
+        select.BindText(1, key);
+        if (!select.Step()) return defaultValue;
+        std::optional<T> value = extract(select);
+        return value ? std::move(*value) : std::move(defaultValue);
+    } catch (const SqliteError& e) {
+        Log::Error("Settings store " + std::string(name) + ": could not read '" + std::string(key) +
+                   "': " + e.SqliteMessage());
+        return defaultValue;
+    }
+}
+
+}  // namespace
+
+struct SettingsStore::Statements {
+    SqliteStatement select;
+    SqliteStatement exists;
+    SqliteStatement upsert;
+    SqliteStatement erase;
+    SqliteStatement eraseAll;
+    SqliteStatement entries;
+};
+
+SettingsStore::SettingsStore(SqliteDatabase db, bool fileBacked, std::string name)
+    : name_(std::move(name)), db_(std::make_unique<SqliteDatabase>(std::move(db))), fileBacked_(fileBacked) {
+    // No declared type on value: each row keeps the type it was written with (INTEGER, REAL, TEXT).
+    db_->Execute("CREATE TABLE IF NOT EXISTS prefs(key TEXT PRIMARY KEY, value)");
+    statements_ = std::make_unique<Statements>(Statements{
+        db_->Prepare("SELECT value FROM prefs WHERE key = ?1", true),
+        db_->Prepare("SELECT 1 FROM prefs WHERE key = ?1", true),
+        db_->Prepare("INSERT INTO prefs(key, value) VALUES(?1, ?2) "
+                     "ON CONFLICT(key) DO UPDATE SET value = excluded.value",
+                     true),
+        db_->Prepare("DELETE FROM prefs WHERE key = ?1", true),
+        db_->Prepare("DELETE FROM prefs", true),
+        db_->Prepare("SELECT key, value FROM prefs ORDER BY key", true),
+    });
+}
+
+SettingsStore::~SettingsStore() {
+    try {
+        Checkpoint();
+    } catch (...) {
+        // Nothing useful to do while shutting down; the log is still replayed at the next open.
+    }
+}
+
+std::unique_ptr<SettingsStore> SettingsStore::OpenChecked(const fs::path& path) {
+    SqliteDatabase db = SqliteDatabase::Open(path);
+    // The game must be able to save; a write-protected file is treated like an unreadable one.
+    if (db.IsReadOnly()) throw SqliteError(SQLITE_READONLY, "open", "the file is read-only");
+    db.SetBusyTimeout(kBusyTimeoutMs);
+
+    // Reads every page of the (small) file: catches damage now rather than as lost settings later.
+    const std::string check = db.QueryText("PRAGMA quick_check(1)");
+    if (check != "ok") throw SqliteError(SQLITE_CORRUPT, "quick_check", "integrity check failed: " + check);
+
+    // WAL + FULL: a commit is one append and one fsync of the log. Automatic checkpoints are off so
+    // no setter ever pays for one; Checkpoint() runs them at moments the player cannot feel.
+    const std::string mode = db.QueryText("PRAGMA journal_mode=WAL");
+    if (mode != "wal") {
+        Log::Error("Settings store " + path.string() + ": write-ahead log unavailable, using journal mode '" +
+                   mode + "'");
+    }
+    db.Execute("PRAGMA synchronous=FULL; PRAGMA wal_autocheckpoint=0;");
+    return std::unique_ptr<SettingsStore>(new SettingsStore(std::move(db), true, path.string()));
+}
+
+std::unique_ptr<SettingsStore> SettingsStore::OpenFile(const fs::path& path) {
+    const std::string name = path.string();
+    if (path.has_parent_path()) {
+        std::error_code ignored;  // if this fails, the open below fails and says why
+        fs::create_directories(path.parent_path(), ignored);
+    }
+    const bool existed = PathExists(path);
+
+    std::string fault;
+    try {
+        return OpenChecked(path);
+    } catch (const SqliteError& e) {
+        if (!existed || !MeansFileUnusable(e)) {
+            throw std::runtime_error("Settings store " + name + " cannot be opened or created: " + e.SqliteMessage());
+        }
+        fault = e.SqliteMessage();
+    }
+
+    fs::path aside;
+    try {
+        aside = MoveAside(path);
+    } catch (const fs::filesystem_error& e) {
+        throw std::runtime_error("Settings store " + name + " is unreadable (" + fault +
+                                 ") and could not be moved aside: " + e.code().message());
+    }
+    Log::Error("Settings store " + name + " is unreadable (" + fault + "); moved it to " + aside.string() +
+               " and started a fresh store");
+
+    try {
+        return OpenChecked(path);
+    } catch (const SqliteError& e) {
+        throw std::runtime_error("Settings store " + name + " cannot be created: " + e.SqliteMessage());
+    }
+}
+
+std::unique_ptr<SettingsStore> SettingsStore::InMemory() {
+    return std::unique_ptr<SettingsStore>(new SettingsStore(SqliteDatabase::OpenInMemory(), false, "in-memory"));
+}
+
+int SettingsStore::GetInt(std::string_view key, int defaultValue) const {
+    return ReadValue(statements_->select, name_, key, defaultValue, IntFrom);
+}
+
+float SettingsStore::GetFloat(std::string_view key, float defaultValue) const {
+    return ReadValue(statements_->select, name_, key, defaultValue, FloatFrom);
+}
+
+std::string SettingsStore::GetString(std::string_view key, std::string_view defaultValue) const {
+    return ReadValue(statements_->select, name_, key, std::string(defaultValue), StringFrom);
+}
+
+bool SettingsStore::HasKey(std::string_view key) const {
+    return ReadValue(statements_->exists, name_, key, false,
+                     [](const SqliteStatement&) { return std::optional<bool>(true); });
+}
+
+template <typename Run, typename Describe>
+void SettingsStore::Write(Run&& run, Describe&& describe) {
+    try {
+        run();
+    } catch (const SqliteError& e) {
+        Log::Error("Settings store " + name_ + ": could not " + describe() + ": " + e.SqliteMessage());
+        RollBackIfOpen();
+    }
+}
+
+void SettingsStore::RollBackIfOpen() {
+    // A failed autocommit statement normally rolls itself back; if sqlite left the transaction open,
+    // every later write would pile into it uncommitted, so end it here.
+    if (!db_->InTransaction()) return;
+    try {
+        db_->Execute("ROLLBACK");
+    } catch (const SqliteError& e) {
+        Log::Error("Settings store " + name_ + ": rollback after a failed write failed: " + e.SqliteMessage());
+    }
+}
+
+void SettingsStore::SetInt(std::string_view key, int value) {
+    Write(
+        [&] {
+            SqliteStatement& s = statements_->upsert;
+            SqliteResetGuard reset(s);
+            s.BindText(1, key);
+            s.BindInt64(2, value);
+            s.Step();
+        },
+        [&] { return "save '" + std::string(key) + "'"; });
+}
+
+void SettingsStore::SetFloat(std::string_view key, float value) {
+    if (std::isnan(value)) {
+        Log::Error("Settings store " + name_ + ": could not save '" + std::string(key) + "': NaN cannot be stored");
+        return;
+    }
+    Write(
+        [&] {
+            SqliteStatement& s = statements_->upsert;
+            SqliteResetGuard reset(s);
+            s.BindText(1, key);
+            s.BindDouble(2, static_cast<double>(value));
+            s.Step();
+        },
+        [&] { return "save '" + std::string(key) + "'"; });
+}
+
+void SettingsStore::SetString(std::string_view key, std::string_view value) {
+    Write(
+        [&] {
+            SqliteStatement& s = statements_->upsert;
+            SqliteResetGuard reset(s);
+            s.BindText(1, key);
+            s.BindText(2, value);
+            s.Step();
+        },
+        [&] { return "save '" + std::string(key) + "'"; });
+}
+
+void SettingsStore::DeleteKey(std::string_view key) {
+    Write(
+        [&] {
+            SqliteStatement& s = statements_->erase;
+            SqliteResetGuard reset(s);
+            s.BindText(1, key);
+            s.Step();
+        },
+        [&] { return "delete '" + std::string(key) + "'"; });
+}
+
+void SettingsStore::DeleteAll() {
+    Write(
+        [&] {
+            SqliteStatement& s = statements_->eraseAll;
+            SqliteResetGuard reset(s);
+            s.Step();
+        },
+        [] { return std::string("delete all keys"); });
+}
+
+std::vector<StoredEntry> SettingsStore::Entries() const {
+    std::vector<StoredEntry> entries;
+    SqliteStatement& s = statements_->entries;
+    try {
+        SqliteResetGuard reset(s);
+        while (s.Step()) {
+            // Only NULL or BLOB values (never written by us) fall through; they have no kind to report.
+            switch (s.ColumnType(1)) {
+                case SqliteType::Integer:
+                    entries.push_back({s.ColumnText(0), StoredKind::Int, IntText(s.ColumnInt64(1))});
+                    break;
+                case SqliteType::Real:
+                    entries.push_back({s.ColumnText(0), StoredKind::Float, RealText(s.ColumnDouble(1))});
+                    break;
+                case SqliteType::Text:
+                    entries.push_back({s.ColumnText(0), StoredKind::String, s.ColumnText(1)});
+                    break;
+                default:
+                    break;
+            }
+        }
+    } catch (const SqliteError& e) {
+        Log::Error("Settings store " + name_ + ": could not list entries: " + e.SqliteMessage());
+        return {};
+    }
+    return entries;
+}
+
+void SettingsStore::Checkpoint() {
+    if (!fileBacked_) return;
+    try {
+        // TRUNCATE also shrinks the log file to nothing; if a reader holds it, copy what we can.
+        if (db_->Checkpoint(SqliteCheckpointMode::Truncate).busy) {
+            db_->Checkpoint(SqliteCheckpointMode::Passive);
+        }
+    } catch (const SqliteError& e) {
+        Log::Error("Settings store " + name_ + ": checkpoint failed: " + e.SqliteMessage());
+    }
+}
+
+}  // namespace platform

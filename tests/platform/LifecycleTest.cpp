@@ -1,0 +1,126 @@
+#include <string>
+#include <vector>
+
+#include "EngineFixture.h"
+#include "core/SceneObject.h"
+
+namespace {
+using platform::Component;
+using platform::SceneObject;
+using testing_support::EngineFixture;
+
+std::vector<std::string> g_calls;
+
+struct Recorder : Component {
+    std::string id = "r";
+    void Awake() override { g_calls.push_back(id + ".Awake"); }
+    void OnEnable() override { g_calls.push_back(id + ".OnEnable"); }
+    void OnDisable() override { g_calls.push_back(id + ".OnDisable"); }
+    void Start() override { g_calls.push_back(id + ".Start"); }
+    void Update() override { g_calls.push_back(id + ".Update"); }
+    void OnDestroy() override { g_calls.push_back(id + ".OnDestroy"); }
+};
+
+// A component with no per-frame hook: it never appears in the frame.
+struct Passive : Component {
+    int awakes = 0;
+    void Awake() override { ++awakes; }
+};
+
+class LifecycleTest : public EngineFixture {
+protected:
+    LifecycleTest() { g_calls.clear(); }
+    Recorder& AddRecorder(SceneObject& o, std::string id) {
+        auto& r = o.AddComponent<Recorder>();
+        g_calls.clear();  // Awake/OnEnable ran before id was set; tests build inactive when they care
+        r.id = std::move(id);
+        return r;
+    }
+};
+
+TEST_F(LifecycleTest, ActivationRunsAwakeOnceEnablePairsAndStartBeforeFirstUpdate) {
+    auto& root = engine().CreateObject("Root");
+    root.SetActive(false);
+    auto& child = root.CreateChild("Child");
+    AddRecorder(root, "a");
+    AddRecorder(child, "b");
+    EXPECT_TRUE(g_calls.empty()) << "nothing runs on an inactive object";
+
+    root.SetActive(true);
+    EXPECT_EQ(g_calls, (std::vector<std::string>{"a.Awake", "a.OnEnable", "b.Awake", "b.OnEnable"}));
+    g_calls.clear();
+    Frame();
+    EXPECT_EQ(g_calls, (std::vector<std::string>{"a.Start", "b.Start", "a.Update", "b.Update"}));
+    g_calls.clear();
+
+    root.SetActive(false);
+    root.SetActive(true);
+    Frame();
+    EXPECT_EQ(g_calls, (std::vector<std::string>{"a.OnDisable", "b.OnDisable", "a.OnEnable", "b.OnEnable",
+                                                 "a.Update", "b.Update"}))
+        << "Awake and Start run once only";
+}
+
+TEST_F(LifecycleTest, InactiveChildStaysAsleepUntilItIsSwitchedOn) {
+    auto& root = engine().CreateObject("Root");
+    auto& child = root.CreateChild("Child");
+    child.SetActive(false);
+    auto& r = child.AddComponent<Recorder>();
+    r.id = "c";
+    root.SetActive(false);
+    root.SetActive(true);
+    EXPECT_TRUE(g_calls.empty());
+    child.SetActive(true);
+    EXPECT_EQ(g_calls, (std::vector<std::string>{"c.Awake", "c.OnEnable"}));
+}
+
+TEST_F(LifecycleTest, DisabledComponentIsNotUpdatedAndDestroyIsDeferred) {
+    auto& root = engine().CreateObject("Root");
+    auto& r = AddRecorder(root, "a");
+    r.SetEnabled(false);
+    Frame();
+    EXPECT_EQ(g_calls, (std::vector<std::string>{"a.OnDisable"}));
+    g_calls.clear();
+    r.SetEnabled(true);
+    engine().Destroy(root);
+    EXPECT_EQ(engine().Find("Root"), &root) << "destroy waits for the end of the frame";
+    Frame();
+    EXPECT_EQ(g_calls, (std::vector<std::string>{"a.OnEnable", "a.Start", "a.Update", "a.OnDisable", "a.OnDestroy"}));
+    EXPECT_EQ(engine().Find("Root"), nullptr);
+}
+
+TEST_F(LifecycleTest, SceneUnloadKeepsOnlySurvivors) {
+    auto& keep = engine().CreateObject("Keep");
+    keep.survivesSceneLoad = true;
+    AddRecorder(engine().CreateObject("Gone"), "g");
+    AddRecorder(keep, "k");
+    engine().DestroyAllButSurvivors();
+    EXPECT_EQ(g_calls, (std::vector<std::string>{"g.OnDisable", "g.OnDestroy"}));
+    EXPECT_NE(engine().Find("Keep"), nullptr);
+    EXPECT_EQ(engine().Find("Gone"), nullptr);
+}
+
+TEST_F(LifecycleTest, PassiveComponentsAwakeButAreNeverCalledPerFrame) {
+    auto& o = engine().CreateObject("P");
+    auto& p = o.AddComponent<Passive>();
+    EXPECT_EQ(p.hooks(), 0);
+    Frames(3);
+    EXPECT_EQ(p.awakes, 1);
+}
+
+TEST_F(LifecycleTest, FixedStepsFollowScaledTimeUpToTheCap) {
+    int steps = 0;
+    engine().AddSystem(platform::Engine::Phase::FixedStep, [&] { ++steps; });
+    Frame(0.05);  // 2 steps of 0.02, 0.01 carried
+    EXPECT_EQ(steps, 2);
+    Frame(0.05);  // 0.06 available: 3 steps
+    EXPECT_EQ(steps, 5);
+    clock().timeScale = 0;
+    Frame(1.0);
+    EXPECT_EQ(steps, 5) << "time scale 0 freezes fixed steps";
+    clock().timeScale = 1;
+    Frame(10.0);
+    EXPECT_EQ(steps, 5 + clock().maxFixedStepsPerFrame);
+}
+
+}  // namespace

@@ -1,0 +1,28 @@
+#include "EngineFixture.h"
+
+#include "game/ComponentTypes.h"
+#include "store/SettingsStore.h"
+
+namespace testing_support {
+
+EngineFixture::EngineFixture() {
+    game::RegisterComponentTypes();
+    platform::Log::Clear();
+    engine_ = std::make_unique<platform::Engine>();
+    engine_->SetSettings(platform::SettingsStore::InMemory());
+}
+
+EngineFixture::~EngineFixture() { engine_.reset(); }
+
+void EngineFixture::Frame(double dt) { engine_->Tick(dt < 0 ? frameTime : dt); }
+
+void EngineFixture::Frames(int n) {
+    for (int i = 0; i < n; ++i) Frame();
+}
+
+void EngineFixture::RunSeconds(double seconds) {
+    const double end = clock().realTime + seconds - 1e-9;
+    while (clock().realTime < end) Frame();
+}
+
+}  // namespace testing_support
