@@ -5,8 +5,8 @@
 
 #include <sqlite3.h>
 
-#include <charconv>
 #include <cfloat>
+#include <charconv>
 #include <cmath>
 #include <limits>
 #include <optional>
@@ -55,8 +55,9 @@ bool MeansFileUnusable(const SqliteError& e) {
 // "<path>.corrupt-<n>" with the first n that clobbers nothing, so repeated faults keep every old file.
 fs::path MoveAside(const fs::path& path) {
     for (int n = 1;; ++n) {
-        const fs::path aside = WithSuffix(path, ".corrupt-" + std::to_string(n));
-        if (PathExists(aside) || PathExists(WithSuffix(aside, "-wal")) || PathExists(WithSuffix(aside, "-shm"))) {
+        fs::path aside = WithSuffix(path, ".corrupt-" + std::to_string(n));
+        if (PathExists(aside) || PathExists(WithSuffix(aside, "-wal")) ||
+            PathExists(WithSuffix(aside, "-shm"))) {
             continue;
         }
         fs::rename(path, aside);
@@ -70,7 +71,17 @@ fs::path MoveAside(const fs::path& path) {
     }
 }
 
-std::string IntText(std::int64_t value) { return std::to_string(value); }
+// quick_check reports one problem per line; a log line stays one line.
+std::string OneLine(std::string text) {
+    for (char& c : text) {
+        if (c == '\n' || c == '\r') c = ' ';
+    }
+    return text;
+}
+
+std::string IntText(std::int64_t value) {
+    return std::to_string(value);
+}
 
 std::string RealText(double value) {
     char buffer[64];
@@ -89,7 +100,8 @@ std::string RealText(double value) {
 std::optional<int> IntFrom(const SqliteStatement& s) {
     if (s.ColumnType(0) != SqliteType::Integer) return std::nullopt;
     const std::int64_t value = s.ColumnInt64(0);
-    if (value < std::numeric_limits<int>::min() || value > std::numeric_limits<int>::max()) return std::nullopt;
+    if (value < std::numeric_limits<int>::min() || value > std::numeric_limits<int>::max())
+        return std::nullopt;
     return static_cast<int>(value);
 }
 
@@ -150,7 +162,8 @@ SettingsStore::SettingsStore(SqliteDatabase db, bool fileBacked, std::string nam
 
 SettingsStore::~SettingsStore() {
     try {
-        Checkpoint();
+        // At exit the log is folded in and shrunk to nothing.
+        if (fileBacked_ && db_->Checkpoint(SqliteCheckpointMode::Truncate).busy) Checkpoint();
     } catch (...) {
         // Nothing useful to do while shutting down; the log is still replayed at the next open.
     }
@@ -158,6 +171,9 @@ SettingsStore::~SettingsStore() {
 
 std::unique_ptr<SettingsStore> SettingsStore::OpenChecked(const fs::path& path) {
     SqliteDatabase db = SqliteDatabase::Open(path);
+    // Until the file has passed every check, closing must not touch it: a damaged file is moved
+    // aside exactly as found, with its log, rather than after sqlite replayed or deleted that log.
+    db.SetCheckpointOnClose(false);
     // The game must be able to save; a write-protected file is treated like an unreadable one.
     if (db.IsReadOnly()) throw SqliteError(SQLITE_READONLY, "open", "the file is read-only");
     db.SetBusyTimeout(kBusyTimeoutMs);
@@ -166,15 +182,21 @@ std::unique_ptr<SettingsStore> SettingsStore::OpenChecked(const fs::path& path) 
     const std::string check = db.QueryText("PRAGMA quick_check(1)");
     if (check != "ok") throw SqliteError(SQLITE_CORRUPT, "quick_check", "integrity check failed: " + check);
 
+    // Creates the table if missing and prepares every statement, so a database of another shape
+    // fails here, before anything below changes the file.
+    auto store = std::unique_ptr<SettingsStore>(new SettingsStore(std::move(db), true, path.string()));
+    SqliteDatabase& opened = *store->db_;
+
     // WAL + FULL: a commit is one append and one fsync of the log. Automatic checkpoints are off so
     // no setter ever pays for one; Checkpoint() runs them at moments the player cannot feel.
-    const std::string mode = db.QueryText("PRAGMA journal_mode=WAL");
+    const std::string mode = opened.QueryText("PRAGMA journal_mode=WAL");
     if (mode != "wal") {
         Log::Error("Settings store " + path.string() + ": write-ahead log unavailable, using journal mode '" +
                    mode + "'");
     }
-    db.Execute("PRAGMA synchronous=FULL; PRAGMA wal_autocheckpoint=0;");
-    return std::unique_ptr<SettingsStore>(new SettingsStore(std::move(db), true, path.string()));
+    opened.Execute("PRAGMA synchronous=FULL; PRAGMA wal_autocheckpoint=0;");
+    opened.SetCheckpointOnClose(true);
+    return store;
 }
 
 std::unique_ptr<SettingsStore> SettingsStore::OpenFile(const fs::path& path) {
@@ -190,9 +212,10 @@ std::unique_ptr<SettingsStore> SettingsStore::OpenFile(const fs::path& path) {
         return OpenChecked(path);
     } catch (const SqliteError& e) {
         if (!existed || !MeansFileUnusable(e)) {
-            throw std::runtime_error("Settings store " + name + " cannot be opened or created: " + e.SqliteMessage());
+            throw std::runtime_error("Settings store " + name +
+                                     " cannot be opened or created: " + e.SqliteMessage());
         }
-        fault = e.SqliteMessage();
+        fault = OneLine(e.SqliteMessage());
     }
 
     fs::path aside;
@@ -213,7 +236,8 @@ std::unique_ptr<SettingsStore> SettingsStore::OpenFile(const fs::path& path) {
 }
 
 std::unique_ptr<SettingsStore> SettingsStore::InMemory() {
-    return std::unique_ptr<SettingsStore>(new SettingsStore(SqliteDatabase::OpenInMemory(), false, "in-memory"));
+    return std::unique_ptr<SettingsStore>(
+        new SettingsStore(SqliteDatabase::OpenInMemory(), false, "in-memory"));
 }
 
 int SettingsStore::GetInt(std::string_view key, int defaultValue) const {
@@ -250,7 +274,8 @@ void SettingsStore::RollBackIfOpen() {
     try {
         db_->Execute("ROLLBACK");
     } catch (const SqliteError& e) {
-        Log::Error("Settings store " + name_ + ": rollback after a failed write failed: " + e.SqliteMessage());
+        Log::Error("Settings store " + name_ +
+                   ": rollback after a failed write failed: " + e.SqliteMessage());
     }
 }
 
@@ -268,7 +293,8 @@ void SettingsStore::SetInt(std::string_view key, int value) {
 
 void SettingsStore::SetFloat(std::string_view key, float value) {
     if (std::isnan(value)) {
-        Log::Error("Settings store " + name_ + ": could not save '" + std::string(key) + "': NaN cannot be stored");
+        Log::Error("Settings store " + name_ + ": could not save '" + std::string(key) +
+                   "': NaN cannot be stored");
         return;
     }
     Write(
@@ -346,10 +372,9 @@ std::vector<StoredEntry> SettingsStore::Entries() const {
 void SettingsStore::Checkpoint() {
     if (!fileBacked_) return;
     try {
-        // TRUNCATE also shrinks the log file to nothing; if a reader holds it, copy what we can.
-        if (db_->Checkpoint(SqliteCheckpointMode::Truncate).busy) {
-            db_->Checkpoint(SqliteCheckpointMode::Passive);
-        }
+        // PASSIVE keeps the log file's size: the writes after it reuse the log from its start
+        // instead of growing a fresh file, which is what makes each commit's fsync cheap.
+        db_->Checkpoint(SqliteCheckpointMode::Passive);
     } catch (const SqliteError& e) {
         Log::Error("Settings store " + name_ + ": checkpoint failed: " + e.SqliteMessage());
     }

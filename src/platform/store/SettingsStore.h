@@ -15,6 +15,8 @@ struct StoredEntry {
     std::string key;
     StoredKind kind;
     std::string text;  // the value printed: ints in decimal, floats shortest round-trip, strings as-is
+
+    friend bool operator==(const StoredEntry&, const StoredEntry&) = default;
 };
 
 // The game's key-value settings and progress, one SQLite table. Every setter is its own committed
@@ -22,10 +24,11 @@ struct StoredEntry {
 // calls never throw: a failed read returns the default, a failed write is logged and dropped.
 // Main thread only.
 class SettingsStore {
-public:
+  public:
     // Opens (creating if needed) the store file at `path`. A corrupt or unreadable file is moved aside
     // to "<path>.corrupt-<n>" together with its -wal/-shm files, the fault is logged, and a fresh store
-    // starts in its place. Throws std::runtime_error only when no store can be created there at all.
+    // starts in its place. Throws std::runtime_error only when no store can be created there at all
+    // (folder not writable, disk full, or the file held locked by another process).
     static std::unique_ptr<SettingsStore> OpenFile(const std::filesystem::path& path);
     // Same code on an in-memory database, for tests and tools.
     static std::unique_ptr<SettingsStore> InMemory();
@@ -55,7 +58,7 @@ public:
     // the engine calls it where a pause is invisible: at scene loads and at exit (the destructor too).
     void Checkpoint();
 
-private:
+  private:
     struct Statements;
 
     SettingsStore(SqliteDatabase db, bool fileBacked, std::string name);

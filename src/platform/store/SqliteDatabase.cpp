@@ -20,14 +20,16 @@ int CheckedLength(std::string_view text) {
 
 }  // namespace
 
-SqliteError::SqliteError(int code, std::string context, std::string sqliteMessage)
+SqliteError::SqliteError(int code, const std::string& context, std::string sqliteMessage)
     : std::runtime_error(ComposeWhat(code, context, sqliteMessage)),
       code_(code),
       sqliteMessage_(std::move(sqliteMessage)) {}
 
 // --- SqliteStatement ------------------------------------------------------------------------
 
-SqliteStatement::~SqliteStatement() { sqlite3_finalize(stmt_); }
+SqliteStatement::~SqliteStatement() {
+    sqlite3_finalize(stmt_);
+}
 
 SqliteStatement::SqliteStatement(SqliteStatement&& other) noexcept
     : db_(std::exchange(other.db_, nullptr)), stmt_(std::exchange(other.stmt_, nullptr)) {}
@@ -45,7 +47,7 @@ void SqliteStatement::Fail(int code, std::string_view what) const {
     const char* sql = stmt_ ? sqlite3_sql(stmt_) : nullptr;
     std::string context(what);
     if (sql) context += std::string(" '") + sql + "'";
-    throw SqliteError(code, std::move(context), db_ ? sqlite3_errmsg(db_) : sqlite3_errstr(code));
+    throw SqliteError(code, context, db_ ? sqlite3_errmsg(db_) : sqlite3_errstr(code));
 }
 
 void SqliteStatement::BindInt64(int index, std::int64_t value) {
@@ -86,11 +88,16 @@ void SqliteStatement::Reset() noexcept {
 
 SqliteType SqliteStatement::ColumnType(int column) const {
     switch (sqlite3_column_type(stmt_, column)) {
-        case SQLITE_INTEGER: return SqliteType::Integer;
-        case SQLITE_FLOAT: return SqliteType::Real;
-        case SQLITE_TEXT: return SqliteType::Text;
-        case SQLITE_BLOB: return SqliteType::Blob;
-        default: return SqliteType::Null;
+        case SQLITE_INTEGER:
+            return SqliteType::Integer;
+        case SQLITE_FLOAT:
+            return SqliteType::Real;
+        case SQLITE_TEXT:
+            return SqliteType::Text;
+        case SQLITE_BLOB:
+            return SqliteType::Blob;
+        default:
+            return SqliteType::Null;
     }
 }
 
@@ -98,7 +105,9 @@ std::int64_t SqliteStatement::ColumnInt64(int column) const {
     return static_cast<std::int64_t>(sqlite3_column_int64(stmt_, column));
 }
 
-double SqliteStatement::ColumnDouble(int column) const { return sqlite3_column_double(stmt_, column); }
+double SqliteStatement::ColumnDouble(int column) const {
+    return sqlite3_column_double(stmt_, column);
+}
 
 std::string SqliteStatement::ColumnText(int column) const {
     // Text first, then its length: the byte count is only meaningful after the text conversion.
@@ -135,7 +144,9 @@ SqliteDatabase SqliteDatabase::OpenInMemory() {
     return OpenWith(":memory:", flags, "in-memory database");
 }
 
-SqliteDatabase::~SqliteDatabase() { Close(); }
+SqliteDatabase::~SqliteDatabase() {
+    Close();
+}
 
 SqliteDatabase::SqliteDatabase(SqliteDatabase&& other) noexcept : db_(std::exchange(other.db_, nullptr)) {}
 
@@ -178,7 +189,8 @@ SqliteStatement SqliteDatabase::Prepare(std::string_view sql, bool longLived) {
     const int rc = sqlite3_prepare_v3(db_, sql.data(), length, flags, &stmt, nullptr);
     if (rc != SQLITE_OK) {
         sqlite3_finalize(stmt);
-        throw SqliteError(sqlite3_extended_errcode(db_), "prepare '" + std::string(sql) + "'", sqlite3_errmsg(db_));
+        throw SqliteError(sqlite3_extended_errcode(db_), "prepare '" + std::string(sql) + "'",
+                          sqlite3_errmsg(db_));
     }
     return SqliteStatement(db_, stmt);
 }
@@ -187,7 +199,8 @@ SqliteCheckpointResult SqliteDatabase::Checkpoint(SqliteCheckpointMode mode) {
     const int sqliteMode =
         mode == SqliteCheckpointMode::Truncate ? SQLITE_CHECKPOINT_TRUNCATE : SQLITE_CHECKPOINT_PASSIVE;
     SqliteCheckpointResult result;
-    const int rc = sqlite3_wal_checkpoint_v2(db_, nullptr, sqliteMode, &result.logFrames, &result.checkpointedFrames);
+    const int rc =
+        sqlite3_wal_checkpoint_v2(db_, nullptr, sqliteMode, &result.logFrames, &result.checkpointedFrames);
     if (rc == SQLITE_BUSY || rc == SQLITE_LOCKED) {
         result.busy = true;
         return result;
@@ -196,10 +209,21 @@ SqliteCheckpointResult SqliteDatabase::Checkpoint(SqliteCheckpointMode mode) {
     return result;
 }
 
-void SqliteDatabase::SetBusyTimeout(int milliseconds) { sqlite3_busy_timeout(db_, milliseconds); }
+void SqliteDatabase::SetBusyTimeout(int milliseconds) {
+    sqlite3_busy_timeout(db_, milliseconds);
+}
 
-bool SqliteDatabase::IsReadOnly() const { return sqlite3_db_readonly(db_, "main") == 1; }
+void SqliteDatabase::SetCheckpointOnClose(bool enabled) {
+    const int rc = sqlite3_db_config(db_, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, enabled ? 0 : 1, nullptr);
+    if (rc != SQLITE_OK) throw SqliteError(rc, "db_config", sqlite3_errmsg(db_));
+}
 
-bool SqliteDatabase::InTransaction() const { return sqlite3_get_autocommit(db_) == 0; }
+bool SqliteDatabase::IsReadOnly() const {
+    return sqlite3_db_readonly(db_, "main") == 1;
+}
+
+bool SqliteDatabase::InTransaction() const {
+    return sqlite3_get_autocommit(db_) == 0;
+}
 
 }  // namespace platform

@@ -13,14 +13,14 @@ struct sqlite3_stmt;
 namespace platform {
 
 class SqliteError : public std::runtime_error {
-public:
-    SqliteError(int code, std::string context, std::string sqliteMessage);
+  public:
+    SqliteError(int code, const std::string& context, std::string sqliteMessage);
 
-    int Code() const { return code_; }                  // extended result code
-    int PrimaryCode() const { return code_ & 0xff; }    // SQLITE_CORRUPT, SQLITE_NOTADB, ...
+    int Code() const { return code_; }                // extended result code
+    int PrimaryCode() const { return code_ & 0xff; }  // SQLITE_CORRUPT, SQLITE_NOTADB, ...
     const std::string& SqliteMessage() const { return sqliteMessage_; }
 
-private:
+  private:
     int code_;
     std::string sqliteMessage_;
 };
@@ -28,7 +28,7 @@ private:
 enum class SqliteType { Integer, Real, Text, Blob, Null };
 
 class SqliteStatement {
-public:
+  public:
     SqliteStatement() = default;
     SqliteStatement(sqlite3* db, sqlite3_stmt* stmt) : db_(db), stmt_(stmt) {}
     ~SqliteStatement();
@@ -57,7 +57,7 @@ public:
 
     bool Valid() const { return stmt_ != nullptr; }
 
-private:
+  private:
     [[noreturn]] void Fail(int code, std::string_view what) const;
 
     sqlite3* db_ = nullptr;
@@ -66,13 +66,13 @@ private:
 
 // Resets a statement when the scope ends, whichever way it ends.
 class SqliteResetGuard {
-public:
+  public:
     explicit SqliteResetGuard(SqliteStatement& stmt) : stmt_(stmt) {}
     ~SqliteResetGuard() { stmt_.Reset(); }
     SqliteResetGuard(const SqliteResetGuard&) = delete;
     SqliteResetGuard& operator=(const SqliteResetGuard&) = delete;
 
-private:
+  private:
     SqliteStatement& stmt_;
 };
 
@@ -85,7 +85,7 @@ struct SqliteCheckpointResult {
 };
 
 class SqliteDatabase {
-public:
+  public:
     // Opens read-write, creating the file if needed. Throws SqliteError when sqlite cannot open it.
     static SqliteDatabase Open(const std::filesystem::path& path);
     static SqliteDatabase OpenInMemory();
@@ -105,10 +105,13 @@ public:
 
     SqliteCheckpointResult Checkpoint(SqliteCheckpointMode mode);
     void SetBusyTimeout(int milliseconds);
+    // Normally the last connection to close folds the log into the database and deletes it. Turned
+    // off, closing leaves both files exactly as they are.
+    void SetCheckpointOnClose(bool enabled);
     bool IsReadOnly() const;
     bool InTransaction() const;  // false in autocommit mode, i.e. nothing left uncommitted
 
-private:
+  private:
     explicit SqliteDatabase(sqlite3* db) : db_(db) {}
     static SqliteDatabase OpenWith(const std::string& name, int flags, std::string_view displayName);
     void Close() noexcept;

@@ -1,0 +1,586 @@
+#include "store/SettingsStore.h"
+
+#include "core/Log.h"
+#include "store/SqliteDatabase.h"
+
+#include <gtest/gtest.h>
+
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <bit>
+#include <cerrno>
+#include <csignal>
+#include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <limits>
+#include <memory>
+#include <random>
+#include <string>
+#include <variant>
+#include <vector>
+
+namespace platform {
+// Readable failure output for entry comparisons (found by argument lookup, so it lives here).
+void PrintTo(const StoredEntry& e, std::ostream* os) {
+    static constexpr const char* kKinds[] = {"Int", "Float", "String"};
+    *os << "{" << e.key << ", " << kKinds[static_cast<int>(e.kind)] << ", \"" << e.text << "\"}";
+}
+}  // namespace platform
+
+namespace {
+
+namespace fs = std::filesystem;
+using platform::Log;
+using platform::LogLevel;
+using platform::SettingsStore;
+using platform::StoredEntry;
+using platform::StoredKind;
+
+// A fresh folder under the system temp folder, removed with everything in it.
+class TempDir {
+  public:
+    TempDir() {
+        std::string pattern = (fs::temp_directory_path() / "settings-store-XXXXXX").string();
+        if (!mkdtemp(pattern.data())) throw std::runtime_error("mkdtemp failed");
+        path_ = pattern;
+    }
+    ~TempDir() {
+        std::error_code ignored;
+        fs::remove_all(path_, ignored);
+    }
+    TempDir(const TempDir&) = delete;
+    TempDir& operator=(const TempDir&) = delete;
+
+    const fs::path& path() const { return path_; }
+
+  private:
+    fs::path path_;
+};
+
+std::vector<std::string> ErrorLines() {
+    std::vector<std::string> errors;
+    for (const auto& line : Log::Lines()) {
+        if (line.level == LogLevel::Error) errors.push_back(line.text);
+    }
+    return errors;
+}
+
+bool Contains(const std::string& text, std::string_view part) {
+    return text.find(part) != std::string::npos;
+}
+
+std::string ReadBytes(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+void WriteBytes(const fs::path& path, const std::string& bytes) {
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out << bytes;
+}
+
+std::uintmax_t SizeOrZero(const fs::path& path) {
+    std::error_code ec;
+    const auto size = fs::file_size(path, ec);
+    return ec ? 0 : size;
+}
+
+fs::path WithSuffix(fs::path path, std::string_view suffix) {
+    path += std::string(suffix);
+    return path;
+}
+
+// --- typed values ----------------------------------------------------------------------------
+
+using Value = std::variant<int, float, std::string>;
+
+struct TypedCase {
+    std::string key;
+    Value value;
+    std::string text;  // how Entries() prints it
+};
+
+// Defaults no case stores, so a returned default can never be mistaken for a stored value.
+constexpr int kIntDefault = -424242;
+constexpr float kFloatDefault = -4.25f;
+const std::string kStringDefault = "<default>";
+
+const std::vector<TypedCase>& TypedCases() {
+    static const std::vector<TypedCase> cases = {
+        {"int.zero", 0, "0"},
+        {"int.negative", -17, "-17"},
+        {"int.min", std::numeric_limits<int>::min(), "-2147483648"},
+        {"int.max", std::numeric_limits<int>::max(), "2147483647"},
+        {"float.tenth", 0.1f, "0.1"},
+        {"float.whole", 3.0f, "3"},  // a whole REAL must still read as a float, never as an int
+        {"float.negzero", -0.0f, "-0"},
+        {"float.denormal", std::numeric_limits<float>::denorm_min(), "1e-45"},
+        {"float.max", std::numeric_limits<float>::max(), "3.4028235e+38"},
+        {"float.inf", std::numeric_limits<float>::infinity(), "inf"},
+        {"string.empty", std::string(), ""},  // stored empty, not missing: reads "" rather than the default
+        {"string.digits", std::string("12"), "12"},  // text that looks like a number stays text
+        {"string.utf8", std::string("caf\xc3\xa9 \xe2\x98\x95"), "caf\xc3\xa9 \xe2\x98\x95"},
+        {"string.nul", std::string("a\0b", 3), std::string("a\0b", 3)},
+    };
+    return cases;
+}
+
+void Store(SettingsStore& store, const TypedCase& c) {
+    std::visit(
+        [&](const auto& v) {
+            using T = std::decay_t<decltype(v)>;
+            if constexpr (std::is_same_v<T, int>) store.SetInt(c.key, v);
+            if constexpr (std::is_same_v<T, float>) store.SetFloat(c.key, v);
+            if constexpr (std::is_same_v<T, std::string>) store.SetString(c.key, v);
+        },
+        c.value);
+}
+
+// The getter of the stored kind returns the value bit for bit; the other two return their defaults.
+void ExpectReadsBack(const SettingsStore& store, const TypedCase& c) {
+    SCOPED_TRACE("key " + c.key);
+    EXPECT_TRUE(store.HasKey(c.key));
+
+    const int* i = std::get_if<int>(&c.value);
+    EXPECT_EQ(store.GetInt(c.key, kIntDefault), i ? *i : kIntDefault);
+
+    const float* f = std::get_if<float>(&c.value);
+    EXPECT_EQ(std::bit_cast<std::uint32_t>(store.GetFloat(c.key, kFloatDefault)),
+              std::bit_cast<std::uint32_t>(f ? *f : kFloatDefault));
+
+    const std::string* s = std::get_if<std::string>(&c.value);
+    EXPECT_EQ(store.GetString(c.key, kStringDefault), s ? *s : kStringDefault);
+}
+
+std::vector<StoredEntry> ExpectedEntries(const std::vector<TypedCase>& cases) {
+    std::vector<StoredEntry> entries;
+    for (const auto& c : cases) {
+        const auto kind = static_cast<StoredKind>(c.value.index());
+        entries.push_back({c.key, kind, c.text});
+    }
+    std::sort(entries.begin(), entries.end(), [](const auto& a, const auto& b) { return a.key < b.key; });
+    return entries;
+}
+
+TEST(SettingsStoreValues, TypedRoundTripsAndOtherKindsGiveTheDefault) {
+    auto store = SettingsStore::InMemory();
+    for (const auto& c : TypedCases()) Store(*store, c);
+    for (const auto& c : TypedCases()) ExpectReadsBack(*store, c);
+    EXPECT_EQ(store->Entries(), ExpectedEntries(TypedCases()));
+}
+
+TEST(SettingsStoreValues, MissingKeysGiveTheDefault) {
+    auto store = SettingsStore::InMemory();
+    store->SetInt("present", 5);
+    store->SetString("other", "x");
+
+    EXPECT_FALSE(store->HasKey("absent"));
+    EXPECT_EQ(store->GetInt("absent", 7), 7);
+    EXPECT_EQ(store->GetFloat("absent", 2.5f), 2.5f);
+    EXPECT_EQ(store->GetString("absent", "fallback"), "fallback");
+    EXPECT_EQ(store->GetInt("absent"), 0);
+    EXPECT_EQ(store->GetFloat("absent"), 0.0f);
+    EXPECT_EQ(store->GetString("absent"), "");
+    // Lookup is by exact key: no prefix or case folding.
+    EXPECT_FALSE(store->HasKey("Present"));
+    EXPECT_FALSE(store->HasKey("presen"));
+}
+
+TEST(SettingsStoreValues, OverwriteReplacesValueAndKind) {
+    auto store = SettingsStore::InMemory();
+    store->SetInt("volume", 3);
+    store->SetInt("volume", 9);
+    EXPECT_EQ(store->GetInt("volume", kIntDefault), 9);
+
+    store->SetString("volume", "loud");
+    EXPECT_EQ(store->GetInt("volume", kIntDefault), kIntDefault);
+    EXPECT_EQ(store->GetString("volume"), "loud");
+
+    store->SetFloat("volume", 0.75f);
+    EXPECT_EQ(store->GetString("volume", kStringDefault), kStringDefault);
+    EXPECT_EQ(store->GetFloat("volume"), 0.75f);
+
+    EXPECT_EQ(store->Entries(), (std::vector<StoredEntry>{{"volume", StoredKind::Float, "0.75"}}));
+}
+
+TEST(SettingsStoreValues, EntriesAreSortedByKeyInByteOrder) {
+    auto store = SettingsStore::InMemory();
+    EXPECT_TRUE(store->Entries().empty());
+
+    // Inserted out of order; byte order puts upper case before lower case and UTF-8 last.
+    for (const char* key : {"b", "\xc3\xa9t\xc3\xa9", "a.b", "B", "a", "a0", "", "ab"}) store->SetInt(key, 1);
+    std::vector<std::string> keys;
+    for (const auto& e : store->Entries()) keys.push_back(e.key);
+    EXPECT_EQ(keys, (std::vector<std::string>{"", "B", "a", "a.b", "a0", "ab", "b", "\xc3\xa9t\xc3\xa9"}));
+}
+
+TEST(SettingsStoreValues, DeleteKeyRemovesOnlyThatKeyAndDeleteAllEmpties) {
+    auto store = SettingsStore::InMemory();
+    store->SetInt("keep", 1);
+    store->SetString("drop", "x");
+    store->SetFloat("drop2", 1.5f);
+
+    store->DeleteKey("drop");
+    store->DeleteKey("never-stored");  // harmless
+    EXPECT_FALSE(store->HasKey("drop"));
+    EXPECT_EQ(store->GetString("drop", kStringDefault), kStringDefault);
+    EXPECT_EQ(store->GetInt("keep"), 1);
+    EXPECT_EQ(store->Entries().size(), 2u);
+
+    store->DeleteAll();
+    EXPECT_TRUE(store->Entries().empty());
+    EXPECT_FALSE(store->HasKey("keep"));
+
+    store->SetInt("keep", 2);  // the store is still usable afterwards
+    EXPECT_EQ(store->GetInt("keep"), 2);
+}
+
+TEST(SettingsStoreValues, NaNIsRefusedWithAnErrorAndTheOldValueKept) {
+    Log::Clear();
+    auto store = SettingsStore::InMemory();
+    store->SetFloat("gamma", 1.2f);
+    store->SetFloat("gamma", std::numeric_limits<float>::quiet_NaN());
+
+    EXPECT_EQ(store->GetFloat("gamma"), 1.2f);
+    const auto errors = ErrorLines();
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_TRUE(Contains(errors[0], "'gamma'")) << errors[0];
+}
+
+// --- file store ------------------------------------------------------------------------------
+
+TEST(SettingsStoreFile, AcknowledgedWritesSurviveARestart) {
+    TempDir dir;
+    const fs::path path = dir.path() / "settings.db";
+    Log::Clear();
+    {
+        auto store = SettingsStore::OpenFile(path);
+        for (const auto& c : TypedCases()) Store(*store, c);
+        store->SetInt("int.zero", 99);  // the last write of a key is the one that counts
+        store->SetInt("int.zero", 0);
+        store->SetString("temporary", "gone");
+        store->DeleteKey("temporary");
+    }
+    auto reopened = SettingsStore::OpenFile(path);
+    for (const auto& c : TypedCases()) ExpectReadsBack(*reopened, c);
+    EXPECT_FALSE(reopened->HasKey("temporary"));
+    EXPECT_EQ(reopened->Entries(), ExpectedEntries(TypedCases()));
+
+    // A healthy file is never mistaken for a damaged one.
+    EXPECT_TRUE(ErrorLines().empty());
+    EXPECT_FALSE(fs::exists(WithSuffix(path, ".corrupt-1")));
+}
+
+TEST(SettingsStoreFile, SettersLeaveTheDatabaseFileToCheckpoint) {
+    TempDir dir;
+    const fs::path path = dir.path() / "settings.db";
+    const fs::path wal = WithSuffix(path, "-wal");
+    auto store = SettingsStore::OpenFile(path);
+    store->SetInt("first", 1);
+    store->Checkpoint();
+    const auto dbSizeBefore = fs::file_size(path);
+
+    // Enough pages that sqlite's default automatic checkpoint (1000 frames) would have run.
+    const std::string padding(300, 'p');
+    for (int i = 0; i < 600; ++i) store->SetString("key" + std::to_string(i), padding + std::to_string(i));
+    EXPECT_EQ(fs::file_size(path), dbSizeBefore) << "a setter wrote the database file: a checkpoint ran";
+    EXPECT_GT(SizeOrZero(wal), 1000u * 4096u);
+
+    const auto walAfterBurst = SizeOrZero(wal);
+    store->Checkpoint();
+    EXPECT_GT(fs::file_size(path), dbSizeBefore) << "the checkpoint folded the log into the database";
+    // After a checkpoint the log is reused from its start, so the same burst does not grow it.
+    for (int i = 0; i < 600; ++i) store->SetString("key" + std::to_string(i), padding + std::to_string(i + 1));
+    EXPECT_LE(SizeOrZero(wal), walAfterBurst);
+    store.reset();
+    EXPECT_EQ(SizeOrZero(wal), 0u) << "closing the store folds and shrinks the log";
+
+    auto reopened = SettingsStore::OpenFile(path);
+    EXPECT_EQ(reopened->Entries().size(), 601u);
+    EXPECT_EQ(reopened->GetString("key599"), padding + "600");
+}
+
+// Write number i of the stream; the kind rotates so all three value paths are exercised.
+std::string StreamKey(std::uint32_t i) {
+    return "w" + std::to_string(1000000 + i);
+}
+void WriteStreamValue(SettingsStore& store, std::uint32_t i) {
+    const std::string key = StreamKey(i);
+    switch (i % 3) {
+        case 0:
+            store.SetInt(key, static_cast<int>(i) * 7 + 1);
+            break;
+        case 1:
+            store.SetFloat(key, static_cast<float>(i) + 0.5f);
+            break;
+        default:
+            store.SetString(key, "value-" + std::to_string(i));
+            break;
+    }
+}
+void ExpectStreamValue(const SettingsStore& store, std::uint32_t i) {
+    const std::string key = StreamKey(i);
+    switch (i % 3) {
+        case 0:
+            EXPECT_EQ(store.GetInt(key, kIntDefault), static_cast<int>(i) * 7 + 1) << key;
+            break;
+        case 1:
+            EXPECT_EQ(store.GetFloat(key, kFloatDefault), static_cast<float>(i) + 0.5f) << key;
+            break;
+        default:
+            EXPECT_EQ(store.GetString(key, kStringDefault), "value-" + std::to_string(i)) << key;
+            break;
+    }
+}
+
+TEST(SettingsStoreFile, KilledWriterLosesNoAcknowledgedWrite) {
+    TempDir dir;
+    const fs::path path = dir.path() / "settings.db";
+    constexpr std::uint32_t kKillAfter = 300;      // acknowledged writes before the kill
+    constexpr std::uint32_t kChildLimit = 200000;  // the child stops on its own if never killed
+
+    int fds[2];
+    ASSERT_EQ(pipe(fds), 0);
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        close(fds[0]);
+        auto store = SettingsStore::OpenFile(path);
+        for (std::uint32_t i = 0; i < kChildLimit; ++i) {
+            WriteStreamValue(*store, i);
+            // Reported only after the setter returned: from here on the write must survive.
+            if (write(fds[1], &i, sizeof i) != static_cast<ssize_t>(sizeof i)) _exit(2);
+        }
+        _exit(0);
+    }
+    close(fds[1]);
+
+    std::int64_t lastReported = -1;
+    bool killed = false;
+    for (;;) {
+        std::uint32_t index = 0;
+        const ssize_t got = read(fds[0], &index, sizeof index);
+        if (got < 0 && errno == EINTR) continue;
+        if (got != static_cast<ssize_t>(sizeof index)) break;  // EOF once the child is gone
+        if (static_cast<std::int64_t>(index) != lastReported + 1) {
+            ADD_FAILURE() << "report " << index << " out of order after " << lastReported;
+            kill(child, SIGKILL);
+            break;
+        }
+        lastReported = index;
+        if (!killed && index + 1 >= kKillAfter) {
+            kill(child, SIGKILL);  // lands mid-stream, usually inside a setter
+            killed = true;
+        }
+    }
+    close(fds[0]);
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << "the writer stopped before the kill";
+    ASSERT_GE(lastReported + 1, static_cast<std::int64_t>(kKillAfter));
+
+    Log::Clear();
+    auto store = SettingsStore::OpenFile(path);
+    EXPECT_TRUE(ErrorLines().empty()) << "the killed writer's store was treated as damaged";
+    for (std::uint32_t i = 0; i <= static_cast<std::uint32_t>(lastReported); ++i)
+        ExpectStreamValue(*store, i);
+    // Writes commit in order: at most the one in flight at the kill may be there beyond the reported ones.
+    const auto count = static_cast<std::int64_t>(store->Entries().size());
+    EXPECT_GE(count, lastReported + 1);
+    EXPECT_LE(count, lastReported + 2);
+}
+
+// Lowers this process's file size limit so writes past it fail as if the disk were full.
+class FileSizeLimit {
+  public:
+    explicit FileSizeLimit(rlim_t bytes) {
+        getrlimit(RLIMIT_FSIZE, &saved_);
+        previousHandler_ = signal(SIGXFSZ, SIG_IGN);  // get EFBIG instead of being killed
+        rlimit lowered = saved_;
+        lowered.rlim_cur = bytes;
+        setrlimit(RLIMIT_FSIZE, &lowered);
+    }
+    ~FileSizeLimit() { Lift(); }
+    FileSizeLimit(const FileSizeLimit&) = delete;
+    FileSizeLimit& operator=(const FileSizeLimit&) = delete;
+
+    void Lift() {
+        if (lifted_) return;
+        setrlimit(RLIMIT_FSIZE, &saved_);
+        signal(SIGXFSZ, previousHandler_);
+        lifted_ = true;
+    }
+
+  private:
+    rlimit saved_{};
+    void (*previousHandler_)(int) = SIG_DFL;
+    bool lifted_ = false;
+};
+
+TEST(SettingsStoreFile, FailedWriteIsLoggedNotThrownAndLaterWritesWork) {
+    TempDir dir;
+    const fs::path path = dir.path() / "settings.db";
+    auto store = SettingsStore::OpenFile(path);
+    store->SetString("before", "kept");
+    store->Checkpoint();
+
+    Log::Clear();
+    {
+        FileSizeLimit limit(rlim_t{64} * 1024);
+        EXPECT_NO_THROW(store->SetString("big", std::string(1 << 20, 'x')));
+    }
+    const auto errors = ErrorLines();
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_TRUE(Contains(errors[0], "'big'")) << errors[0];
+    EXPECT_TRUE(Contains(errors[0], path.string())) << errors[0];
+    EXPECT_FALSE(store->HasKey("big"));
+    EXPECT_EQ(store->GetString("before"), "kept");
+
+    store->SetInt("after", 1);
+    store.reset();
+    Log::Clear();
+    auto reopened = SettingsStore::OpenFile(path);
+    EXPECT_TRUE(ErrorLines().empty());
+    EXPECT_EQ(reopened->GetInt("after"), 1);
+    EXPECT_EQ(reopened->GetString("before"), "kept");
+    EXPECT_FALSE(reopened->HasKey("big"));
+}
+
+// --- damaged files ---------------------------------------------------------------------------
+
+std::string PseudoRandomBytes(std::size_t n) {
+    std::mt19937 rng(1234);
+    std::string bytes(n, '\0');
+    for (auto& b : bytes) b = static_cast<char>(rng() & 0xff);
+    return bytes;
+}
+
+// A real store of several pages, closed cleanly so everything is in the main file.
+void MakeValidStore(const fs::path& path) {
+    auto store = SettingsStore::OpenFile(path);
+    for (int i = 0; i < 200; ++i) store->SetString("key" + std::to_string(i), std::string(200, 'v'));
+}
+
+struct DamageCase {
+    const char* name;
+    std::function<void(const fs::path&)> damage;
+    const char* fault;  // part of the fault sqlite reports, which the log line must name
+    bool isFile;        // a file (whose bytes the aside copy must keep) rather than a folder
+};
+
+const std::vector<DamageCase>& DamageCases() {
+    static const std::vector<DamageCase> cases = {
+        {"garbage bytes, with a garbage log beside them",
+         [](const fs::path& p) {
+             WriteBytes(p, PseudoRandomBytes(4096));
+             WriteBytes(WithSuffix(p, "-wal"), PseudoRandomBytes(1000));
+         },
+         "not a database", true},
+        {"all zeros", [](const fs::path& p) { WriteBytes(p, std::string(8192, '\0')); }, "not a database",
+         true},
+        {"a folder at the path", [](const fs::path& p) { fs::create_directory(p); }, "unable to open", false},
+        {"a damaged page",
+         [](const fs::path& p) {
+             MakeValidStore(p);
+             std::string bytes = ReadBytes(p);
+             constexpr std::ptrdiff_t kPage = 4096;  // sqlite's default page size
+             std::fill(bytes.begin() + 2 * kPage, bytes.begin() + 3 * kPage, '\x5a');
+             WriteBytes(p, bytes);
+         },
+         "integrity check failed", true},
+        {"a database of another shape",
+         [](const fs::path& p) {
+             auto db = platform::SqliteDatabase::Open(p);
+             db.Execute("CREATE TABLE prefs(name TEXT, data BLOB)");
+         },
+         "no such column", true},
+    };
+    return cases;
+}
+
+TEST(SettingsStoreRecovery, UnusableFileIsMovedAsideAndAFreshStoreStarts) {
+    for (const auto& c : DamageCases()) {
+        SCOPED_TRACE(c.name);
+        TempDir dir;
+        const fs::path path = dir.path() / "settings.db";
+        c.damage(path);
+        const bool hadLog = fs::exists(WithSuffix(path, "-wal"));
+        const std::string original = c.isFile ? ReadBytes(path) : std::string();
+
+        Log::Clear();
+        std::unique_ptr<SettingsStore> store;
+        ASSERT_NO_THROW(store = SettingsStore::OpenFile(path));
+
+        const fs::path aside = WithSuffix(path, ".corrupt-1");
+        const auto errors = ErrorLines();
+        ASSERT_EQ(errors.size(), 1u);
+        EXPECT_TRUE(Contains(errors[0], path.string())) << errors[0];
+        EXPECT_TRUE(Contains(errors[0], aside.string())) << errors[0];
+        EXPECT_TRUE(Contains(errors[0], c.fault)) << errors[0];
+
+        ASSERT_TRUE(fs::exists(aside));
+        if (c.isFile) {
+            EXPECT_EQ(ReadBytes(aside), original) << "the damaged file must be kept as it was";
+        }
+        if (hadLog) {
+            EXPECT_TRUE(fs::exists(WithSuffix(aside, "-wal")));
+        }
+
+        EXPECT_TRUE(store->Entries().empty());
+        store->SetInt("fresh", 42);
+        store.reset();
+        Log::Clear();
+        auto reopened = SettingsStore::OpenFile(path);
+        EXPECT_EQ(reopened->GetInt("fresh"), 42);
+        EXPECT_TRUE(ErrorLines().empty());
+    }
+}
+
+TEST(SettingsStoreRecovery, RepeatedFaultsKeepEveryAsideFile) {
+    TempDir dir;
+    const fs::path path = dir.path() / "settings.db";
+    WriteBytes(
+        path,
+        "first garbage, long enough to be read as a header............................................");
+    SettingsStore::OpenFile(path).reset();
+    WriteBytes(
+        path,
+        "second garbage, long enough to be read as a header...........................................");
+    SettingsStore::OpenFile(path).reset();
+
+    EXPECT_TRUE(Contains(ReadBytes(WithSuffix(path, ".corrupt-1")), "first garbage"));
+    EXPECT_TRUE(Contains(ReadBytes(WithSuffix(path, ".corrupt-2")), "second garbage"));
+}
+
+TEST(SettingsStoreRecovery, EmptyFileIsAFreshStoreNotAFault) {
+    TempDir dir;
+    const fs::path path = dir.path() / "settings.db";
+    WriteBytes(path, "");
+    Log::Clear();
+    auto store = SettingsStore::OpenFile(path);
+    store->SetInt("x", 1);
+    EXPECT_EQ(store->GetInt("x"), 1);
+    EXPECT_TRUE(ErrorLines().empty());
+    EXPECT_FALSE(fs::exists(WithSuffix(path, ".corrupt-1")));
+}
+
+TEST(SettingsStoreRecovery, ThrowsWhenNoStoreCanBeCreated) {
+    TempDir dir;
+    WriteBytes(dir.path() / "not-a-folder", "x");
+    const fs::path path = dir.path() / "not-a-folder" / "settings.db";
+    try {
+        SettingsStore::OpenFile(path);
+        FAIL() << "expected std::runtime_error";
+    } catch (const std::runtime_error& e) {
+        EXPECT_TRUE(Contains(e.what(), path.string())) << e.what();
+    }
+}
+
+}  // namespace
