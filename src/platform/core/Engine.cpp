@@ -109,7 +109,7 @@ void Engine::Tick(double dt) {
     c.realTime += dt;
     c.deltaTime = static_cast<float>(dt * c.timeScale);
     ++c.frameCount;
-    for (auto& s : systems_[static_cast<int>(Phase::FrameStart)]) s();
+    RunSystems(Phase::FrameStart);
 
     // Fixed steps while the scaled time allows; past the cap the backlog is dropped.
     const double scaled = dt * c.timeScale;  // accumulated in double: long runs keep exact frame times
@@ -123,7 +123,7 @@ void Engine::Tick(double dt) {
             if (Component* comp = fixed[i]; comp && comp->started_) comp->FixedUpdate();
         }
         Compact(kFixedList);
-        for (auto& s : systems_[static_cast<int>(Phase::FixedStep)]) s();
+        RunSystems(Phase::FixedStep);
     }
     if (steps == c.maxFixedStepsPerFrame && c.fixedTime + c.fixedDeltaTime <= target) c.fixedTime = target;
 
@@ -154,7 +154,7 @@ void Engine::Tick(double dt) {
         if (Component* comp = lates[i]; comp && comp->started_) comp->LateUpdate();
     }
     Compact(kLateList);
-    for (auto& s : systems_[static_cast<int>(Phase::AfterLateUpdate)]) s();
+    RunSystems(Phase::AfterLateUpdate);
 
     scheduler_.ResumeEndOfFrame();
     RunDestroys();
@@ -163,6 +163,12 @@ void Engine::Tick(double dt) {
         pendingLoad_ = nullptr;
         load();
     }
+}
+
+void Engine::RunSystems(Phase phase) {
+    // By index: a system may add another (the first collider installs physics) while this runs.
+    auto& list = systems_[static_cast<int>(phase)];
+    for (std::size_t i = 0; i < list.size(); ++i) list[i]();
 }
 
 void Engine::AddSystem(Phase phase, std::function<void()> step) {

@@ -84,6 +84,7 @@ private:
     void RemoveFrom(int list, Component& c);
     void Compact(int list);
     void RunDestroys();
+    void RunSystems(Phase phase);
     void DestroyNow(SceneObject& object);
     void RunOnDestroy(SceneObject& object);
 

@@ -1,0 +1,44 @@
+#include "PlatformTypes.h"
+
+#include "audio/AudioSource.h"
+#include "core/ActivationEvent.h"
+#include "kit/CharacterMotor.h"
+#include "kit/FollowCamera.h"
+#include "physics/Collider.h"
+#include "physics/RigidBody.h"
+#include "physics/TriggerZone.h"
+#include "reflect/Reflection.h"
+#include "render/Camera.h"
+#include "ui/Button.h"
+#include "ui/Image.h"
+#include "ui/InputField.h"
+#include "ui/PointerTrigger.h"
+#include "ui/Slider.h"
+#include "ui/SpriteRenderer.h"
+#include "ui/Text.h"
+
+namespace platform {
+
+void RegisterPlatformTypes() {
+    auto& r = TypeRegistry::Instance();
+    r.Register<Text>("Text");
+    r.Register<Image>("Image");
+    r.Register<Button>("Button");
+    r.Register<Slider>("Slider");
+    r.Register<InputField>("InputField");
+    r.Register<PointerTrigger>("PointerTrigger");
+    r.Register<SpriteRenderer>("SpriteRenderer");
+    // Before the types whose fields name it, so their field records carry its name.
+    r.Register<Camera>("Camera");
+    r.Register<AudioSource>("AudioSource");
+    r.Register<CharacterMotor>("CharacterMotor");
+    r.Register<FollowCamera>("FollowCamera");
+    r.Register<BoxCollider>("BoxCollider");
+    r.Register<SphereCollider>("SphereCollider");
+    r.Register<CapsuleCollider>("CapsuleCollider");
+    r.Register<RigidBody>("RigidBody");
+    r.Register<TriggerZone>("TriggerZone");
+    r.Register<ActivationEvent>("ActivationEvent");
+}
+
+}  // namespace platform

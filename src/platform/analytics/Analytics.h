@@ -1,0 +1,41 @@
+#pragma once
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace platform {
+
+// The analytics recorder: progression, design and ad events, kept in memory and appended as JSON
+// lines to a file when one is set. Each line has every key: kind, name, status, value (null when
+// the event has none), action, adType, network. Lines are flushed as written, so a killed run
+// keeps what it reported.
+class Analytics {
+public:
+    enum class Progression { Start = 1, Complete = 2, Fail = 3 };
+    struct Record {
+        std::string kind;  // "progression", "design", "ad"
+        std::string name;  // progression/design name, or the ad placement
+        int status = 0;    // progression status
+        std::optional<float> value;
+        std::string action, adType, network;  // ad events
+    };
+
+    static void Initialize();
+    static bool initialized();
+    static void ProgressionEvent(Progression status, const std::string& name);
+    static void DesignEvent(const std::string& name);
+    static void DesignEvent(const std::string& name, float value);
+    static void AdEvent(const std::string& action, const std::string& adType, const std::string& network,
+                        const std::string& placement);
+
+    static const std::vector<Record>& Records();
+    // Forgets the kept records (the output file keeps its lines).
+    static void Clear();
+    // Back to the start: no records, not initialised, no output file.
+    static void Reset();
+    // Appends every later event to this file (JSON lines); an empty path stops writing.
+    static void SetOutputFile(const std::filesystem::path& path);
+};
+
+}  // namespace platform

@@ -1,0 +1,80 @@
+#include "audio/AudioSource.h"
+
+#include <cmath>
+
+#include "audio/AudioListener.h"
+#include "core/Engine.h"
+
+namespace platform {
+namespace {
+double GameTime() {
+    return Engine::Current().clock().time;
+}
+}  // namespace
+
+void AudioSource::Play() {
+    startedAt_ = GameTime();
+    pausedElapsed_ = -1;
+    playingLength_ = clip ? clip->length : 0.0f;
+    if (clip) lastPlayedName_ = clip->name;
+}
+
+void AudioSource::PlayOneShot(const AudioClip& oneShot) {
+    const double ends = GameTime() + oneShot.length;
+    if (ends > oneShotEndsAt_) oneShotEndsAt_ = ends;
+    lastPlayedName_ = oneShot.name;
+}
+
+void AudioSource::Stop() {
+    startedAt_ = -1;
+    pausedElapsed_ = -1;
+    oneShotEndsAt_ = -1;
+}
+
+void AudioSource::Pause() {
+    if (startedAt_ < 0 || pausedElapsed_ >= 0) return;
+    pausedElapsed_ = GameTime() - startedAt_;
+}
+
+void AudioSource::UnPause() {
+    if (pausedElapsed_ < 0) return;
+    startedAt_ = GameTime() - pausedElapsed_;
+    pausedElapsed_ = -1;
+}
+
+bool AudioSource::isPlaying() const {
+    const double now = GameTime();
+    if (oneShotEndsAt_ >= 0 && now < oneShotEndsAt_) return true;
+    if (startedAt_ < 0 || pausedElapsed_ >= 0) return false;
+    return loop ? playingLength_ > 0 : now - startedAt_ < playingLength_;
+}
+
+float AudioSource::time() const {
+    if (startedAt_ < 0 || playingLength_ <= 0) return 0.0f;
+    const double elapsed = pausedElapsed_ >= 0 ? pausedElapsed_ : GameTime() - startedAt_;
+    if (loop) return static_cast<float>(std::fmod(elapsed, static_cast<double>(playingLength_)));
+    return elapsed < playingLength_ ? static_cast<float>(elapsed) : 0.0f;
+}
+
+float AudioSource::EffectiveVolume() const {
+    if (mute || AudioListener::paused()) return 0.0f;
+    return volume * AudioListener::volume();
+}
+
+void AudioSource::Awake() {
+    if (playOnAwake) Play();
+}
+
+void AudioSource::Describe(TypeBuilder<AudioSource>& t) {
+    t.Field("clip", &AudioSource::clip);
+    t.Field("volume", &AudioSource::volume);
+    t.Field("loop", &AudioSource::loop);
+    t.Field("playOnAwake", &AudioSource::playOnAwake);
+    t.Field("mute", &AudioSource::mute);
+    t.Method("Play", &AudioSource::Play);
+    t.Method("Stop", &AudioSource::Stop);
+    t.Method("Pause", &AudioSource::Pause);
+    t.Method("UnPause", &AudioSource::UnPause);
+}
+
+}  // namespace platform

@@ -1,0 +1,12 @@
+#include "ui/Image.h"
+
+namespace platform {
+
+void Image::Describe(TypeBuilder<Image>& t) {
+    t.Field("color", &Image::color);
+    t.Field("sprite", &Image::sprite);
+    t.Field("fillAmount", &Image::fillAmount_);
+    t.Method("SetFillAmount", &Image::SetFillAmount);
+}
+
+}  // namespace platform

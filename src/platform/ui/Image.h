@@ -1,0 +1,27 @@
+#pragma once
+#include <algorithm>
+
+#include "core/Component.h"
+#include "core/Math.h"
+#include "reflect/Reflection.h"
+
+namespace platform {
+
+// A picture of the UI. Its fill amount (how much of it shows, for bars) stays within 0..1.
+class Image : public Component {
+public:
+    Color color;
+    AssetPath sprite;
+
+    float fillAmount() const { return fillAmount_; }
+    void SetFillAmount(float value) { fillAmount_ = std::clamp(value, 0.0f, 1.0f); }
+
+    // Authored data is written straight into the field, so the bound is applied again here.
+    void Awake() override { SetFillAmount(fillAmount_); }
+    static void Describe(TypeBuilder<Image>& t);
+
+private:
+    float fillAmount_ = 1.0f;
+};
+
+}  // namespace platform

@@ -1,0 +1,51 @@
+#include "ui/Slider.h"
+
+#include <algorithm>
+
+#include "reflect/Reflection.h"
+
+namespace platform {
+
+float Slider::Clamp(float v) const {
+    // Reversed ends are authoring slips; the slider still holds a value between them.
+    const float lo = std::min(minValue, maxValue);
+    const float hi = std::max(minValue, maxValue);
+    return std::clamp(v, lo, hi);
+}
+
+void Slider::SetValue(float newValue) {
+    const float v = Clamp(newValue);
+    if (v == value) return;
+    value = v;
+    onValueChanged.Invoke(value);
+}
+
+void Slider::SetValueWithoutNotify(float newValue) {
+    value = Clamp(newValue);
+}
+
+float Slider::normalizedValue() const {
+    const float span = maxValue - minValue;
+    return span == 0.0f ? 0.0f : (value - minValue) / span;
+}
+
+bool Slider::Drag(float normalized) {
+    if (!IsLive() || !interactable) return false;
+    SetValue(minValue + std::clamp(normalized, 0.0f, 1.0f) * (maxValue - minValue));
+    return true;
+}
+
+void Slider::Awake() {
+    value = Clamp(value);
+}
+
+void Slider::Describe(TypeBuilder<Slider>& t) {
+    t.Field("minValue", &Slider::minValue);
+    t.Field("maxValue", &Slider::maxValue);
+    t.Field("value", &Slider::value);
+    t.Field("interactable", &Slider::interactable);
+    t.Field("onValueChanged", &Slider::onValueChanged);
+    t.Method("SetValue", &Slider::SetValue);
+}
+
+}  // namespace platform

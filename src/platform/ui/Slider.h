@@ -1,0 +1,35 @@
+#pragma once
+#include "core/Component.h"
+#include "core/Event.h"
+
+namespace platform {
+template <class T>
+class TypeBuilder;
+
+// A slider of the UI (volume, progress). Its value stays within minValue..maxValue; a change of
+// value raises onValueChanged with the new value.
+class Slider : public Component {
+public:
+    float minValue = 0.0f;
+    float maxValue = 1.0f;
+    float value = 0.0f;
+    bool interactable = true;
+    Event<float> onValueChanged;
+
+    // Clamps, stores and raises onValueChanged when the stored value changed.
+    void SetValue(float newValue);
+    // Clamps and stores without raising the event (restoring a saved setting).
+    void SetValueWithoutNotify(float newValue);
+    // Where the value sits between the ends, 0..1.
+    float normalizedValue() const;
+    // What a person's drag to a place on the slider does; ignored unless live and interactable.
+    bool Drag(float normalized);
+
+    void Awake() override;
+    static void Describe(TypeBuilder<Slider>& t);
+
+private:
+    float Clamp(float v) const;
+};
+
+}  // namespace platform

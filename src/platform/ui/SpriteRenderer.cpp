@@ -1,0 +1,12 @@
+#include "ui/SpriteRenderer.h"
+
+namespace platform {
+
+void SpriteRenderer::Describe(TypeBuilder<SpriteRenderer>& t) {
+    t.Field("sprite", &SpriteRenderer::sprite);
+    t.Field("color", &SpriteRenderer::color);
+    t.Field("flipX", &SpriteRenderer::flipX);
+    t.Field("sortingOrder", &SpriteRenderer::sortingOrder);
+}
+
+}  // namespace platform

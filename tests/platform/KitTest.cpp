@@ -1,0 +1,173 @@
+#include <cmath>
+#include <string>
+
+#include "EngineFixture.h"
+#include "input/Input.h"
+#include "kit/CharacterMotor.h"
+#include "kit/FollowCamera.h"
+#include "render/Camera.h"
+
+namespace {
+using platform::Camera;
+using platform::CharacterMotor;
+using platform::FollowCamera;
+using platform::Input;
+using platform::SceneObject;
+using platform::Vec3;
+using testing_support::EngineFixture;
+
+float HeadingOf(const platform::Transform& t) {
+    const Vec3 f = t.forward();
+    return glm::degrees(std::atan2(f.x, f.z));
+}
+
+// Difference of two headings, wrapped to -180..180, so 179 and -179 are 2 degrees apart.
+float HeadingGap(float a, float b) {
+    float d = std::fmod(a - b + 540.0f, 360.0f) - 180.0f;
+    return std::fabs(d);
+}
+
+void ExpectNear(const Vec3& actual, const Vec3& expected, float tolerance, const std::string& what) {
+    for (int axis = 0; axis < 3; ++axis)
+        EXPECT_NEAR(actual[axis], expected[axis], tolerance) << what << " axis " << axis;
+}
+
+class KitTest : public EngineFixture {
+protected:
+    KitTest() { Input::Reset(); }
+    ~KitTest() override { Input::Reset(); }
+
+    SceneObject& player = engine().CreateObject("Player");
+    CharacterMotor& motor = player.AddComponent<CharacterMotor>();
+};
+
+TEST_F(KitTest, MotorMovesAlongTheAxesAtTheActiveSpeed) {
+    struct Case {
+        const char* what;
+        float h, v;
+        bool walkByDefault, strafing, stopMove;
+        Vec3 moved;  // in one second
+    };
+    const float diagonal = 4.0f / std::sqrt(2.0f);
+    const Case cases[] = {
+        {"run along x", 1, 0, false, false, false, {4, 0, 0}},
+        {"walk along z", 0, 1, true, false, false, {0, 0, 1.5f}},
+        {"half stick runs at half speed", 0, -0.5f, false, false, false, {0, 0, -2}},
+        {"diagonal is no faster", 1, 1, false, false, false, {diagonal, 0, diagonal}},
+        {"strafe settings walk", 0, 1, false, true, false, {0, 0, 1}},
+        {"held in place", 1, 0, false, false, true, {0, 0, 0}},
+    };
+    motor.strafeSpeed.walkByDefault = true;
+    motor.strafeSpeed.walkSpeed = 1.0f;
+    for (const Case& c : cases) {
+        player.transform().localPosition = Vec3(0);
+        motor.freeSpeed.walkByDefault = c.walkByDefault;
+        motor.strafing = c.strafing;
+        motor.stopMove = c.stopMove;
+        Input::SetAxis("Horizontal", c.h);
+        Input::SetAxis("Vertical", c.v);
+        RunSeconds(1.0);
+        ExpectNear(player.transform().position(), c.moved, 1e-3f, c.what);
+        EXPECT_EQ(motor.IsMoving(), !c.stopMove) << c.what;
+    }
+}
+
+TEST_F(KitTest, MotorTurnsTowardTheMoveTheShortWayAtItsRotationSpeed) {
+    struct Case {
+        const char* what;
+        float startHeading, moveHeading;
+        bool lockRotation;
+        int frames;
+        float heading;
+    };
+    // 720 degrees per second over 0.02 s frames: 14.4 degrees a frame.
+    const Case cases[] = {
+        {"one frame of turning", 0, 90, false, 1, 14.4f},
+        {"turned fully, no overshoot", 0, 90, false, 10, 90},
+        {"turns left when that is shorter", 90, 0, false, 1, 75.6f},
+        {"across the back", -170, 170, false, 1, 175.6f},
+        {"locked", 0, 90, true, 10, 0},
+    };
+    for (const Case& c : cases) {
+        player.transform().SetEulerAngles(Vec3(0, c.startHeading, 0));
+        motor.lockRotation = c.lockRotation;
+        const float r = glm::radians(c.moveHeading);
+        Input::SetAxis("Horizontal", std::sin(r));
+        Input::SetAxis("Vertical", std::cos(r));
+        Frames(c.frames);
+        EXPECT_LT(HeadingGap(HeadingOf(player.transform()), c.heading), 0.01f)
+            << c.what << ": heading " << HeadingOf(player.transform());
+    }
+}
+
+TEST_F(KitTest, MotorStandsStillWithoutInputOrGameTime) {
+    player.transform().localPosition = Vec3(0);
+    Frames(5);
+    EXPECT_FALSE(motor.IsMoving());
+    Input::SetAxis("Horizontal", 1);
+    clock().timeScale = 0;
+    Frames(5);
+    ExpectNear(player.transform().position(), Vec3(0), 0, "frozen time");
+}
+
+class FollowCameraTest : public EngineFixture {
+protected:
+    FollowCameraTest() {
+        rig.target = &target.transform();
+        FollowCamera::CameraState front;
+        front.name = "FrontView";
+        front.height = 1.0f;
+        front.distance = 2.0f;
+        front.yawOffset = 180.0f;
+        rig.states.push_back(front);
+    }
+    SceneObject& target = engine().CreateObject("Player");
+    SceneObject& rigObject = engine().CreateObject("CameraRig");
+    FollowCamera& rig = rigObject.AddComponent<FollowCamera>();
+};
+
+TEST_F(FollowCameraTest, RigSitsBehindTheTargetByTheCurrentState) {
+    struct Case {
+        const char* state;
+        float targetHeading;
+        Vec3 place;
+        float heading;
+    };
+    const Case cases[] = {
+        {"Default", 0, {0, 1.5f, -3}, 0},
+        {"Default", 90, {-3, 1.5f, 0}, 90},
+        {"FrontView", 0, {0, 1, 2}, 180},
+        {"FrontView", 90, {2, 1, 0}, -90},
+    };
+    target.transform().localPosition = Vec3(0);
+    for (const Case& c : cases) {
+        rig.ChangeState(c.state);
+        target.transform().SetEulerAngles(Vec3(0, c.targetHeading, 0));
+        Frame();
+        const std::string what = std::string(c.state) + " at " + std::to_string(c.targetHeading);
+        ExpectNear(rigObject.transform().position(), c.place, 1e-4f, what);
+        EXPECT_LT(HeadingGap(HeadingOf(rigObject.transform()), c.heading), 0.01f) << what;
+    }
+}
+
+TEST_F(FollowCameraTest, UnknownStateIsLoggedAndChangesNothing) {
+    rig.ChangeState("FrontView");
+    rig.ChangeState("Overhead");
+    EXPECT_TRUE(LogHas("Camera state not found: Overhead"));
+    EXPECT_EQ(rig.currentStateName, "FrontView");
+    EXPECT_EQ(rig.CurrentState().name, "FrontView");
+
+    rig.currentStateName = "Missing";  // as authored data may name it
+    EXPECT_EQ(rig.CurrentState().name, "Default") << "an unknown current name falls back to the first state";
+}
+
+TEST_F(FollowCameraTest, CameraIsTheChosenOneElseTheOneOnTheRig) {
+    EXPECT_EQ(rig.camera(), nullptr);
+    auto& lens = rigObject.CreateChild("Lens").AddComponent<Camera>();
+    EXPECT_EQ(rig.camera(), &lens);
+    auto& other = engine().CreateObject("Other").AddComponent<Camera>();
+    rig.targetCamera = &other;
+    EXPECT_EQ(rig.camera(), &other);
+}
+
+}  // namespace

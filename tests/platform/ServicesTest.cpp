@@ -1,0 +1,337 @@
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <nlohmann/json.hpp>
+#include <string>
+#include <typeindex>
+#include <vector>
+
+#include "EngineFixture.h"
+#include "ads/RewardedVideoSimulator.h"
+#include "analytics/Analytics.h"
+#include "audio/AudioListener.h"
+#include "audio/AudioSource.h"
+#include "device/Toasts.h"
+#include "kit/CharacterMotor.h"
+#include "kit/FollowCamera.h"
+#include "physics/Collider.h"
+#include "physics/PhysicsWorld.h"
+#include "physics/RigidBody.h"
+#include "physics/TriggerZone.h"
+#include "reflect/Reflection.h"
+#include "render/Camera.h"
+#include "ui/Button.h"
+#include "ui/Image.h"
+#include "ui/InputField.h"
+#include "ui/PointerTrigger.h"
+#include "ui/Slider.h"
+#include "ui/SpriteRenderer.h"
+#include "ui/Text.h"
+
+namespace {
+using platform::Analytics;
+using platform::AudioClip;
+using platform::AudioListener;
+using platform::AudioSource;
+using platform::RewardedVideoSimulator;
+using platform::Toasts;
+using testing_support::EngineFixture;
+
+// ---- audio ------------------------------------------------------------------------------------
+class AudioTest : public EngineFixture {
+protected:
+    AudioTest() {
+        AudioListener::Reset();
+        clip->name = "Bell";
+        clip->length = 1.0f;
+        source.clip.data = clip;
+    }
+    ~AudioTest() override { AudioListener::Reset(); }
+
+    std::shared_ptr<AudioClip> clip = std::make_shared<AudioClip>();
+    platform::SceneObject& speaker = engine().CreateObject("Speaker");
+    AudioSource& source = speaker.AddComponent<AudioSource>();
+};
+
+TEST_F(AudioTest, PlaysForItsClipsLengthOfGameTime) {
+    struct Case {
+        float timeScale;
+        bool loop;
+        double realSeconds;
+        bool playing;
+    };
+    const Case cases[] = {
+        {1, false, 0.9, true},     {1, false, 1.1, false}, {0.5f, false, 1.9, true},
+        {0.5f, false, 2.1, false}, {0, false, 5.0, true},  {1, true, 10.0, true},
+    };
+    for (const Case& c : cases) {
+        clock().timeScale = c.timeScale;
+        source.loop = c.loop;
+        source.Play();
+        EXPECT_EQ(source.lastPlayedName(), "Bell");
+        RunSeconds(c.realSeconds);
+        EXPECT_EQ(source.isPlaying(), c.playing)
+            << "scale " << c.timeScale << " loop " << c.loop << " after " << c.realSeconds << " s";
+        source.Stop();
+        EXPECT_FALSE(source.isPlaying());
+    }
+}
+
+TEST_F(AudioTest, PauseHoldsThePlaceAndUnPauseGoesOn) {
+    source.Play();
+    RunSeconds(0.6);
+    source.Pause();
+    EXPECT_FALSE(source.isPlaying());
+    RunSeconds(5.0);
+    source.UnPause();
+    RunSeconds(0.3);
+    EXPECT_TRUE(source.isPlaying()) << "0.9 s of the clip have played";
+    RunSeconds(0.2);
+    EXPECT_FALSE(source.isPlaying());
+}
+
+TEST_F(AudioTest, OneShotPlaysBesideTheClipAndLeavesItUnchanged) {
+    AudioClip shot{"Pop", 2.0f};
+    source.PlayOneShot(shot);
+    EXPECT_EQ(source.lastPlayedName(), "Pop");
+    EXPECT_EQ(source.clip.get(), clip.get());
+    RunSeconds(1.9);
+    EXPECT_TRUE(source.isPlaying());
+    RunSeconds(0.2);
+    EXPECT_FALSE(source.isPlaying());
+}
+
+TEST_F(AudioTest, PlayOnAwakeStartsWhenTheObjectFirstWakesAndSwitchingOffStops) {
+    auto& o = engine().CreateObject("Music");
+    o.SetActive(false);
+    auto& music = o.AddComponent<AudioSource>();
+    music.clip.data = clip;
+    music.loop = true;
+    music.playOnAwake = true;
+    EXPECT_FALSE(music.isPlaying());
+    o.SetActive(true);
+    EXPECT_TRUE(music.isPlaying());
+    o.SetActive(false);
+    EXPECT_FALSE(music.isPlaying());
+}
+
+TEST_F(AudioTest, ListenerPauseAndMuteSilenceWhatIsHeard) {
+    source.volume = 0.5f;
+    AudioListener::SetVolume(0.5f);
+    EXPECT_FLOAT_EQ(source.EffectiveVolume(), 0.25f);
+    AudioListener::SetPaused(true);
+    EXPECT_FLOAT_EQ(source.EffectiveVolume(), 0.0f);
+    AudioListener::SetPaused(false);
+    source.mute = true;
+    EXPECT_FLOAT_EQ(source.EffectiveVolume(), 0.0f);
+}
+
+// ---- analytics --------------------------------------------------------------------------------
+class AnalyticsTest : public ::testing::Test {
+protected:
+    AnalyticsTest() {
+        Analytics::Reset();
+        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+        path = std::filesystem::temp_directory_path() / (std::string("campus_analytics_") + info->name() +
+                                                         "_" + std::to_string(::getpid()) + ".jsonl");
+        std::filesystem::remove(path);
+    }
+    ~AnalyticsTest() override {
+        Analytics::Reset();
+        std::filesystem::remove(path);
+    }
+    std::vector<nlohmann::json> ReadLines() const {
+        std::vector<nlohmann::json> out;
+        std::ifstream in(path);
+        for (std::string line; std::getline(in, line);) out.push_back(nlohmann::json::parse(line));
+        return out;
+    }
+    std::filesystem::path path;
+};
+
+TEST_F(AnalyticsTest, EventsAreKeptAndWrittenAsJsonLines) {
+    EXPECT_FALSE(Analytics::initialized());
+    Analytics::Initialize();
+    EXPECT_TRUE(Analytics::initialized());
+    Analytics::SetOutputFile(path);
+    Analytics::ProgressionEvent(Analytics::Progression::Complete, "Freshman:Level2");
+    Analytics::DesignEvent("Shop:Buy", 2.5f);
+    Analytics::DesignEvent("Menu:Open");
+    Analytics::AdEvent("Show", "RewardedVideo", "NetworkA", "DoubleReward");
+
+    // Written line by line: the file is complete before anything closes it.
+    const auto lines = ReadLines();
+    ASSERT_EQ(lines.size(), 4u);
+    struct Expected {
+        std::string kind, name;
+        int status;
+        nlohmann::json value;
+        std::string action, adType, network;
+    };
+    const Expected expected[] = {
+        {"progression", "Freshman:Level2", 2, nullptr, "", "", ""},
+        {"design", "Shop:Buy", 0, 2.5, "", "", ""},
+        {"design", "Menu:Open", 0, nullptr, "", "", ""},
+        {"ad", "DoubleReward", 0, nullptr, "Show", "RewardedVideo", "NetworkA"},
+    };
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        const auto& line = lines[i];
+        const Expected& e = expected[i];
+        EXPECT_EQ(line.at("kind"), e.kind) << i;
+        EXPECT_EQ(line.at("name"), e.name) << i;
+        EXPECT_EQ(line.at("status"), e.status) << i;
+        EXPECT_EQ(line.at("value"), e.value) << i;
+        EXPECT_EQ(line.at("action"), e.action) << i;
+        EXPECT_EQ(line.at("adType"), e.adType) << i;
+        EXPECT_EQ(line.at("network"), e.network) << i;
+
+        const Analytics::Record& r = Analytics::Records().at(i);
+        EXPECT_EQ(r.kind, e.kind) << i;
+        EXPECT_EQ(r.name, e.name) << i;
+        EXPECT_EQ(r.value.has_value(), !e.value.is_null()) << i;
+    }
+}
+
+TEST_F(AnalyticsTest, OutputAppendsAndStopsWhenThePathIsCleared) {
+    Analytics::SetOutputFile(path);
+    Analytics::DesignEvent("First");
+    Analytics::SetOutputFile(path);  // a second run appends
+    Analytics::DesignEvent("Second");
+    Analytics::SetOutputFile({});
+    Analytics::DesignEvent("Unwritten");
+
+    const auto lines = ReadLines();
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_EQ(lines[0].at("name"), "First");
+    EXPECT_EQ(lines[1].at("name"), "Second");
+    EXPECT_EQ(Analytics::Records().size(), 3u) << "records are kept whether or not a file is set";
+}
+
+// ---- toasts -----------------------------------------------------------------------------------
+TEST(ToastsTest, ShownToastsAreLoggedAndKeptInOrder) {
+    platform::Log::Clear();
+    Toasts::Clear();
+    Toasts::Show("Saved");
+    Toasts::Show("No connection", true);
+    EXPECT_EQ(Toasts::Shown(), (std::vector<std::string>{"Saved", "No connection"}));
+    EXPECT_TRUE(platform::Log::Contains("Toast: Saved"));
+    EXPECT_TRUE(platform::Log::Contains("Toast: No connection"));
+    Toasts::Clear();
+    EXPECT_TRUE(Toasts::Shown().empty());
+}
+
+// ---- rewarded video ---------------------------------------------------------------------------
+class RewardedVideoTest : public ::testing::Test {
+protected:
+    RewardedVideoTest() { RewardedVideoSimulator::Reset(); }
+    ~RewardedVideoTest() override { RewardedVideoSimulator::Reset(); }
+};
+
+TEST_F(RewardedVideoTest, OutcomeDecidesLoadingAndTheCallbacks) {
+    using Outcome = RewardedVideoSimulator::Outcome;
+    struct Case {
+        Outcome outcome;
+        bool loads;
+        std::vector<std::string> calls;
+    };
+    const Case cases[] = {
+        {Outcome::Earned, true, {"earned", "closed"}},
+        {Outcome::ClosedEarly, true, {"closed"}},
+        {Outcome::NotReady, false, {}},
+    };
+    for (const Case& c : cases) {
+        RewardedVideoSimulator::Reset();
+        RewardedVideoSimulator::SetOutcome(c.outcome);
+        RewardedVideoSimulator::Load("unit");
+        EXPECT_EQ(RewardedVideoSimulator::IsLoaded(), c.loads);
+
+        std::vector<std::string> calls;
+        const RewardedVideoSimulator::Callbacks callbacks{[&] { calls.push_back("earned"); },
+                                                          [&] { calls.push_back("closed"); }};
+        EXPECT_EQ(RewardedVideoSimulator::Show(callbacks), c.loads);
+        EXPECT_EQ(calls, c.calls);
+        EXPECT_EQ(RewardedVideoSimulator::shownCount(), c.loads ? 1 : 0);
+        EXPECT_FALSE(RewardedVideoSimulator::IsLoaded()) << "a video shows once";
+        EXPECT_FALSE(RewardedVideoSimulator::Show(callbacks));
+        EXPECT_EQ(calls, c.calls);
+    }
+}
+
+TEST_F(RewardedVideoTest, ClosedCallbackMayLoadTheNextVideo) {
+    RewardedVideoSimulator::Initialize("app");
+    RewardedVideoSimulator::Load("unit");
+    RewardedVideoSimulator::Callbacks callbacks;
+    callbacks.onClosed = [] { RewardedVideoSimulator::Load("unit"); };
+    EXPECT_TRUE(RewardedVideoSimulator::Show(callbacks));
+    EXPECT_TRUE(RewardedVideoSimulator::IsLoaded());
+
+    RewardedVideoSimulator::SetOutcome(RewardedVideoSimulator::Outcome::NotReady);
+    RewardedVideoSimulator::Reset();
+    EXPECT_EQ(RewardedVideoSimulator::outcome(), RewardedVideoSimulator::Outcome::Earned);
+    EXPECT_FALSE(RewardedVideoSimulator::initialized());
+    EXPECT_FALSE(RewardedVideoSimulator::IsLoaded());
+    EXPECT_EQ(RewardedVideoSimulator::shownCount(), 0);
+}
+
+// ---- registration -----------------------------------------------------------------------------
+class PlatformTypesTest : public EngineFixture {};
+
+TEST_F(PlatformTypesTest, EveryEngineComponentIsRegisteredUnderItsClassName) {
+    struct Case {
+        const char* name;
+        std::type_index type;
+    };
+    const Case cases[] = {
+        {"Text", typeid(platform::Text)},
+        {"Image", typeid(platform::Image)},
+        {"Button", typeid(platform::Button)},
+        {"Slider", typeid(platform::Slider)},
+        {"InputField", typeid(platform::InputField)},
+        {"PointerTrigger", typeid(platform::PointerTrigger)},
+        {"SpriteRenderer", typeid(platform::SpriteRenderer)},
+        {"Camera", typeid(platform::Camera)},
+        {"AudioSource", typeid(platform::AudioSource)},
+        {"CharacterMotor", typeid(platform::CharacterMotor)},
+        {"FollowCamera", typeid(platform::FollowCamera)},
+        {"BoxCollider", typeid(platform::BoxCollider)},
+        {"SphereCollider", typeid(platform::SphereCollider)},
+        {"CapsuleCollider", typeid(platform::CapsuleCollider)},
+        {"RigidBody", typeid(platform::RigidBody)},
+        {"TriggerZone", typeid(platform::TriggerZone)},
+    };
+    const auto& registry = platform::TypeRegistry::Instance();
+    for (const Case& c : cases) {
+        const platform::TypeInfo* info = registry.Find(c.name);
+        ASSERT_NE(info, nullptr) << c.name;
+        EXPECT_EQ(info->type, c.type) << c.name;
+        const auto made = info->create();
+        const platform::Component& component = *made;
+        EXPECT_EQ(std::type_index(typeid(component)), c.type) << c.name;
+        ASSERT_NE(info->clone, nullptr) << c.name << " can be copied by Instantiate";
+    }
+}
+
+TEST_F(PlatformTypesTest, CopiedColliderJoinsTheWorldOnItsOwn) {
+    using platform::Collider;
+    using platform::PhysicsWorld;
+    using platform::Vec3;
+    auto& sphere = engine().CreateObject("Ball").AddComponent<platform::SphereCollider>();
+    sphere.radius = 2.0f;
+    const platform::TypeInfo* info = platform::TypeRegistry::Instance().Find("SphereCollider");
+    ASSERT_NE(info, nullptr);
+    auto& copyObject = engine().CreateObject("Copy");
+    copyObject.transform().localPosition = Vec3(10, 0, 0);
+    auto& copy = copyObject.AddComponent(info->clone(sphere), info->hooks);  // as Instantiate does
+
+    EXPECT_FLOAT_EQ(static_cast<platform::SphereCollider&>(copy).radius, 2.0f);
+    EXPECT_EQ(PhysicsWorld::OverlapSphere(Vec3(10, 0, 0), 0.1f),
+              std::vector<Collider*>{static_cast<Collider*>(&copy)});
+    engine().Destroy(copyObject);
+    Frame();
+    EXPECT_EQ(PhysicsWorld::OverlapSphere(Vec3(0), 0.1f), std::vector<Collider*>{&sphere});
+    EXPECT_TRUE(PhysicsWorld::OverlapSphere(Vec3(10, 0, 0), 0.1f).empty());
+}
+
+}  // namespace
