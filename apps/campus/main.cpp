@@ -1,9 +1,47 @@
+// campus: the game's headless runner. Plays levels as a player would and reports what the player
+// would see, verifies every authored level, and prints the saved progress.
+#include <CLI/CLI.hpp>
+
 #include <iostream>
+#include <optional>
+#include <string>
 
-#include "game/ComponentTypes.h"
+#include "Runner.h"
 
-int main() {
-    game::RegisterComponentTypes();
-    std::cout << "campus: runner not built yet\n";
-    return 0;
+int main(int argc, char** argv) {
+    CLI::App app{"Campus Years headless runner"};
+    app.require_subcommand(1);
+
+    campus::PlayOptions play;
+    auto* playCmd = app.add_subcommand("play", "play a level headless, printing what the player sees");
+    playCmd->add_option("--mode", play.mode, "mode to play (0..3)")->check(CLI::Range(0, 4));
+    playCmd->add_option("--level", play.level, "level index within the mode (0..4)")->check(CLI::Range(0, 4));
+    playCmd->add_flag("--autoplay", play.autoplay, "play the level's walkthrough as a player would");
+    playCmd->add_option("--path", play.path, "which walkthrough path to play (default: the first)");
+    playCmd->add_option("--data-dir", play.dataDir, "the player's data folder");
+    playCmd->add_option("--seed", play.seed, "random seed");
+    playCmd->add_option("--frame-ms", play.frameMs, "frame time in milliseconds")->check(CLI::Range(1.0, 1000.0));
+    playCmd->add_option("--max-seconds", play.maxSeconds, "give up after this much game time")
+        ->check(CLI::PositiveNumber);
+
+    campus::VerifyOptions verify;
+    auto* verifyCmd = app.add_subcommand("verify", "play every authored level's walkthroughs and check them");
+    verifyCmd->add_option("--data-dir", verify.dataDir, "data folder to play in (default: a fresh temporary one)");
+    verifyCmd->add_option("--frame-ms", verify.frameMs, "frame time in milliseconds")->check(CLI::Range(1.0, 1000.0));
+
+    std::optional<std::string> prefsDir;
+    auto* prefsCmd = app.add_subcommand("prefs", "print every saved key and its value");
+    prefsCmd->add_option("--data-dir", prefsDir, "the player's data folder");
+
+    try {
+        app.parse(argc, argv);
+    } catch (const CLI::ParseError& e) {
+        const int rc = app.exit(e);
+        return rc == 0 ? 0 : campus::kExitUsage;
+    }
+
+    if (*playCmd) return campus::RunPlay(play);
+    if (*verifyCmd) return campus::RunVerify(verify);
+    if (*prefsCmd) return campus::RunPrefs(prefsDir);
+    return campus::kExitUsage;
 }

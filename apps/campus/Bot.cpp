@@ -1,0 +1,122 @@
+#include "Bot.h"
+
+#include <cmath>
+
+#include "core/Engine.h"
+#include "input/Input.h"
+#include "mission/GamePlayManager.h"
+#include "characters/PlayerController.h"
+#include "ui/Button.h"
+#include "ui/Text.h"
+
+namespace campus {
+namespace {
+
+bool IsAxis(const std::string& name) { return name == "Horizontal" || name == "Vertical"; }
+
+const platform::Text* TextAt(platform::SceneObject* o) {
+    if (!o) return nullptr;
+    if (const auto* t = o->GetComponent<platform::Text>()) return t;
+    return o->ChildCount() > 0 ? o->Child(0).GetComponent<platform::Text>() : nullptr;
+}
+
+std::string Describe(const WalkStep& s) {
+    switch (s.kind) {
+        case WalkStep::Kind::WalkTo: return "walk to " + s.target;
+        case WalkStep::Kind::Click: return "tap " + s.target;
+        case WalkStep::Kind::Hold: return "hold " + s.target;
+        case WalkStep::Kind::Release: return "release " + s.target;
+        case WalkStep::Kind::Wait: return "wait " + std::to_string(s.seconds) + " s";
+        case WalkStep::Kind::ExpectLog: return "expect log \"" + s.target + "\"";
+        case WalkStep::Kind::ExpectText: return "expect " + s.target + " to read \"" + s.text + "\"";
+        case WalkStep::Kind::ExpectActive: return "expect " + s.target + " on screen";
+    }
+    return "?";
+}
+
+}  // namespace
+
+void Bot::BeforeFrame(platform::Engine& engine) {
+    // Several instant steps may finish in one frame; a step that waits ends the loop.
+    while (!Done() && !Failed()) {
+        const WalkStep& step = path_.steps[index_];
+        const double now = engine.clock().realTime;
+        if (!begun_) {
+            begun_ = true;
+            stepStart_ = now;
+            print_("Bot: " + Describe(step));
+        }
+        const double elapsed = now - stepStart_;
+        if (!Step(engine, step, elapsed)) {
+            if (step.kind != WalkStep::Kind::Wait && elapsed > step.seconds) {
+                platform::Input::SetAxis("Horizontal", 0);
+                platform::Input::SetAxis("Vertical", 0);
+                failure_ = step.where + ": gave up after " + std::to_string(static_cast<int>(step.seconds)) +
+                           " s: " + Describe(step);
+            }
+            return;
+        }
+        Finish();
+    }
+}
+
+void Bot::Finish() {
+    ++index_;
+    begun_ = false;
+}
+
+bool Bot::Step(platform::Engine& engine, const WalkStep& step, double elapsed) {
+    using Kind = WalkStep::Kind;
+    switch (step.kind) {
+        case Kind::WalkTo: {
+            platform::SceneObject* target = engine.Find(step.target);
+            const auto* gm = game::GamePlayManager::instance;
+            if (!target || !gm || !gm->_CurrentPlayer || !gm->_CurrentPlayer->Owner().ActiveInHierarchy()) return false;
+            const platform::Vec3 d = target->transform().position() - gm->_CurrentPlayer->transform().position();
+            const float dist = std::sqrt(d.x * d.x + d.z * d.z);
+            if (dist <= step.radius) {
+                platform::Input::SetAxis("Horizontal", 0);
+                platform::Input::SetAxis("Vertical", 0);
+                return true;
+            }
+            platform::Input::SetAxis("Horizontal", d.x / dist);
+            platform::Input::SetAxis("Vertical", d.z / dist);
+            return false;
+        }
+        case Kind::Click: {
+            platform::SceneObject* o = engine.Find(step.target);
+            auto* button = o ? o->GetComponent<platform::Button>() : nullptr;
+            if (!button || !o->ActiveInHierarchy() || !button->interactable) return false;
+            return button->Click();
+        }
+        case Kind::Hold:
+            if (IsAxis(step.target)) platform::Input::SetAxis(step.target, step.value);
+            else platform::Input::SetButton(step.target, true);
+            return true;
+        case Kind::Release:
+            if (IsAxis(step.target)) platform::Input::SetAxis(step.target, 0);
+            else platform::Input::SetButton(step.target, false);
+            return true;
+        case Kind::Wait:
+            return elapsed >= step.seconds - 1e-9;
+        case Kind::ExpectLog:
+            for (std::size_t i = logCursor_; i < log_.size(); ++i) {
+                if (log_[i] == step.target) {
+                    logCursor_ = i + 1;
+                    return true;
+                }
+            }
+            return false;
+        case Kind::ExpectText: {
+            const auto* t = TextAt(engine.Find(step.target));
+            return t && t->text == step.text;
+        }
+        case Kind::ExpectActive: {
+            const auto* o = engine.Find(step.target);
+            return o && o->ActiveInHierarchy();
+        }
+    }
+    return false;
+}
+
+}  // namespace campus

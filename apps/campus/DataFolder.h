@@ -1,0 +1,20 @@
+#pragma once
+#include <filesystem>
+#include <optional>
+#include <string>
+
+namespace campus {
+
+// The player's data folder: $XDG_DATA_HOME/campus-years, else ~/.local/share/campus-years, or the
+// one given on the command line. Created when missing; an unusable one is a clear error.
+struct DataFolder {
+    std::filesystem::path path;
+
+    // Throws std::runtime_error with a message naming the folder and the fault.
+    static DataFolder Resolve(const std::optional<std::string>& given);
+
+    std::filesystem::path SettingsFile() const { return path / "settings.db"; }
+    std::filesystem::path AnalyticsFile() const { return path / "analytics.jsonl"; }
+};
+
+}  // namespace campus

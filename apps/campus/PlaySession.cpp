@@ -1,0 +1,140 @@
+#include "PlaySession.h"
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <stdexcept>
+
+#include "Bot.h"
+#include "HudWatcher.h"
+#include "ads/RewardedVideoSimulator.h"
+#include "core/Log.h"
+#include "device/Toasts.h"
+#include "game/Game.h"
+#include "input/Input.h"
+#include "progress/PrefsHandler.h"
+#include "scene/Scenes.h"
+#include "store/SettingsStore.h"
+
+namespace campus {
+namespace {
+
+// How long a run goes on after its end screen, so the screen's first frame (the reward) happens.
+constexpr double kAfterEndSeconds = 0.5;
+
+std::string Stamp(double gameTime, const std::string& line) {
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "[%8.2f] ", gameTime);
+    return buf + line;
+}
+
+}  // namespace
+
+std::string ToString(SessionResult::End end) {
+    switch (end) {
+        case SessionResult::End::Complete: return "complete";
+        case SessionResult::End::Failed: return "fail";
+        case SessionResult::End::Timeout: return "timeout";
+        case SessionResult::End::StepFailed: return "step-failed";
+        case SessionResult::End::BadContent: return "bad-content";
+    }
+    return "?";
+}
+
+SessionResult PlaySession(const SessionConfig& config, std::ostream& out) {
+    const auto wallStart = std::chrono::steady_clock::now();
+    SessionResult result;
+    platform::Log::Clear();
+    platform::Toasts::Clear();
+    platform::Input::Reset();
+    platform::RewardedVideoSimulator::Reset();
+
+    std::optional<game::Game> gameHolder;
+    try {
+        gameHolder.emplace(game::GameOptions{config.contentDir, config.dataDir, config.seed});
+    } catch (const std::exception& e) {
+        result.end = SessionResult::End::BadContent;
+        result.message = e.what();
+        return result;
+    }
+    game::Game& game = *gameHolder;
+    platform::Engine& engine = game.engine();
+    const auto print = [&](const std::string& line) { out << Stamp(engine.clock().time, line) << "\n"; };
+
+    std::optional<Bot> bot;
+    if (config.path) bot.emplace(*config.path, print);
+    platform::Log::SetSink([&](platform::LogLevel level, std::string_view line) {
+        print((level == platform::LogLevel::Error ? "error: " : "") + std::string(line));
+        if (bot) bot->OnLog(line);
+    });
+    struct SinkReset {
+        ~SinkReset() { platform::Log::SetSink(nullptr); }
+    } sinkReset;
+
+    if (config.mode) game::PrefsHandler::CurrentMode(*config.mode);
+    if (config.level) game::PrefsHandler::CurrentLevel(*config.level);
+    try {
+        game.LoadScene(2);
+    } catch (const std::exception& e) {
+        result.end = SessionResult::End::BadContent;
+        result.message = e.what();
+        return result;
+    }
+
+    HudWatcher watcher(print);
+    std::optional<SessionResult::End> firstEnd;
+    double endedAt = 0;
+    for (;;) {
+        if (bot) bot->BeforeFrame(engine);
+        engine.Tick(config.frameSeconds);
+        watcher.Poll();
+        const double now = engine.clock().time;
+        if (!platform::Scenes::LastError().empty()) {
+            result.end = SessionResult::End::BadContent;
+            result.message = platform::Scenes::LastError();
+            break;
+        }
+        if (!firstEnd && (watcher.CompletionShown() || watcher.FailShown())) {
+            firstEnd = watcher.FailShown() ? SessionResult::End::Failed : SessionResult::End::Complete;
+            endedAt = engine.clock().realTime;
+        }
+        if (bot && bot->Failed()) {
+            result.end = SessionResult::End::StepFailed;
+            result.message = bot->failure();
+            break;
+        }
+        if (firstEnd && (!bot || bot->Done()) && engine.clock().realTime - endedAt >= kAfterEndSeconds) {
+            result.end = *firstEnd;
+            break;
+        }
+        if (now >= config.maxSeconds) {
+            result.end = SessionResult::End::Timeout;
+            result.message = "no end after " + std::to_string(static_cast<int>(config.maxSeconds)) + " s of game time";
+            break;
+        }
+    }
+    result.gameSeconds = engine.clock().time;
+    result.wallMs = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - wallStart).count();
+    return result;
+}
+
+int StoredMode(const std::filesystem::path& dataDir) {
+    return platform::SettingsStore::OpenFile(dataDir / "settings.db")->GetInt("currentMode", 0);
+}
+
+int StoredLevel(const std::filesystem::path& dataDir) {
+    return platform::SettingsStore::OpenFile(dataDir / "settings.db")->GetInt("currentLevel", 0);
+}
+
+TempFolder::TempFolder() {
+    std::string pattern = (std::filesystem::temp_directory_path() / "campus-XXXXXX").string();
+    if (!::mkdtemp(pattern.data())) throw std::runtime_error("cannot make a temporary folder");
+    path_ = pattern;
+}
+
+TempFolder::~TempFolder() {
+    std::error_code ec;
+    std::filesystem::remove_all(path_, ec);
+}
+
+}  // namespace campus

@@ -1,0 +1,53 @@
+#pragma once
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <ostream>
+#include <string>
+
+#include "Walkthrough.h"
+
+namespace campus {
+
+struct SessionConfig {
+    std::filesystem::path contentDir;
+    std::filesystem::path dataDir;
+    std::optional<int> mode, level;  // stored as the current mode and level when given
+    const WalkPath* path = nullptr;  // the bot's steps; none: the level runs on its own
+    double frameSeconds = 0.02;
+    double maxSeconds = 900;
+    std::uint64_t seed = 1;
+};
+
+struct SessionResult {
+    enum class End { Complete, Failed, Timeout, StepFailed, BadContent };
+    End end = End::Timeout;
+    std::string message;
+    double gameSeconds = 0;
+    double wallMs = 0;
+};
+std::string ToString(SessionResult::End end);
+
+// One run of the gameplay scene: loads it over the data folder's store, plays it (with the bot when
+// a path is given) and writes what the player would see to `out`, each line stamped with game time.
+// The result is the first end screen the level reaches.
+SessionResult PlaySession(const SessionConfig& config, std::ostream& out);
+
+// The stored current mode and level of a data folder (0 when unset).
+int StoredMode(const std::filesystem::path& dataDir);
+int StoredLevel(const std::filesystem::path& dataDir);
+
+// A fresh folder under the system's temporary folder, removed with this object.
+class TempFolder {
+public:
+    TempFolder();
+    ~TempFolder();
+    TempFolder(const TempFolder&) = delete;
+    TempFolder& operator=(const TempFolder&) = delete;
+    const std::filesystem::path& path() const { return path_; }
+
+private:
+    std::filesystem::path path_;
+};
+
+}  // namespace campus

@@ -1,0 +1,40 @@
+#pragma once
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace campus {
+
+// One thing the bot does, as a person would: walk somewhere by steering, tap a button, hold or let
+// go of a control, wait, or check what the screen shows or what the game logged.
+struct WalkStep {
+    enum class Kind { WalkTo, Click, Hold, Release, Wait, ExpectLog, ExpectText, ExpectActive };
+    Kind kind = Kind::Wait;
+    std::string target;  // object path, control name or log line
+    std::string text;    // ExpectText: the text wanted
+    float value = 1.0f;  // Hold: the axis value
+    double seconds = 0;  // Wait: how long; others: how long to try before the step fails
+    float radius = 0.75f;
+    std::string where;  // "file:/paths/0/steps/3", for messages
+};
+
+struct WalkPath {
+    std::string name;
+    std::string expect;  // "complete" or "fail": the first end screen the run must reach
+    std::vector<WalkStep> steps;
+};
+
+struct Walkthrough {
+    int mode = 0;
+    int level = 0;
+    std::vector<WalkPath> paths;
+
+    // Throws std::runtime_error naming the file and the place of a fault.
+    static Walkthrough Load(const std::filesystem::path& file);
+    // content/walkthroughs/mode<M>_level<L+1>.json
+    static std::filesystem::path FileFor(const std::filesystem::path& contentDir, int mode, int level);
+    const WalkPath* Find(const std::optional<std::string>& name) const;
+};
+
+}  // namespace campus

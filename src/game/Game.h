@@ -1,0 +1,36 @@
+#pragma once
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <optional>
+
+#include "core/Engine.h"
+
+namespace game {
+
+// The game's start-up: the component types, the content folder and its build list, the player's
+// settings store and analytics file, and the engine that runs it all.
+struct GameOptions {
+    std::filesystem::path contentDir;
+    // The player's data folder; empty keeps everything in memory (tests).
+    std::filesystem::path dataDir;
+    std::uint64_t seed = 1;
+};
+
+class Game {
+public:
+    // Throws std::runtime_error (bad content folder, unusable store) with a clear message.
+    explicit Game(const GameOptions& options);
+    ~Game();
+    Game(const Game&) = delete;
+    Game& operator=(const Game&) = delete;
+
+    platform::Engine& engine() { return *engine_; }
+    // Builds the scene of that build index now; throws the loader's error on bad content.
+    void LoadScene(int buildIndex);
+
+private:
+    std::unique_ptr<platform::Engine> engine_;
+};
+
+}  // namespace game
