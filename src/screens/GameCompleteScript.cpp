@@ -1,0 +1,66 @@
+#include "screens/GameCompleteScript.h"
+
+#include <limits>
+#include <string>
+
+#include "mission/GamePlayManager.h"
+#include "progress/PrefsHandler.h"
+#include "reflect/Reflection.h"
+#include "screens/GamePlayUIManager.h"
+#include "screens/SoundController.h"
+#include "services/Data_Varnok.h"
+#include "ui/Text.h"
+
+namespace game {
+
+namespace {
+// Repeated doublings must not wrap a balance negative; past the top the amount just stays there.
+int SaturatingAdd(int a, int b) {
+    constexpr int kMax = std::numeric_limits<int>::max();
+    if (b > 0 && a > kMax - b) return kMax;
+    return a + b;
+}
+}  // namespace
+
+void GameCompleteScript::Start() {
+    // Start runs once for the life of the scene, so the reward is paid once per level run.
+    if (SoundController::instance) SoundController::instance->PlayGameCompleteSound();
+    ShowReward();
+    PrefsHandler::Coins(SaturatingAdd(PrefsHandler::Coins(), _RewardCoins));
+    PrefsHandler::Trophies(SaturatingAdd(PrefsHandler::Trophies(), _RewardTrophies));
+    if (GamePlayManager::instance && GamePlayManager::instance->_UIManager)
+        GamePlayManager::instance->_UIManager->RefreshCoinsCounterTextValue();
+}
+
+void GameCompleteScript::OnEnable() {
+    Data_Varnok::OnRewardCoins_2x.Add(this, &GameCompleteScript::GiveCoinsReward_2x);
+}
+
+void GameCompleteScript::OnDisable() {
+    Data_Varnok::OnRewardCoins_2x.Remove(this, &GameCompleteScript::GiveCoinsReward_2x);
+}
+
+void GameCompleteScript::GiveCoinsReward_2x() {
+    PrefsHandler::Coins(SaturatingAdd(PrefsHandler::Coins(), _RewardCoins));
+    PrefsHandler::Trophies(SaturatingAdd(PrefsHandler::Trophies(), _RewardTrophies));
+    _RewardCoins = SaturatingAdd(_RewardCoins, _RewardCoins);
+    _RewardTrophies = SaturatingAdd(_RewardTrophies, _RewardTrophies);
+    ShowReward();
+    if (GamePlayManager::instance && GamePlayManager::instance->_UIManager)
+        GamePlayManager::instance->_UIManager->RefreshCoinsCounterTextValue();
+}
+
+void GameCompleteScript::ShowReward() {
+    if (_CoinsRewardText) _CoinsRewardText->text = std::to_string(_RewardCoins);
+    if (_TrophiesRewardText) _TrophiesRewardText->text = std::to_string(_RewardTrophies);
+}
+
+void GameCompleteScript::Describe(platform::TypeBuilder<GameCompleteScript>& t) {
+    t.Field("_RewardCoins", &GameCompleteScript::_RewardCoins);
+    t.Field("_RewardTrophies", &GameCompleteScript::_RewardTrophies);
+    t.Field("_CoinsRewardText", &GameCompleteScript::_CoinsRewardText);
+    t.Field("_TrophiesRewardText", &GameCompleteScript::_TrophiesRewardText);
+    t.Method("GiveCoinsReward_2x", &GameCompleteScript::GiveCoinsReward_2x);
+}
+
+}  // namespace game

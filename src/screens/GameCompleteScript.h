@@ -1,0 +1,34 @@
+#pragma once
+#include "core/Component.h"
+
+namespace platform {
+class Text;
+template <class T>
+class TypeBuilder;
+}  // namespace platform
+
+namespace game {
+
+// The completion screen: pays the level's reward the first time it is shown and pays it once more,
+// doubled on screen, for each watched double-coins video (reward kind 3).
+class GameCompleteScript : public platform::Component {
+  public:
+    int _RewardCoins = 1000;
+    int _RewardTrophies = 10;
+    platform::Text* _CoinsRewardText = nullptr;
+    platform::Text* _TrophiesRewardText = nullptr;
+
+    // Pays the shown winnings again, then doubles and shows them.
+    void GiveCoinsReward_2x();
+
+    void Start() override;
+    void OnEnable() override;
+    void OnDisable() override;
+
+    static void Describe(platform::TypeBuilder<GameCompleteScript>& t);
+
+  private:
+    void ShowReward();
+};
+
+}  // namespace game

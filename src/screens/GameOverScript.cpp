@@ -1,0 +1,45 @@
+#include "screens/GameOverScript.h"
+
+#include "core/Engine.h"
+#include "core/Log.h"
+#include "mission/GamePlayManager.h"
+#include "reflect/Reflection.h"
+#include "screens/GamePlayUIManager.h"
+#include "screens/SoundController.h"
+#include "services/Data_Varnok.h"
+
+namespace game {
+
+namespace {
+constexpr int kGamePlaySceneIndex = 2;
+}
+
+void GameOverScript::Start() {
+    if (SoundController::instance) SoundController::instance->PlayGameOverSound();
+}
+
+void GameOverScript::OnEnable() {
+    Data_Varnok::OnSkipLevel.Add(this, &GameOverScript::SkipLevel);
+}
+
+void GameOverScript::OnDisable() {
+    Data_Varnok::OnSkipLevel.Remove(this, &GameOverScript::SkipLevel);
+}
+
+void GameOverScript::SkipLevel() {
+    GamePlayManager* manager = GamePlayManager::instance;
+    if (!manager || !manager->_UIManager) {
+        platform::Log::Error("GameOverScript: no level controller or HUD to skip the level with");
+        return;
+    }
+    manager->UnlockNextLevel();
+    // The loading wait runs on game time; a stopped clock would never load.
+    platform::Engine::Current().clock().timeScale = 1;
+    manager->_UIManager->OpenScene(kGamePlaySceneIndex);
+}
+
+void GameOverScript::Describe(platform::TypeBuilder<GameOverScript>& t) {
+    t.Method("SkipLevel", &GameOverScript::SkipLevel);
+}
+
+}  // namespace game

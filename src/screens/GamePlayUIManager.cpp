@@ -1,0 +1,332 @@
+#include "screens/GamePlayUIManager.h"
+
+#include <cstddef>
+
+#include "audio/AudioListener.h"
+#include "core/Engine.h"
+#include "core/Log.h"
+#include "core/SceneObject.h"
+#include "device/Toasts.h"
+#include "mission/GamePlayManager.h"
+#include "mission/MissionObjectives.h"
+#include "mission/TimeController.h"
+#include "progress/PrefsHandler.h"
+#include "reflect/Reflection.h"
+#include "scene/Scenes.h"
+#include "screens/SoundController.h"
+#include "services/Data_Varnok.h"
+#include "services/RewardedAdsController.h"
+#include "ui/Image.h"
+#include "ui/Text.h"
+
+namespace game {
+
+namespace {
+constexpr int kMenuSceneIndex = 1;
+constexpr int kGamePlaySceneIndex = 2;
+
+void SetTimeScale(float value) {
+    platform::Engine::Current().clock().timeScale = value;
+}
+
+// The text on the first child of a screen element, or nullptr when it has none.
+platform::Text* FirstChildText(platform::SceneObject* object) {
+    if (!object || object->ChildCount() == 0) return nullptr;
+    return object->Child(0).GetComponent<platform::Text>();
+}
+
+// Bytes in the UTF-8 character that starts with `lead`; the statements are Chinese as often as
+// not, and typing them byte by byte would show broken characters.
+std::size_t Utf8Length(unsigned char lead) {
+    if (lead >= 0xF0) return 4;
+    if (lead >= 0xE0) return 3;
+    if (lead >= 0xC0) return 2;
+    return 1;
+}
+}  // namespace
+
+void GamePlayUIManager::OnEnable() {
+    Data_Varnok::OnHintReward.Add(this, &GamePlayUIManager::ShowHints);
+}
+
+void GamePlayUIManager::OnDisable() {
+    Data_Varnok::OnHintReward.Remove(this, &GamePlayUIManager::ShowHints);
+}
+
+void GamePlayUIManager::ClickSound() {
+    if (SoundController::instance) SoundController::instance->PlayBtnClickSound();
+}
+
+// ---- objective and hints ----------------------------------------------------------------------
+std::string GamePlayUIManager::CurrentLevelStatement() const {
+    const GamePlayManager* manager = GamePlayManager::instance;
+    if (!manager || !manager->_LevelsData) return {};
+    // Mode 0's statements stand in for a mode this scene does not hold.
+    const std::vector<std::string>& statements =
+        manager->_LevelsData->LevelStatements(PrefsHandler::CurrentMode());
+    const int level = PrefsHandler::CurrentLevel();
+    if (level < 0 || static_cast<std::size_t>(level) >= statements.size()) {
+        platform::Log::Error("GamePlayUIManager: no level statement for level " + std::to_string(level));
+        return {};
+    }
+    return statements[static_cast<std::size_t>(level)];
+}
+
+void GamePlayUIManager::ShowObjectives() {
+    StartRoutine(TypeObjective(CurrentLevelStatement()));
+}
+
+platform::Routine GamePlayUIManager::TypeObjective(std::string statement) {
+    if (_ObjectiveScreen) _ObjectiveScreen->SetActive(true);
+    for (std::size_t i = 0; i < statement.size();) {
+        const std::size_t n = Utf8Length(static_cast<unsigned char>(statement[i]));
+        if (_ObjectiveText) _ObjectiveText->text.append(statement, i, n);
+        i += n;
+        co_await platform::Wait(kTypingInterval);
+    }
+    co_await platform::Wait(kObjectiveHold);
+    if (_ObjectiveScreen) _ObjectiveScreen->SetActive(false);
+    if (GamePlayManager::instance) GamePlayManager::instance->GameStart();
+}
+
+void GamePlayUIManager::ShowHints() {
+    if (_HintsText) _HintsText->text = CurrentLevelStatement();
+    if (_HintsScreen) _HintsScreen->SetActive(true);
+}
+
+void GamePlayUIManager::WatchVideoBtnClicked(int rewardNo) {
+    Data_Varnok::AdType = rewardNo;
+    if (RewardedAdsController::Instance) {
+        RewardedAdsController::Instance->ShowRewardedAd();
+    } else {
+        // Without the controller no video can be ready; tell the player as the controller would.
+        platform::Log::Error("GamePlayUIManager: no rewarded video controller");
+        platform::Toasts::Show(RewardedAdsController::kNotAvailableToast);
+    }
+}
+
+void GamePlayUIManager::OkBtnClicked(platform::SceneObject* ob) {
+    ClickSound();
+    if (_HumanControlsScreen) _HumanControlsScreen->SetActive(true);
+    if (ob) ob->SetActive(false);
+}
+
+// ---- pause ------------------------------------------------------------------------------------
+// The activity panels (Quiz, BasketBallMatch, Assignment, WaterGunPlay, FinancialAidFormFilling,
+// Interview, PosterDesigning) close on pause and reopen on resume once those activities exist.
+void GamePlayUIManager::PauseBtnClick() {
+    ClickSound();
+    SetTimeScale(0);
+    if (_PauseScreen) _PauseScreen->SetActive(true);
+    GamePlayManager* manager = GamePlayManager::instance;
+    if (manager) manager->SetGameToPlay(1);
+    platform::AudioListener::SetPaused(true);
+    if (manager && manager->_TimeController) {
+        manager->_TimeController->PauseTimer();
+        manager->_TimeController->PauseHunger();
+    }
+}
+
+void GamePlayUIManager::PauseScreenBtnsClicked(int no) {
+    SetTimeScale(1);
+    // With "Sound" off the level keeps the listener paused from its start; leave it so.
+    if (PrefsHandler::GetBool("Sound")) platform::AudioListener::SetPaused(false);
+    ClickSound();
+    if (no == 0) {
+        GamePlayManager* manager = GamePlayManager::instance;
+        if (manager) manager->SetGameToPlay(0);
+        if (manager && manager->_TimeController) {
+            manager->_TimeController->ResumeTimer();
+            manager->_TimeController->ResumeHunger();
+        }
+        if (_PauseScreen) _PauseScreen->SetActive(false);
+    } else if (no == 1) {
+        // The stored mode and level are unchanged, so the same level starts again.
+        OpenScene(kGamePlaySceneIndex);
+    } else {
+        LeaveToMenu();
+    }
+}
+
+// ---- end screens ------------------------------------------------------------------------------
+void GamePlayUIManager::LeaveToMenu() {
+    if (SoundController::instance) SoundController::instance->MuteGamePlayBackgroundMusic();
+    OpenScene(kMenuSceneIndex);
+}
+
+void GamePlayUIManager::GameOverScreenBtnsClicked(int no) {
+    SetTimeScale(1);
+    ClickSound();
+    if (no == 0) {
+        OpenScene(kGamePlaySceneIndex);
+    } else {
+        LeaveToMenu();
+    }
+}
+
+void GamePlayUIManager::GameCompleteScreenBtnsClicked(int no) {
+    SetTimeScale(1);
+    ClickSound();
+    if (no == 0) {
+        // The completion already stored the next level.
+        OpenScene(kGamePlaySceneIndex);
+    } else if (no == 1) {
+        // After a mode's last level the store already names level 0 (maybe of the next mode), so
+        // stepping back one would give -1; replay what the level controller recorded instead.
+        const GamePlayManager* manager = GamePlayManager::instance;
+        if (manager && manager->lastCompletedMode >= 0 && manager->lastCompletedLevel >= 0) {
+            PrefsHandler::CurrentMode(manager->lastCompletedMode);
+            PrefsHandler::CurrentLevel(manager->lastCompletedLevel);
+        } else if (PrefsHandler::CurrentLevel() > 0) {
+            PrefsHandler::CurrentLevel(PrefsHandler::CurrentLevel() - 1);
+        }
+        OpenScene(kGamePlaySceneIndex);
+    } else {
+        LeaveToMenu();
+    }
+}
+
+void GamePlayUIManager::OpenScene(int sceneIndex) {
+    StartRoutine(LoadSceneAfterDelay(sceneIndex));
+}
+
+platform::Routine GamePlayUIManager::LoadSceneAfterDelay(int sceneIndex) {
+    if (_LoadingScreen) _LoadingScreen->SetActive(true);
+    co_await platform::Wait(kLoadingDelay);
+    platform::Scenes::Load(sceneIndex);
+}
+
+// ---- counters, bars, texts --------------------------------------------------------------------
+void GamePlayUIManager::RefreshCoinsCounterTextValue() {
+    const std::string coins = std::to_string(PrefsHandler::Coins());
+    const std::string trophies = std::to_string(PrefsHandler::Trophies());
+    for (std::size_t i = 0; i < _CoinsCounterText.size(); ++i) {
+        if (_CoinsCounterText[i]) _CoinsCounterText[i]->text = coins;
+        if (i < _PacifiersCounterText.size() && _PacifiersCounterText[i])
+            _PacifiersCounterText[i]->text = trophies;
+    }
+    if (_PacifiersCounterText.size() < _CoinsCounterText.size())
+        platform::Log::Error("GamePlayUIManager: fewer trophy counters than coin counters");
+}
+
+void GamePlayUIManager::SetParkingProgress(float value) {
+    if (_ParkingImage) _ParkingImage->SetFillAmount(value);
+}
+
+float GamePlayUIManager::GetParkingProgress() const {
+    return _ParkingImage ? _ParkingImage->fillAmount() : 0.0f;
+}
+
+void GamePlayUIManager::SetTestProgress(float value) {
+    if (_TestProgressImage) _TestProgressImage->SetFillAmount(value);
+}
+
+float GamePlayUIManager::GetTestProgress() const {
+    return _TestProgressImage ? _TestProgressImage->fillAmount() : 0.0f;
+}
+
+void GamePlayUIManager::ActiveTestProgress(bool value) {
+    if (!_TestProgressImage) return;
+    if (platform::SceneObject* bar = _TestProgressImage->Owner().Parent()) {
+        bar->SetActive(value);
+    } else {
+        platform::Log::Error("GamePlayUIManager: the test progress image has no bar object above it");
+    }
+}
+
+void GamePlayUIManager::SetCurrentTaskText(const std::string& taskString) {
+    if (platform::Text* text = FirstChildText(_CurrentTaskUI)) text->text = taskString;
+}
+
+void GamePlayUIManager::ShowNotificationMsg(const std::string& msg) {
+    if (!_Notification) return;
+    if (platform::Text* text = FirstChildText(_Notification)) text->text = msg;
+    _Notification->SetActive(true);
+    // Each message hides the box 4 s after it; an earlier message's hide may cut a later one short.
+    StartRoutine(HideNotificationLater());
+}
+
+platform::Routine GamePlayUIManager::HideNotificationLater() {
+    co_await platform::Wait(kNotificationTime);
+    if (_Notification) _Notification->SetActive(false);
+}
+
+// ---- fade -------------------------------------------------------------------------------------
+void GamePlayUIManager::FadeImage(bool fadeAway) {
+    StartRoutine(Fade(fadeAway));
+}
+
+void GamePlayUIManager::SetFadeAlpha(float alpha) {
+    if (_FadePanel) _FadePanel->color = platform::Color{0, 0, 0, alpha};
+}
+
+platform::Routine GamePlayUIManager::Fade(bool fadeAway) {
+    // Steps by the scaled frame time, so a paused game holds the fade where it is.
+    const platform::Clock& clock = platform::Engine::Current().clock();
+    if (fadeAway) {
+        for (float a = 1; a >= 0; a -= clock.deltaTime) {
+            SetFadeAlpha(a);
+            co_await platform::NextFrame();
+        }
+    } else {
+        for (float a = 0; a <= 1; a += clock.deltaTime) {
+            SetFadeAlpha(a);
+            co_await platform::NextFrame();
+        }
+    }
+}
+
+// ---- skip -------------------------------------------------------------------------------------
+void GamePlayUIManager::CutSceneSkipBtnClicked() {
+    GamePlayManager* manager = GamePlayManager::instance;
+    // A CutSceneManager on _ActiveCutScene ends its cut scene (OnCutSceneEnd, then OnSkip), and a
+    // DialoguesPoint completes its dialogue (onAllDialoguesComplete, "EndAction" on the current
+    // character's animator); both join here once those components exist.
+    if (_CutSceneSkipBtn) _CutSceneSkipBtn->SetActive(false);
+    if (manager) manager->GASkipCutSceneEvent();
+}
+
+// ---- reflection -------------------------------------------------------------------------------
+void GamePlayUIManager::Describe(platform::TypeBuilder<GamePlayUIManager>& t) {
+    t.Field("_CoinsCounterText", &GamePlayUIManager::_CoinsCounterText);
+    t.Field("_PacifiersCounterText", &GamePlayUIManager::_PacifiersCounterText);
+    t.Field("_ObjectiveText", &GamePlayUIManager::_ObjectiveText);
+    t.Field("_HintsText", &GamePlayUIManager::_HintsText);
+    t.Field("_Notification", &GamePlayUIManager::_Notification);
+    t.Field("_ActionBtn", &GamePlayUIManager::_ActionBtn);
+    t.Field("_CutSceneSkipBtn", &GamePlayUIManager::_CutSceneSkipBtn);
+    t.Field("_ShootBtn", &GamePlayUIManager::_ShootBtn);
+    t.Field("_ParkingImage", &GamePlayUIManager::_ParkingImage);
+    t.Field("_TestProgressImage", &GamePlayUIManager::_TestProgressImage);
+    t.Field("_CurrentTaskUI", &GamePlayUIManager::_CurrentTaskUI);
+    t.Field("_HumanControlsScreen", &GamePlayUIManager::_HumanControlsScreen);
+    t.Field("_VehicleControlsScreen", &GamePlayUIManager::_VehicleControlsScreen);
+    t.Field("_DialoguesScreen", &GamePlayUIManager::_DialoguesScreen);
+    t.Field("_ObjectiveScreen", &GamePlayUIManager::_ObjectiveScreen);
+    t.Field("_HintsScreen", &GamePlayUIManager::_HintsScreen);
+    t.Field("_OnlinePurchasingScreen", &GamePlayUIManager::_OnlinePurchasingScreen);
+    t.Field("_PauseScreen", &GamePlayUIManager::_PauseScreen);
+    t.Field("_GameOverScreen", &GamePlayUIManager::_GameOverScreen);
+    t.Field("_GameCompleteScreen", &GamePlayUIManager::_GameCompleteScreen);
+    t.Field("_LoadingScreen", &GamePlayUIManager::_LoadingScreen);
+    t.Field("_FadePanel", &GamePlayUIManager::_FadePanel);
+    t.Method("ShowObjectives", &GamePlayUIManager::ShowObjectives);
+    t.Method("ShowHints", &GamePlayUIManager::ShowHints);
+    t.Method("WatchVideoBtnClicked", &GamePlayUIManager::WatchVideoBtnClicked);
+    t.Method("OkBtnClicked", &GamePlayUIManager::OkBtnClicked);
+    t.Method("PauseBtnClick", &GamePlayUIManager::PauseBtnClick);
+    t.Method("PauseScreenBtnsClicked", &GamePlayUIManager::PauseScreenBtnsClicked);
+    t.Method("GameOverScreenBtnsClicked", &GamePlayUIManager::GameOverScreenBtnsClicked);
+    t.Method("GameCompleteScreenBtnsClicked", &GamePlayUIManager::GameCompleteScreenBtnsClicked);
+    t.Method("OpenScene", &GamePlayUIManager::OpenScene);
+    t.Method("RefreshCoinsCounterTextValue", &GamePlayUIManager::RefreshCoinsCounterTextValue);
+    t.Method("FadeImage", &GamePlayUIManager::FadeImage);
+    t.Method("SetParkingProgress", &GamePlayUIManager::SetParkingProgress);
+    t.Method("SetTestProgress", &GamePlayUIManager::SetTestProgress);
+    t.Method("ActiveTestProgress", &GamePlayUIManager::ActiveTestProgress);
+    t.Method("SetCurrentTaskText", &GamePlayUIManager::SetCurrentTaskText);
+    t.Method("ShowNotificationMsg", &GamePlayUIManager::ShowNotificationMsg);
+    t.Method("CutSceneSkipBtnClicked", &GamePlayUIManager::CutSceneSkipBtnClicked);
+}
+
+}  // namespace game

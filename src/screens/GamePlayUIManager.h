@@ -1,0 +1,98 @@
+#pragma once
+#include <string>
+#include <vector>
+
+#include "core/Component.h"
+#include "core/Routine.h"
+
+namespace platform {
+class Image;
+class SceneObject;
+class Text;
+template <class T>
+class TypeBuilder;
+}  // namespace platform
+
+namespace game {
+
+// The gameplay scene's screen layer: counters, the typed-out objective, the task line,
+// notifications, the fade panel, the skip button, the pause screen and the scene-changing buttons
+// of the end screens. The screens are authored objects; this switches them and fills their texts.
+// GamePlayManager holds it in _UIManager.
+class GamePlayUIManager : public platform::Component {
+  public:
+    std::vector<platform::Text*> _CoinsCounterText;
+    std::vector<platform::Text*> _PacifiersCounterText;  // same index as the coin counters
+    platform::Text* _ObjectiveText = nullptr;
+    platform::Text* _HintsText = nullptr;
+    platform::SceneObject* _Notification = nullptr;  // first child carries the text
+    platform::SceneObject* _ActionBtn = nullptr;
+    platform::SceneObject* _CutSceneSkipBtn = nullptr;
+    platform::SceneObject* _ShootBtn = nullptr;
+    platform::Image* _ParkingImage = nullptr;
+    platform::Image* _TestProgressImage = nullptr;    // its parent is the bar shown and hidden
+    platform::SceneObject* _CurrentTaskUI = nullptr;  // first child carries the text
+    platform::SceneObject* _HumanControlsScreen = nullptr;
+    platform::SceneObject* _VehicleControlsScreen = nullptr;
+    platform::SceneObject* _DialoguesScreen = nullptr;
+    platform::SceneObject* _ObjectiveScreen = nullptr;
+    platform::SceneObject* _HintsScreen = nullptr;
+    platform::SceneObject* _OnlinePurchasingScreen = nullptr;
+    platform::SceneObject* _PauseScreen = nullptr;
+    platform::SceneObject* _GameOverScreen = nullptr;
+    platform::SceneObject* _GameCompleteScreen = nullptr;
+    platform::SceneObject* _LoadingScreen = nullptr;
+    platform::Image* _FadePanel = nullptr;
+
+    // Timed: types the stored level's statement into _ObjectiveText, then starts the level.
+    void ShowObjectives();
+    void ShowHints();
+    // Writes the reward kind into the reward hub and asks for a video.
+    void WatchVideoBtnClicked(int rewardNo);
+    void OkBtnClicked(platform::SceneObject* ob);
+    void PauseBtnClick();
+    // 0 resume, 1 restart, anything else menu.
+    void PauseScreenBtnsClicked(int no);
+    // 0 retry, anything else menu.
+    void GameOverScreenBtnsClicked(int no);
+    // 0 next level, 1 replay the completed level, anything else menu.
+    void GameCompleteScreenBtnsClicked(int no);
+    // Timed: loading screen on, then the scene with that build index after 1 s.
+    void OpenScene(int sceneIndex);
+    void RefreshCoinsCounterTextValue();
+    // Timed, one step per frame on game time: true fades the black panel away, false to black.
+    void FadeImage(bool fadeAway);
+    void SetParkingProgress(float value);
+    float GetParkingProgress() const;
+    void SetTestProgress(float value);
+    float GetTestProgress() const;
+    void ActiveTestProgress(bool value);
+    void SetCurrentTaskText(const std::string& taskString);
+    // Timed: shows the message for 4 s.
+    void ShowNotificationMsg(const std::string& msg);
+    void CutSceneSkipBtnClicked();
+
+    // The statement of the stored mode and level ("" when the level data has none).
+    std::string CurrentLevelStatement() const;
+
+    void OnEnable() override;
+    void OnDisable() override;
+
+    static void Describe(platform::TypeBuilder<GamePlayUIManager>& t);
+
+    static constexpr double kTypingInterval = 0.03;
+    static constexpr double kObjectiveHold = 3.0;
+    static constexpr double kNotificationTime = 4.0;
+    static constexpr double kLoadingDelay = 1.0;
+
+  private:
+    platform::Routine TypeObjective(std::string statement);
+    platform::Routine Fade(bool fadeAway);
+    platform::Routine LoadSceneAfterDelay(int sceneIndex);
+    platform::Routine HideNotificationLater();
+    void SetFadeAlpha(float alpha);
+    static void ClickSound();
+    void LeaveToMenu();
+};
+
+}  // namespace game

@@ -1,0 +1,131 @@
+#include "screens/SoundController.h"
+
+#include "audio/AudioSource.h"
+#include "core/Engine.h"
+#include "core/Log.h"
+#include "store/SettingsStore.h"
+
+namespace game {
+
+SoundController* SoundController::instance = nullptr;
+
+namespace {
+// Options kept in the settings store as 1 and 0.
+constexpr const char* kSoundKey = "Sound";
+constexpr const char* kMusicKey = "Music";
+
+bool OptionOn(const char* key) {
+    return platform::Engine::Current().Settings().GetInt(key, 0) != 0;
+}
+}  // namespace
+
+bool SoundController::SoundOn() {
+    return OptionOn(kSoundKey);
+}
+bool SoundController::MusicOn() {
+    return OptionOn(kMusicKey);
+}
+
+void SoundController::Awake() {
+    // A scene that brings its own controller while the first still lives leaves it inert.
+    if (instance && instance != this) return;
+    instance = this;
+    Owner().survivesSceneLoad = true;
+    if (Owner().Parent()) platform::Log::Error("SoundController: only a root object survives a scene load");
+}
+
+void SoundController::OnDestroy() {
+    if (instance == this) instance = nullptr;
+}
+
+void SoundController::PlayBtnClickSound() {
+    if (!SoundOn() || !_soundAudioSource) return;
+    // Playing with a missing clip plays nothing, and still cuts the effect in progress off.
+    _soundAudioSource->clip = btnClickSound;
+    _soundAudioSource->Play();
+}
+
+void SoundController::PlayEffect(const platform::AssetRef<platform::AudioClip>& clip) {
+    if (!SoundOn() || !_soundAudioSource) return;
+    // A running effect keeps its clip and starts over; this is how a jingle outlasts chimes.
+    if (!_soundAudioSource->isPlaying()) _soundAudioSource->clip = clip;
+    _soundAudioSource->Play();
+}
+
+void SoundController::PlayGameCompleteSound() {
+    PlayEffect(gameCompleteSound);
+}
+void SoundController::PlayGameOverSound() {
+    PlayEffect(gameOverSound);
+}
+void SoundController::PlayBuySound() {
+    PlayEffect(buySound);
+}
+void SoundController::PlayPickUpSound() {
+    PlayEffect(pickUpSound);
+}
+
+void SoundController::PlayMusic(platform::AudioSource* source,
+                                const platform::AssetRef<platform::AudioClip>& clip) {
+    if (!MusicOn() || !source) return;
+    source->clip = clip;
+    if (!source->isPlaying()) source->Play();
+}
+
+void SoundController::StopMusic(platform::AudioSource* source) {
+    if (!source) return;
+    source->clip = {};
+    source->Stop();
+}
+
+void SoundController::PlayMainMenuBackgroundMusic() {
+    PlayMusic(_bgAudioSource, mainMenuBackgroundMusic);
+}
+void SoundController::MuteMainMenuBackgroundMusic() {
+    StopMusic(_bgAudioSource);
+}
+void SoundController::PlayGamePlayBackgroundMusic() {
+    PlayMusic(_gamePlayBgAudioSource, gamePlayBackgroundMusic);
+}
+void SoundController::MuteGamePlayBackgroundMusic() {
+    StopMusic(_gamePlayBgAudioSource);
+}
+
+void SoundController::MuteSound() {
+    if (_soundAudioSource) _soundAudioSource->Stop();
+}
+
+void SoundController::SetSound(bool value) {
+    platform::Engine::Current().Settings().SetInt(kSoundKey, value ? 1 : 0);
+}
+void SoundController::SetMusic(bool value) {
+    platform::Engine::Current().Settings().SetInt(kMusicKey, value ? 1 : 0);
+}
+
+void SoundController::Describe(platform::TypeBuilder<SoundController>& t) {
+    t.Field("btnClickSound", &SoundController::btnClickSound);
+    t.Field("mainMenuBackgroundMusic", &SoundController::mainMenuBackgroundMusic);
+    t.Field("gamePlayBackgroundMusic", &SoundController::gamePlayBackgroundMusic);
+    t.Field("gameCompleteSound", &SoundController::gameCompleteSound);
+    t.Field("gameOverSound", &SoundController::gameOverSound);
+    t.Field("pickUpSound", &SoundController::pickUpSound);
+    t.Field("buySound", &SoundController::buySound);
+    t.Field("_soundAudioSource", &SoundController::_soundAudioSource);
+    t.Field("_extraSoundAudioSource", &SoundController::_extraSoundAudioSource);
+    t.Field("_bgAudioSource", &SoundController::_bgAudioSource);
+    t.Field("_gamePlayBgAudioSource", &SoundController::_gamePlayBgAudioSource);
+    t.Method("PlayBtnClickSound", &SoundController::PlayBtnClickSound);
+    t.Method("PlayGameCompleteSound", &SoundController::PlayGameCompleteSound);
+    t.Method("PlayGameOverSound", &SoundController::PlayGameOverSound);
+    t.Method("PlayBuySound", &SoundController::PlayBuySound);
+    t.Method("PlayPickUpSound", &SoundController::PlayPickUpSound);
+    t.Method("PlayMainMenuBackgroundMusic", &SoundController::PlayMainMenuBackgroundMusic);
+    t.Method("MuteMainMenuBackgroundMusic", &SoundController::MuteMainMenuBackgroundMusic);
+    t.Method("PlayGamePlayBackgroundMusic", &SoundController::PlayGamePlayBackgroundMusic);
+    t.Method("MuteGamePlayBackgroundMusic", &SoundController::MuteGamePlayBackgroundMusic);
+    t.Method("MuteSound", &SoundController::MuteSound);
+    t.Method("SetSound", &SoundController::SetSound);
+    t.Method("SetMusic", &SoundController::SetMusic);
+}
+
+}  // namespace game

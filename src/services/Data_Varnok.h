@@ -1,0 +1,44 @@
+#pragma once
+#include "core/Component.h"
+#include "core/StaticEvent.h"
+
+namespace game {
+
+// The reward hub. A screen writes the reward kind into AdType, asks the rewarded-video controller
+// for a video, and when the reward is earned the hub raises the kind's event to whoever is
+// subscribed at that moment. Screens subscribe while enabled, so the hub never knows its listeners.
+// All state is static; the one component in a scene only keeps itself alive across scene loads.
+class Data_Varnok : public platform::Component {
+  public:
+    // The reward kind of the video being shown; written before each show, never reset.
+    static int AdType;
+
+    static platform::StaticEvent<> OnRewardCoins_1000;   // kind 1
+    static platform::StaticEvent<> OnRewardCoins_3000;   // kind 2
+    static platform::StaticEvent<> OnRewardCoins_5000;   // kind 5
+    static platform::StaticEvent<> OnRewardCoins_10000;  // kind 6
+    static platform::StaticEvent<> OnRewardCoins_2x;     // kind 3
+    static platform::StaticEvent<> OnRewardCoins_3x;     // kind 4
+    static platform::StaticEvent<> OnRewardMode;         // kind 10
+    static platform::StaticEvent<> OnHintReward;         // kind 8
+    static platform::StaticEvent<> OnSkipLevel;          // kind 9
+    // Declared for the level selection and the hunger bar; no reward kind raises them yet.
+    static platform::StaticEvent<int> OnRewardLevel;
+    static platform::StaticEvent<float> OnPowerUp;
+
+    // The network the analytics name for every reward, whichever network showed the video.
+    static constexpr const char* kPrimaryNetworkName = "CampusPrimaryVideo";
+
+    // The grant: raises the event of AdType and records the reward placement. Called once per
+    // earned video by the video side.
+    static void RewardedAdWatched();
+
+    void Start() override;
+    void OnDestroy() override;
+
+  private:
+    // The hub that keeps itself across scene loads; a second hub in a later scene stays with it.
+    static Data_Varnok* survivor_;
+};
+
+}  // namespace game

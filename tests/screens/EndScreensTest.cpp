@@ -1,0 +1,134 @@
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "LevelSceneBuilder.h"
+#include "ads/RewardedVideoSimulator.h"
+#include "audio/AudioSource.h"
+#include "mission/GamePlayManager.h"
+#include "progress/PrefsHandler.h"
+#include "screens/GameCompleteScript.h"
+#include "screens/GameOverScript.h"
+#include "screens/GamePlayUIManager.h"
+#include "screens/SoundController.h"
+#include "services/RewardedAdsController.h"
+#include "ui/Text.h"
+
+namespace {
+using game::GameCompleteScript;
+using game::GameOverScript;
+using game::PrefsHandler;
+using platform::SceneObject;
+
+platform::AssetRef<platform::AudioClip> Clip(const std::string& name) {
+    return {std::make_shared<platform::AudioClip>(platform::AudioClip{name, 2}), "sounds/" + name + ".json"};
+}
+
+class EndScreensTest : public testing_support::LevelSceneFixture {
+  protected:
+    EndScreensTest() {
+        platform::RewardedVideoSimulator::Reset();
+        PrefsHandler::SetBool("Sound", true);
+        SceneObject& soundObject = engine().CreateObject("SoundController");
+        effects = &soundObject.AddComponent<platform::AudioSource>();
+        auto& sound = soundObject.AddComponent<game::SoundController>();
+        sound._soundAudioSource = effects;
+        sound.gameCompleteSound = Clip("complete");
+        sound.gameOverSound = Clip("gameover");
+
+        Build();
+        engine().CreateObject("RewardedAds").AddComponent<game::RewardedAdsController>();
+        SceneObject& complete = *scene.hud->_GameCompleteScreen;
+        completion = &complete.AddComponent<GameCompleteScript>();
+        completion->_CoinsRewardText = &complete.CreateChild("CoinsReward").AddComponent<platform::Text>();
+        completion->_TrophiesRewardText =
+            &complete.CreateChild("TrophiesReward").AddComponent<platform::Text>();
+        fail = &scene.hud->_GameOverScreen->AddComponent<GameOverScript>();
+        RunToGameStart();
+    }
+    ~EndScreensTest() override { platform::RewardedVideoSimulator::Reset(); }
+
+    void Show(SceneObject* screen, bool shown) {
+        screen->SetActive(shown);
+        Frame();
+    }
+    std::string ShownCoins() const { return completion->_CoinsRewardText->text; }
+    std::string ShownTrophies() const { return completion->_TrophiesRewardText->text; }
+
+    platform::AudioSource* effects = nullptr;
+    GameCompleteScript* completion = nullptr;
+    GameOverScript* fail = nullptr;
+};
+
+TEST_F(EndScreensTest, CompletionScreenPaysItsRewardOnce) {
+    PrefsHandler::Coins(1000);
+    PrefsHandler::Trophies(0);
+    Show(scene.hud->_GameCompleteScreen, true);
+    EXPECT_EQ(PrefsHandler::Coins(), 2000);
+    EXPECT_EQ(PrefsHandler::Trophies(), 10);
+    EXPECT_EQ(ShownCoins(), "1000");
+    EXPECT_EQ(ShownTrophies(), "10");
+    EXPECT_EQ(scene.hud->_CoinsCounterText[0]->text, "2000");
+    EXPECT_EQ(effects->lastPlayedName(), "complete");
+
+    // Showing the screen again in the same run pays nothing more.
+    Show(scene.hud->_GameCompleteScreen, false);
+    Show(scene.hud->_GameCompleteScreen, true);
+    EXPECT_EQ(PrefsHandler::Coins(), 2000);
+    EXPECT_EQ(PrefsHandler::Trophies(), 10);
+}
+
+TEST_F(EndScreensTest, EachDoubleCoinsVideoPaysTheShownWinningsAgainAndDoublesThem) {
+    PrefsHandler::Coins(1000);
+    PrefsHandler::Trophies(0);
+    Show(scene.hud->_GameCompleteScreen, true);  // +1000, +10
+
+    scene.hud->WatchVideoBtnClicked(3);  // +1000, +10, shows 2000 and 20
+    EXPECT_EQ(PrefsHandler::Coins(), 3000);
+    EXPECT_EQ(ShownCoins(), "2000");
+    EXPECT_EQ(ShownTrophies(), "20");
+
+    scene.hud->WatchVideoBtnClicked(3);  // +2000, +20, shows 4000 and 40
+    EXPECT_EQ(PrefsHandler::Coins(), 5000);
+    EXPECT_EQ(PrefsHandler::Trophies(), 40);
+    EXPECT_EQ(ShownCoins(), "4000");
+    EXPECT_EQ(ShownTrophies(), "40");
+    EXPECT_EQ(scene.hud->_CoinsCounterText[0]->text, "5000");
+}
+
+TEST_F(EndScreensTest, FailScreenPlaysTheGameOverSound) {
+    Show(scene.hud->_GameOverScreen, true);
+    EXPECT_EQ(effects->lastPlayedName(), "gameover");
+}
+
+TEST_F(EndScreensTest, RewardsReachOnlyTheScreensShownAtThatMoment) {
+    struct Case {
+        const char* name;
+        SceneObject* screen;
+        int kind;
+        std::function<int()> progress;  // what the reward moves
+    };
+    const Case cases[] = {
+        {"double coins", scene.hud->_GameCompleteScreen, 3, [] { return PrefsHandler::Coins(); }},
+        {"skip level", scene.hud->_GameOverScreen, 9, [] { return PrefsHandler::Mode0_UnlockLevel(); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Show(c.screen, true);
+        Show(c.screen, false);
+        const int before = c.progress();
+
+        scene.hud->WatchVideoBtnClicked(c.kind);
+        EXPECT_EQ(c.progress(), before);
+        EXPECT_FALSE(Active(scene.hud->_LoadingScreen));
+
+        Show(c.screen, true);
+        scene.hud->WatchVideoBtnClicked(c.kind);
+        EXPECT_GT(c.progress(), before);
+        Show(c.screen, false);
+    }
+}
+
+}  // namespace

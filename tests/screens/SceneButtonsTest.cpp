@@ -1,0 +1,216 @@
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <ostream>
+#include <string>
+
+#include "LevelSceneBuilder.h"
+#include "ads/RewardedVideoSimulator.h"
+#include "audio/AudioSource.h"
+#include "mission/GamePlayManager.h"
+#include "progress/PrefsHandler.h"
+#include "scene/Scenes.h"
+#include "screens/GameOverScript.h"
+#include "screens/GamePlayUIManager.h"
+#include "screens/SoundController.h"
+#include "services/RewardedAdsController.h"
+
+namespace {
+using game::GamePlayUIManager;
+using game::PrefsHandler;
+using platform::SceneObject;
+using platform::Scenes;
+namespace fs = std::filesystem;
+
+// A content root whose scenes hold only a marker object named after their build index, so a test
+// can see which scene a button loaded.
+class MarkerScenes {
+  public:
+    MarkerScenes() : root_(fs::temp_directory_path() / ("campus_screens_" + std::to_string(::getpid()))) {
+        fs::create_directories(root_ / "scenes");
+        std::ofstream(root_ / "build.json")
+            << R"({"scenes": ["scenes/s0.json", "scenes/s1.json", "scenes/s2.json", "scenes/s3.json"]})";
+        for (int i = 0; i < 4; ++i) {
+            std::ofstream(root_ / "scenes" / ("s" + std::to_string(i) + ".json"))
+                << R"({"objects": [{"name": "Scene)" << i << R"("}]})";
+        }
+        Scenes::SetContentRoot(root_);
+    }
+    ~MarkerScenes() {
+        Scenes::SetContentRoot(CAMPUS_CONTENT_DIR);
+        std::error_code ignored;
+        fs::remove_all(root_, ignored);
+    }
+
+  private:
+    fs::path root_;
+};
+
+platform::AssetRef<platform::AudioClip> Clip(const std::string& name) {
+    return {std::make_shared<platform::AudioClip>(platform::AudioClip{name, 60}), "sounds/" + name + ".json"};
+}
+
+class SceneButtonsTest : public testing_support::LevelSceneFixture {
+  protected:
+    SceneButtonsTest() {
+        platform::RewardedVideoSimulator::Reset();
+        PrefsHandler::SetBool("Sound", true);
+        PrefsHandler::SetBool("Music", true);
+        // Built before the level, so the level controller finds it and starts the gameplay music.
+        SceneObject& object = engine().CreateObject("SoundController");
+        auto& effects = object.AddComponent<platform::AudioSource>();
+        gameMusic = &object.AddComponent<platform::AudioSource>();
+        gameMusic->loop = true;
+        auto& sound = object.AddComponent<game::SoundController>();
+        sound._soundAudioSource = &effects;
+        sound._gamePlayBgAudioSource = gameMusic;
+        sound.gamePlayBackgroundMusic = Clip("gameplay");
+    }
+    ~SceneButtonsTest() override { platform::RewardedVideoSimulator::Reset(); }
+
+    GamePlayUIManager& hud() { return *scene.hud; }
+    void StoreLevel(int mode, int level) {
+        PrefsHandler::CurrentMode(mode);
+        PrefsHandler::CurrentLevel(level);
+    }
+    // Checks that nothing loads during the 1 s loading wait, then that `index` loads.
+    void ExpectSceneLoadedAfterOneSecond(int index) {
+        EXPECT_TRUE(Active(hud()._LoadingScreen));
+        RunSeconds(0.98);
+        EXPECT_EQ(Scenes::ActiveIndex(), -1);
+        EXPECT_NE(engine().Find("GameManager"), nullptr);
+        Frames(2);
+        EXPECT_EQ(Scenes::ActiveIndex(), index) << Scenes::LastError();
+        EXPECT_NE(engine().Find("Scene" + std::to_string(index)), nullptr);
+        EXPECT_EQ(engine().Find("GameManager"), nullptr);
+    }
+
+    MarkerScenes scenes;
+    platform::AudioSource* gameMusic = nullptr;
+};
+
+struct ButtonCase {
+    const char* name;
+    void (GamePlayUIManager::*press)(int);
+    int no;
+    int scene;
+    bool mutesMusic;
+};
+
+void PrintTo(const ButtonCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class SceneButtonTest : public SceneButtonsTest, public ::testing::WithParamInterface<ButtonCase> {};
+
+TEST_P(SceneButtonTest, RestartsTheClockAndLoadsItsSceneAfterTheLoadingWait) {
+    const ButtonCase& c = GetParam();
+    StoreLevel(1, 2);
+    Build();
+    RunToGameStart();
+    ASSERT_TRUE(gameMusic->isPlaying());
+    if (c.press == &GamePlayUIManager::PauseScreenBtnsClicked) {
+        hud().PauseBtnClick();
+    } else {
+        clock().timeScale = 0;  // whatever stopped the clock, leaving the level restarts it
+    }
+
+    (hud().*c.press)(c.no);
+    EXPECT_EQ(clock().timeScale, 1.0f);
+    ExpectSceneLoadedAfterOneSecond(c.scene);
+    // The buttons themselves leave the stored level alone.
+    EXPECT_EQ(PrefsHandler::CurrentMode(), 1);
+    EXPECT_EQ(PrefsHandler::CurrentLevel(), 2);
+    EXPECT_EQ(gameMusic->isPlaying(), !c.mutesMusic);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Buttons, SceneButtonTest,
+    ::testing::Values(
+        ButtonCase{"PauseRestart", &GamePlayUIManager::PauseScreenBtnsClicked, 1, 2, false},
+        ButtonCase{"PauseMenu", &GamePlayUIManager::PauseScreenBtnsClicked, 2, 1, true},
+        ButtonCase{"FailRetry", &GamePlayUIManager::GameOverScreenBtnsClicked, 0, 2, false},
+        ButtonCase{"FailMenu", &GamePlayUIManager::GameOverScreenBtnsClicked, 1, 1, true},
+        ButtonCase{"CompleteNext", &GamePlayUIManager::GameCompleteScreenBtnsClicked, 0, 2, false},
+        ButtonCase{"CompleteMenu", &GamePlayUIManager::GameCompleteScreenBtnsClicked, 3, 1, true}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+struct CompletionCase {
+    const char* name;
+    int mode, level, unlocked;
+    bool nextModeOpen;
+    int button;
+    int wantMode, wantLevel;
+};
+
+void PrintTo(const CompletionCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+void StoreUnlockCount(int mode, int count) {
+    switch (mode) {
+        case 0:
+            PrefsHandler::Mode0_UnlockLevel(count);
+            break;
+        case 1:
+            PrefsHandler::Mode1_UnlockLevel(count);
+            break;
+        case 2:
+            PrefsHandler::Mode2_UnlockLevel(count);
+            break;
+        default:
+            PrefsHandler::Mode3_UnlockLevel(count);
+            break;
+    }
+}
+
+class CompletionButtonTest : public SceneButtonsTest, public ::testing::WithParamInterface<CompletionCase> {};
+
+TEST_P(CompletionButtonTest, LoadsTheGameplaySceneForTheRightLevel) {
+    const CompletionCase& c = GetParam();
+    StoreLevel(c.mode, c.level);
+    StoreUnlockCount(c.mode, c.unlocked);
+    if (c.nextModeOpen) PrefsHandler::UnlockMode(c.mode + 1);
+    Build();
+    RunToGameStart();
+    scene.manager->GameComplete(0);
+    ASSERT_TRUE(RunUntil([&] { return Active(hud()._GameCompleteScreen); }, 5));
+
+    hud().GameCompleteScreenBtnsClicked(c.button);
+    ExpectSceneLoadedAfterOneSecond(2);
+    EXPECT_EQ(PrefsHandler::CurrentMode(), c.wantMode);
+    EXPECT_EQ(PrefsHandler::CurrentLevel(), c.wantLevel);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Levels, CompletionButtonTest,
+    ::testing::Values(CompletionCase{"NextAfterMiddleLevel", 0, 2, 3, false, 0, 0, 3},
+                      CompletionCase{"ReplayMiddleLevel", 0, 2, 3, false, 1, 0, 2},
+                      CompletionCase{"NextAfterLastLevelMovesToNextMode", 0, 4, 5, true, 0, 1, 0},
+                      // The store already names level 0 of the next mode; the replay must not step to -1.
+                      CompletionCase{"ReplayLastLevelOfMode", 0, 4, 5, true, 1, 0, 4},
+                      CompletionCase{"ReplayLastLevelOfLastMode", 3, 4, 5, false, 1, 3, 4}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(SceneButtonsTest, SkipLevelVideoOnTheFailScreenCountsTheLevelAndLoadsTheNext) {
+    StoreLevel(0, 4);
+    StoreUnlockCount(0, 5);
+    PrefsHandler::UnlockMode(1);
+    Build();
+    hud()._GameOverScreen->AddComponent<game::GameOverScript>();
+    engine().CreateObject("RewardedAds").AddComponent<game::RewardedAdsController>();
+    RunToGameStart();
+    scene.manager->GameOver();
+    ASSERT_TRUE(RunUntil([&] { return Active(hud()._GameOverScreen); }, 5));
+
+    hud().WatchVideoBtnClicked(9);
+    // Progress moves on as for a completion of the mode's last level, at once.
+    EXPECT_EQ(PrefsHandler::CurrentMode(), 1);
+    EXPECT_EQ(PrefsHandler::CurrentLevel(), 0);
+    ExpectSceneLoadedAfterOneSecond(2);
+}
+
+}  // namespace

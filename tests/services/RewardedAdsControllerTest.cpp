@@ -1,0 +1,110 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+
+#include "EngineFixture.h"
+#include "ads/RewardedVideoSimulator.h"
+#include "device/Toasts.h"
+#include "services/Data_Varnok.h"
+#include "services/RewardedAdsController.h"
+
+namespace {
+using game::Data_Varnok;
+using game::RewardedAdsController;
+using platform::RewardedVideoSimulator;
+using platform::Toasts;
+using Outcome = platform::RewardedVideoSimulator::Outcome;
+
+const std::string kRewardToast = "  获得奖励   ";
+const std::string kNotAvailable = "Video ad not available at this time";
+
+struct Grant {
+    int count = 0;
+    void Take() { ++count; }
+};
+
+class RewardedAdsControllerTest : public testing_support::EngineFixture {
+  protected:
+    RewardedAdsControllerTest() {
+        RewardedVideoSimulator::Reset();
+        Toasts::Clear();
+        Data_Varnok::OnRewardCoins_1000.Add(&grant, &Grant::Take);
+        Data_Varnok::AdType = 1;
+    }
+    ~RewardedAdsControllerTest() override {
+        Data_Varnok::OnRewardCoins_1000.Remove(&grant, &Grant::Take);
+        RewardedVideoSimulator::Reset();
+    }
+    // The controller loads its first video when created, so the outcome is set before.
+    RewardedAdsController& CreateController(Outcome startOutcome) {
+        RewardedVideoSimulator::SetOutcome(startOutcome);
+        auto& object = engine().CreateObject("RewardedAds");
+        auto& controller = object.AddComponent<RewardedAdsController>();
+        Frame();
+        return controller;
+    }
+    static long ToastCount(const std::string& text) {
+        const auto& shown = Toasts::Shown();
+        return std::count(shown.begin(), shown.end(), text);
+    }
+    Grant grant;
+};
+
+TEST_F(RewardedAdsControllerTest, CreatedControllerPublishesItselfSurvivesAndLoadsAVideo) {
+    auto& controller = CreateController(Outcome::Earned);
+    EXPECT_EQ(RewardedAdsController::Instance, &controller);
+    EXPECT_TRUE(controller.Owner().survivesSceneLoad);
+    EXPECT_TRUE(RewardedVideoSimulator::initialized());
+    EXPECT_TRUE(RewardedVideoSimulator::IsLoaded());
+
+    // A later scene's controller leaves the live one in charge and goes with its scene.
+    auto& again = engine().CreateObject("RewardedAdsAgain");
+    again.AddComponent<RewardedAdsController>();
+    Frame();
+    EXPECT_EQ(RewardedAdsController::Instance, &controller);
+    EXPECT_FALSE(again.survivesSceneLoad);
+}
+
+TEST_F(RewardedAdsControllerTest, EarnedVideoGrantsOnceAndThanksThePlayer) {
+    CreateController(Outcome::Earned);
+    RewardedAdsController::Instance->ShowRewardedAd();
+
+    EXPECT_EQ(grant.count, 1);
+    EXPECT_EQ(ToastCount(kRewardToast), 1);
+    EXPECT_EQ(ToastCount(kNotAvailable), 0);
+    EXPECT_EQ(RewardedVideoSimulator::shownCount(), 1);
+    // Closing the video loaded the next one.
+    EXPECT_TRUE(RewardedVideoSimulator::IsLoaded());
+}
+
+TEST_F(RewardedAdsControllerTest, VideoClosedEarlyGrantsNothingAndLoadsTheNext) {
+    CreateController(Outcome::ClosedEarly);
+    RewardedAdsController::Instance->ShowRewardedAd();
+    EXPECT_EQ(grant.count, 0);
+    EXPECT_EQ(ToastCount(kRewardToast), 0);
+    EXPECT_EQ(RewardedVideoSimulator::shownCount(), 1);
+
+    // The reloaded video is shown on the next request and pays.
+    RewardedVideoSimulator::SetOutcome(Outcome::Earned);
+    RewardedAdsController::Instance->ShowRewardedAd();
+    EXPECT_EQ(RewardedVideoSimulator::shownCount(), 2);
+    EXPECT_EQ(grant.count, 1);
+}
+
+TEST_F(RewardedAdsControllerTest, NoVideoReadyTellsThePlayerAndGrantsNothing) {
+    // Started offline: the first load fails and a request does not retry it, even once the network
+    // would deliver again.
+    CreateController(Outcome::NotReady);
+    RewardedAdsController::Instance->ShowRewardedAd();
+    RewardedVideoSimulator::SetOutcome(Outcome::Earned);
+    RewardedAdsController::Instance->ShowRewardedAd();
+
+    EXPECT_EQ(ToastCount(kNotAvailable), 2);
+    EXPECT_EQ(ToastCount(kRewardToast), 0);
+    EXPECT_EQ(grant.count, 0);
+    EXPECT_EQ(RewardedVideoSimulator::shownCount(), 0);
+    EXPECT_EQ(Data_Varnok::AdType, 1);
+}
+
+}  // namespace
