@@ -58,9 +58,13 @@ void WaitAwaiter::Park(RoutinePromiseBase& promise, std::coroutine_handle<> h) {
 }
 
 // ---- scheduler --------------------------------------------------------------------------------
+namespace {
+// Slack on wake times: absorbs rounding in summed frame times.
+constexpr double kWakeSlack = 1e-9;
+}  // namespace
+
 Scheduler::Scheduler() {
     slots_.reserve(256);
-    timers_.reserve(256);
     nextFrame_.reserve(256);
     nextFrameSpare_.reserve(256);
     until_.reserve(64);
@@ -170,7 +174,7 @@ void Scheduler::StopAll() {
     for (std::uint32_t i = 0; i < slots_.size(); ++i) {
         if (slots_[i].inUse && !slots_[i].running) Free(i);
     }
-    timers_.clear();
+    timers_.Clear();
     nextFrame_.clear();
     until_.clear();
     endOfFrame_.clear();
@@ -184,7 +188,13 @@ void Scheduler::Park(std::uint32_t slot, std::coroutine_handle<> h, WaitKind kin
     const std::uint32_t gen = s.generation;
     switch (kind) {
         case WaitKind::Seconds:
-            PushTimer({gameTime_ + seconds, timerOrder_++, slot, gen});
+            // A wait within the slack would be due in the frame it began in (and a loop of them would
+            // never let the frame end): it waits for the next frame, like a wait of 0.
+            if (seconds <= kWakeSlack) {
+                nextFrame_.push_back({slot, gen, frame_});
+                break;
+            }
+            timers_.Push({gameTime_ + seconds, timerOrder_++, slot, gen}, seconds);
             break;
         case WaitKind::Until:
             s.predicate = std::move(predicate);
@@ -200,47 +210,137 @@ void Scheduler::Park(std::uint32_t slot, std::coroutine_handle<> h, WaitKind kin
     }
 }
 
-void Scheduler::PushTimer(const Timer& t) {
-    timers_.push_back(t);
-    std::size_t i = timers_.size() - 1;
-    const auto less = [](const Timer& a, const Timer& b) {
-        return a.wake < b.wake || (a.wake == b.wake && a.order < b.order);
-    };
-    while (i > 0) {
-        const std::size_t parent = (i - 1) / 2;
-        if (!less(timers_[i], timers_[parent])) break;
-        std::swap(timers_[i], timers_[parent]);
-        i = parent;
-    }
+// ---- timer queue ------------------------------------------------------------------------------
+namespace {
+// Earlier wake first, ties in start order.
+template <class T>
+bool Earlier(const T& a, const T& b) {
+    return a.wake < b.wake || (a.wake == b.wake && a.order < b.order);
+}
+// A lane's spent front is dropped once it is this long and at least half the lane, so compacting
+// costs O(1) a pop and a lane stays within twice its live length.
+constexpr std::size_t kLaneCompactAt = 1024;
+}  // namespace
+
+Scheduler::TimerQueue::TimerQueue() {
+    for (int i = 0; i < kLanes; ++i) inUse_[i] = i;
 }
 
-void Scheduler::PopTimer() {
-    const auto less = [](const Timer& a, const Timer& b) {
-        return a.wake < b.wake || (a.wake == b.wake && a.order < b.order);
-    };
-    timers_.front() = timers_.back();
-    timers_.pop_back();
-    const std::size_t n = timers_.size();
-    std::size_t i = 0;
-    for (;;) {
-        const std::size_t l = 2 * i + 1;
-        if (l >= n) break;
-        std::size_t m = l;
-        if (l + 1 < n && less(timers_[l + 1], timers_[l])) m = l + 1;
-        if (!less(timers_[m], timers_[i])) break;
-        std::swap(timers_[i], timers_[m]);
-        i = m;
+void Scheduler::TimerQueue::Push(const Timer& t, double seconds) {
+    // Decided before t goes in: once in, the heap's top may be t itself.
+    const bool newFront = front_ < 0 || Earlier(t, Front());
+    // Waits of one length end in the order they begin, as game time never goes back: the lane of
+    // that length stays sorted by appending. A length without a lane takes a free one if any.
+    int where = -1;
+    for (int k = 0; k < used_; ++k) {
+        if (lanes_[inUse_[k]].seconds == seconds) {
+            where = inUse_[k];
+            break;
+        }
     }
+    if (where < 0 && used_ < kLanes) {
+        where = inUse_[used_++];
+        lanes_[where].seconds = seconds;
+    }
+    // The check keeps the order even if someone winds the clock back.
+    if (where >= 0 && (lanes_[where].items.empty() || !Earlier(t, lanes_[where].items.back()))) {
+        lanes_[where].items.push_back(t);
+    } else {
+        PushHeap(t);
+        where = kHeap;
+    }
+    if (newFront) SetFront(where);
+}
+
+void Scheduler::TimerQueue::Pop() {
+    if (front_ == kHeap) {
+        PopHeap();
+    } else if (Lane& l = lanes_[front_]; ++l.head == l.items.size()) {
+        l.items.clear();
+        l.head = 0;
+        // An empty lane is free for another length.
+        int k = 0;
+        while (inUse_[k] != front_) ++k;
+        for (; k + 1 < kLanes; ++k) inUse_[k] = inUse_[k + 1];
+        inUse_[kLanes - 1] = front_;
+        --used_;
+    } else if (l.head >= kLaneCompactAt && 2 * l.head >= l.items.size()) {
+        l.items.erase(l.items.begin(), l.items.begin() + static_cast<std::ptrdiff_t>(l.head));
+        l.head = 0;
+    }
+    FindFront();
+}
+
+void Scheduler::TimerQueue::Clear() {
+    for (Lane& l : lanes_) {
+        l.items.clear();
+        l.head = 0;
+    }
+    used_ = 0;
+    heap_.clear();
+    SetFront(-1);
+}
+
+void Scheduler::TimerQueue::FindFront() {
+    front_ = heap_.empty() ? -1 : kHeap;
+    for (int k = 0; k < used_; ++k) {
+        const int i = inUse_[k];
+        if (front_ < 0 || Earlier(lanes_[i].Front(), Front())) front_ = i;
+    }
+    SetFront(front_);
+}
+
+void Scheduler::TimerQueue::SetFront(int where) {
+    front_ = where;
+    nextWake_ = where < 0 ? std::numeric_limits<double>::infinity() : Front().wake;
+}
+
+void Scheduler::TimerQueue::PushHeap(const Timer& t) {
+    // Rise from a hole at the end; entries move down instead of being swapped.
+    heap_.emplace_back();
+    std::size_t hole = heap_.size() - 1;
+    while (hole > 0) {
+        const std::size_t parent = (hole - 1) / 2;
+        if (!Earlier(t, heap_[parent])) break;
+        heap_[hole] = heap_[parent];
+        hole = parent;
+    }
+    heap_[hole] = t;
+}
+
+void Scheduler::TimerQueue::PopHeap() {
+    const Timer last = heap_.back();
+    heap_.pop_back();
+    const std::size_t n = heap_.size();
+    if (n == 0) return;
+    // Bottom-up: the root's hole sinks to a leaf along the earlier children (one comparison a level),
+    // then the former last entry, usually a late one, rises from there, mostly not at all.
+    std::size_t hole = 0;
+    for (std::size_t l = 1; l + 1 < n; l = 2 * hole + 1) {
+        const std::size_t m = l + static_cast<std::size_t>(Earlier(heap_[l + 1], heap_[l]));
+        heap_[hole] = heap_[m];
+        hole = m;
+    }
+    if (const std::size_t l = 2 * hole + 1; l < n) {  // a lone left child at the bottom
+        heap_[hole] = heap_[l];
+        hole = l;
+    }
+    while (hole > 0) {
+        const std::size_t parent = (hole - 1) / 2;
+        if (!Earlier(last, heap_[parent])) break;
+        heap_[hole] = heap_[parent];
+        hole = parent;
+    }
+    heap_[hole] = last;
 }
 
 void Scheduler::ResumeDue(double gameTime, std::uint64_t frame) {
     gameTime_ = gameTime;
     frame_ = frame;
     // Timers whose wake time has come, in wake order. A sequence that waits again parks a later timer.
-    // A nanosecond of slack absorbs rounding in summed frame times.
-    while (!timers_.empty() && timers_.front().wake <= gameTime + 1e-9) {
-        const Timer t = timers_.front();
-        PopTimer();
+    while (timers_.NextWake() <= gameTime + kWakeSlack) {
+        const Timer t = timers_.Front();
+        timers_.Pop();
         if (Valid(t.slot, t.generation) && slots_[t.slot].resumeAt) Run(t.slot);
     }
     // Sequences that waited for a frame: only those parked in an earlier frame.

@@ -1,0 +1,417 @@
+// Costs of the engine's frame, each measured against a peer in the same run. Subject and peer run
+// in alternating batches inside one benchmark, so both see the same machine state; the counters give
+// the median time of each per operation and their ratio (subject / peer).
+//
+// Run: ./build/bench/bench_engine --benchmark_min_time=0.5
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <coroutine>
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <exception>
+#include <memory>
+#include <new>
+#include <random>
+#include <vector>
+
+#include "core/Engine.h"
+#include "core/SceneObject.h"
+
+// ---- counting allocator -----------------------------------------------------------------------
+// Every global operator new of this binary goes through here, so a window can count heap allocations.
+namespace {
+std::atomic<bool> g_counting{false};
+std::atomic<std::uint64_t> g_allocations{0};
+
+void* Allocate(std::size_t size) {
+    if (g_counting.load(std::memory_order_relaxed)) g_allocations.fetch_add(1, std::memory_order_relaxed);
+    return std::malloc(size ? size : 1);
+}
+
+void* AllocateAligned(std::size_t size, std::align_val_t align) {
+    if (g_counting.load(std::memory_order_relaxed)) g_allocations.fetch_add(1, std::memory_order_relaxed);
+    const auto a = static_cast<std::size_t>(align);
+    return std::aligned_alloc(a, (size + a - 1) / a * a);  // the size must be a multiple of the alignment
+}
+
+// Out of line, so the compiler does not pair the inlined operator new's malloc with a free in a
+// caller and report a mismatch.
+[[gnu::noinline]] void Release(void* p) noexcept {
+    std::free(p);
+}
+
+// Allocations made while one lives.
+class CountingWindow {
+  public:
+    CountingWindow() : start_(g_allocations.load()) { g_counting = true; }
+    ~CountingWindow() { g_counting = false; }
+    CountingWindow(const CountingWindow&) = delete;
+    CountingWindow& operator=(const CountingWindow&) = delete;
+    std::uint64_t Count() const { return g_allocations.load() - start_; }
+
+  private:
+    std::uint64_t start_;
+};
+}  // namespace
+
+void* operator new(std::size_t size) {
+    if (void* p = Allocate(size)) return p;
+    throw std::bad_alloc();
+}
+void* operator new[](std::size_t size) {
+    return operator new(size);
+}
+void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
+    return Allocate(size);
+}
+void* operator new[](std::size_t size, const std::nothrow_t&) noexcept {
+    return Allocate(size);
+}
+void* operator new(std::size_t size, std::align_val_t align) {
+    if (void* p = AllocateAligned(size, align)) return p;
+    throw std::bad_alloc();
+}
+void* operator new[](std::size_t size, std::align_val_t align) {
+    return operator new(size, align);
+}
+void* operator new(std::size_t size, std::align_val_t align, const std::nothrow_t&) noexcept {
+    return AllocateAligned(size, align);
+}
+void* operator new[](std::size_t size, std::align_val_t align, const std::nothrow_t&) noexcept {
+    return AllocateAligned(size, align);
+}
+void operator delete(void* p) noexcept {
+    Release(p);
+}
+void operator delete[](void* p) noexcept {
+    Release(p);
+}
+void operator delete(void* p, std::size_t) noexcept {
+    Release(p);
+}
+void operator delete[](void* p, std::size_t) noexcept {
+    Release(p);
+}
+void operator delete(void* p, const std::nothrow_t&) noexcept {
+    Release(p);
+}
+void operator delete[](void* p, const std::nothrow_t&) noexcept {
+    Release(p);
+}
+void operator delete(void* p, std::align_val_t) noexcept {
+    Release(p);
+}
+void operator delete[](void* p, std::align_val_t) noexcept {
+    Release(p);
+}
+void operator delete(void* p, std::size_t, std::align_val_t) noexcept {
+    Release(p);
+}
+void operator delete[](void* p, std::size_t, std::align_val_t) noexcept {
+    Release(p);
+}
+void operator delete(void* p, std::align_val_t, const std::nothrow_t&) noexcept {
+    Release(p);
+}
+void operator delete[](void* p, std::align_val_t, const std::nothrow_t&) noexcept {
+    Release(p);
+}
+
+namespace {
+using platform::Component;
+using platform::Engine;
+using platform::Routine;
+using platform::SceneObject;
+
+constexpr int kComponents = 10'000;
+constexpr int kSleepers = 100'000;
+constexpr int kDueSequences = 10'000;
+constexpr double kFrame = 0.01;
+
+// ---- paired measurement -----------------------------------------------------------------------
+using Clock = std::chrono::steady_clock;
+
+template <class F>
+double SecondsFor(int reps, F& f) {
+    const auto t0 = Clock::now();
+    for (int i = 0; i < reps; ++i) f();
+    return std::chrono::duration<double>(Clock::now() - t0).count();
+}
+
+double Median(std::vector<double> v) {
+    std::sort(v.begin(), v.end());
+    return v.empty() ? 0 : v[v.size() / 2];
+}
+
+// Each iteration times `reps` runs of the subject and `reps` of the peer, in alternating order. The
+// reported time is the subject's; counters: subject_ns and peer_ns (median per run) and ratio.
+template <class Subject, class Peer>
+void Compare(benchmark::State& state, int reps, Subject subject, Peer peer) {
+    std::vector<double> s, p;
+    s.reserve(1 << 16);
+    p.reserve(1 << 16);
+    bool subjectFirst = true;
+    for (auto _ : state) {
+        double ts, tp;
+        if (subjectFirst) {
+            ts = SecondsFor(reps, subject);
+            tp = SecondsFor(reps, peer);
+        } else {
+            tp = SecondsFor(reps, peer);
+            ts = SecondsFor(reps, subject);
+        }
+        subjectFirst = !subjectFirst;
+        s.push_back(ts / reps);
+        p.push_back(tp / reps);
+        state.SetIterationTime(ts);
+    }
+    const double ms = Median(s), mp = Median(p);
+    state.counters["subject_ns"] = ms * 1e9;
+    state.counters["peer_ns"] = mp * 1e9;
+    state.counters["ratio"] = mp > 0 ? ms / mp : 0;
+}
+
+// ---- the scene ---------------------------------------------------------------------------------
+// Four updating types of different sizes, as a game's components are.
+struct Mover : Component {
+    float x = 0;
+    void Update() override { x += 1.0f; }
+};
+struct Spinner : Component {
+    double angle = 0;
+    char state[24] = {};
+    void Update() override { angle += 0.5; }
+};
+struct Ticker : Component {
+    int ticks = 0;
+    char state[72] = {};
+    void Update() override { ticks += 1; }
+};
+struct Pulser : Component {
+    long phase = 0;
+    char state[136] = {};
+    void Update() override { phase += 3; }
+};
+// No per-frame hook.
+struct Inert : Component {
+    int value = 0;
+    void Awake() override { value = 1; }
+};
+
+// Objects under a few roots, one to three components each, with junk of random sizes allocated in
+// between, so that components lie scattered over the heap as in a loaded scene.
+class ScatteredScene {
+  public:
+    ScatteredScene(Engine& engine, int components, bool passive) {
+        std::mt19937 rng(1234);
+        std::uniform_int_distribution<int> junkSize(16, 600), type(0, 3), perObject(1, 3);
+        SceneObject* roots[4];
+        for (int r = 0; r < 4; ++r) roots[r] = &engine.CreateObject("Root" + std::to_string(r));
+        int made = 0;
+        while (made < components) {
+            SceneObject& o = roots[made % 4]->CreateChild("Object" + std::to_string(made));
+            for (int k = perObject(rng); k > 0 && made < components; --k, ++made) {
+                junk_.push_back(std::make_unique<char[]>(static_cast<std::size_t>(junkSize(rng))));
+                Component* c = nullptr;
+                if (passive) {
+                    c = &o.AddComponent<Inert>();
+                } else {
+                    switch (type(rng)) {
+                        case 0:
+                            c = &o.AddComponent<Mover>();
+                            break;
+                        case 1:
+                            c = &o.AddComponent<Spinner>();
+                            break;
+                        case 2:
+                            c = &o.AddComponent<Ticker>();
+                            break;
+                        default:
+                            c = &o.AddComponent<Pulser>();
+                            break;
+                    }
+                }
+                order_.push_back(c);
+            }
+        }
+    }
+    // In creation order, which is the order the engine calls them in.
+    const std::vector<Component*>& Components() const { return order_; }
+
+  private:
+    std::vector<std::unique_ptr<char[]>> junk_;
+    std::vector<Component*> order_;
+};
+
+struct Host : Component {};
+
+Routine Sleep(double seconds) {
+    co_await platform::Wait(seconds);
+}
+
+Routine Loop(double seconds, int* counter) {
+    for (;;) {
+        ++*counter;
+        co_await platform::Wait(seconds);
+    }
+}
+
+Routine EndAtOnce() {
+    co_return;
+}
+
+// The peer of a scheduled resume: a bare coroutine resumed through its handle.
+struct BareLoop {
+    struct promise_type {
+        BareLoop get_return_object() { return {std::coroutine_handle<promise_type>::from_promise(*this)}; }
+        std::suspend_always initial_suspend() noexcept { return {}; }
+        std::suspend_always final_suspend() noexcept { return {}; }
+        void return_void() noexcept {}
+        void unhandled_exception() noexcept { std::terminate(); }
+    };
+    std::coroutine_handle<promise_type> handle;
+};
+BareLoop BareCounter(int* counter) {
+    for (;;) {
+        ++*counter;
+        co_await std::suspend_always{};
+    }
+}
+
+// The frame size of EndAtOnce: the same body under a promise that only records its size.
+std::size_t g_probedFrameSize = 0;
+struct SizeProbe {
+    struct promise_type : Routine::promise_type {
+        static void* operator new(std::size_t size) {
+            g_probedFrameSize = size;
+            return std::malloc(size);
+        }
+        static void operator delete(void* p) noexcept { Release(p); }
+        SizeProbe get_return_object() { return {std::coroutine_handle<promise_type>::from_promise(*this)}; }
+    };
+    std::coroutine_handle<promise_type> handle;
+};
+SizeProbe EndAtOnceProbe() {
+    co_return;
+}
+
+// ---- benchmarks --------------------------------------------------------------------------------
+// A frame of 10,000 updating components against a plain loop of virtual calls over the same objects.
+void BM_UpdateFrame_vs_VirtualCalls(benchmark::State& state) {
+    Engine engine;
+    const ScatteredScene scene(engine, kComponents, false);
+    engine.Tick(kFrame);  // everything has started
+    const std::vector<Component*>& same = scene.Components();
+    Compare(
+        state, 1, [&] { engine.Tick(kFrame); },
+        [&] {
+            for (Component* c : same) c->Update();
+        });
+}
+BENCHMARK(BM_UpdateFrame_vs_VirtualCalls)->UseManualTime()->Unit(benchmark::kMicrosecond);
+
+// A frame of 10,000 passive components against a frame of an empty world.
+void BM_PassiveFrame_vs_EmptyFrame(benchmark::State& state) {
+    Engine empty;
+    Engine engine;
+    const ScatteredScene scene(engine, kComponents, true);
+    engine.Tick(kFrame);
+    empty.Tick(kFrame);
+    Compare(
+        state, 2000, [&] { engine.Tick(kFrame); }, [&] { empty.Tick(kFrame); });
+}
+BENCHMARK(BM_PassiveFrame_vs_EmptyFrame)->UseManualTime()->Unit(benchmark::kMicrosecond);
+
+// A frame with 100,000 sleeping sequences, none due, against a frame of an empty world.
+void BM_SleepingSequencesFrame_vs_EmptyFrame(benchmark::State& state) {
+    Engine empty;
+    Engine engine;
+    auto& host = engine.CreateObject("Sleepers").AddComponent<Host>();
+    for (int i = 0; i < kSleepers; ++i) host.StartRoutine(Sleep(1e9 + i));
+    engine.Tick(kFrame);
+    empty.Tick(kFrame);
+    Compare(
+        state, 2000, [&] { engine.Tick(kFrame); }, [&] { empty.Tick(kFrame); });
+    if (engine.routines().RunningCount() != static_cast<std::size_t>(kSleepers))
+        state.SkipWithError("a sleeper woke");
+}
+BENCHMARK(BM_SleepingSequencesFrame_vs_EmptyFrame)->UseManualTime()->Unit(benchmark::kMicrosecond);
+
+// 10,000 sequences all due every frame; one run resumes each once. The peer resumes as many bare
+// coroutines through their handles. ns_per_resume is the subject's frame time over 10,000.
+void BM_ResumeDueSequences_vs_BareResume(benchmark::State& state) {
+    Engine engine;
+    int counter = 0, bareCounter = 0;
+    std::vector<Host*> hosts;
+    hosts.reserve(100);
+    for (int i = 0; i < 100; ++i) hosts.push_back(&engine.CreateObject("Host").AddComponent<Host>());
+    for (int i = 0; i < kDueSequences; ++i)
+        hosts[static_cast<std::size_t>(i % 100)]->StartRoutine(Loop(kFrame, &counter));
+    std::vector<std::coroutine_handle<>> bare;
+    bare.reserve(kDueSequences);
+    for (int i = 0; i < kDueSequences; ++i) bare.push_back(BareCounter(&bareCounter).handle);
+    engine.Tick(kFrame);
+    counter = 0;
+    Compare(
+        state, 1, [&] { engine.Tick(kFrame); },
+        [&] {
+            for (auto h : bare) h.resume();
+        });
+    state.counters["ns_per_resume"] = state.counters["subject_ns"] / kDueSequences;
+    state.counters["bare_ns_per_resume"] = state.counters["peer_ns"] / kDueSequences;
+    if (counter != static_cast<int>(state.iterations()) * kDueSequences)
+        state.SkipWithError("not every sequence resumed");
+    for (auto h : bare) h.destroy();
+}
+BENCHMARK(BM_ResumeDueSequences_vs_BareResume)->UseManualTime()->Unit(benchmark::kMicrosecond);
+
+// Starting a sequence that ends at once, against malloc and free of a block of its frame's size.
+void BM_SpawnAndEnd_vs_MallocFree(benchmark::State& state) {
+    Engine engine;
+    auto& host = engine.CreateObject("Spawner").AddComponent<Host>();
+    {
+        auto probe = EndAtOnceProbe();
+        probe.handle.destroy();
+    }
+    const std::size_t frameSize = g_probedFrameSize;
+    Compare(
+        state, 1000, [&] { host.StartRoutine(EndAtOnce()); },
+        [&] {
+            void* p = std::malloc(frameSize);
+            benchmark::DoNotOptimize(p);
+            std::free(p);
+        });
+    state.counters["frame_bytes"] = static_cast<double>(frameSize);
+    if (engine.routines().RunningCount() != 0) state.SkipWithError("a sequence did not end");
+}
+BENCHMARK(BM_SpawnAndEnd_vs_MallocFree)->UseManualTime()->Unit(benchmark::kMicrosecond);
+
+// Heap allocations in a steady frame: 10,000 components updating, 100,000 sequences sleeping and
+// 1,000 waking every frame, none started. allocs_per_frame should be 0.
+void BM_SteadyFrameAllocations(benchmark::State& state) {
+    Engine engine;
+    const ScatteredScene scene(engine, kComponents, false);
+    auto& host = engine.CreateObject("Sequences").AddComponent<Host>();
+    int counter = 0;
+    for (int i = 0; i < kSleepers; ++i) host.StartRoutine(Sleep(1e9 + i));
+    for (int i = 0; i < 1000; ++i) host.StartRoutine(Loop(kFrame, &counter));
+    for (int i = 0; i < 3; ++i) engine.Tick(kFrame);  // lists and heaps reach their steady size
+    std::uint64_t allocations = 0;
+    for (auto _ : state) {
+        const CountingWindow window;
+        engine.Tick(kFrame);
+        allocations += window.Count();
+    }
+    state.counters["allocs_per_frame"] =
+        static_cast<double>(allocations) /
+        static_cast<double>(std::max<benchmark::IterationCount>(1, state.iterations()));
+}
+BENCHMARK(BM_SteadyFrameAllocations)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();
