@@ -1,12 +1,54 @@
 #include "game/ComponentTypes.h"
 
+#include "PlatformTypes.h"
 #include "reflect/Reflection.h"
+
+// Game component headers: mission, progress and characters
+#include "characters/PlayerController.h"
+#include "mission/DelayStart.h"
+#include "mission/FPSCounter.h"
+#include "mission/GamePlayManager.h"
+#include "mission/GenericActions.h"
+#include "mission/LevelBasedParams.h"
+#include "mission/SceneSwitch_Varnok.h"
+#include "mission/TimeController.h"
+// (end of mission, progress and characters headers)
+
+// Game component headers: screens and services
+#include "screens/GameCompleteScript.h"
+#include "screens/GameOverScript.h"
+#include "screens/GamePlayUIManager.h"
+#include "screens/SoundController.h"
+#include "services/Data_Varnok.h"
+#include "services/RewardedAdsController.h"
+// (end of screens and services headers)
 
 namespace game {
 
 void RegisterComponentTypes() {
     static const bool once = [] {
+        platform::RegisterPlatformTypes();
         auto& r = platform::TypeRegistry::Instance();
+        // Mission, progress and characters
+        // Referenced types first, so field descriptions carry their registered names.
+        r.Register<game::PlayerController>("PlayerController");
+        r.Register<game::FPSCounter>("FPSCounter");
+        r.Register<game::TimeController>("TimeController");
+        r.Register<game::GenericActions>("GenericActions");
+        r.Register<game::DelayStart>("DelayStart");
+        r.Register<game::SceneSwitch_Varnok>("SceneSwitch_Varnok");
+        r.Register<game::LevelBasedParams>("LevelBasedParams");
+        r.Register<game::GamePlayManager>("GamePlayManager");
+        // (end of mission, progress and characters)
+
+        // Screens and services
+        r.Register<game::GamePlayUIManager>("GamePlayUIManager");
+        r.Register<game::GameCompleteScript>("GameCompleteScript");
+        r.Register<game::GameOverScript>("GameOverScript");
+        r.Register<game::SoundController>("SoundController");
+        r.Register<game::Data_Varnok>("Data_Varnok");
+        r.Register<game::RewardedAdsController>("RewardedAdsController");
+        // (end of screens and services)
         (void)r;
         return true;
     }();

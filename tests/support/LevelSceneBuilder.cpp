@@ -3,8 +3,11 @@
 #include <memory>
 #include <stdexcept>
 
+#include "analytics/Analytics.h"
+#include "audio/AudioListener.h"
 #include "characters/PlayerController.h"
 #include "core/SceneObject.h"
+#include "input/Input.h"
 #include "kit/CharacterMotor.h"
 #include "kit/FollowCamera.h"
 #include "mission/FPSCounter.h"
@@ -13,6 +16,7 @@
 #include "mission/MissionObjectives.h"
 #include "mission/TimeController.h"
 #include "physics/Collider.h"
+#include "progress/PrefsHandler.h"
 #include "render/Camera.h"
 #include "screens/GamePlayUIManager.h"
 #include "ui/Image.h"
@@ -40,7 +44,8 @@ std::shared_ptr<game::MissionObjectives> LevelTexts(int levelsPerMode) {
     std::vector<std::string>* statements[] = {&texts->mode0_LevelStatements, &texts->mode1_LevelStatements,
                                               &texts->mode2_LevelStatements, &texts->mode3_LevelStatements};
     for (int mode = 0; mode < 4; ++mode) {
-        for (int level = 0; level < levelsPerMode; ++level) statements[mode]->push_back(StatementOf(mode, level));
+        for (int level = 0; level < levelsPerMode; ++level)
+            statements[mode]->push_back(StatementOf(mode, level));
     }
     return texts;
 }
@@ -51,7 +56,9 @@ platform::Text* FirstChildText(SceneObject& object) {
 
 }  // namespace
 
-std::string StatementOf(int mode, int level) { return std::string(kModeNames[mode]) + " " + std::to_string(level + 1); }
+std::string StatementOf(int mode, int level) {
+    return std::string(kModeNames[mode]) + " " + std::to_string(level + 1);
+}
 
 SceneObject& LevelScene::Hud(const std::string& path) const {
     SceneObject* object = hud->Owner().Find(path);
@@ -59,10 +66,18 @@ SceneObject& LevelScene::Hud(const std::string& path) const {
     return *object;
 }
 
-std::string LevelScene::TaskText() const { return FirstChildText(*hud->_CurrentTaskUI)->text; }
-std::string LevelScene::ObjectiveText() const { return hud->_ObjectiveText->text; }
-std::string LevelScene::ClockText() const { return timer->timeText->text; }
-platform::Image& LevelScene::LifeBar() const { return *timer->_LifeBarParent->Child(0).Owner().GetComponent<platform::Image>(); }
+std::string LevelScene::TaskText() const {
+    return FirstChildText(*hud->_CurrentTaskUI)->text;
+}
+std::string LevelScene::ObjectiveText() const {
+    return hud->_ObjectiveText->text;
+}
+std::string LevelScene::ClockText() const {
+    return timer->timeText->text;
+}
+platform::Image& LevelScene::LifeBar() const {
+    return *timer->_LifeBarParent->Child(0).Owner().GetComponent<platform::Image>();
+}
 
 LevelScene BuildLevelScene(platform::Engine& engine, const LevelSceneOptions& options) {
     LevelScene scene;
@@ -124,7 +139,8 @@ LevelScene BuildLevelScene(platform::Engine& engine, const LevelSceneOptions& op
     SceneObject& cameraObject = root("PlayerCamera", false);
     scene.followCamera = &cameraObject.AddComponent<platform::FollowCamera>();
     scene.camera = &cameraObject.AddComponent<platform::Camera>();
-    scene.followCamera->states.push_back({.name = "FrontView", .height = 1.2f, .distance = 2.5f, .yawOffset = 180});
+    scene.followCamera->states.push_back(
+        {.name = "FrontView", .height = 1.2f, .distance = 2.5f, .yawOffset = 180});
     manager._PlayerCamera = scene.followCamera;
     manager._VehicleCamera = &root("VehicleCamera", false);
     manager._Bicycle = &root("Bicycle", false);
@@ -160,7 +176,8 @@ LevelScene BuildLevelScene(platform::Engine& engine, const LevelSceneOptions& op
             SceneObject& vehicleStart = Child(levelObject, "VehicleStart");
             vehicleStart.transform().localPosition = {static_cast<float>(mode * 10 + level), 0, -5};
             params.vehiclePos = &vehicleStart.transform();
-            if (options.levelStartCutScene) params.levelStartCutScene = &Child(levelObject, "StartCutScene", false);
+            if (options.levelStartCutScene)
+                params.levelStartCutScene = &Child(levelObject, "StartCutScene", false);
             if (options.levelEndCutScene) params.levelEndCutScene = &Child(levelObject, "EndCutScene", false);
             scene.levels.back().push_back(&params);
         }
@@ -175,6 +192,37 @@ LevelScene BuildLevelScene(platform::Engine& engine, const LevelSceneOptions& op
 
     for (auto& r : roots) engine.AddRoot(std::move(r));
     return scene;
+}
+
+namespace {
+void ResetProcessState() {
+    platform::Analytics::Reset();
+    platform::AudioListener::Reset();
+    platform::Input::Reset();
+    game::PrefsHandler::QualityState = game::GameQuality::Low;
+}
+}  // namespace
+
+LevelSceneFixture::LevelSceneFixture() {
+    ResetProcessState();
+}
+LevelSceneFixture::~LevelSceneFixture() {
+    ResetProcessState();
+}
+
+LevelScene& LevelSceneFixture::Build(const LevelSceneOptions& options) {
+    scene = BuildLevelScene(engine(), options);
+    return scene;
+}
+
+void LevelSceneFixture::RunToGameStart() {
+    const std::size_t before = platform::Log::Count("GameStart");
+    ASSERT_TRUE(RunUntil([&] { return platform::Log::Count("GameStart") > before; }, 30))
+        << "the level never started";
+}
+
+bool LevelSceneFixture::Active(const platform::SceneObject* object) {
+    return object && object->activeSelf();
 }
 
 }  // namespace testing_support

@@ -2,6 +2,7 @@
 #include <string>
 #include <vector>
 
+#include "EngineFixture.h"
 #include "core/Engine.h"
 
 namespace platform {
@@ -63,5 +64,20 @@ std::string StatementOf(int mode, int level);
 // Builds the gameplay scene in `engine` (roots activated in order, as a scene load would) and
 // returns its parts. The level to play is whatever the store names when the first frame runs.
 LevelScene BuildLevelScene(platform::Engine& engine, const LevelSceneOptions& options = {});
+
+// A test with the gameplay scene: builds it on demand and plays it up to the level start. Resets the
+// process-wide pieces the level touches (analytics, listener, input, quality) around each test.
+class LevelSceneFixture : public EngineFixture {
+  protected:
+    LevelSceneFixture();
+    ~LevelSceneFixture() override;
+
+    LevelScene& Build(const LevelSceneOptions& options = {});
+    // Frames until the objective has been typed and the level has started.
+    void RunToGameStart();
+    static bool Active(const platform::SceneObject* object);
+
+    LevelScene scene;
+};
 
 }  // namespace testing_support

@@ -1,0 +1,25 @@
+#include "mission/FPSCounter.h"
+
+#include "core/Engine.h"
+
+namespace game {
+namespace {
+double RealTime() {
+    return platform::Engine::Current().clock().realTime;
+}
+}  // namespace
+
+void FPSCounter::Start() {
+    m_FpsNextPeriod = static_cast<float>(RealTime()) + fpsMeasurePeriod;
+}
+
+void FPSCounter::Update() {
+    ++m_FpsAccumulator;
+    if (RealTime() > m_FpsNextPeriod) {
+        m_CurrentFps = static_cast<int>(static_cast<float>(m_FpsAccumulator) / fpsMeasurePeriod);
+        m_FpsAccumulator = 0;
+        m_FpsNextPeriod += fpsMeasurePeriod;
+    }
+}
+
+}  // namespace game

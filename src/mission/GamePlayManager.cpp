@@ -1,0 +1,640 @@
+#include "mission/GamePlayManager.h"
+
+#include "analytics/Analytics.h"
+#include "audio/AudioListener.h"
+#include "audio/AudioSource.h"
+#include "characters/PlayerController.h"
+#include "core/Log.h"
+#include "core/SceneObject.h"
+#include "core/Transform.h"
+#include "kit/FollowCamera.h"
+#include "mission/FPSCounter.h"
+#include "mission/LevelBasedParams.h"
+#include "mission/TimeController.h"
+#include "physics/Collider.h"
+#include "progress/PrefsHandler.h"
+#include "render/Camera.h"
+#include "screens/GamePlayUIManager.h"
+#include "screens/SoundController.h"
+
+namespace game {
+
+using platform::SceneObject;
+using platform::Wait;
+
+GamePlayManager* GamePlayManager::instance = nullptr;
+
+namespace {
+
+constexpr float kWalkingFarClip = 120.0f;
+constexpr float kHiddenFarClip = 5.0f;
+constexpr float kGamePlayMusicVolume = 0.8f;
+
+void SetActive(SceneObject* object, bool active) {
+    if (object) object->SetActive(active);
+}
+
+void CopyPose(SceneObject* object, const platform::Transform* pose) {
+    if (object && pose) object->transform().CopyPose(*pose);
+}
+
+// The level object at the stored mode and level, or nullptr when that names none.
+LevelBasedParams* LevelAt(const std::vector<platform::Transform*>& modes, int mode, int level) {
+    if (mode < 0 || static_cast<std::size_t>(mode) >= modes.size() || !modes[mode]) return nullptr;
+    const platform::Transform* root = modes[mode];
+    if (level < 0 || static_cast<std::size_t>(level) >= root->ChildCount()) return nullptr;
+    return root->Child(static_cast<std::size_t>(level)).Owner().GetComponent<LevelBasedParams>();
+}
+
+}  // namespace
+
+// ---- lifecycle ----------------------------------------------------------------------------------
+
+void GamePlayManager::Awake() {
+    instance = this;
+    if (isTestingOn) {
+        PrefsHandler::CurrentMode(modeNo);
+        PrefsHandler::CurrentLevel(lvlNo);
+    }
+    platform::AudioListener::SetPaused(!PrefsHandler::GetBool("Sound"));
+    if (SoundController* sound = SoundController::instance) {
+        sound->MuteMainMenuBackgroundMusic();
+        sound->PlayGamePlayBackgroundMusic();
+        if (sound->_gamePlayBgAudioSource) sound->_gamePlayBgAudioSource->volume = kGamePlayMusicVolume;
+    }
+    GAProgressEvent(static_cast<int>(platform::Analytics::Progression::Start));
+}
+
+void GamePlayManager::Start() {
+    if (PrefsHandler::GetBool("StartingCutScene") || !_StartingCutScene) {
+        CurrentLevelSettings();
+        return;
+    }
+    // Marked before it plays: a run left during the opening cut scene does not show it again.
+    PrefsHandler::SetBool("StartingCutScene", true);
+    _StartingCutScene->SetActive(true);
+}
+
+void GamePlayManager::OnDestroy() {
+    if (instance == this) instance = nullptr;
+}
+
+// ---- level set-up and start ---------------------------------------------------------------------
+
+void GamePlayManager::CurrentLevelSettings() {
+    const int mode = PrefsHandler::CurrentMode();
+    const int level = PrefsHandler::CurrentLevel();
+    LevelBasedParams* params = LevelAt(_Modes, mode, level);
+    if (!params) {
+        // A bad stored value must not leave the player in an empty scene: play the first level,
+        // and store it so the texts, analytics and progress all speak of the level being played.
+        platform::Log::Error("No level at mode " + std::to_string(mode) + " level " + std::to_string(level) +
+                             "; starting mode 0 level 0");
+        params = LevelAt(_Modes, 0, 0);
+        if (!params) {
+            platform::Log::Error("No level at mode 0 level 0; the level cannot start");
+            return;
+        }
+        PrefsHandler::CurrentMode(0);
+        PrefsHandler::CurrentLevel(0);
+    }
+    _CurrentLevel = params;
+    params->Owner().SetActive(true);
+    _CurrentPlayer = params->_Player;
+    // levelHaveVehicle: placing the car at vehiclePos and switching it on waits for the car.
+    if (params->levelStartCutScene) {
+        params->levelStartCutScene->SetActive(true);  // its end shows the objective
+    } else if (_UIManager) {
+        _UIManager->ShowObjectives();
+    }
+}
+
+void GamePlayManager::GameStart() {
+    platform::Log::Info("GameStart");
+    SetPlayState(0);
+    if (!_CurrentLevel) {
+        platform::Log::Error("GameStart: no level is set up");
+        return;
+    }
+    SetActive(_CurrentLevel->playArea, true);
+    if (_UIManager) _UIManager->RefreshCoinsCounterTextValue();
+    SetCurrentTask(0);
+    if (_TimeController) {
+        _TimeController->StartTimerLevel(_CurrentLevel->time);
+        _TimeController->StartHungerLevel(10);
+    }
+    if (_CurrentPlayer) _CurrentPlayer->PlayerSettings();
+    SetControls(_CurrentLevel->levelStartControlsType);
+    _CurrentLevel->OnLevelStart.Invoke();
+}
+
+void GamePlayManager::SetCurrentTask(float delay) {
+    StartRoutine(SetCurrentTaskAfter(delay));
+}
+
+platform::Routine GamePlayManager::SetCurrentTaskAfter(float delay) {
+    co_await Wait(delay);
+    // The entry is taken when the wait ends, so overlapping calls still show tasks in order.
+    if (!_CurrentLevel || currentTaskNo < 0 ||
+        static_cast<std::size_t>(currentTaskNo) >= _CurrentLevel->tasks.size()) {
+        platform::Log::Error("SetCurrentTask: the level has no task " + std::to_string(currentTaskNo + 1));
+        co_return;
+    }
+    if (_UIManager)
+        _UIManager->SetCurrentTaskText(_CurrentLevel->tasks[static_cast<std::size_t>(currentTaskNo)]);
+    ++currentTaskNo;
+}
+
+void GamePlayManager::SetGameToPlay(int no) {
+    SetPlayState(no);
+}
+
+void GamePlayManager::SetPlayState(int no) {
+    gameStartFlag = no == 0;
+    gamePauseFlag = no == 1;
+    gameOverFlag = no == 2;
+    gameCompleteFlag = no != 0 && no != 1 && no != 2;
+}
+
+bool GamePlayManager::IsGameReadyToPlay() const {
+    return gameStartFlag && !gamePauseFlag && !gameOverFlag && !gameCompleteFlag;
+}
+
+// ---- controls ------------------------------------------------------------------------------------
+
+void GamePlayManager::SetControls(ControlsType type) {
+    currentControlsType = type;
+    if (type == ControlsType::VehicleControls) {
+        // Switching the car on and enabling its driving wait for the car.
+        SetActive(_VehicleCamera, true);
+        SetScreen(&GamePlayUIManager::_VehicleControlsScreen, true);
+    } else if (type == ControlsType::HumanControls) {
+        if (_PlayerCamera && _CurrentPlayer)
+            _PlayerCamera->CurrentState().height = _CurrentPlayer->cameraHeight;
+        if (_CurrentLevel) CopyPose(Character(), _CurrentLevel->playerPos);
+        EnablePlayer();
+        if (_PlayerCamera) _PlayerCamera->Owner().SetActive(true);
+    }
+}
+
+void GamePlayManager::EnablePlayer() {
+    if (currentControlsType != ControlsType::HumanControls) {
+        SetScreen(&GamePlayUIManager::_VehicleControlsScreen, true);
+        return;
+    }
+    SetScreen(&GamePlayUIManager::_HumanControlsScreen, true);
+    if (_CurrentPlayer) _CurrentPlayer->StopMovement(false);
+    SetActive(Character(), true);
+    EnablePlayerCamera();
+}
+
+void GamePlayManager::EnablePlayerCamera() {
+    if (platform::Camera* camera = _PlayerCamera ? _PlayerCamera->camera() : nullptr) {
+        camera->farClipPlane = kWalkingFarClip;
+    }
+}
+
+void GamePlayManager::DisablePlayerCamera() {
+    if (platform::Camera* camera = _PlayerCamera ? _PlayerCamera->camera() : nullptr) {
+        camera->farClipPlane = kHiddenFarClip;
+    }
+}
+
+void GamePlayManager::SwitchControls(int controlsType) {
+    StartRoutine(SwitchControlsBehindFade(controlsType));
+}
+
+void GamePlayManager::HideWalker() {
+    SetScreen(&GamePlayUIManager::_VehicleControlsScreen, true);
+    SetScreen(&GamePlayUIManager::_HumanControlsScreen, false);
+    if (_PlayerCamera) _PlayerCamera->Owner().SetActive(false);
+    SetActive(Character(), false);
+}
+
+platform::Routine GamePlayManager::SwitchControlsBehindFade(int controlsType) {
+    Fade(false);
+    co_await Wait(1.5);
+    switch (controlsType) {
+        case 1:  // into the car; its driving is enabled once the car exists
+            currentControlsType = ControlsType::VehicleControls;
+            SetActive(_VehicleCamera, true);
+            HideWalker();
+            break;
+        case 2:  // onto the bicycle
+            currentControlsType = ControlsType::VehicleControls;
+            HideWalker();
+            if (_CurrentLevel) CopyPose(_Bicycle, _CurrentLevel->vehiclePos);
+            SetActive(_BicycleCamera, true);
+            SetActive(_Bicycle, true);
+            break;
+        case 0: {  // out of the car; the get-out point and disabling the driving wait for the car
+            currentControlsType = ControlsType::HumanControls;
+            SetActive(_VehicleCamera, false);
+            SetScreen(&GamePlayUIManager::_VehicleControlsScreen, false);
+            SetScreen(&GamePlayUIManager::_HumanControlsScreen, true);
+            SceneObject* character = Character();
+            if (auto* capsule = character ? character->GetComponent<platform::CapsuleCollider>() : nullptr) {
+                capsule->SetEnabled(true);
+                capsule->isTrigger = false;
+            }
+            SetActive(character, true);
+            EnablePlayerCamera();
+            if (platform::Camera* camera = _PlayerCamera ? _PlayerCamera->camera() : nullptr)
+                camera->SetEnabled(true);
+            if (_PlayerCamera) _PlayerCamera->Owner().SetActive(true);
+            if (_CurrentPlayer) _CurrentPlayer->StopMovement(false);
+            break;
+        }
+        default:  // off the bicycle, where it stands
+            currentControlsType = ControlsType::HumanControls;
+            SetActive(_Bicycle, false);
+            SetScreen(&GamePlayUIManager::_VehicleControlsScreen, false);
+            SetScreen(&GamePlayUIManager::_HumanControlsScreen, true);
+            if (_Bicycle) CopyPose(Character(), &_Bicycle->transform());
+            SetActive(Character(), true);
+            if (_PlayerCamera) _PlayerCamera->Owner().SetActive(true);
+            break;
+    }
+    Fade(true);
+}
+
+void GamePlayManager::DisableHumanPlayer(float waitTime) {
+    StartRoutine(DisableHumanPlayerAfter(waitTime));
+}
+
+platform::Routine GamePlayManager::DisableHumanPlayerAfter(float waitTime) {
+    co_await Wait(waitTime);
+    SetActive(Character(), false);
+    SetScreen(&GamePlayUIManager::_HumanControlsScreen, false);
+    DisablePlayerCamera();
+}
+
+// ---- cut scenes ----------------------------------------------------------------------------------
+
+void GamePlayManager::StartCutScene(SceneObject* cutScene) {
+    StartRoutine(StartCutSceneBehindFade(cutScene));
+}
+
+platform::Routine GamePlayManager::StartCutSceneBehindFade(SceneObject* cutScene) {
+    co_await Wait(1);
+    Fade(false);
+    co_await Wait(1);
+    SetScreen(&GamePlayUIManager::_HumanControlsScreen, false);
+    DisableHumanPlayer(0);
+    SetActive(cutScene, true);
+    if (_CurrentPlayer) _CurrentPlayer->StopMovement(true);
+    Fade(true);
+}
+
+void GamePlayManager::EndCutScene(SceneObject* cutScene) {
+    StartRoutine(EndCutSceneBehindFade(cutScene));
+}
+
+platform::Routine GamePlayManager::EndCutSceneBehindFade(SceneObject* cutScene) {
+    co_await Wait(1);
+    Fade(false);
+    co_await Wait(1);
+    SetScreen(&GamePlayUIManager::_HumanControlsScreen, true);
+    SetActive(cutScene, false);
+    if (_CurrentPlayer) _CurrentPlayer->StopMovement(false);
+    Fade(true);
+}
+
+// ---- level end -----------------------------------------------------------------------------------
+
+void GamePlayManager::StartLevelEndScene() {
+    StartRoutine(LevelEndScene());
+}
+
+platform::Routine GamePlayManager::LevelEndScene() {
+    PauseTimerAndHunger();
+    Fade(false);
+    co_await Wait(1);
+    if (_CurrentLevel) SetActive(_CurrentLevel->playArea, false);
+    SetScreen(&GamePlayUIManager::_HumanControlsScreen, false);
+    Fade(true);
+    if (_CurrentLevel && _CurrentLevel->levelEndCutScene) {
+        DisableHumanPlayer(0);
+        _CurrentLevel->levelEndCutScene->SetActive(true);  // its end completes the level
+    } else {
+        DisableHumanPlayer(1);
+        GameComplete(1);
+    }
+}
+
+void GamePlayManager::GameComplete(float delay) {
+    // A second report (an activity and the end cut scene both completing) would store the
+    // progress twice and skip a level.
+    if (completionStarted_) {
+        platform::Log::Error("GameComplete: the level is already complete");
+        return;
+    }
+    completionStarted_ = true;
+    lastCompletedMode = PrefsHandler::CurrentMode();
+    lastCompletedLevel = PrefsHandler::CurrentLevel();
+    GAProgressEvent(static_cast<int>(platform::Analytics::Progression::Complete));
+    GATimeCounterEvent();
+    StartRoutine(CompletionSequence(delay));
+}
+
+platform::Routine GamePlayManager::CompletionSequence(float delay) {
+    platform::Log::Info("GameComplete");
+    SetScreen(&GamePlayUIManager::_CutSceneSkipBtn, false);
+    PauseTimerAndHunger();
+    SetPlayState(3);
+    SetScreen(&GamePlayUIManager::_HumanControlsScreen, false);
+    SetScreen(&GamePlayUIManager::_VehicleControlsScreen, false);
+    co_await Wait(1);
+    SetPlayerFrontCameraView();
+    SetActive(_WinCelebration, true);
+    co_await Wait(delay);
+    SetActive(_WinCelebration, false);
+    UnlockNextLevel();
+    SetScreen(&GamePlayUIManager::_GameCompleteScreen, true);
+}
+
+void GamePlayManager::GameOver() {
+    GAProgressEvent(static_cast<int>(platform::Analytics::Progression::Fail));
+    StartRoutine(FailSequence());
+}
+
+platform::Routine GamePlayManager::FailSequence() {
+    platform::Log::Info("GameOver");
+    SetPlayState(2);
+    SetScreen(&GamePlayUIManager::_HumanControlsScreen, false);
+    SetScreen(&GamePlayUIManager::_VehicleControlsScreen, false);
+    PauseTimerAndHunger();
+    // Closing the panels of an activity on the level object waits for the activities.
+    co_await Wait(1);
+    SetScreen(&GamePlayUIManager::_GameOverScreen, true);
+}
+
+void GamePlayManager::BabyCaught() {
+    StartRoutine(CaughtSequence());
+}
+
+platform::Routine GamePlayManager::CaughtSequence() {
+    platform::Log::Info("BabyCaught");
+    PauseTimerAndHunger();
+    Fade(false);
+    co_await Wait(2);
+    SetActive(Character(), false);
+    if (_CurrentLevel) SetActive(_CurrentLevel->playArea, false);
+    Fade(true);
+    SetActive(_LevelFailCutScene, true);  // its end fails the level
+}
+
+void GamePlayManager::SetPlayerFrontCameraView() {
+    // The cheer (ShowExcitement) joins this once the character has an animator.
+    if (_CurrentLevel && _PlayerCamera && !_CurrentLevel->endingCameraStateName.empty()) {
+        _PlayerCamera->ChangeState(_CurrentLevel->endingCameraStateName);
+    }
+}
+
+// ---- progress ------------------------------------------------------------------------------------
+
+void GamePlayManager::UnlockNextLevel() {
+    const int mode = PrefsHandler::CurrentMode();
+    const int level = PrefsHandler::CurrentLevel();
+    // Modes 0..2 have their own count; any other value is counted as mode 3.
+    int unlocked = 0;
+    int total = 0;
+    switch (mode) {
+        case 0:
+            unlocked = PrefsHandler::Mode0_UnlockLevel();
+            total = PrefsHandler::Mode0_TotalLevels;
+            break;
+        case 1:
+            unlocked = PrefsHandler::Mode1_UnlockLevel();
+            total = PrefsHandler::Mode1_TotalLevels;
+            break;
+        case 2:
+            unlocked = PrefsHandler::Mode2_UnlockLevel();
+            total = PrefsHandler::Mode2_TotalLevels;
+            break;
+        default:
+            unlocked = PrefsHandler::Mode3_UnlockLevel();
+            total = PrefsHandler::Mode3_TotalLevels;
+            break;
+    }
+
+    if (unlocked < total) {
+        if (level == unlocked - 1) ++unlocked;  // the highest open level was finished
+        PrefsHandler::CurrentLevel(level + 1);
+    } else if (unlocked == total) {
+        if (level == unlocked - 1) {
+            PrefsHandler::CurrentLevel(0);
+        } else if (level >= 0 && level < unlocked - 1) {
+            PrefsHandler::CurrentLevel(level + 1);
+        }
+    }
+
+    switch (mode) {
+        case 0:
+            PrefsHandler::Mode0_UnlockLevel(unlocked);
+            break;
+        case 1:
+            PrefsHandler::Mode1_UnlockLevel(unlocked);
+            break;
+        case 2:
+            PrefsHandler::Mode2_UnlockLevel(unlocked);
+            break;
+        default:
+            PrefsHandler::Mode3_UnlockLevel(unlocked);
+            break;
+    }
+
+    if (total == level + 1 && total == unlocked) {
+        if (mode > 2) {
+            PrefsHandler::CurrentMode(0);
+        } else if (PrefsHandler::IsModeUnlocked(mode + 1)) {
+            PrefsHandler::CurrentMode(mode + 1);
+        }
+    }
+    UnlockMode();
+}
+
+void GamePlayManager::UnlockMode() {
+    // A mode opens as soon as the previous mode's fifth level opens.
+    if (!PrefsHandler::IsModeUnlocked(1) && PrefsHandler::Mode0_UnlockLevel() == 5)
+        PrefsHandler::UnlockMode(1);
+    if (!PrefsHandler::IsModeUnlocked(2) && PrefsHandler::Mode1_UnlockLevel() == 5) {
+        PrefsHandler::UnlockMode(2);
+        PrefsHandler::UnlockMode(4);
+    }
+    if (!PrefsHandler::IsModeUnlocked(3) && PrefsHandler::Mode2_UnlockLevel() == 5)
+        PrefsHandler::UnlockMode(3);
+}
+
+void GamePlayManager::DeductMoney(int value) {
+    if (PrefsHandler::Coins() < value) {
+        if (_UIManager) _UIManager->ShowNotificationMsg("你没有足够的钱，先弄点钱！");
+        // The shop's coin panel (OnlineShop.BuyCoinsPanel) opens with the shop once it exists.
+        SetScreen(&GamePlayUIManager::_OnlinePurchasingScreen, true);
+        if (currentGenericAction) {
+            // Back to the step before the payment, so paying can be tried again.
+            currentGenericAction->SetActive(true);
+            SetActive(nextGenericAction, false);
+            currentGenericAction = nullptr;
+            nextGenericAction = nullptr;
+        }
+        return;
+    }
+    if (SoundController* sound = SoundController::instance) sound->PlayBuySound();
+    PrefsHandler::Coins(PrefsHandler::Coins() - value);
+    if (_UIManager) {
+        _UIManager->RefreshCoinsCounterTextValue();
+        _UIManager->ShowNotificationMsg("你已经完成了你的付款 " + std::to_string(value) + " Coins!");
+    }
+}
+
+// ---- analytics -----------------------------------------------------------------------------------
+
+std::string GamePlayManager::GetModeName() const {
+    switch (PrefsHandler::CurrentMode()) {
+        case 0:
+            return "Freshman";
+        case 1:
+            return "Sophomore";
+        case 2:
+            return "JuniorYear";
+        default:
+            return "SeniorYear";
+    }
+}
+
+std::string GamePlayManager::LevelLabel() const {
+    return "Mode " + GetModeName() + " Level " + std::to_string(PrefsHandler::CurrentLevel() + 1);
+}
+
+void GamePlayManager::GAProgressEvent(int status) {
+    platform::Analytics::ProgressionEvent(static_cast<platform::Analytics::Progression>(status),
+                                          LevelLabel());
+}
+
+void GamePlayManager::GATimeCounterEvent() {
+    const std::string name = "Mode" + GetModeName() + "Level " +
+                             std::to_string(PrefsHandler::CurrentLevel() + 1) + " Complete Time";
+    const int passed = _TimeController ? _TimeController->GetPassedTime() : 0;
+    platform::Analytics::DesignEvent(name, static_cast<float>(passed));
+}
+
+void GamePlayManager::GASkipCutSceneEvent() {
+    // Cut scenes and dialogue points name their own kind and placement once they exist; until
+    // then every skipped scene reports as a custom one.
+    const std::string kind = "CutSceneManager";
+    const std::string placement = "Custom";
+    platform::Analytics::DesignEvent(LevelLabel() + " CutSceneType " + kind + " CutScenePlacement " +
+                                     placement);
+}
+
+void GamePlayManager::SetSettingsAccordingToFps() {
+    if (_FPSCounter && _FPSCounter->m_CurrentFps < 30) PrefsHandler::QualityState = GameQuality::Low;
+}
+
+// ---- delayed show and hide -----------------------------------------------------------------------
+
+void GamePlayManager::EnableObject(SceneObject* objectToEnable) {
+    StartRoutine(SetActiveAfter(objectToEnable, true, 1));
+}
+void GamePlayManager::DisableObject(SceneObject* objectToDisable) {
+    StartRoutine(SetActiveAfter(objectToDisable, false, 1));
+}
+void GamePlayManager::EnableObjectAfterTwoSeconds(SceneObject* objectToEnable) {
+    StartRoutine(SetActiveAfter(objectToEnable, true, 2));
+}
+void GamePlayManager::DisableObjectAfterTwoSeconds(SceneObject* objectToDisable) {
+    StartRoutine(SetActiveAfter(objectToDisable, false, 2));
+}
+
+platform::Routine GamePlayManager::SetActiveAfter(SceneObject* object, bool active, float delay) {
+    co_await Wait(delay);
+    SetActive(object, active);
+}
+
+// ---- helpers -------------------------------------------------------------------------------------
+
+void GamePlayManager::SetScreen(SceneObject* GamePlayUIManager::*screen, bool active) {
+    if (_UIManager) SetActive(_UIManager->*screen, active);
+}
+
+void GamePlayManager::Fade(bool fadeAway) {
+    if (_UIManager) _UIManager->FadeImage(fadeAway);
+}
+
+void GamePlayManager::PauseTimerAndHunger() {
+    if (!_TimeController) return;
+    _TimeController->PauseTimer();
+    _TimeController->PauseHunger();
+}
+
+SceneObject* GamePlayManager::Character() const {
+    return _CurrentPlayer ? &_CurrentPlayer->Owner() : nullptr;
+}
+
+// ---- reflection ----------------------------------------------------------------------------------
+
+void GamePlayManager::Describe(platform::TypeBuilder<GamePlayManager>& t) {
+    using G = GamePlayManager;
+    t.Field("currentPurchasedItemNo", &G::currentPurchasedItemNo);
+    t.Field("gameStartFlag", &G::gameStartFlag);
+    t.Field("gamePauseFlag", &G::gamePauseFlag);
+    t.Field("gameOverFlag", &G::gameOverFlag);
+    t.Field("gameCompleteFlag", &G::gameCompleteFlag);
+    t.Field("_FPSCounter", &G::_FPSCounter);
+    t.Field("_LevelsData", &G::_LevelsData);
+    t.Field("_UIManager", &G::_UIManager);
+    t.Field("_TimeController", &G::_TimeController);
+    t.Field("_LevelFailCutScene", &G::_LevelFailCutScene);
+    t.Field("_WinCelebration", &G::_WinCelebration);
+    t.Field("_ActiveCutScene", &G::_ActiveCutScene);
+    t.Field("_CurrentPlayer", &G::_CurrentPlayer);
+    t.Field("_PlayerCamera", &G::_PlayerCamera);
+    t.Field("_VehicleCamera", &G::_VehicleCamera);
+    t.Field("_Bicycle", &G::_Bicycle);
+    t.Field("_BicycleCamera", &G::_BicycleCamera);
+    t.Field("currentGenericAction", &G::currentGenericAction);
+    t.Field("nextGenericAction", &G::nextGenericAction);
+    t.Field("_Modes", &G::_Modes);
+    t.Field("_Characters", &G::_Characters);
+    t.Field("_CurrentLevel", &G::_CurrentLevel);
+    t.Field("currentTaskNo", &G::currentTaskNo);
+    t.Field("_StartingCutScene", &G::_StartingCutScene);
+    t.Field("currentControlsType", &G::currentControlsType);
+    t.Field("isTestingOn", &G::isTestingOn);
+    t.Field("modeNo", &G::modeNo);
+    t.Field("lvlNo", &G::lvlNo);
+
+    t.Method("CurrentPurchasedItemNo", &G::CurrentPurchasedItemNo);
+    t.Method("CurrentGenericAction", static_cast<void (G::*)(SceneObject*)>(&G::CurrentGenericAction));
+    t.Method("NextGenericAction", static_cast<void (G::*)(SceneObject*)>(&G::NextGenericAction));
+    t.Method("CurrentLevelSettings", &G::CurrentLevelSettings);
+    t.Method("GameStart", &G::GameStart);
+    t.Method("SetCurrentTask", &G::SetCurrentTask);
+    t.Method("SetGameToPlay", &G::SetGameToPlay);
+    t.Method("SwitchControls", &G::SwitchControls);
+    t.Method("EnablePlayer", &G::EnablePlayer);
+    t.Method("EnablePlayerCamera", &G::EnablePlayerCamera);
+    t.Method("DisablePlayerCamera", &G::DisablePlayerCamera);
+    t.Method("DisableHumanPlayer", &G::DisableHumanPlayer);
+    t.Method("StartCutScene", &G::StartCutScene);
+    t.Method("EndCutScene", &G::EndCutScene);
+    t.Method("StartLevelEndScene", &G::StartLevelEndScene);
+    t.Method("GameComplete", &G::GameComplete);
+    t.Method("GameOver", &G::GameOver);
+    t.Method("BabyCaught", &G::BabyCaught);
+    t.Method("UnlockNextLevel", &G::UnlockNextLevel);
+    t.Method("UnlockMode", &G::UnlockMode);
+    t.Method("DeductMoney", &G::DeductMoney);
+    t.Method("GAProgressEvent", &G::GAProgressEvent);
+    t.Method("GATimeCounterEvent", &G::GATimeCounterEvent);
+    t.Method("GASkipCutSceneEvent", &G::GASkipCutSceneEvent);
+    t.Method("SetSettingsAccordingToFps", &G::SetSettingsAccordingToFps);
+    t.Method("SetPlayerFrontCameraView", &G::SetPlayerFrontCameraView);
+    t.Method("EnableObject", &G::EnableObject);
+    t.Method("DisableObject", &G::DisableObject);
+    t.Method("EnableObjectAfterTwoSeconds", &G::EnableObjectAfterTwoSeconds);
+    t.Method("DisableObjectAfterTwoSeconds", &G::DisableObjectAfterTwoSeconds);
+}
+
+}  // namespace game

@@ -1,0 +1,145 @@
+#pragma once
+#include <string>
+#include <vector>
+
+#include "core/Component.h"
+#include "core/Routine.h"
+#include "mission/MissionObjectives.h"
+#include "reflect/Reflection.h"
+
+namespace platform {
+class FollowCamera;
+class SceneObject;
+class Transform;
+}  // namespace platform
+
+namespace game {
+
+class FPSCounter;
+class GamePlayUIManager;
+class LevelBasedParams;
+class PlayerController;
+class TimeController;
+
+// Runs one level of the gameplay scene: picks the stored mode and level, starts it once its
+// objective has been shown, serves the level's authored steps (tasks, control switches, cut
+// scenes, payments) and ends it in completion or failure. Reached through `instance`.
+class GamePlayManager : public platform::Component {
+  public:
+    enum class ControlsType { HumanControls = 0, VehicleControls = 1 };
+
+    int currentPurchasedItemNo = 0;
+    bool gameStartFlag = false;
+    bool gamePauseFlag = false;
+    bool gameOverFlag = false;
+    bool gameCompleteFlag = false;
+    FPSCounter* _FPSCounter = nullptr;
+    platform::AssetRef<MissionObjectives> _LevelsData;
+    GamePlayUIManager* _UIManager = nullptr;
+    TimeController* _TimeController = nullptr;
+    platform::SceneObject* _LevelFailCutScene = nullptr;
+    platform::SceneObject* _WinCelebration = nullptr;
+    platform::SceneObject* _ActiveCutScene = nullptr;
+    PlayerController* _CurrentPlayer = nullptr;
+    platform::FollowCamera* _PlayerCamera = nullptr;
+    platform::SceneObject* _VehicleCamera = nullptr;
+    platform::SceneObject* _Bicycle = nullptr;
+    platform::SceneObject* _BicycleCamera = nullptr;
+    platform::SceneObject* currentGenericAction = nullptr;
+    platform::SceneObject* nextGenericAction = nullptr;
+    std::vector<platform::Transform*> _Modes;
+    std::vector<PlayerController*> _Characters;
+    LevelBasedParams* _CurrentLevel = nullptr;
+    int currentTaskNo = 0;
+    platform::SceneObject* _StartingCutScene = nullptr;
+    ControlsType currentControlsType = ControlsType::HumanControls;
+    bool isTestingOn = false;
+    int modeNo = 0;
+    int lvlNo = 0;
+
+    // The mode and level the last completion was for, read before UnlockNextLevel moves the
+    // stored ones on (the completion screen's replay button uses them); -1 until a completion.
+    int lastCompletedMode = -1;
+    int lastCompletedLevel = -1;
+
+    static GamePlayManager* instance;
+
+    // Properties set by authored events.
+    void CurrentPurchasedItemNo(int value) { currentPurchasedItemNo = value; }
+    platform::SceneObject* CurrentGenericAction() const { return currentGenericAction; }
+    void CurrentGenericAction(platform::SceneObject* value) { currentGenericAction = value; }
+    platform::SceneObject* NextGenericAction() const { return nextGenericAction; }
+    void NextGenericAction(platform::SceneObject* value) { nextGenericAction = value; }
+
+    void CurrentLevelSettings();
+    void GameStart();
+    // Timed: after `delay` s shows the next task text.
+    void SetCurrentTask(float delay);
+    // 0 playing, 1 paused, 2 over, anything else complete.
+    void SetGameToPlay(int no);
+    bool IsGameReadyToPlay() const;
+    void SetControls(ControlsType type);
+    // Timed, behind a fade: 1 into the car, 2 onto the bicycle, 0 out of the car, else off the bicycle.
+    void SwitchControls(int controlsType);
+    void EnablePlayer();
+    void EnablePlayerCamera();
+    void DisablePlayerCamera();
+    void DisableHumanPlayer(float waitTime);
+    void StartCutScene(platform::SceneObject* cutScene);
+    void EndCutScene(platform::SceneObject* cutScene);
+    void StartLevelEndScene();
+    void GameComplete(float delay);
+    void GameOver();
+    void BabyCaught();
+    void UnlockNextLevel();
+    void UnlockMode();
+    void DeductMoney(int value);
+    void GAProgressEvent(int status);
+    void GATimeCounterEvent();
+    void GASkipCutSceneEvent();
+    std::string GetModeName() const;
+    void SetSettingsAccordingToFps();
+    // The camera swing of the ending view; the character's cheer joins it with the animator.
+    void SetPlayerFrontCameraView();
+
+    // Delayed show and hide for authored steps; they run here, so they finish even when the
+    // calling step switches itself off.
+    void EnableObject(platform::SceneObject* objectToEnable);
+    void DisableObject(platform::SceneObject* objectToDisable);
+    void EnableObjectAfterTwoSeconds(platform::SceneObject* objectToEnable);
+    void DisableObjectAfterTwoSeconds(platform::SceneObject* objectToDisable);
+
+    void Awake() override;
+    void Start() override;
+    void OnDestroy() override;
+
+    static void Describe(platform::TypeBuilder<GamePlayManager>& t);
+
+  private:
+    platform::Routine SetCurrentTaskAfter(float delay);
+    platform::Routine SwitchControlsBehindFade(int controlsType);
+    platform::Routine DisableHumanPlayerAfter(float waitTime);
+    platform::Routine StartCutSceneBehindFade(platform::SceneObject* cutScene);
+    platform::Routine EndCutSceneBehindFade(platform::SceneObject* cutScene);
+    platform::Routine LevelEndScene();
+    platform::Routine CompletionSequence(float delay);
+    platform::Routine FailSequence();
+    platform::Routine CaughtSequence();
+    platform::Routine SetActiveAfter(platform::SceneObject* object, bool active, float delay);
+
+    void SetPlayState(int no);
+    void HideWalker();
+    void Fade(bool fadeAway);
+    void PauseTimerAndHunger();
+    void SetScreen(platform::SceneObject* GamePlayUIManager::*screen, bool active);
+    platform::SceneObject* Character() const;
+    std::string LevelLabel() const;  // "Mode Freshman Level 1"
+
+    bool completionStarted_ = false;
+};
+
+}  // namespace game
+
+template <>
+inline const platform::EnumNames platform::EnumNamesOf<game::GamePlayManager::ControlsType> = {
+    {"HumanControls", 0}, {"VehicleControls", 1}};

@@ -1,0 +1,27 @@
+#include "mission/LevelBasedParams.h"
+
+#include "characters/PlayerController.h"
+
+namespace game {
+
+void LevelBasedParams::Describe(platform::TypeBuilder<LevelBasedParams>& t) {
+    t.Field("levelStartCutScene", &LevelBasedParams::levelStartCutScene);
+    t.Field("levelEndCutScene", &LevelBasedParams::levelEndCutScene);
+    t.Field("playArea", &LevelBasedParams::playArea);
+    t.Field("haveTimer", &LevelBasedParams::haveTimer);
+    t.Field("time", &LevelBasedParams::time);
+    t.Field("tasks", &LevelBasedParams::tasks);
+    t.Field("haveHunger", &LevelBasedParams::haveHunger);
+    t.Field("endingCameraStateName", &LevelBasedParams::endingCameraStateName);
+    t.Field("_Player", &LevelBasedParams::_Player);
+    t.Field("playerPos", &LevelBasedParams::playerPos);
+    t.Field("vehiclePos", &LevelBasedParams::vehiclePos);
+    t.Field("levelHaveVehicle", &LevelBasedParams::levelHaveVehicle);
+    t.Field("playerWalksByDefault", &LevelBasedParams::playerWalksByDefault);
+    t.Field("levelStartControlsType", &LevelBasedParams::levelStartControlsType);
+    t.Field("levelHaveMother", &LevelBasedParams::levelHaveMother);
+    t.Field("motherPos", &LevelBasedParams::motherPos);
+    t.Field("OnLevelStart", &LevelBasedParams::OnLevelStart);
+}
+
+}  // namespace game

@@ -1,0 +1,43 @@
+#pragma once
+#include <string>
+#include <vector>
+
+#include "core/Component.h"
+#include "core/Event.h"
+#include "mission/GamePlayManager.h"
+
+namespace platform {
+class SceneObject;
+class Transform;
+}  // namespace platform
+
+namespace game {
+
+class PlayerController;
+
+// How GamePlayManager runs the level whose object carries this. No behaviour of its own.
+class LevelBasedParams : public platform::Component {
+  public:
+    // The level's start and end cut scenes (their scene objects; switched on to play).
+    platform::SceneObject* levelStartCutScene = nullptr;
+    platform::SceneObject* levelEndCutScene = nullptr;
+    platform::SceneObject* playArea = nullptr;
+    bool haveTimer = false;
+    int time = 60;
+    std::vector<std::string> tasks;
+    bool haveHunger = false;
+    std::string endingCameraStateName;
+    PlayerController* _Player = nullptr;
+    platform::Transform* playerPos = nullptr;
+    platform::Transform* vehiclePos = nullptr;
+    bool levelHaveVehicle = false;
+    bool playerWalksByDefault = false;
+    GamePlayManager::ControlsType levelStartControlsType = GamePlayManager::ControlsType::HumanControls;
+    bool levelHaveMother = false;
+    platform::Transform* motherPos = nullptr;
+    platform::Event<> OnLevelStart;
+
+    static void Describe(platform::TypeBuilder<LevelBasedParams>& t);
+};
+
+}  // namespace game

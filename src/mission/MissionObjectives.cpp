@@ -1,0 +1,37 @@
+#include "mission/MissionObjectives.h"
+
+namespace game {
+
+const std::vector<std::string>& MissionObjectives::LevelStatements(int mode) const {
+    switch (mode) {
+        case 1:
+            return mode1_LevelStatements;
+        case 2:
+            return mode2_LevelStatements;
+        case 3:
+            return mode3_LevelStatements;
+        default:
+            return mode0_LevelStatements;
+    }
+}
+
+void MissionObjectives::Describe(platform::TypeBuilder<MissionObjectives>& t) {
+    t.Field("mode0_LevelNames", &MissionObjectives::mode0_LevelNames);
+    t.Field("mode0_LevelStatements", &MissionObjectives::mode0_LevelStatements);
+    t.Field("mode0_Instructions", &MissionObjectives::mode0_Instructions);
+    t.Field("mode0_LevelRenders", &MissionObjectives::mode0_LevelRenders);
+    t.Field("mode1_LevelNames", &MissionObjectives::mode1_LevelNames);
+    t.Field("mode1_LevelStatements", &MissionObjectives::mode1_LevelStatements);
+    t.Field("mode1_Instructions", &MissionObjectives::mode1_Instructions);
+    t.Field("mode1_LevelRenders", &MissionObjectives::mode1_LevelRenders);
+    t.Field("mode2_LevelNames", &MissionObjectives::mode2_LevelNames);
+    t.Field("mode2_LevelStatements", &MissionObjectives::mode2_LevelStatements);
+    t.Field("mode2_Instructions", &MissionObjectives::mode2_Instructions);
+    t.Field("mode2_LevelRenders", &MissionObjectives::mode2_LevelRenders);
+    t.Field("mode3_LevelNames", &MissionObjectives::mode3_LevelNames);
+    t.Field("mode3_LevelStatements", &MissionObjectives::mode3_LevelStatements);
+    t.Field("mode3_Instructions", &MissionObjectives::mode3_Instructions);
+    t.Field("mode3_LevelRenders", &MissionObjectives::mode3_LevelRenders);
+}
+
+}  // namespace game

@@ -1,0 +1,30 @@
+#pragma once
+#include "core/Component.h"
+#include "core/Routine.h"
+
+namespace platform {
+template <class T>
+class TypeBuilder;
+}
+
+namespace game {
+
+// Goes back to the menu scene `time` seconds after its first frame.
+class SceneSwitch_Varnok : public platform::Component {
+  public:
+    int time = 0;
+    int scene = 0;  // authored but not read: the switch always loads the menu
+
+    static constexpr int kMenuScene = 1;
+
+    void Switch();
+
+    void Start() override;
+
+    static void Describe(platform::TypeBuilder<SceneSwitch_Varnok>& t);
+
+  private:
+    platform::Routine SwitchAfter(double seconds);
+};
+
+}  // namespace game

@@ -1,0 +1,195 @@
+#include "mission/TimeController.h"
+
+#include <cmath>
+
+#include "core/Engine.h"
+#include "core/SceneObject.h"
+#include "mission/GamePlayManager.h"
+#include "mission/LevelBasedParams.h"
+#include "reflect/Reflection.h"
+#include "services/Data_Varnok.h"
+#include "ui/Image.h"
+#include "ui/Text.h"
+
+namespace game {
+namespace {
+
+const LevelBasedParams* RunningLevel() {
+    return GamePlayManager::instance ? GamePlayManager::instance->_CurrentLevel : nullptr;
+}
+bool LevelHasTimer() {
+    const LevelBasedParams* level = RunningLevel();
+    return level && level->haveTimer;
+}
+bool LevelHasHunger() {
+    const LevelBasedParams* level = RunningLevel();
+    return level && level->haveHunger;
+}
+void SetActive(platform::SceneObject* object, bool active) {
+    if (object) object->SetActive(active);
+}
+void FailLevel() {
+    if (GamePlayManager::instance) GamePlayManager::instance->GameOver();
+}
+
+}  // namespace
+
+void TimeController::Start() {
+    if (_LifeBarParent && _LifeBarParent->ChildCount() > 0) {
+        lifeBarImage = _LifeBarParent->Child(0).Owner().GetComponent<platform::Image>();
+    }
+}
+
+void TimeController::OnDestroy() {
+    // The reward hub outlives the scene: leaving this subscribed would hand it a dead component.
+    Data_Varnok::OnPowerUp.Remove(this, &TimeController::UpdateHp);
+}
+
+void TimeController::StartTimerLevel(int numT) {
+    if (!LevelHasTimer()) return;
+    SetActive(timerUI, true);
+    startTimer = true;
+    time = static_cast<float>(numT);
+}
+
+void TimeController::PauseTimer() {
+    if (!LevelHasTimer()) return;
+    startTimer = false;
+    SetActive(timerUI, false);
+}
+
+void TimeController::ResumeTimer() {
+    if (!LevelHasTimer()) return;
+    startTimer = true;
+    SetActive(timerUI, true);
+}
+
+void TimeController::CloseTimerLevel() {
+    if (!LevelHasTimer()) return;
+    SetActive(timerUI, false);
+    startTimer = false;
+    FailLevel();
+}
+
+void TimeController::AddTime(int ti) {
+    time += static_cast<float>(ti);
+}
+
+int TimeController::GetCurrentTime() const {
+    return static_cast<int>(time);
+}
+
+int TimeController::GetPassedTime() const {
+    const LevelBasedParams* level = RunningLevel();
+    if (!level) return 0;
+    return level->time - static_cast<int>(time);
+}
+
+void TimeController::StartHungerLevel(float hungerValue) {
+    if (!LevelHasHunger()) return;
+    // Removed first so a second start does not subscribe twice.
+    Data_Varnok::OnPowerUp.Remove(this, &TimeController::UpdateHp);
+    Data_Varnok::OnPowerUp.Add(this, &TimeController::UpdateHp);
+    currentHunger = maxHunger = hungerValue;
+    hungerStart = true;
+    SetBarShown(true);
+}
+
+void TimeController::PauseHunger() {
+    if (!LevelHasHunger()) return;
+    SetBarShown(false);
+    hungerStart = false;
+}
+
+void TimeController::ResumeHunger() {
+    if (!LevelHasHunger()) return;
+    SetBarShown(true);
+    hungerStart = true;
+}
+
+void TimeController::CloseHungerLevel() {
+    if (!LevelHasHunger()) return;
+    Data_Varnok::OnPowerUp.Remove(this, &TimeController::UpdateHp);
+    hungerStart = false;
+    SetBarShown(false);
+    FailLevel();
+}
+
+void TimeController::UpdateHp(float value) {
+    const float amount = maxHunger * value;
+    // The fill moves relative to what the bar shows; it is never recomputed from currentHunger.
+    const float fill = lifeBarImage ? lifeBarImage->fillAmount() : 0.0f;
+    auto setFill = [this](float f) {
+        if (lifeBarImage) lifeBarImage->SetFillAmount(f);
+    };
+    if (value < 0) {
+        currentHunger += amount + maxHunger * exponentValue;
+        setFill(fill + value + exponentValue);
+    } else if (currentHunger < maxHunger - amount) {
+        currentHunger += amount;
+        setFill(fill + value);
+    } else if (currentHunger < maxHunger) {
+        currentHunger = maxHunger;
+        setFill(1.0f);
+    }
+}
+
+std::string TimeController::ClockText(float secondsLeft) {
+    const int minutes = static_cast<int>(std::fabs(secondsLeft / 60.0f));
+    const int seconds = static_cast<int>(secondsLeft) % 60;
+    return "0" + std::to_string(minutes) + ":" + (seconds <= 9 ? "0" : "") + std::to_string(seconds);
+}
+
+void TimeController::FixedUpdate() {
+    if (hungerStart) {
+        UpdateHp(defaultDecValue);
+        if (currentHunger < 0.1f) {
+            hungerStart = false;
+            currentHunger = 0;
+            CloseHungerLevel();
+        }
+    }
+    if (startTimer) {
+        // The text shows the time from before this step, so it lags one step behind.
+        const float shown = time;
+        time -= platform::Engine::Current().clock().fixedDeltaTime;
+        if (timeText) timeText->text = ClockText(shown);
+        if (time < 0.1f) {
+            startTimer = false;
+            time = 0;
+            const GamePlayManager* manager = GamePlayManager::instance;
+            if (!manager || !manager->gameCompleteFlag) CloseTimerLevel();
+        }
+    }
+}
+
+void TimeController::SetBarShown(bool shown) {
+    if (_LifeBarParent) _LifeBarParent->Owner().SetActive(shown);
+}
+
+void TimeController::Describe(platform::TypeBuilder<TimeController>& t) {
+    t.Field("currentHunger", &TimeController::currentHunger);
+    t.Field("maxHunger", &TimeController::maxHunger);
+    t.Field("defaultDecValue", &TimeController::defaultDecValue);
+    t.Field("exponentValue", &TimeController::exponentValue);
+    t.Field("_LifeBarParent", &TimeController::_LifeBarParent);
+    t.Field("_HungerWatchVideoBtn", &TimeController::_HungerWatchVideoBtn);
+    t.Field("lifeBarImage", &TimeController::lifeBarImage);
+    t.Field("hungerStart", &TimeController::hungerStart);
+    t.Field("timeText", &TimeController::timeText);
+    t.Field("time", &TimeController::time);
+    t.Field("startTimer", &TimeController::startTimer);
+    t.Field("timerUI", &TimeController::timerUI);
+    t.Method("StartTimerLevel", &TimeController::StartTimerLevel);
+    t.Method("PauseTimer", &TimeController::PauseTimer);
+    t.Method("ResumeTimer", &TimeController::ResumeTimer);
+    t.Method("CloseTimerLevel", &TimeController::CloseTimerLevel);
+    t.Method("AddTime", &TimeController::AddTime);
+    t.Method("StartHungerLevel", &TimeController::StartHungerLevel);
+    t.Method("PauseHunger", &TimeController::PauseHunger);
+    t.Method("ResumeHunger", &TimeController::ResumeHunger);
+    t.Method("CloseHungerLevel", &TimeController::CloseHungerLevel);
+    t.Method("UpdateHp", &TimeController::UpdateHp);
+}
+
+}  // namespace game

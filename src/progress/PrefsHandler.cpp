@@ -1,0 +1,185 @@
+#include "progress/PrefsHandler.h"
+
+#include "core/Engine.h"
+#include "store/SettingsStore.h"
+
+namespace game {
+namespace {
+
+platform::SettingsStore& Store() {
+    return platform::Engine::Current().Settings();
+}
+
+int Read(const std::string& key, int defaultValue) {
+    return Store().GetInt(key, defaultValue);
+}
+void Write(const std::string& key, int value) {
+    Store().SetInt(key, value);
+}
+
+// "mode" and 1 give "mode1": the number in decimal, no leading zeros.
+std::string Numbered(const char* prefix, int n) {
+    return std::string(prefix) + std::to_string(n);
+}
+
+}  // namespace
+
+int PrefsHandler::Coins() {
+    return Read(coins, 1000);
+}
+void PrefsHandler::Coins(int value) {
+    Write(coins, value);
+}
+int PrefsHandler::Trophies() {
+    return Read(trophies, 0);
+}
+void PrefsHandler::Trophies(int value) {
+    Write(trophies, value);
+}
+int PrefsHandler::CurrentMode() {
+    return Read(currentModeString, 0);
+}
+void PrefsHandler::CurrentMode(int value) {
+    Write(currentModeString, value);
+}
+int PrefsHandler::CurrentLevel() {
+    return Read(currentLevelString, 0);
+}
+void PrefsHandler::CurrentLevel(int value) {
+    Write(currentLevelString, value);
+}
+int PrefsHandler::Mode0_UnlockLevel() {
+    return Read(mode0_UnlockLevelString, 1);
+}
+void PrefsHandler::Mode0_UnlockLevel(int value) {
+    Write(mode0_UnlockLevelString, value);
+}
+int PrefsHandler::Mode1_UnlockLevel() {
+    return Read(mode1_UnlockLevelString, 1);
+}
+void PrefsHandler::Mode1_UnlockLevel(int value) {
+    Write(mode1_UnlockLevelString, value);
+}
+int PrefsHandler::Mode2_UnlockLevel() {
+    return Read(mode2_UnlockLevelString, 1);
+}
+void PrefsHandler::Mode2_UnlockLevel(int value) {
+    Write(mode2_UnlockLevelString, value);
+}
+int PrefsHandler::Mode3_UnlockLevel() {
+    return Read(mode3_UnlockLevelString, 1);
+}
+void PrefsHandler::Mode3_UnlockLevel(int value) {
+    Write(mode3_UnlockLevelString, value);
+}
+int PrefsHandler::VideoPack1Counter() {
+    return Read(videoPack1Counter, 0);
+}
+void PrefsHandler::VideoPack1Counter(int value) {
+    Write(videoPack1Counter, value);
+}
+int PrefsHandler::VideoPack2Counter() {
+    return Read(videoPack2Counter, 0);
+}
+void PrefsHandler::VideoPack2Counter(int value) {
+    Write(videoPack2Counter, value);
+}
+int PrefsHandler::VideoPack3Counter() {
+    return Read(videoPack3Counter, 0);
+}
+void PrefsHandler::VideoPack3Counter(int value) {
+    Write(videoPack3Counter, value);
+}
+int PrefsHandler::PlayerPentNo() {
+    return Read(playerPentNo, 0);
+}
+void PrefsHandler::PlayerPentNo(int value) {
+    Write(playerPentNo, value);
+}
+int PrefsHandler::PlayerShirtNo() {
+    return Read(playerShirtNo, 0);
+}
+void PrefsHandler::PlayerShirtNo(int value) {
+    Write(playerShirtNo, value);
+}
+int PrefsHandler::PlayerHairsNo() {
+    return Read(playerHairsNo, 0);
+}
+void PrefsHandler::PlayerHairsNo(int value) {
+    Write(playerHairsNo, value);
+}
+int PrefsHandler::PlayerFeetNo() {
+    return Read(playerFeetNo, 0);
+}
+void PrefsHandler::PlayerFeetNo(int value) {
+    Write(playerFeetNo, value);
+}
+
+void PrefsHandler::UnlockMode(int value) {
+    Write(Numbered(modeString, value), 1);
+}
+void PrefsHandler::UnlockPlayerPent(int value) {
+    Write(Numbered(playerPentNo, value), 1);
+}
+void PrefsHandler::UnlockPlayerShirt(int value) {
+    Write(Numbered(playerShirtNo, value), 1);
+}
+void PrefsHandler::UnlockPlayerHairs(int value) {
+    Write(Numbered(playerHairsNo, value), 1);
+}
+void PrefsHandler::UnlockPlayerFeet(int value) {
+    Write(Numbered(playerFeetNo, value), 1);
+}
+
+bool PrefsHandler::IsModeUnlocked(int index) {
+    return Read(Numbered(modeString, index), 0) != 0;
+}
+bool PrefsHandler::IsPlayerPentUnlocked(int index) {
+    return Read(Numbered(playerPentNo, index), 0) != 0;
+}
+bool PrefsHandler::IsPlayerShirtUnlocked(int index) {
+    return Read(Numbered(playerShirtNo, index), 0) != 0;
+}
+bool PrefsHandler::IsPlayerHairsUnlocked(int index) {
+    return Read(Numbered(playerHairsNo, index), 0) != 0;
+}
+bool PrefsHandler::IsPlayerFeetUnlocked(int index) {
+    return Read(Numbered(playerFeetNo, index), 0) != 0;
+}
+
+bool PrefsHandler::GetBool(const std::string& key) {
+    return Read(key, 0) != 0;
+}
+void PrefsHandler::SetBool(const std::string& key, bool value) {
+    Write(key, value ? 1 : 0);
+}
+
+int PrefsHandler::GetUnlockedAchievement(int achievementNo) {
+    return Read(Numbered(unlockAchievementString, achievementNo), 0);
+}
+void PrefsHandler::SetUnlockedAchievement(int achievementNo) {
+    Write(Numbered(unlockAchievementString, achievementNo), 1);
+}
+int PrefsHandler::GetClaimedAchievement(int achievementNo) {
+    return Read(Numbered(claimedAchievementString, achievementNo), 0);
+}
+void PrefsHandler::SetClaimedAchievement(int achievementNo) {
+    Write(Numbered(claimedAchievementString, achievementNo), 1);
+}
+
+std::string PrefsHandler::GetModeName(int modeNo) {
+    switch (modeNo) {
+        case 1:
+            return "Sophomore";
+        case 2:
+            return "JuniorYear";
+        case 3:
+            return "SeniorYear";
+        case 4:
+            return "FightClub";
+        default:
+            return "Freshman";
+    }
+}
+
+}  // namespace game

@@ -1,0 +1,104 @@
+#pragma once
+#include <string>
+
+namespace game {
+
+// Graphics quality of the run; kept in PrefsHandler::QualityState, never stored.
+enum class GameQuality { Low = 0, Medium = 1, High = 2 };
+
+// The one place that names the saved keys and gives typed access to them. Every getter reads the
+// settings store with its default and every setter writes through at once: nothing is cached, so
+// a value written by one scene is what the next one reads.
+class PrefsHandler {
+  public:
+    PrefsHandler() = delete;
+
+    static constexpr const char* currentModeString = "currentMode";
+    static constexpr const char* modeString = "mode";
+    static constexpr const char* currentLevelString = "currentLevel";
+    static constexpr const char* mode0_UnlockLevelString = "mode0_UnlockLevel";
+    static constexpr const char* mode1_UnlockLevelString = "mode1_UnlockLevel";
+    static constexpr const char* mode2_UnlockLevelString = "mode2_UnlockLevel";
+    static constexpr const char* mode3_UnlockLevelString = "mode3_UnlockLevel";
+    static constexpr const char* coins = "Coins";
+    static constexpr const char* trophies = "Pacifier";
+    static constexpr const char* unlockAchievementString = "unlockAchievement";
+    static constexpr const char* claimedAchievementString = "claimedAchievement";
+    static constexpr const char* videoPack1Counter = "videoPack1Counter";
+    static constexpr const char* videoPack2Counter = "videoPack2Counter";
+    static constexpr const char* videoPack3Counter = "videoPack3Counter";
+    static constexpr const char* playerPentNo = "playerPentNo";
+    static constexpr const char* playerShirtNo = "playerShirtNo";
+    static constexpr const char* playerHairsNo = "playerHairsNo";
+    static constexpr const char* playerFeetNo = "playerFeetNo";
+
+    static constexpr const char* PlayerTag = "Player";
+    static constexpr const char* EnemyTag = "Enemy";
+
+    static constexpr int Mode0_TotalLevels = 5;
+    static constexpr int Mode1_TotalLevels = 5;
+    static constexpr int Mode2_TotalLevels = 5;
+    static constexpr int Mode3_TotalLevels = 5;
+
+    // Chosen for this run only; lost when the game closes.
+    static inline GameQuality QualityState = GameQuality::Low;
+
+    static int Coins();
+    static void Coins(int value);
+    static int Trophies();
+    static void Trophies(int value);
+    static int CurrentMode();
+    static void CurrentMode(int value);
+    static int CurrentLevel();
+    static void CurrentLevel(int value);
+    static int Mode0_UnlockLevel();
+    static void Mode0_UnlockLevel(int value);
+    static int Mode1_UnlockLevel();
+    static void Mode1_UnlockLevel(int value);
+    static int Mode2_UnlockLevel();
+    static void Mode2_UnlockLevel(int value);
+    static int Mode3_UnlockLevel();
+    static void Mode3_UnlockLevel(int value);
+    static int VideoPack1Counter();
+    static void VideoPack1Counter(int value);
+    static int VideoPack2Counter();
+    static void VideoPack2Counter(int value);
+    static int VideoPack3Counter();
+    static void VideoPack3Counter(int value);
+    static int PlayerPentNo();
+    static void PlayerPentNo(int value);
+    static int PlayerShirtNo();
+    static void PlayerShirtNo(int value);
+    static int PlayerHairsNo();
+    static void PlayerHairsNo(int value);
+    static int PlayerFeetNo();
+    static void PlayerFeetNo(int value);
+
+    // Write-only: each writes 1 under its prefix + the value.
+    static void UnlockMode(int value);
+    static void UnlockPlayerPent(int value);
+    static void UnlockPlayerShirt(int value);
+    static void UnlockPlayerHairs(int value);
+    static void UnlockPlayerFeet(int value);
+
+    // Any stored value other than 0 counts as open or owned.
+    static bool IsModeUnlocked(int index);
+    static bool IsPlayerPentUnlocked(int index);
+    static bool IsPlayerShirtUnlocked(int index);
+    static bool IsPlayerHairsUnlocked(int index);
+    static bool IsPlayerFeetUnlocked(int index);
+
+    // Bools are stored as ints 1 and 0; a missing key reads false.
+    static bool GetBool(const std::string& key);
+    static void SetBool(const std::string& key, bool value);
+
+    static int GetUnlockedAchievement(int achievementNo);
+    static void SetUnlockedAchievement(int achievementNo);
+    static int GetClaimedAchievement(int achievementNo);
+    static void SetClaimedAchievement(int achievementNo);
+
+    // The menu's names: 1..4 their modes, anything else (0 included) "Freshman".
+    static std::string GetModeName(int modeNo);
+};
+
+}  // namespace game

@@ -1,0 +1,95 @@
+#include <set>
+#include <string>
+#include <vector>
+
+#include "EngineFixture.h"
+#include "core/SceneObject.h"
+#include "mission/GamePlayManager.h"
+#include "progress/PrefsHandler.h"
+
+namespace {
+
+using game::PrefsHandler;
+
+int UnlockCount(int mode) {
+    switch (mode) {
+        case 0:
+            return PrefsHandler::Mode0_UnlockLevel();
+        case 1:
+            return PrefsHandler::Mode1_UnlockLevel();
+        case 2:
+            return PrefsHandler::Mode2_UnlockLevel();
+        default:
+            return PrefsHandler::Mode3_UnlockLevel();
+    }
+}
+
+void SetUnlockCount(int mode, int count) {
+    switch (mode) {
+        case 0:
+            PrefsHandler::Mode0_UnlockLevel(count);
+            break;
+        case 1:
+            PrefsHandler::Mode1_UnlockLevel(count);
+            break;
+        case 2:
+            PrefsHandler::Mode2_UnlockLevel(count);
+            break;
+        default:
+            PrefsHandler::Mode3_UnlockLevel(count);
+            break;
+    }
+}
+
+std::set<int> OpenModes() {
+    std::set<int> open;
+    for (int mode = 0; mode <= 4; ++mode) {
+        if (PrefsHandler::IsModeUnlocked(mode)) open.insert(mode);
+    }
+    return open;
+}
+
+struct UnlockCase {
+    const char* name;
+    int mode, level, count;  // stored before the completion
+    std::set<int> open;
+    int nextMode, nextLevel, nextCount;  // stored after it
+    std::set<int> nextOpen;
+};
+
+class UnlockRulesTest : public testing_support::EngineFixture,
+                        public ::testing::WithParamInterface<UnlockCase> {};
+
+TEST_P(UnlockRulesTest, CompletingALevelAdvancesTheStoredProgress) {
+    const UnlockCase& c = GetParam();
+    PrefsHandler::CurrentMode(c.mode);
+    PrefsHandler::CurrentLevel(c.level);
+    SetUnlockCount(c.mode, c.count);
+    for (int mode : c.open) PrefsHandler::UnlockMode(mode);
+    // The rule reads nothing of the scene, so a bare controller is enough (no frame runs).
+    auto& manager = engine().CreateObject("GameManager").AddComponent<game::GamePlayManager>();
+
+    manager.UnlockNextLevel();
+
+    EXPECT_EQ(PrefsHandler::CurrentMode(), c.nextMode);
+    EXPECT_EQ(PrefsHandler::CurrentLevel(), c.nextLevel);
+    EXPECT_EQ(UnlockCount(c.mode), c.nextCount);
+    EXPECT_EQ(OpenModes(), c.nextOpen);
+}
+
+// The fourth level of a mode opens the next mode, so finishing the fifth moves on to it.
+INSTANTIATE_TEST_SUITE_P(
+    Progress, UnlockRulesTest,
+    ::testing::Values(
+        UnlockCase{"FourthLevelOpensFifthAndNextMode", 0, 3, 4, {0}, 0, 4, 5, {0, 1}},
+        UnlockCase{"LastLevelMovesToOpenNextMode", 0, 4, 5, {0, 1}, 1, 0, 5, {0, 1}},
+        UnlockCase{"LastLevelWithNextModeClosedStays", 0, 4, 5, {0}, 0, 0, 5, {0, 1}},
+        UnlockCase{"LastLevelOfLastModeWrapsToFirst", 3, 4, 5, {0, 1, 2, 3, 4}, 0, 0, 5, {0, 1, 2, 3, 4}},
+        UnlockCase{"ReplayInFullModeKeepsCount", 0, 1, 5, {0, 1}, 0, 2, 5, {0, 1}},
+        UnlockCase{"ReplayBelowHighestOpenKeepsCount", 2, 0, 3, {0, 1, 2, 4}, 2, 1, 3, {0, 1, 2, 4}},
+        UnlockCase{"FourthLevelOfMode1OpensModes2And4", 1, 3, 4, {0, 1}, 1, 4, 5, {0, 1, 2, 4}},
+        UnlockCase{"FirstLevelOfFreshStore", 0, 0, 1, {0}, 0, 1, 2, {0}},
+        UnlockCase{"LevelAboveTheOpenOnesOpensNothing", 0, 3, 2, {0}, 0, 4, 2, {0}}),
+    [](const ::testing::TestParamInfo<UnlockCase>& info) { return std::string(info.param.name); });
+
+}  // namespace
