@@ -1,8 +1,5 @@
 #pragma once
-#include <vector>
-
 #include "core/Component.h"
-#include "core/Routine.h"
 
 namespace platform {
 class SceneObject;
@@ -24,14 +21,8 @@ class DelayStart : public platform::Component {
 
     void OnEnable() override;
     void OnDisable() override;
-    void OnDestroy() override;
 
     static void Describe(platform::TypeBuilder<DelayStart>& t);
-
-  private:
-    // Pending calls run on a helper object outside this one, so switching this off spares them;
-    // they are stopped only if this component goes away first.
-    std::vector<platform::RoutineHandle> pending_;
 };
 
 }  // namespace game

@@ -6,12 +6,8 @@
 namespace game {
 
 void SceneSwitch_Varnok::Start() {
-    StartRoutine(SwitchAfter(time));
-}
-
-platform::Routine SceneSwitch_Varnok::SwitchAfter(double seconds) {
-    co_await platform::Wait(seconds);
-    Switch();
+    // A delayed call: it still comes due if this object is switched off meanwhile.
+    InvokeAfter(time, [this] { Switch(); });
 }
 
 void SceneSwitch_Varnok::Switch() {

@@ -1,6 +1,5 @@
 #pragma once
 #include "core/Component.h"
-#include "core/Routine.h"
 
 namespace platform {
 template <class T>
@@ -22,9 +21,6 @@ class SceneSwitch_Varnok : public platform::Component {
     void Start() override;
 
     static void Describe(platform::TypeBuilder<SceneSwitch_Varnok>& t);
-
-  private:
-    platform::Routine SwitchAfter(double seconds);
 };
 
 }  // namespace game

@@ -100,6 +100,27 @@ TEST_F(LifecycleTest, SceneUnloadKeepsOnlySurvivors) {
     EXPECT_EQ(engine().Find("Gone"), nullptr);
 }
 
+// Switches another object off when it goes; a scene unload must not hand it a freed object.
+struct TouchesOtherOnDisable : Component {
+    SceneObject* other = nullptr;
+    void OnDisable() override {
+        if (other) other->SetActive(false);
+    }
+    void OnDestroy() override {
+        if (other) g_calls.push_back("sees " + other->name);
+    }
+};
+
+TEST_F(LifecycleTest, SceneUnloadSwitchesEverythingOffBeforeAnythingIsFreed) {
+    auto& first = engine().CreateObject("First");
+    auto& second = engine().CreateObject("Second");
+    first.AddComponent<TouchesOtherOnDisable>().other = &second.CreateChild("Target");
+    second.AddComponent<TouchesOtherOnDisable>().other = &first;
+    engine().DestroyAllButSurvivors();
+    EXPECT_EQ(g_calls, (std::vector<std::string>{"sees Target", "sees First"}));
+    EXPECT_TRUE(engine().Roots().empty());
+}
+
 TEST_F(LifecycleTest, PassiveComponentsAwakeButAreNeverCalledPerFrame) {
     auto& o = engine().CreateObject("P");
     auto& p = o.AddComponent<Passive>();

@@ -133,4 +133,18 @@ TEST_F(RoutineTest, WaitUntilTestsOncePerFrameAndSkipsWhenAlreadyTrue) {
     EXPECT_TRUE(done2) << "no wait when the condition already holds";
 }
 
+TEST_F(RoutineTest, DelayedCallOutlivesSwitchingOffButNotTheComponent) {
+    int calls = 0;
+    host.InvokeAfter(0.1, [&] { ++calls; });
+    host.Owner().SetActive(false);
+    RunSeconds(0.2);
+    EXPECT_EQ(calls, 1) << "switching the object off does not cancel a delayed call";
+
+    host.InvokeAfter(0.1, [&] { ++calls; });
+    engine().Destroy(host);
+    RunSeconds(0.2);
+    EXPECT_EQ(calls, 1) << "a destroyed component's delayed call never comes";
+    EXPECT_EQ(engine().routines().RunningCount(), 0u);
+}
+
 }  // namespace

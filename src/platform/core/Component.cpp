@@ -62,7 +62,23 @@ RoutineHandle Component::StartRoutine(Routine routine) {
 void Component::StopRoutine(RoutineHandle handle) { Engine::Current().routines().Stop(handle); }
 
 void Component::StopAllRoutines() {
-    if (routineHead_ != kNotListed) Engine::Current().routines().StopAllOf(*this);
+    if (routineHead_ != kNotListed) Engine::Current().routines().StopAllOf(*this, false);
+}
+
+void Component::EndAllSequences() {
+    if (routineHead_ != kNotListed) Engine::Current().routines().StopAllOf(*this, true);
+}
+
+namespace {
+Routine CallAfter(double delay, std::function<void()> call) {
+    co_await Wait(delay);
+    call();
+}
+}  // namespace
+
+RoutineHandle Component::InvokeAfter(double delay, std::function<void()> call) {
+    if (!owner_ || destroyed_) return {};
+    return Engine::Current().routines().Start(*this, CallAfter(delay, std::move(call)), false);
 }
 
 }  // namespace platform

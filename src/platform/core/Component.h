@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <functional>
 #include <type_traits>
 
 #include "core/Routine.h"
@@ -42,7 +43,11 @@ public:
     // component whose object is inactive logs an error and runs nothing.
     RoutineHandle StartRoutine(Routine routine);
     void StopRoutine(RoutineHandle handle);
+    // Ends the component's timed sequences (not its delayed calls).
     void StopAllRoutines();
+    // Calls `call` after `delay` seconds of game time. Unlike a timed sequence it goes on while the
+    // object is switched off, and ends only with the component. Stop it with StopRoutine.
+    RoutineHandle InvokeAfter(double delay, std::function<void()> call);
 
     virtual void Awake() {}
     virtual void OnEnable() {}
@@ -64,6 +69,7 @@ private:
     friend class Scheduler;
 
     void RunAwakeIfNeeded();
+    void EndAllSequences();  // sequences and delayed calls, when the component goes
     void BecomeLive();
     void LeaveLive();
 

@@ -192,7 +192,7 @@ void Engine::RunOnDestroy(SceneObject& object) {
     for (auto& c : object.components_) {
         if (c->destroyed_) continue;
         c->destroyed_ = true;
-        c->StopAllRoutines();
+        c->EndAllSequences();
         if (c->awake_) c->OnDestroy();
     }
     for (std::size_t i = 0; i < object.children_.size(); ++i) RunOnDestroy(*object.children_[i]);
@@ -202,6 +202,10 @@ void Engine::DestroyNow(SceneObject& object) {
     object.destroyPending_ = true;
     object.RefreshActive();  // switches the tree off: OnDisable, sequences end
     RunOnDestroy(object);
+    Release(object);
+}
+
+void Engine::Release(SceneObject& object) {
     std::unique_ptr<SceneObject> owned;
     if (SceneObject* parent = object.parent_) {
         owned = parent->DetachChild(object);
@@ -221,7 +225,7 @@ void Engine::RunDestroys() {
         destroyComponents_.pop_back();
         if (c->destroyed_) continue;
         if (c->live_) c->LeaveLive();
-        c->StopAllRoutines();
+        c->EndAllSequences();
         c->destroyed_ = true;
         if (c->awake_) c->OnDestroy();
         auto& list = c->owner_->components_;
@@ -249,12 +253,17 @@ void Engine::DestroyAllButSurvivors() {
     for (auto& r : roots_) {
         if (!r->survivesSceneLoad) doomed.push_back(r.get());
     }
+    // In three passes over the whole scene, so no OnDisable or OnDestroy meets an object of the
+    // scene that is already gone: everything off, then every OnDestroy, then the memory.
     for (SceneObject* o : doomed) {
         if (o->destroyPending_) {
             destroyObjects_.erase(std::remove(destroyObjects_.begin(), destroyObjects_.end(), o), destroyObjects_.end());
         }
-        DestroyNow(*o);
+        o->destroyPending_ = true;  // nothing switches it on again meanwhile
     }
+    for (SceneObject* o : doomed) o->RefreshActive();
+    for (SceneObject* o : doomed) RunOnDestroy(*o);
+    for (SceneObject* o : doomed) Release(*o);
 }
 
 void Engine::RequestSceneLoad(std::function<void()> load) { pendingLoad_ = std::move(load); }

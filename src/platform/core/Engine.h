@@ -86,6 +86,7 @@ private:
     void RunDestroys();
     void RunSystems(Phase phase);
     void DestroyNow(SceneObject& object);
+    void Release(SceneObject& object);
     void RunOnDestroy(SceneObject& object);
 
     Clock clock_;

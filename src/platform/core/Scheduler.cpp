@@ -75,7 +75,7 @@ Scheduler::Scheduler() {
 
 Scheduler::~Scheduler() { StopAll(); }
 
-RoutineHandle Scheduler::Start(Component& owner, Routine routine) {
+RoutineHandle Scheduler::Start(Component& owner, Routine routine, bool endsWithObject) {
     auto h = routine.Release();
     if (!h) return {};
     std::uint32_t idx;
@@ -93,6 +93,7 @@ RoutineHandle Scheduler::Start(Component& owner, Routine routine) {
     s.inUse = true;
     s.running = false;
     s.stopRequested = false;
+    s.endsWithObject = endsWithObject;
     // Link at the head of the owner's list.
     s.prevOwned = kNone;
     s.nextOwned = owner.routineHead_;
@@ -152,11 +153,13 @@ void Scheduler::Stop(RoutineHandle handle) {
     Free(handle.index);
 }
 
-void Scheduler::StopAllOf(Component& owner) {
+void Scheduler::StopAllOf(Component& owner, bool delayedCallsToo) {
     std::uint32_t idx = owner.routineHead_;
     while (idx != kNone && idx != Component::kNotListed) {
         const std::uint32_t next = slots_[idx].nextOwned;
-        if (slots_[idx].running) {
+        if (!delayedCallsToo && !slots_[idx].endsWithObject) {
+            // Left alone.
+        } else if (slots_[idx].running) {
             slots_[idx].stopRequested = true;
         } else {
             Free(idx);

@@ -21,9 +21,12 @@ public:
     Scheduler(const Scheduler&) = delete;
     Scheduler& operator=(const Scheduler&) = delete;
 
-    RoutineHandle Start(Component& owner, Routine routine);
+    // A sequence that `endsWithObject` ends when its owner's object is switched off; otherwise only
+    // when the owner is destroyed (delayed calls).
+    RoutineHandle Start(Component& owner, Routine routine, bool endsWithObject = true);
     void Stop(RoutineHandle handle);
-    void StopAllOf(Component& owner);
+    // Ends the owner's sequences; with `delayedCallsToo` also the ones that outlive switching off.
+    void StopAllOf(Component& owner, bool delayedCallsToo = true);
     bool IsRunning(RoutineHandle handle) const;
     std::size_t RunningCount() const { return running_; }
 
@@ -53,6 +56,7 @@ private:
         std::uint32_t prevOwned = kNone, nextOwned = kNone;  // the owner's list; also the free list
         bool inUse = false;
         bool running = false;
+        bool endsWithObject = true;
         bool stopRequested = false;
     };
     struct Parked {
