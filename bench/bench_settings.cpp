@@ -2,6 +2,7 @@
 // rewriting the whole settings text file on every write (temp file, fsync, rename, fsync folder).
 // Each write is timed on its own; median, p99 and max are reported as counters in microseconds.
 // Files go under the system temp folder (TMPDIR moves them to another disk).
+#include "device/TempFolder.h"
 #include "store/SettingsStore.h"
 #include "store/SqliteDatabase.h"
 
@@ -29,23 +30,8 @@ constexpr int kWrites = 2000;
 constexpr int kWritesPerScene = 250;  // the engine checkpoints at scene loads; this many writes between
 constexpr int kPlainFileKeys = 500;
 
-class TempDir {
-  public:
-    TempDir() {
-        std::string pattern = (fs::temp_directory_path() / "bench-settings-XXXXXX").string();
-        if (!mkdtemp(pattern.data())) throw std::runtime_error("mkdtemp failed");
-        path_ = pattern;
-    }
-    ~TempDir() {
-        std::error_code ignored;
-        fs::remove_all(path_, ignored);
-    }
-    TempDir(const TempDir&) = delete;
-    TempDir& operator=(const TempDir&) = delete;
-    const fs::path& path() const { return path_; }
-
-  private:
-    fs::path path_;
+struct TempDir : platform::TempFolder {
+    TempDir() : platform::TempFolder("bench-settings") {}
 };
 
 std::string KeyName(int i) {

@@ -126,15 +126,4 @@ int StoredLevel(const std::filesystem::path& dataDir) {
     return platform::SettingsStore::OpenFile(dataDir / "settings.db")->GetInt("currentLevel", 0);
 }
 
-TempFolder::TempFolder() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "campus-XXXXXX").string();
-    if (!::mkdtemp(pattern.data())) throw std::runtime_error("cannot make a temporary folder");
-    path_ = pattern;
-}
-
-TempFolder::~TempFolder() {
-    std::error_code ec;
-    std::filesystem::remove_all(path_, ec);
-}
-
 }  // namespace campus

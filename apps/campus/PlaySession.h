@@ -6,6 +6,7 @@
 #include <string>
 
 #include "Walkthrough.h"
+#include "device/TempFolder.h"
 
 namespace campus {
 
@@ -37,17 +38,6 @@ SessionResult PlaySession(const SessionConfig& config, std::ostream& out);
 int StoredMode(const std::filesystem::path& dataDir);
 int StoredLevel(const std::filesystem::path& dataDir);
 
-// A fresh folder under the system's temporary folder, removed with this object.
-class TempFolder {
-public:
-    TempFolder();
-    ~TempFolder();
-    TempFolder(const TempFolder&) = delete;
-    TempFolder& operator=(const TempFolder&) = delete;
-    const std::filesystem::path& path() const { return path_; }
-
-private:
-    std::filesystem::path path_;
-};
+using platform::TempFolder;
 
 }  // namespace campus

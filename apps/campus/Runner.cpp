@@ -76,6 +76,15 @@ int RunPlay(const PlayOptions& options) {
 
 int RunVerify(const VerifyOptions& options) {
     const auto content = ContentDir();
+    std::optional<DataFolder> given;
+    if (options.dataDir) {
+        try {
+            given = DataFolder::Resolve(options.dataDir);
+        } catch (const std::exception& e) {
+            std::cerr << "campus: " << e.what() << "\n";
+            return kExitUsage;
+        }
+    }
     std::printf("%-5s %-6s %-10s %-13s %9s %9s\n", "mode", "level", "path", "result", "game_s", "wall_ms");
     int bad = 0;
     for (int mode = 0; mode < 4; ++mode) {
@@ -95,13 +104,9 @@ int RunVerify(const VerifyOptions& options) {
                 continue;
             }
             for (const WalkPath& path : w.paths) {
-                std::filesystem::path dir;
+                // Each run starts from a fresh store unless the caller named a folder.
                 TempFolder temp;
-                if (options.dataDir) {
-                    dir = DataFolder::Resolve(options.dataDir).path;
-                } else {
-                    dir = temp.path();
-                }
+                const std::filesystem::path dir = given ? given->path : temp.path();
                 SessionConfig config;
                 config.contentDir = content;
                 config.dataDir = dir;

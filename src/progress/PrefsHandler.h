@@ -59,6 +59,11 @@ class PrefsHandler {
     static void Mode2_UnlockLevel(int value);
     static int Mode3_UnlockLevel();
     static void Mode3_UnlockLevel(int value);
+    // The unlock count and level count of a school-year mode: 0, 1 and 2 have their own, any other
+    // value counts as mode 3 (the menu and the progress rules read them by mode number).
+    static int UnlockLevelOfMode(int mode);
+    static void UnlockLevelOfMode(int mode, int value);
+    static int TotalLevelsOfMode(int mode);
     static int VideoPack1Counter();
     static void VideoPack1Counter(int value);
     static int VideoPack2Counter();

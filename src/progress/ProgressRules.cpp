@@ -7,27 +7,8 @@ namespace game {
 void ProgressRules::UnlockNextLevel() {
     const int mode = PrefsHandler::CurrentMode();
     const int level = PrefsHandler::CurrentLevel();
-    // Modes 0..2 have their own count; any other value is counted as mode 3.
-    int unlocked = 0;
-    int total = 0;
-    switch (mode) {
-        case 0:
-            unlocked = PrefsHandler::Mode0_UnlockLevel();
-            total = PrefsHandler::Mode0_TotalLevels;
-            break;
-        case 1:
-            unlocked = PrefsHandler::Mode1_UnlockLevel();
-            total = PrefsHandler::Mode1_TotalLevels;
-            break;
-        case 2:
-            unlocked = PrefsHandler::Mode2_UnlockLevel();
-            total = PrefsHandler::Mode2_TotalLevels;
-            break;
-        default:
-            unlocked = PrefsHandler::Mode3_UnlockLevel();
-            total = PrefsHandler::Mode3_TotalLevels;
-            break;
-    }
+    int unlocked = PrefsHandler::UnlockLevelOfMode(mode);
+    const int total = PrefsHandler::TotalLevelsOfMode(mode);
 
     if (unlocked < total) {
         if (level == unlocked - 1) ++unlocked;  // the highest open level was finished
@@ -40,20 +21,7 @@ void ProgressRules::UnlockNextLevel() {
         }
     }
 
-    switch (mode) {
-        case 0:
-            PrefsHandler::Mode0_UnlockLevel(unlocked);
-            break;
-        case 1:
-            PrefsHandler::Mode1_UnlockLevel(unlocked);
-            break;
-        case 2:
-            PrefsHandler::Mode2_UnlockLevel(unlocked);
-            break;
-        default:
-            PrefsHandler::Mode3_UnlockLevel(unlocked);
-            break;
-    }
+    PrefsHandler::UnlockLevelOfMode(mode, unlocked);
 
     if (total == level + 1 && total == unlocked) {
         if (mode > 2) {

@@ -1,3 +1,4 @@
+#include "device/TempFolder.h"
 #include "store/SettingsStore.h"
 
 #include "core/Log.h"
@@ -43,25 +44,9 @@ using platform::SettingsStore;
 using platform::StoredEntry;
 using platform::StoredKind;
 
-// A fresh folder under the system temp folder, removed with everything in it.
-class TempDir {
-  public:
-    TempDir() {
-        std::string pattern = (fs::temp_directory_path() / "settings-store-XXXXXX").string();
-        if (!mkdtemp(pattern.data())) throw std::runtime_error("mkdtemp failed");
-        path_ = pattern;
-    }
-    ~TempDir() {
-        std::error_code ignored;
-        fs::remove_all(path_, ignored);
-    }
-    TempDir(const TempDir&) = delete;
-    TempDir& operator=(const TempDir&) = delete;
-
-    const fs::path& path() const { return path_; }
-
-  private:
-    fs::path path_;
+// A fresh folder, removed with everything in it.
+struct TempDir : platform::TempFolder {
+    TempDir() : platform::TempFolder("settings-store") {}
 };
 
 std::vector<std::string> ErrorLines() {

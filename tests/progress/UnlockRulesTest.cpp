@@ -11,36 +11,6 @@ namespace {
 
 using game::PrefsHandler;
 
-int UnlockCount(int mode) {
-    switch (mode) {
-        case 0:
-            return PrefsHandler::Mode0_UnlockLevel();
-        case 1:
-            return PrefsHandler::Mode1_UnlockLevel();
-        case 2:
-            return PrefsHandler::Mode2_UnlockLevel();
-        default:
-            return PrefsHandler::Mode3_UnlockLevel();
-    }
-}
-
-void SetUnlockCount(int mode, int count) {
-    switch (mode) {
-        case 0:
-            PrefsHandler::Mode0_UnlockLevel(count);
-            break;
-        case 1:
-            PrefsHandler::Mode1_UnlockLevel(count);
-            break;
-        case 2:
-            PrefsHandler::Mode2_UnlockLevel(count);
-            break;
-        default:
-            PrefsHandler::Mode3_UnlockLevel(count);
-            break;
-    }
-}
-
 std::set<int> OpenModes() {
     std::set<int> open;
     for (int mode = 0; mode <= 4; ++mode) {
@@ -64,7 +34,7 @@ TEST_P(UnlockRulesTest, CompletingALevelAdvancesTheStoredProgress) {
     const UnlockCase& c = GetParam();
     PrefsHandler::CurrentMode(c.mode);
     PrefsHandler::CurrentLevel(c.level);
-    SetUnlockCount(c.mode, c.count);
+    PrefsHandler::UnlockLevelOfMode(c.mode, c.count);
     for (int mode : c.open) PrefsHandler::UnlockMode(mode);
     // The rule reads nothing of the scene, so a bare controller is enough (no frame runs).
     auto& manager = engine().CreateObject("GameManager").AddComponent<game::GamePlayManager>();
@@ -73,7 +43,7 @@ TEST_P(UnlockRulesTest, CompletingALevelAdvancesTheStoredProgress) {
 
     EXPECT_EQ(PrefsHandler::CurrentMode(), c.nextMode);
     EXPECT_EQ(PrefsHandler::CurrentLevel(), c.nextLevel);
-    EXPECT_EQ(UnlockCount(c.mode), c.nextCount);
+    EXPECT_EQ(PrefsHandler::UnlockLevelOfMode(c.mode), c.nextCount);
     EXPECT_EQ(OpenModes(), c.nextOpen);
 }
 

@@ -150,29 +150,12 @@ void PrintTo(const CompletionCase& c, std::ostream* os) {
     *os << c.name;
 }
 
-void StoreUnlockCount(int mode, int count) {
-    switch (mode) {
-        case 0:
-            PrefsHandler::Mode0_UnlockLevel(count);
-            break;
-        case 1:
-            PrefsHandler::Mode1_UnlockLevel(count);
-            break;
-        case 2:
-            PrefsHandler::Mode2_UnlockLevel(count);
-            break;
-        default:
-            PrefsHandler::Mode3_UnlockLevel(count);
-            break;
-    }
-}
-
 class CompletionButtonTest : public SceneButtonsTest, public ::testing::WithParamInterface<CompletionCase> {};
 
 TEST_P(CompletionButtonTest, LoadsTheGameplaySceneForTheRightLevel) {
     const CompletionCase& c = GetParam();
     StoreLevel(c.mode, c.level);
-    StoreUnlockCount(c.mode, c.unlocked);
+    PrefsHandler::UnlockLevelOfMode(c.mode, c.unlocked);
     if (c.nextModeOpen) PrefsHandler::UnlockMode(c.mode + 1);
     Build();
     RunToGameStart();
@@ -197,7 +180,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(SceneButtonsTest, SkipLevelVideoOnTheFailScreenCountsTheLevelAndLoadsTheNext) {
     StoreLevel(0, 4);
-    StoreUnlockCount(0, 5);
+    PrefsHandler::UnlockLevelOfMode(0, 5);
     PrefsHandler::UnlockMode(1);
     Build();
     hud()._GameOverScreen->AddComponent<game::GameOverScript>();
