@@ -66,6 +66,8 @@ struct FieldType {
     const RecordInfo* record = nullptr;
     // Event: its authored bindings.
     std::vector<EventBinding>* (*bindings)(void* address) = nullptr;
+    // Event: drops the listeners added in code and keeps the bindings (a copy starts without them).
+    void (*dropListeners)(void* address) = nullptr;
 };
 
 struct FieldInfo {
@@ -201,6 +203,12 @@ FieldType FieldTypeOf() {
     } else if constexpr (IsEvent<M>::value) {
         t.kind = FieldKind::Event;
         t.bindings = [](void* a) { return &static_cast<M*>(a)->Bindings(); };
+        t.dropListeners = [](void* a) {
+            auto& event = *static_cast<M*>(a);
+            std::vector<EventBinding> kept = std::move(event.Bindings());
+            event.RemoveAllListeners();
+            event.Bindings() = std::move(kept);
+        };
     } else if constexpr (Describable<M>) {
         t.kind = FieldKind::Record;
         t.record = &RecordOf<M>();

@@ -1,0 +1,38 @@
+#pragma once
+#include <cstddef>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "reflect/Reflection.h"
+#include "scene/SceneError.h"
+
+namespace platform {
+
+// Data assets (level texts, catalogues, poses) read once per path and shared read-only by every
+// user. A data asset is a JSON object whose keys are the fields of T's Describe.
+class AssetCache {
+public:
+    // Where scenes, prefabs and assets are found; setting it empties the cache.
+    static void SetContentRoot(std::filesystem::path root);
+    static const std::filesystem::path& ContentRoot();
+
+    // Throws SceneError naming the file, the location and the fault (unknown fields included).
+    template <class T>
+    static std::shared_ptr<const T> Load(std::string_view relativePath) {
+        auto data = LoadRecord(relativePath, RecordOf<T>(),
+                               [] { return std::shared_ptr<void>(std::make_shared<T>()); });
+        return std::static_pointer_cast<const T>(std::static_pointer_cast<T>(std::move(data)));
+    }
+
+    // The untyped form behind Load and asset fields: `make` gives a fresh object of `record`'s type.
+    // One path holds one type; asking for it as another is an error.
+    static std::shared_ptr<void> LoadRecord(std::string_view relativePath, const RecordInfo& record,
+                                            std::shared_ptr<void> (*make)());
+
+    static std::size_t Size();
+    static void Clear();
+};
+
+}  // namespace platform

@@ -1,0 +1,40 @@
+#pragma once
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "core/SceneObject.h"
+#include "scene/SceneError.h"
+
+namespace platform {
+
+// Reads scene files. A scene is a JSON object with one key, "objects": the root objects in order.
+// An object has "name", "active", "tag", "layer", "transform" {"position", "rotation" (Euler
+// degrees), "scale"}, "components" (each {"type": registered name, "enabled"?, fields...}) and
+// "children"; only the values that differ from the defaults need to be written.
+//
+// An object with "prefab" is an instance of a prefab file: a file of the same shape whose
+// "objects" holds exactly one root. The instance may set "name", "active", "tag", "layer" and
+// "transform" of that root, and "overrides": relative paths inside the prefab ("." for its root)
+// to {"active", "components": {TypeName: {fields...}}}. A prefab may contain instances of others,
+// but never itself.
+//
+// References are paths from the scene root; inside a prefab file a path starting with "./" is
+// from the prefab's root. Prefab and asset paths are under the content root (AssetCache).
+//
+// Everything is read and every reference resolved before anything enters the world: the result is
+// detached trees, fully built, whose components have run no hook yet. Any fault throws one
+// SceneError naming the file, the JSON location and what is wrong, and leaves nothing behind.
+class SceneLoader {
+public:
+    // `path` is under the content root (or absolute); messages name it as given.
+    static std::vector<std::unique_ptr<SceneObject>> LoadFile(const std::string& path);
+    static std::vector<std::unique_ptr<SceneObject>> LoadString(std::string_view json,
+                                                                 const std::string& nameForMessages);
+
+    // The build list {"scenes": ["scenes/splash.json", ...]}: scene paths in build order.
+    static std::vector<std::string> ReadBuildList(const std::string& path);
+};
+
+}  // namespace platform

@@ -1,0 +1,550 @@
+#include <cstdio>
+#include <filesystem>
+#include <ostream>
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "EngineFixture.h"
+#include "core/Event.h"
+#include "core/SceneObject.h"
+#include "reflect/Reflection.h"
+#include "scene/AssetCache.h"
+#include "scene/SceneLoader.h"
+#include "scene/Scenes.h"
+
+namespace {
+enum class Mood { Calm = 0, Happy = 1, Angry = 5 };
+}  // namespace
+
+template <>
+inline const platform::EnumNames platform::EnumNamesOf<Mood> = {{"Calm", 0}, {"Happy", 1}, {"Angry", 5}};
+
+namespace {
+using platform::AssetCache;
+using platform::AssetPath;
+using platform::AssetRef;
+using platform::Color;
+using platform::Component;
+using platform::Event;
+using platform::SceneError;
+using platform::SceneLoader;
+using platform::SceneObject;
+using platform::Scenes;
+using platform::Transform;
+using platform::TypeBuilder;
+using platform::Vec3;
+
+std::vector<std::string> g_calls;      // bound methods, as "Owner.Method(arg)"
+std::vector<std::string> g_awake;      // recorders waking, as "Owner:note"
+std::vector<std::string> g_destroyed;  // recorders' OnDestroy, by owner
+int g_liveRecorders = 0;
+
+std::string Num(float v) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%g", static_cast<double>(v));
+    return text;
+}
+
+// Every bindable argument kind, each call written down with its argument.
+struct Probe : Component {
+    Event<> onFire;
+    void Call(const std::string& what) { g_calls.push_back(Owner().name + "." + what); }
+    void SetFlag(bool v) { Call(std::string("SetFlag(") + (v ? "true" : "false") + ")"); }
+    void SetCount(int v) { Call("SetCount(" + std::to_string(v) + ")"); }
+    void SetSpeed(float v) { Call("SetSpeed(" + Num(v) + ")"); }
+    void SetLabel(std::string v) { Call("SetLabel(" + v + ")"); }
+    void SetTarget(SceneObject* o) { Call("SetTarget(" + (o ? o->name : std::string("null")) + ")"); }
+    void SetAnchor(Transform* t) { Call("SetAnchor(" + (t ? t->Owner().name : std::string("null")) + ")"); }
+    void SetPeer(Probe* p) { Call("SetPeer(" + (p ? p->Owner().name : std::string("null")) + ")"); }
+    void Ping() { Call("Ping()"); }
+    static void Describe(TypeBuilder<Probe>& t) {
+        t.Field("onFire", &Probe::onFire);
+        t.Method("SetFlag", &Probe::SetFlag);
+        t.Method("SetCount", &Probe::SetCount);
+        t.Method("SetSpeed", &Probe::SetSpeed);
+        t.Method("SetLabel", &Probe::SetLabel);
+        t.Method("SetTarget", &Probe::SetTarget);
+        t.Method("SetAnchor", &Probe::SetAnchor);
+        t.Method("SetPeer", &Probe::SetPeer);
+        t.Method("Ping", &Probe::Ping);
+    }
+};
+
+struct Step {
+    std::string text;
+    float delay = 0;
+    Mood mood = Mood::Calm;
+    static void Describe(TypeBuilder<Step>& t) {
+        t.Field("text", &Step::text);
+        t.Field("delay", &Step::delay);
+        t.Field("mood", &Step::mood);
+    }
+};
+
+struct Round {
+    std::string title;
+    std::vector<Step> steps;
+    SceneObject* stage = nullptr;
+    static void Describe(TypeBuilder<Round>& t) {
+        t.Field("title", &Round::title);
+        t.Field("steps", &Round::steps);
+        t.Field("stage", &Round::stage);
+    }
+};
+
+struct Item {
+    std::string name;
+    int price = 0;
+    static void Describe(TypeBuilder<Item>& t) {
+        t.Field("name", &Item::name);
+        t.Field("price", &Item::price);
+    }
+};
+
+struct Catalog {
+    std::string title;
+    int version = 1;
+    std::vector<Item> items;
+    static void Describe(TypeBuilder<Catalog>& t) {
+        t.Field("title", &Catalog::title);
+        t.Field("version", &Catalog::version);
+        t.Field("items", &Catalog::items);
+    }
+};
+
+// One field of every authored kind.
+struct Fields : Component {
+    bool b = false;
+    int i = 0;
+    float f = 2.5f;
+    std::string s;
+    Vec3 v{0.0f};
+    Color c;
+    Mood mood = Mood::Calm;
+    Mood mood2 = Mood::Calm;
+    SceneObject* obj = nullptr;
+    Transform* xf = nullptr;
+    Fields* peer = nullptr;
+    Probe* probe = nullptr;
+    AssetPath picture;
+    AssetRef<Catalog> catalog;
+    std::vector<int> numbers;
+    std::vector<SceneObject*> targets;
+    Round main;
+    std::vector<Round> rounds;
+    static void Describe(TypeBuilder<Fields>& t) {
+        t.Field("b", &Fields::b);
+        t.Field("i", &Fields::i);
+        t.Field("f", &Fields::f);
+        t.Field("s", &Fields::s);
+        t.Field("v", &Fields::v);
+        t.Field("c", &Fields::c);
+        t.Field("mood", &Fields::mood);
+        t.Field("mood2", &Fields::mood2);
+        t.Field("obj", &Fields::obj);
+        t.Field("xf", &Fields::xf);
+        t.Field("peer", &Fields::peer);
+        t.Field("probe", &Fields::probe);
+        t.Field("picture", &Fields::picture);
+        t.Field("catalog", &Fields::catalog);
+        t.Field("numbers", &Fields::numbers);
+        t.Field("targets", &Fields::targets);
+        t.Field("main", &Fields::main);
+        t.Field("rounds", &Fields::rounds);
+    }
+};
+
+// Writes down when it wakes, with a field value: proof that fields are set before activation.
+struct Recorder : Component {
+    std::string note;
+    Recorder() { ++g_liveRecorders; }
+    Recorder(const Recorder& other) : Component(other), note(other.note) { ++g_liveRecorders; }
+    ~Recorder() override { --g_liveRecorders; }
+    void Awake() override { g_awake.push_back(Owner().name + ":" + note); }
+    void OnDestroy() override { g_destroyed.push_back(Owner().name); }
+    static void Describe(TypeBuilder<Recorder>& t) { t.Field("note", &Recorder::note); }
+};
+
+struct Survivor : Component {
+    void Awake() override { Owner().survivesSceneLoad = true; }
+};
+
+void RegisterTestTypes() {
+    static const bool once = [] {
+        auto& r = platform::TypeRegistry::Instance();
+        r.Register<Probe>("TestProbe");
+        r.Register<Fields>("TestFields");
+        r.Register<Recorder>("TestRecorder");
+        r.Register<Survivor>("TestSurvivor");
+        return true;
+    }();
+    (void)once;
+}
+
+class SceneLoaderTest : public testing_support::EngineFixture {
+protected:
+    SceneLoaderTest() {
+        RegisterTestTypes();
+        // The fixture files sit beside this source, in tests/platform/data.
+        Scenes::SetContentRoot(std::filesystem::path(__FILE__).parent_path() / "data");
+        g_calls.clear();
+        g_awake.clear();
+        g_destroyed.clear();
+    }
+    ~SceneLoaderTest() override { Scenes::SetContentRoot(CAMPUS_CONTENT_DIR); }
+
+    // Builds a scene from text and adds its roots to the world, as a scene load does.
+    void Open(std::string_view json) {
+        for (auto& root : SceneLoader::LoadString(json, "scenes/test.json"))
+            engine().AddRoot(std::move(root));
+    }
+    SceneObject& At(std::string_view path) {
+        SceneObject* o = engine().Find(path);
+        if (!o) throw std::runtime_error("no object " + std::string(path));
+        return *o;
+    }
+    template <class T>
+    T& Get(std::string_view path) {
+        T* c = At(path).GetComponent<T>();
+        if (!c) throw std::runtime_error("no such component on " + std::string(path));
+        return *c;
+    }
+    std::vector<std::string> RootNames() {
+        std::vector<std::string> names;
+        for (const auto& r : engine().Roots()) names.push_back(r->name);
+        return names;
+    }
+};
+
+TEST_F(SceneLoaderTest, BindingsCallTheirMethodsWithTheirArgumentsInOrderThenCodeListeners) {
+    Open(R"({"objects": [
+      {"name": "Button", "components": [{"type": "TestProbe", "onFire": [
+        {"target": "Panel", "component": "TestProbe", "method": "SetFlag", "arg": true},
+        {"target": "Panel", "component": "TestProbe", "method": "SetCount", "arg": 3},
+        {"target": "Panel/Label", "component": "TestProbe", "method": "SetSpeed", "arg": 0.25},
+        {"target": "Panel", "component": "TestProbe", "method": "SetLabel", "arg": "Go!"},
+        {"target": "Panel", "component": "TestProbe", "method": "SetTarget", "arg": "Panel/Label"},
+        {"target": "Panel", "component": "TestProbe", "method": "SetAnchor", "arg": "Button"},
+        {"target": "Panel", "component": "TestProbe", "method": "SetPeer", "arg": "Panel/Label"},
+        {"target": "Panel/Label", "method": "SetActive", "arg": false},
+        {"target": "Panel", "component": "TestProbe", "method": "Ping"}]}]},
+      {"name": "Panel", "components": [{"type": "TestProbe"}],
+       "children": [{"name": "Label", "components": [{"type": "TestProbe"}]}]}]})");
+    Event<>& onFire = Get<Probe>("Button").onFire;
+    ASSERT_TRUE(At("Panel/Label").activeSelf());
+    const std::vector<std::string> bound = {
+        "Panel.SetFlag(true)",    "Panel.SetCount(3)",       "Label.SetSpeed(0.25)", "Panel.SetLabel(Go!)",
+        "Panel.SetTarget(Label)", "Panel.SetAnchor(Button)", "Panel.SetPeer(Label)", "Panel.Ping()"};
+
+    onFire.Invoke();
+    EXPECT_EQ(g_calls, bound);
+    EXPECT_FALSE(At("Panel/Label").activeSelf()) << "the SetActive binding switched the label off";
+
+    g_calls.clear();
+    onFire.AddListener([] { g_calls.push_back("listener"); });
+    onFire.Invoke();
+    std::vector<std::string> withListener = bound;
+    withListener.push_back("listener");
+    EXPECT_EQ(g_calls, withListener) << "code listeners run after the authored bindings";
+}
+
+TEST_F(SceneLoaderTest, FieldsOfEveryKindAreReadIncludingNestedRecordsArraysAndEnums) {
+    Open(R"({"objects": [
+      {"name": "Holder", "components": [{"type": "TestFields",
+        "b": true, "i": 2, "s": "Freshman", "v": [1, 2.5, -3], "c": [0.5, 0.25, 1],
+        "mood": "Angry", "mood2": 1,
+        "obj": "Stage/Left", "xf": "Stage", "peer": "Stage/Left", "picture": "pictures/cap.png",
+        "numbers": [3, 1, 2], "targets": ["Stage", null, "Stage/Left"],
+        "main": {"title": "Warm-up", "stage": "Stage",
+                 "steps": [{"text": "Hello", "delay": 1}, {"text": "Bye", "mood": "Happy"}]},
+        "rounds": [{"title": "One"}, {"title": "Two", "steps": [{"text": "x", "mood": 5}]}]}]},
+      {"name": "Stage", "children": [
+        {"name": "Left", "components": [
+          {"type": "TestFields", "f": 4, "obj": "Holder", "probe": "Stage/Left"},
+                                        {"type": "TestProbe"}]},
+        {"name": "Left", "components": [{"type": "TestFields", "f": 9}]}]}]})");
+    const Fields& h = Get<Fields>("Holder");
+    SceneObject& stage = At("Stage");
+    SceneObject& left = At("Stage/Left");
+
+    EXPECT_TRUE(h.b);
+    EXPECT_EQ(h.i, 2);
+    EXPECT_EQ(h.f, 2.5f) << "an unwritten field keeps its declared default";
+    EXPECT_EQ(h.s, "Freshman");
+    EXPECT_EQ(h.v, Vec3(1, 2.5f, -3));
+    EXPECT_EQ(h.c, (Color{0.5f, 0.25f, 1, 1}));
+    EXPECT_EQ(h.mood, Mood::Angry);
+    EXPECT_EQ(h.mood2, Mood::Happy);
+    EXPECT_EQ(h.obj, &left) << "references may name objects further down the file";
+    EXPECT_EQ(h.xf, &stage.transform());
+    EXPECT_EQ(h.peer, left.GetComponent<Fields>());
+    EXPECT_EQ(h.picture.path, "pictures/cap.png");
+    EXPECT_EQ(h.numbers, (std::vector<int>{3, 1, 2}));
+    EXPECT_EQ(h.targets, (std::vector<SceneObject*>{&stage, nullptr, &left}));
+    EXPECT_EQ(left.GetComponent<Fields>()->f, 4.0f)
+        << "a float field takes a whole number; a path takes the first "
+           "of same-named siblings";
+    EXPECT_EQ(left.GetComponent<Fields>()->obj, &At("Holder")) << "a reference back up the file";
+    EXPECT_EQ(left.GetComponent<Fields>()->probe, left.GetComponent<Probe>())
+        << "a component listed after the field's own on the same object";
+
+    EXPECT_EQ(h.main.title, "Warm-up");
+    EXPECT_EQ(h.main.stage, &stage);
+    ASSERT_EQ(h.main.steps.size(), 2u);
+    EXPECT_EQ(h.main.steps[0].text, "Hello");
+    EXPECT_EQ(h.main.steps[0].delay, 1.0f);
+    EXPECT_EQ(h.main.steps[1].mood, Mood::Happy);
+    EXPECT_EQ(h.main.steps[1].delay, 0.0f);
+    ASSERT_EQ(h.rounds.size(), 2u);
+    EXPECT_EQ(h.rounds[0].title, "One");
+    EXPECT_TRUE(h.rounds[0].steps.empty());
+    ASSERT_EQ(h.rounds[1].steps.size(), 1u);
+    EXPECT_EQ(h.rounds[1].steps[0].mood, Mood::Angry) << "an enum by number";
+}
+
+TEST_F(SceneLoaderTest, ObjectSettingsAndTransformsAreReadAndInactiveObjectsStayAsleep) {
+    Open(R"({"objects": [{"name": "Sign", "tag": "Player", "layer": 5, "active": false,
+      "transform": {"position": [1, 2, 3], "rotation": [0, 90, 0], "scale": [2, 2, 2]},
+      "components": [{"type": "TestRecorder", "note": "on"},
+                     {"type": "TestRecorder", "note": "off", "enabled": false}],
+      "children": [{"name": "Post"}]}]})");
+    SceneObject& sign = At("Sign");
+    EXPECT_EQ(sign.tag, "Player");
+    EXPECT_EQ(sign.layer, 5);
+    EXPECT_FALSE(sign.activeSelf());
+    EXPECT_FALSE(At("Sign/Post").ActiveInHierarchy());
+    EXPECT_TRUE(g_awake.empty()) << "an inactive authored object is not woken by the load";
+
+    const Transform& t = sign.transform();
+    EXPECT_EQ(t.localPosition, Vec3(1, 2, 3));
+    EXPECT_EQ(t.localScale, Vec3(2, 2, 2));
+    const Vec3 forward = t.forward();
+    EXPECT_NEAR(forward.x, 1.0f, 1e-5f) << "rotation is Euler degrees: a 90 degree yaw turns +z to +x";
+    EXPECT_NEAR(forward.z, 0.0f, 1e-5f);
+
+    sign.SetActive(true);
+    const auto recorders = sign.GetComponents<Recorder>();
+    ASSERT_EQ(recorders.size(), 2u);
+    EXPECT_TRUE(recorders[0]->IsLive());
+    EXPECT_FALSE(recorders[1]->enabled());
+    EXPECT_FALSE(recorders[1]->IsLive());
+}
+
+TEST_F(SceneLoaderTest, DataAssetsAreReadOnceAndSharedByPath) {
+    Open(R"({"objects": [
+      {"name": "ShopA", "components": [{"type": "TestFields", "catalog": "assets/catalog.json"}]},
+      {"name": "ShopB", "components": [{"type": "TestFields", "catalog": "assets/./catalog.json"}]}]})");
+    const AssetRef<Catalog>& a = Get<Fields>("ShopA").catalog;
+    const AssetRef<Catalog>& b = Get<Fields>("ShopB").catalog;
+    ASSERT_TRUE(a);
+    EXPECT_EQ(a.get(), b.get()) << "one shared copy per file, however the path is spelled";
+    EXPECT_EQ(a.path, "assets/catalog.json");
+    EXPECT_EQ(AssetCache::Load<Catalog>("assets/catalog.json").get(), a.get());
+
+    EXPECT_EQ(a->title, "Campus shop");
+    EXPECT_EQ(a->version, 1);
+    ASSERT_EQ(a->items.size(), 2u);
+    EXPECT_EQ(a->items[1].name, "Scarf");
+    EXPECT_EQ(a->items[1].price, 65);
+}
+
+TEST_F(SceneLoaderTest, PrefabInstancesTakeTheirOverridesAndResolveDotPathsInsideEachCopy) {
+    Open(R"({"objects": [
+      {"name": "Lobby"},
+      {"name": "DoorA", "prefab": "prefabs/door.json"},
+      {"prefab": "prefabs/door.json", "name": "DoorB", "transform": {"position": [5, 0, 0]},
+       "overrides": {"Panel/Handle": {"active": false, "components": {"TestFields": {"i": 7}}}}},
+      {"prefab": "prefabs/door.json"}]})");
+    EXPECT_EQ(RootNames(), (std::vector<std::string>{"Lobby", "DoorA", "DoorB", "Door"}))
+        << "an instance keeps the prefab root's name unless it gives one";
+
+    for (const char* door : {"DoorA", "DoorB"}) {
+        SCOPED_TRACE(door);
+        const std::string root = door;
+        const Fields& f = Get<Fields>(root);
+        EXPECT_EQ(f.obj, &At(root + "/Panel/Handle")) << "\"./\" starts at this instance's root";
+        EXPECT_EQ(f.xf, &At(root).transform());
+        EXPECT_EQ(f.targets, (std::vector<SceneObject*>{&At("Lobby"), &At(root + "/Panel")}));
+    }
+    EXPECT_EQ(At("DoorB").transform().localPosition, Vec3(5, 0, 0));
+
+    const Fields& handleA = Get<Fields>("DoorA/Panel/Handle");
+    const Fields& handleB = Get<Fields>("DoorB/Panel/Handle");
+    EXPECT_TRUE(At("DoorA/Panel/Handle").activeSelf());
+    EXPECT_EQ(handleA.i, 1);
+    EXPECT_FALSE(At("DoorB/Panel/Handle").activeSelf());
+    EXPECT_EQ(handleB.i, 7);
+    EXPECT_EQ(handleB.s, "brass") << "an override changes only the fields it names";
+}
+
+TEST_F(SceneLoaderTest, NestedPrefabsResolveDotPathsFromTheFileEachPathIsWrittenIn) {
+    Open(R"({"objects": [{"name": "Lobby"}, {"prefab": "prefabs/house.json"}]})");
+    EXPECT_EQ(Get<Fields>("House").obj, &At("House/Front/Panel/Handle"));
+    EXPECT_EQ(Get<Fields>("House/Front").obj, &At("House/Front/Panel/Handle"))
+        << "inside door.json, \"./\" is the door's root";
+    const Fields& handle = Get<Fields>("House/Front/Panel/Handle");
+    EXPECT_EQ(handle.obj, &At("House/Front")) << "the override is written in house.json: \"./\" is the house";
+    EXPECT_EQ(handle.s, "iron");
+    EXPECT_EQ(handle.i, 1);
+}
+
+TEST_F(SceneLoaderTest, SceneLoadDestroysAllButSurvivorsAndActivatesTheNewSceneInFileOrder) {
+    Scenes::LoadNow(0);
+    EXPECT_EQ(Scenes::ActiveIndex(), 0);
+    EXPECT_EQ(g_awake, (std::vector<std::string>{"Keeper:k", "Old:old"}));
+    g_awake.clear();
+
+    Scenes::Load(1);
+    EXPECT_EQ(RootNames(), (std::vector<std::string>{"Keeper", "Old"}))
+        << "the load waits for the end of the frame";
+    Frame();
+
+    EXPECT_EQ(RootNames(), (std::vector<std::string>{"Keeper", "A", "B", "Hidden", "D"}));
+    EXPECT_EQ(g_destroyed, (std::vector<std::string>{"Old"}));
+    EXPECT_EQ(g_awake, (std::vector<std::string>{"A:a", "B:b", "C:c", "D:d"}))
+        << "roots wake in file order, children after their parent, fields already set";
+    EXPECT_EQ(Scenes::ActiveIndex(), 1);
+    EXPECT_TRUE(Scenes::LastError().empty());
+}
+
+TEST_F(SceneLoaderTest, AFailedSceneLoadIsLoggedAndLeavesOnlySurvivors) {
+    Scenes::LoadNow(0);
+    g_awake.clear();
+
+    EXPECT_THROW(Scenes::LoadNow(2), SceneError);
+    EXPECT_EQ(RootNames(), (std::vector<std::string>{"Keeper", "Old"}))
+        << "LoadNow throws before touching the world";
+
+    Scenes::Load(2);
+    Frame();
+    EXPECT_EQ(RootNames(), (std::vector<std::string>{"Keeper"}));
+    EXPECT_TRUE(g_awake.empty()) << "nothing of the broken scene woke";
+    EXPECT_EQ(Scenes::ActiveIndex(), -1);
+    const std::string& error = Scenes::LastError();
+    EXPECT_NE(error.find("scenes/broken.json: /objects/1/components/0/type"), std::string::npos) << error;
+    EXPECT_NE(error.find("unknown component type \"NoSuchComponent\""), std::string::npos) << error;
+    EXPECT_TRUE(LogHas(error));
+
+    Scenes::Load(7);
+    EXPECT_FALSE(engine().SceneLoadPending()) << "an index outside the build list is refused at once";
+    EXPECT_NE(Scenes::LastError().find("no scene at build index 7"), std::string::npos)
+        << Scenes::LastError();
+}
+
+// ---- bad input ----------------------------------------------------------------------------------
+
+struct BadScene {
+    const char* name;
+    std::string text;
+    std::vector<std::string> expected;  // each must appear in the message
+};
+
+void PrintTo(const BadScene& bad, std::ostream* os) { *os << bad.name; }
+
+// A valid object first, so a loader that woke objects as it went would be caught.
+std::string Scene(const std::string& objects) {
+    return R"({"objects": [{"name": "First", "components": [{"type": "TestRecorder"}]}, )" + objects + "]}";
+}
+
+std::string DeeplyNested() {
+    return Scene(R"({"name": "Deep", "components": [{"type": "TestFields", "numbers": )" +
+                 std::string(70, '[') + std::string(70, ']') + "}]}");
+}
+
+const BadScene kBadScenes[] = {
+    {"MalformedJson", Scene(R"({"name": "A",, })"), {"scenes/bad.json: byte ", "malformed JSON", "line 1"}},
+    {"NestedTooDeep",
+     DeeplyNested(),
+     {"scenes/bad.json: /objects/1/components/0/numbers/0/0/0/", "nesting deeper than 64 levels"}},
+    {"KeyWrittenTwice",
+     Scene(R"({"name": "A", "active": true, "name": "B"})"),
+     {"scenes/bad.json: /objects/1/name", "the key \"name\" is written twice"}},
+    {"UnknownTopLevelKey",
+     R"({"objects": [], "lights": []})",
+     {"scenes/bad.json: /lights", "unknown key \"lights\""}},
+    {"UnknownObjectKey",
+     Scene(R"({"name": "A", "colour": "red"})"),
+     {"scenes/bad.json: /objects/1/colour", "unknown key \"colour\""}},
+    {"UnknownComponentType",
+     Scene(R"({"name": "A", "components": [{"type": "NoSuchThing"}]})"),
+     {"scenes/bad.json: /objects/1/components/0/type", "unknown component type \"NoSuchThing\""}},
+    {"UnknownField",
+     Scene(R"({"name": "A", "components": [{"type": "TestFields", "speeed": 2}]})"),
+     {"scenes/bad.json: /objects/1/components/0/speeed", "unknown field \"speeed\" on TestFields"}},
+    {"FractionForAnInt",
+     Scene(R"({"name": "A", "components": [{"type": "TestFields", "i": 1.5}]})"),
+     {"scenes/bad.json: /objects/1/components/0/i", "expected a whole number", "got 1.5"}},
+    {"TextForAFloat",
+     Scene(R"({"name": "A", "components": [{"type": "TestFields", "f": "fast"}]})"),
+     {"scenes/bad.json: /objects/1/components/0/f", "expected a number", "got \"fast\""}},
+    {"NumberBeyondFloatRange",
+     Scene(R"({"name": "A", "components": [{"type": "TestFields", "v": [0, 1e300, 0]}]})"),
+     {"scenes/bad.json: /objects/1/components/0/v/1", "within float range"}},
+    {"UnknownEnumName",
+     Scene(R"({"name": "A", "components": [{"type": "TestFields", "mood": "Sleepy"}]})"),
+     {"scenes/bad.json: /objects/1/components/0/mood", "unknown value \"Sleepy\"", "Calm, Happy, Angry"}},
+    {"MissingReference",
+     Scene(R"({"name": "A", "components": [{"type": "TestFields", "rounds": [{"stage": "Nowhere/Else"}]}]})"),
+     {"scenes/bad.json: /objects/1/components/0/rounds/0/stage", "no object at path \"Nowhere/Else\""}},
+    {"UnknownMethod",
+     Scene(R"({"name": "A", "components": [{"type": "TestProbe", "onFire": [
+        {"target": "A", "component": "TestProbe", "method": "Fly"}]}]})"),
+     {"scenes/bad.json: /objects/1/components/0/onFire/0/method",
+      "TestProbe has no bindable method \"Fly\""}},
+    {"BindingArgumentOfTheWrongType",
+     Scene(R"({"name": "A", "components": [{"type": "TestProbe", "onFire": [
+        {"target": "A", "component": "TestProbe", "method": "SetCount", "arg": "three"}]}]})"),
+     {"scenes/bad.json: /objects/1/components/0/onFire/0/arg", "expected a whole number"}},
+    {"PrefabIncludesItself",
+     Scene(R"({"name": "Mirror", "prefab": "prefabs/self.json"})"),
+     {"prefabs/self.json: /objects/0/children/0/prefab", "prefab cycle",
+      "used at scenes/bad.json: /objects/1"}},
+    {"PrefabsIncludeEachOther",
+     Scene(R"({"prefab": "prefabs/loop_a.json"})"),
+     {"prefabs/loop_b.json: /objects/0/children/0/prefab",
+      "prefab cycle: scenes/bad.json -> prefabs/loop_a.json -> prefabs/loop_b.json -> prefabs/loop_a.json"}},
+    {"OverrideOfAMissingPrefabPart",
+     Scene(R"({"prefab": "prefabs/door.json", "overrides": {"Panel/Knob": {"active": false}}})"),
+     {"scenes/bad.json: /objects/1/overrides/Panel~1Knob", "has no object \"Panel/Knob\""}},
+    {"UnknownFieldInADataAsset",
+     Scene(
+         R"({"name": "Shop", "components": [{"type": "TestFields", "catalog": "assets/bad_catalog.json"}]})"),
+     {"assets/bad_catalog.json: /items/1/cost", "unknown field \"cost\"",
+      "used at scenes/bad.json: /objects/1/components/0/catalog"}},
+};
+
+class BadSceneTest : public SceneLoaderTest, public ::testing::WithParamInterface<BadScene> {};
+
+TEST_P(BadSceneTest, GivesOneErrorNamingFileLocationAndFaultAndBuildsNothing) {
+    const BadScene& bad = GetParam();
+    engine().CreateObject("Existing");
+    g_awake.clear();
+    const int liveBefore = g_liveRecorders;
+
+    int errors = 0;
+    std::string message;
+    try {
+        (void)SceneLoader::LoadString(bad.text, "scenes/bad.json");
+    } catch (const SceneError& e) {
+        ++errors;
+        message = e.what();
+    }
+    ASSERT_EQ(errors, 1) << "the load must fail";
+    for (const std::string& part : bad.expected) EXPECT_NE(message.find(part), std::string::npos) << message;
+
+    EXPECT_EQ(RootNames(), (std::vector<std::string>{"Existing"}));
+    EXPECT_TRUE(g_awake.empty());
+    EXPECT_EQ(g_liveRecorders, liveBefore) << "everything built for the failed load is gone";
+    for (const auto& line : platform::Log::Lines()) {
+        EXPECT_NE(line.level, platform::LogLevel::Error) << "the exception is the one report: " << line.text;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, BadSceneTest, ::testing::ValuesIn(kBadScenes),
+                         [](const ::testing::TestParamInfo<BadScene>& info) {
+                             return std::string(info.param.name);
+                         });
+
+}  // namespace
