@@ -38,22 +38,27 @@ public:
     using ListenerId = std::uint64_t;
 
     void Invoke(Args... args) {
-        ++depth_;
+        // Bindings change only at load (RemoveAllListeners defers its clearing), so their storage
+        // stays put while the event runs.
+        const EventBinding* bindings = bindings_.data();
         const std::size_t nb = bindings_.size();
+        ++depth_;
         for (std::size_t i = 0; i < nb; ++i) {
-            const EventBinding& b = bindings_[i];
-            if (b.invoke && !bindingsCleared_) b.invoke(b);
+            if (bindings[i].invoke) bindings[i].invoke(bindings[i]);
         }
-        const std::size_t nl = listeners_.size();
-        for (std::size_t i = 0; i < nl; ++i) {
-            if (!listeners_[i].removed) listeners_[i].fn(args...);
-        }
-        if (--depth_ == 0) Settle();
+        if (!listeners_.empty()) InvokeListeners(args...);
+        // Changes made while the event ran are folded in once, by the outermost Invoke.
+        if (--depth_ == 0 && dirty_) Settle();
     }
 
     ListenerId AddListener(std::function<void(Args...)> fn) {
         const ListenerId id = nextId_++;
-        (depth_ ? added_ : listeners_).push_back({id, std::move(fn), false});
+        if (depth_) {
+            added_.push_back({id, std::move(fn), false});
+            dirty_ = true;
+        } else {
+            listeners_.push_back({id, std::move(fn), false});
+        }
         return id;
     }
     void RemoveListener(ListenerId id) {
@@ -61,6 +66,7 @@ public:
             if (l.id == id && !l.removed) {
                 l.removed = true;
                 ++removed_;
+                dirty_ = true;
                 if (!depth_) Settle();
                 return;
             }
@@ -73,7 +79,10 @@ public:
             if (!l.removed) ++removed_;
             l.removed = true;
         }
+        dirty_ = true;
         if (depth_) {
+            // The storage stays until the event is done; the bindings left just stop answering.
+            for (auto& b : bindings_) b.invoke = nullptr;
             bindingsCleared_ = true;
         } else {
             bindings_.clear();
@@ -93,7 +102,13 @@ private:
         std::function<void(Args...)> fn;
         bool removed;
     };
+    void InvokeListeners(Args... args) {
+        for (std::size_t i = 0, nl = listeners_.size(); i < nl; ++i) {
+            if (!listeners_[i].removed) listeners_[i].fn(args...);
+        }
+    }
     void Settle() {
+        dirty_ = false;
         if (bindingsCleared_) {
             bindings_.clear();
             bindingsCleared_ = false;
@@ -112,6 +127,7 @@ private:
     std::size_t removed_ = 0;
     int depth_ = 0;
     bool bindingsCleared_ = false;
+    bool dirty_ = false;  // something waits for Settle
     ListenerId nextId_ = 1;
 };
 
