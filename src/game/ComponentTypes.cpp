@@ -30,7 +30,6 @@ void RegisterComponentTypes() {
         platform::RegisterPlatformTypes();
         auto& r = platform::TypeRegistry::Instance();
         // Mission, progress and characters
-        // Referenced types first, so field descriptions carry their registered names.
         r.Register<game::PlayerController>("PlayerController");
         r.Register<game::FPSCounter>("FPSCounter");
         r.Register<game::TimeController>("TimeController");

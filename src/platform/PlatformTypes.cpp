@@ -28,7 +28,6 @@ void RegisterPlatformTypes() {
     r.Register<InputField>("InputField");
     r.Register<PointerTrigger>("PointerTrigger");
     r.Register<SpriteRenderer>("SpriteRenderer");
-    // Before the types whose fields name it, so their field records carry its name.
     r.Register<Camera>("Camera");
     r.Register<AudioSource>("AudioSource");
     r.Register<CharacterMotor>("CharacterMotor");

@@ -49,7 +49,6 @@ struct FieldType {
     int (*getEnum)(const void* address) = nullptr;
     // Component: the C++ type wanted, and how to store a found component through the field.
     std::type_index componentType = typeid(void);
-    std::string componentTypeName;
     bool (*acceptsComponent)(Component*) = nullptr;
     void (*setComponent)(void* address, Component* value) = nullptr;
     Component* (*getComponent)(const void* address) = nullptr;
@@ -87,7 +86,7 @@ struct MethodInfo {
     ArgKind arg = ArgKind::None;
     // For a Component argument: which type it must be.
     bool (*acceptsComponent)(Component*) = nullptr;
-    std::string componentTypeName;
+    std::type_index componentType = typeid(void);
     // Calls the method with a binding's stored argument.
     void (*invoke)(const EventBinding&) = nullptr;
     // Calls a float-argument method by message (SendMessage); null for other kinds.
@@ -177,7 +176,6 @@ FieldType FieldTypeOf() {
         using C = std::remove_pointer_t<M>;
         t.kind = FieldKind::Component;
         t.componentType = typeid(C);
-        t.componentTypeName = ComponentTypeNameOf<C>();
         t.acceptsComponent = [](Component* c) { return dynamic_cast<C*>(c) != nullptr; };
         t.setComponent = [](void* a, Component* c) { *static_cast<C**>(a) = dynamic_cast<C*>(c); };
         t.getComponent = [](const void* a) -> Component* { return *static_cast<C* const*>(a); };
@@ -283,7 +281,7 @@ public:
         if constexpr (std::is_pointer_v<D> && std::is_base_of_v<Component, std::remove_pointer_t<D>>) {
             using C = std::remove_pointer_t<D>;
             m.acceptsComponent = [](Component* c) { return c == nullptr || dynamic_cast<C*>(c) != nullptr; };
-            m.componentTypeName = ComponentTypeNameOf<C>();
+            m.componentType = typeid(C);
         }
         auto member = std::make_shared<void (T::*)(A)>(method);
         m.member = member;

@@ -128,11 +128,15 @@ Component* FirstAccepted(const SceneObject& o, bool (*accepts)(Component*)) {
 }
 
 Component* ReadComponentRef(const ReadContext& ctx, const Json& v, bool (*accepts)(Component*),
-                            const std::string& typeName) {
+                            std::type_index type) {
     SceneObject* o = ReadObjectRef(ctx, v);
     if (!o) return nullptr;
     Component* c = FirstAccepted(*o, accepts);
-    if (!c) Fail(ctx.file, N(v), "object \"" + v.get<std::string>() + "\" has no " + typeName + " component");
+    // The name is looked up now, not at registration: the wanted type may be registered later.
+    if (!c) {
+        Fail(ctx.file, N(v),
+             "object \"" + v.get<std::string>() + "\" has no " + ComponentTypeNameOf(type) + " component");
+    }
     return c;
 }
 
@@ -198,7 +202,7 @@ void ReadArgument(const ReadContext& ctx, const MethodInfo& m, const std::string
             out.emplace<Vec3>(ReadVec3(ctx, *arg));
             break;
         case ArgKind::Component:
-            out.emplace<Component*>(ReadComponentRef(ctx, *arg, m.acceptsComponent, m.componentTypeName));
+            out.emplace<Component*>(ReadComponentRef(ctx, *arg, m.acceptsComponent, m.componentType));
             break;
     }
 }
@@ -323,7 +327,7 @@ void ReadValue(const ReadContext& ctx, const FieldType& t, void* address, const 
             break;
         }
         case FieldKind::Component:
-            t.setComponent(address, ReadComponentRef(ctx, v, t.acceptsComponent, t.componentTypeName));
+            t.setComponent(address, ReadComponentRef(ctx, v, t.acceptsComponent, t.componentType));
             break;
         case FieldKind::Asset: {
             if (v.is_null()) {
