@@ -48,6 +48,7 @@ SessionResult PlaySession(const SessionConfig& config, std::ostream& out) {
     platform::Toasts::Clear();
     platform::Input::Reset();
     platform::RewardedVideoSimulator::Reset();
+    platform::RewardedVideoSimulator::SetOutcome(config.adOutcome);
 
     std::optional<game::Game> gameHolder;
     try {

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "Walkthrough.h"
+#include "ads/RewardedVideoSimulator.h"
 #include "device/TempFolder.h"
 
 namespace campus {
@@ -18,6 +19,8 @@ struct SessionConfig {
     double frameSeconds = 0.02;
     double maxSeconds = 900;
     std::uint64_t seed = 1;
+    // What every rewarded video does in this run.
+    platform::RewardedVideoSimulator::Outcome adOutcome = platform::RewardedVideoSimulator::Outcome::Earned;
 };
 
 struct SessionResult {

@@ -51,6 +51,10 @@ int RunPlay(const PlayOptions& options) {
     config.frameSeconds = options.frameMs / 1000.0;
     config.maxSeconds = options.maxSeconds;
     config.seed = options.seed;
+    using Outcome = platform::RewardedVideoSimulator::Outcome;
+    config.adOutcome = options.adOutcome == "closed" ? Outcome::ClosedEarly
+                       : options.adOutcome == "none" ? Outcome::NotReady
+                                                     : Outcome::Earned;
 
     Walkthrough walkthrough;
     if (options.autoplay) {

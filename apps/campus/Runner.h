@@ -19,6 +19,7 @@ struct PlayOptions {
     std::uint64_t seed = 1;
     double frameMs = 20;
     double maxSeconds = 900;
+    std::string adOutcome = "earned";  // what a rewarded video does: earned, closed, none
 };
 
 struct VerifyOptions {

@@ -23,6 +23,8 @@ int main(int argc, char** argv) {
     playCmd->add_option("--frame-ms", play.frameMs, "frame time in milliseconds")->check(CLI::Range(1.0, 1000.0));
     playCmd->add_option("--max-seconds", play.maxSeconds, "give up after this much game time")
         ->check(CLI::PositiveNumber);
+    playCmd->add_option("--ad-outcome", play.adOutcome, "what a rewarded video does: earned, closed or none")
+        ->check(CLI::IsMember({"earned", "closed", "none"}));
 
     campus::VerifyOptions verify;
     auto* verifyCmd = app.add_subcommand("verify", "play every authored level's walkthroughs and check them");

@@ -66,6 +66,41 @@ TEST(Runner, FirstLevelPlayedToTheEndLeavesProgressAndRewardInTheStore) {
     EXPECT_NE(analytics.find("\"Mode Freshman Level 1\""), std::string::npos);
 }
 
+TEST(Runner, DoublingTheRewardPaysOnlyWhenTheVideoIsWatched) {
+    const Walkthrough w = Walkthrough::Load(Walkthrough::FileFor(kContent, 0, 0));
+    const campus::WalkPath* doubling = w.Find(std::string("double"));
+    ASSERT_NE(doubling, nullptr);
+    // Without a video the player is told so, and the screen and the balance stay as they were.
+    campus::WalkPath refused = *doubling;
+    refused.steps.resize(refused.steps.size() - 2);
+    campus::WalkStep toast;
+    toast.kind = campus::WalkStep::Kind::ExpectLog;
+    toast.target = "Toast: Video ad not available at this time";
+    toast.seconds = 5;
+    refused.steps.push_back(toast);
+
+    using Outcome = platform::RewardedVideoSimulator::Outcome;
+    struct Case {
+        const campus::WalkPath* path;
+        Outcome outcome;
+        const char* coins;
+    } cases[] = {{doubling, Outcome::Earned, "2800"}, {&refused, Outcome::NotReady, "1800"}};
+    for (const auto& c : cases) {
+        TempFolder data;
+        SessionConfig config;
+        config.contentDir = kContent;
+        config.dataDir = data.path();
+        config.mode = 0;
+        config.level = 0;
+        config.path = c.path;
+        config.adOutcome = c.outcome;
+        std::ostringstream out;
+        const SessionResult r = PlaySession(config, out);
+        ASSERT_EQ(r.end, SessionResult::End::Complete) << r.message << "\n" << out.str();
+        EXPECT_EQ(Prefs(data.path()).at("Coins"), c.coins);
+    }
+}
+
 TEST(Runner, SameInputsPlayTheSameWay) {
     const Walkthrough w = Walkthrough::Load(Walkthrough::FileFor(kContent, 0, 1));
     const campus::WalkPath* path = w.Find(std::string("timeout"));
