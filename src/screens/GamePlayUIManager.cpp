@@ -6,6 +6,7 @@
 #include "core/Engine.h"
 #include "core/Log.h"
 #include "core/SceneObject.h"
+#include "core/Utf8.h"
 #include "device/Toasts.h"
 #include "mission/GamePlayManager.h"
 #include "mission/MissionObjectives.h"
@@ -33,15 +34,6 @@ void SetTimeScale(float value) {
 platform::Text* FirstChildText(platform::SceneObject* object) {
     if (!object || object->ChildCount() == 0) return nullptr;
     return object->Child(0).GetComponent<platform::Text>();
-}
-
-// Bytes in the UTF-8 character that starts with `lead`; the statements are Chinese as often as
-// not, and typing them byte by byte would show broken characters.
-std::size_t Utf8Length(unsigned char lead) {
-    if (lead >= 0xF0) return 4;
-    if (lead >= 0xE0) return 3;
-    if (lead >= 0xC0) return 2;
-    return 1;
 }
 }  // namespace
 
@@ -78,10 +70,11 @@ void GamePlayUIManager::ShowObjectives() {
 
 platform::Routine GamePlayUIManager::TypeObjective(std::string statement) {
     if (_ObjectiveScreen) _ObjectiveScreen->SetActive(true);
+    // Whole characters: the statements are Chinese as often as not.
     for (std::size_t i = 0; i < statement.size();) {
-        const std::size_t n = Utf8Length(static_cast<unsigned char>(statement[i]));
-        if (_ObjectiveText) _ObjectiveText->text.append(statement, i, n);
-        i += n;
+        const std::size_t end = platform::Utf8CharEnd(statement, i);
+        if (_ObjectiveText) _ObjectiveText->text.append(statement, i, end - i);
+        i = end;
         co_await platform::Wait(kTypingInterval);
     }
     co_await platform::Wait(kObjectiveHold);

@@ -1,18 +1,13 @@
 #include "ui/InputField.h"
 
+#include "core/Utf8.h"
 #include "reflect/Reflection.h"
 
 namespace platform {
 
 std::string InputField::Limited(const std::string& value) const {
     if (characterLimit <= 0) return value;
-    // Cut at a character boundary: continuation bytes (10xxxxxx) belong to the character before.
-    int characters = 0;
-    for (std::size_t i = 0; i < value.size(); ++i) {
-        const auto byte = static_cast<unsigned char>(value[i]);
-        if ((byte & 0xC0) != 0x80 && characters++ == characterLimit) return value.substr(0, i);
-    }
-    return value;
+    return std::string(Utf8Prefix(value, static_cast<std::size_t>(characterLimit)));
 }
 
 void InputField::SetText(const std::string& value) {
