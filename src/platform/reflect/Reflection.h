@@ -260,7 +260,7 @@ public:
 
     TypeBuilder& Method(std::string name, void (T::*method)()) {
         MethodInfo m;
-        m.name = name;
+        m.name = std::move(name);
         m.arg = ArgKind::None;
         auto member = std::make_shared<void (T::*)()>(method);
         m.member = member;
@@ -275,7 +275,7 @@ public:
     template <class A>
     TypeBuilder& Method(std::string name, void (T::*method)(A)) {
         MethodInfo m;
-        m.name = name;
+        m.name = std::move(name);
         m.arg = ArgKindOf<A>();
         using D = std::remove_cvref_t<A>;
         if constexpr (std::is_pointer_v<D> && std::is_base_of_v<Component, std::remove_pointer_t<D>>) {
