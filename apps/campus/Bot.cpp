@@ -5,6 +5,7 @@
 #include "core/Engine.h"
 #include "input/Input.h"
 #include "mission/GamePlayManager.h"
+#include "screens/GamePlayUIManager.h"
 #include "characters/PlayerController.h"
 #include "ui/Button.h"
 #include "ui/Text.h"
@@ -17,7 +18,7 @@ bool IsAxis(const std::string& name) { return name == "Horizontal" || name == "V
 const platform::Text* TextAt(platform::SceneObject* o) {
     if (!o) return nullptr;
     if (const auto* t = o->GetComponent<platform::Text>()) return t;
-    return o->ChildCount() > 0 ? o->Child(0).GetComponent<platform::Text>() : nullptr;
+    return game::GamePlayUIManager::FirstChildText(o);
 }
 
 std::string Describe(const WalkStep& s) {

@@ -12,9 +12,8 @@ namespace {
 
 bool On(const platform::SceneObject* o) { return o && o->ActiveInHierarchy(); }
 
-std::string FirstChildText(platform::SceneObject* o) {
-    if (!o || o->ChildCount() == 0) return {};
-    const auto* t = o->Child(0).GetComponent<platform::Text>();
+std::string FirstChildText(const platform::SceneObject* o) {
+    const auto* t = game::GamePlayUIManager::FirstChildText(o);
     return t ? t->text : std::string{};
 }
 

@@ -119,12 +119,9 @@ SessionResult PlaySession(const SessionConfig& config, std::ostream& out) {
     return result;
 }
 
-int StoredMode(const std::filesystem::path& dataDir) {
-    return platform::SettingsStore::OpenFile(dataDir / "settings.db")->GetInt("currentMode", 0);
-}
-
-int StoredLevel(const std::filesystem::path& dataDir) {
-    return platform::SettingsStore::OpenFile(dataDir / "settings.db")->GetInt("currentLevel", 0);
+StoredPlace StoredModeAndLevel(const std::filesystem::path& dataDir) {
+    const auto store = platform::SettingsStore::OpenFile(dataDir / "settings.db");
+    return {store->GetInt(game::PrefsHandler::currentModeString, 0), store->GetInt(game::PrefsHandler::currentLevelString, 0)};
 }
 
 }  // namespace campus

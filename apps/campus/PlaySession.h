@@ -38,8 +38,10 @@ std::string ToString(SessionResult::End end);
 SessionResult PlaySession(const SessionConfig& config, std::ostream& out);
 
 // The stored current mode and level of a data folder (0 when unset).
-int StoredMode(const std::filesystem::path& dataDir);
-int StoredLevel(const std::filesystem::path& dataDir);
+struct StoredPlace {
+    int mode = 0, level = 0;
+};
+StoredPlace StoredModeAndLevel(const std::filesystem::path& dataDir);
 
 using platform::TempFolder;
 

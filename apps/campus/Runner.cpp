@@ -59,8 +59,9 @@ int RunPlay(const PlayOptions& options) {
     Walkthrough walkthrough;
     if (options.autoplay) {
         try {
-            const int mode = options.mode.value_or(StoredMode(data.path));
-            const int level = options.level.value_or(StoredLevel(data.path));
+            const StoredPlace stored = StoredModeAndLevel(data.path);
+            const int mode = options.mode.value_or(stored.mode);
+            const int level = options.level.value_or(stored.level);
             walkthrough = Walkthrough::Load(Walkthrough::FileFor(config.contentDir, mode, level));
         } catch (const std::exception& e) {
             std::cerr << "campus: " << e.what() << "\n";

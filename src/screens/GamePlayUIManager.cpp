@@ -30,12 +30,12 @@ void SetTimeScale(float value) {
     platform::Engine::Current().clock().timeScale = value;
 }
 
-// The text on the first child of a screen element, or nullptr when it has none.
-platform::Text* FirstChildText(platform::SceneObject* object) {
+}  // namespace
+
+platform::Text* GamePlayUIManager::FirstChildText(const platform::SceneObject* object) {
     if (!object || object->ChildCount() == 0) return nullptr;
     return object->Child(0).GetComponent<platform::Text>();
 }
-}  // namespace
 
 void GamePlayUIManager::OnEnable() {
     Data_Varnok::OnHintReward.Add(this, &GamePlayUIManager::ShowHints);

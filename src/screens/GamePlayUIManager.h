@@ -72,6 +72,8 @@ class GamePlayUIManager : public platform::Component {
     void ShowNotificationMsg(const std::string& msg);
     void CutSceneSkipBtnClicked();
 
+    // The text on the first child of a HUD element (the task line, the notification), or nullptr.
+    static platform::Text* FirstChildText(const platform::SceneObject* object);
     // The statement of the stored mode and level ("" when the level data has none).
     std::string CurrentLevelStatement() const;
 

@@ -22,7 +22,7 @@ using game::PrefsHandler;
 using platform::SceneObject;
 
 std::string FirstChildText(const SceneObject* object) {
-    return object->Child(0).GetComponent<platform::Text>()->text;
+    return game::GamePlayUIManager::FirstChildText(object)->text;
 }
 
 TEST(LevelControllerPlayState, EachValueSetsExactlyOneFlag) {

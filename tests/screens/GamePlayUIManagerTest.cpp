@@ -38,7 +38,7 @@ class GamePlayUIManagerTest : public LevelSceneFixture {
     GamePlayUIManager& hud() { return *scene.hud; }
     float FadeAlpha() { return hud()._FadePanel->color.a; }
     static std::string FirstChildText(SceneObject* object) {
-        return object->Child(0).GetComponent<platform::Text>()->text;
+        return GamePlayUIManager::FirstChildText(object)->text;
     }
 };
 

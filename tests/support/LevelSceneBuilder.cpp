@@ -50,9 +50,6 @@ std::shared_ptr<game::MissionObjectives> LevelTexts(int levelsPerMode) {
     return texts;
 }
 
-platform::Text* FirstChildText(SceneObject& object) {
-    return object.ChildCount() ? object.Child(0).GetComponent<platform::Text>() : nullptr;
-}
 
 }  // namespace
 
@@ -67,7 +64,7 @@ SceneObject& LevelScene::Hud(const std::string& path) const {
 }
 
 std::string LevelScene::TaskText() const {
-    return FirstChildText(*hud->_CurrentTaskUI)->text;
+    return game::GamePlayUIManager::FirstChildText(hud->_CurrentTaskUI)->text;
 }
 std::string LevelScene::ObjectiveText() const {
     return hud->_ObjectiveText->text;

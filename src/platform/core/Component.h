@@ -37,7 +37,6 @@ public:
     void SetEnabled(bool value);
     // Awake has run, the component is enabled and its object is active in the hierarchy.
     bool IsLive() const { return live_; }
-    bool IsActiveAndEnabled() const { return live_; }
 
     // Timed sequences. A sequence starts running at once, until its first wait. Starting one on a
     // component whose object is inactive logs an error and runs nothing.
