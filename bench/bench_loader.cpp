@@ -89,7 +89,9 @@ void RegisterBenchTypes() {
 }
 
 // On a shared machine the fastest repetition is the steadiest figure (run with --benchmark_repetitions).
-double Fastest(const std::vector<double>& v) { return *std::min_element(v.begin(), v.end()); }
+double Fastest(const std::vector<double>& v) {
+    return *std::min_element(v.begin(), v.end());
+}
 
 constexpr int kRoots = 500;
 constexpr int kPartsPerRoot = 9;  // 500 roots with 9 parts each: 5,000 objects
@@ -195,7 +197,7 @@ struct BindingScene {
               {"name": "Button", "components": [{"type": "BenchButton", "onClick": [
                 {"target": "Player", "component": "BenchMover", "method": "SetSpeed", "arg": 0.5}]}]},
               {"name": "Player", "components": [{"type": "BenchMover"}]}]})",
-                                                             "bench/binding.json")) {
+                                                            "bench/binding.json")) {
             engine.AddRoot(std::move(root));
         }
         button = engine.Find("Button")->GetComponent<BenchButton>();

@@ -23,7 +23,8 @@ void BM_PlayFreshmanLevel1(benchmark::State& state) {
         config.path = &w.paths.front();
         std::ostringstream out;
         const campus::SessionResult r = campus::PlaySession(config, out);
-        if (r.end != campus::SessionResult::End::Complete) state.SkipWithError(("level did not complete: " + r.message).c_str());
+        if (r.end != campus::SessionResult::End::Complete)
+            state.SkipWithError(("level did not complete: " + r.message).c_str());
         game += r.gameSeconds;
         wallMs += r.wallMs;
     }

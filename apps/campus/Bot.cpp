@@ -2,18 +2,20 @@
 
 #include <cmath>
 
+#include "characters/PlayerController.h"
 #include "core/Engine.h"
 #include "input/Input.h"
 #include "mission/GamePlayManager.h"
 #include "screens/GamePlayUIManager.h"
-#include "characters/PlayerController.h"
 #include "ui/Button.h"
 #include "ui/Text.h"
 
 namespace campus {
 namespace {
 
-bool IsAxis(const std::string& name) { return name == "Horizontal" || name == "Vertical"; }
+bool IsAxis(const std::string& name) {
+    return name == "Horizontal" || name == "Vertical";
+}
 
 const platform::Text* TextAt(platform::SceneObject* o) {
     if (!o) return nullptr;
@@ -23,14 +25,22 @@ const platform::Text* TextAt(platform::SceneObject* o) {
 
 std::string Describe(const WalkStep& s) {
     switch (s.kind) {
-        case WalkStep::Kind::WalkTo: return "walk to " + s.target;
-        case WalkStep::Kind::Click: return "tap " + s.target;
-        case WalkStep::Kind::Hold: return "hold " + s.target;
-        case WalkStep::Kind::Release: return "release " + s.target;
-        case WalkStep::Kind::Wait: return "wait " + std::to_string(s.seconds) + " s";
-        case WalkStep::Kind::ExpectLog: return "expect log \"" + s.target + "\"";
-        case WalkStep::Kind::ExpectText: return "expect " + s.target + " to read \"" + s.text + "\"";
-        case WalkStep::Kind::ExpectActive: return "expect " + s.target + " on screen";
+        case WalkStep::Kind::WalkTo:
+            return "walk to " + s.target;
+        case WalkStep::Kind::Click:
+            return "tap " + s.target;
+        case WalkStep::Kind::Hold:
+            return "hold " + s.target;
+        case WalkStep::Kind::Release:
+            return "release " + s.target;
+        case WalkStep::Kind::Wait:
+            return "wait " + std::to_string(s.seconds) + " s";
+        case WalkStep::Kind::ExpectLog:
+            return "expect log \"" + s.target + "\"";
+        case WalkStep::Kind::ExpectText:
+            return "expect " + s.target + " to read \"" + s.text + "\"";
+        case WalkStep::Kind::ExpectActive:
+            return "expect " + s.target + " on screen";
     }
     return "?";
 }
@@ -72,8 +82,10 @@ bool Bot::Step(platform::Engine& engine, const WalkStep& step, double elapsed) {
         case Kind::WalkTo: {
             platform::SceneObject* target = engine.Find(step.target);
             const auto* gm = game::GamePlayManager::instance;
-            if (!target || !gm || !gm->_CurrentPlayer || !gm->_CurrentPlayer->Owner().ActiveInHierarchy()) return false;
-            const platform::Vec3 d = target->transform().position() - gm->_CurrentPlayer->transform().position();
+            if (!target || !gm || !gm->_CurrentPlayer || !gm->_CurrentPlayer->Owner().ActiveInHierarchy())
+                return false;
+            const platform::Vec3 d =
+                target->transform().position() - gm->_CurrentPlayer->transform().position();
             const float dist = std::sqrt(d.x * d.x + d.z * d.z);
             if (dist <= step.radius) {
                 platform::Input::SetAxis("Horizontal", 0);
@@ -91,12 +103,16 @@ bool Bot::Step(platform::Engine& engine, const WalkStep& step, double elapsed) {
             return button->Click();
         }
         case Kind::Hold:
-            if (IsAxis(step.target)) platform::Input::SetAxis(step.target, step.value);
-            else platform::Input::SetButton(step.target, true);
+            if (IsAxis(step.target))
+                platform::Input::SetAxis(step.target, step.value);
+            else
+                platform::Input::SetButton(step.target, true);
             return true;
         case Kind::Release:
-            if (IsAxis(step.target)) platform::Input::SetAxis(step.target, 0);
-            else platform::Input::SetButton(step.target, false);
+            if (IsAxis(step.target))
+                platform::Input::SetAxis(step.target, 0);
+            else
+                platform::Input::SetButton(step.target, false);
             return true;
         case Kind::Wait:
             return elapsed >= step.seconds - 1e-9;

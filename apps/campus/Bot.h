@@ -16,7 +16,7 @@ namespace campus {
 // Plays a walkthrough path the way a person would: it only steers the movement axes, taps
 // buttons that are on screen, holds controls and reads what the game shows or logs.
 class Bot {
-public:
+  public:
     using Print = std::function<void(const std::string&)>;
     Bot(const WalkPath& path, Print print) : path_(path), print_(std::move(print)) {}
 
@@ -29,7 +29,7 @@ public:
     bool Failed() const { return !failure_.empty(); }
     const std::string& failure() const { return failure_; }
 
-private:
+  private:
     bool Step(platform::Engine& engine, const WalkStep& step, double elapsed);
     void Finish();
 

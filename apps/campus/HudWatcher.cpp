@@ -10,7 +10,9 @@
 namespace campus {
 namespace {
 
-bool On(const platform::SceneObject* o) { return o && o->ActiveInHierarchy(); }
+bool On(const platform::SceneObject* o) {
+    return o && o->ActiveInHierarchy();
+}
 
 std::string FirstChildText(const platform::SceneObject* o) {
     const auto* t = game::GamePlayUIManager::FirstChildText(o);
@@ -70,12 +72,17 @@ void HudWatcher::Poll() {
     Watch(On(hud->_GameCompleteScreen), s.completeOn, "", "");
     if (s.completeOn && !wasComplete) s.rewardReportIn = 1;  // the screen pays before its first frame
     if (s.rewardReportIn >= 0 && s.rewardReportIn-- == 0) {
-        const auto* screen = hud->_GameCompleteScreen ? hud->_GameCompleteScreen->GetComponent<game::GameCompleteScript>() : nullptr;
+        const auto* screen = hud->_GameCompleteScreen
+                                 ? hud->_GameCompleteScreen->GetComponent<game::GameCompleteScript>()
+                                 : nullptr;
         std::string line = "Completion screen shown";
         if (screen) {
-            line += ": reward " + (screen->_CoinsRewardText ? screen->_CoinsRewardText->text : std::to_string(screen->_RewardCoins)) +
+            line += ": reward " +
+                    (screen->_CoinsRewardText ? screen->_CoinsRewardText->text
+                                              : std::to_string(screen->_RewardCoins)) +
                     " coins, " +
-                    (screen->_TrophiesRewardText ? screen->_TrophiesRewardText->text : std::to_string(screen->_RewardTrophies)) +
+                    (screen->_TrophiesRewardText ? screen->_TrophiesRewardText->text
+                                                 : std::to_string(screen->_RewardTrophies)) +
                     " trophies";
         }
         print_(line);

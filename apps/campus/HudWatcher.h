@@ -11,7 +11,7 @@ namespace campus {
 // Watches the HUD each frame and reports what a player would see change: the objective, the task
 // line, notifications, fades, the pause, loading and end screens with the rewards they show.
 class HudWatcher {
-public:
+  public:
     using Print = std::function<void(const std::string&)>;
     explicit HudWatcher(Print print) : print_(std::move(print)) {}
 
@@ -20,7 +20,7 @@ public:
     bool CompletionShown() const { return completionShown_; }
     bool FailShown() const { return failShown_; }
 
-private:
+  private:
     void Watch(bool now, bool& was, const std::string& on, const std::string& off);
 
     // What the current scene's HUD showed at the last poll; starts over with each scene.

@@ -32,11 +32,16 @@ std::string Stamp(double gameTime, const std::string& line) {
 
 std::string ToString(SessionResult::End end) {
     switch (end) {
-        case SessionResult::End::Complete: return "complete";
-        case SessionResult::End::Failed: return "fail";
-        case SessionResult::End::Timeout: return "timeout";
-        case SessionResult::End::StepFailed: return "step-failed";
-        case SessionResult::End::BadContent: return "bad-content";
+        case SessionResult::End::Complete:
+            return "complete";
+        case SessionResult::End::Failed:
+            return "fail";
+        case SessionResult::End::Timeout:
+            return "timeout";
+        case SessionResult::End::StepFailed:
+            return "step-failed";
+        case SessionResult::End::BadContent:
+            return "bad-content";
     }
     return "?";
 }
@@ -110,18 +115,21 @@ SessionResult PlaySession(const SessionConfig& config, std::ostream& out) {
         }
         if (now >= config.maxSeconds) {
             result.end = SessionResult::End::Timeout;
-            result.message = "no end after " + std::to_string(static_cast<int>(config.maxSeconds)) + " s of game time";
+            result.message =
+                "no end after " + std::to_string(static_cast<int>(config.maxSeconds)) + " s of game time";
             break;
         }
     }
     result.gameSeconds = engine.clock().time;
-    result.wallMs = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - wallStart).count();
+    result.wallMs =
+        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - wallStart).count();
     return result;
 }
 
 StoredPlace StoredModeAndLevel(const std::filesystem::path& dataDir) {
     const auto store = platform::SettingsStore::OpenFile(dataDir / "settings.db");
-    return {store->GetInt(game::PrefsHandler::currentModeString, 0), store->GetInt(game::PrefsHandler::currentLevelString, 0)};
+    return {store->GetInt(game::PrefsHandler::currentModeString, 0),
+            store->GetInt(game::PrefsHandler::currentLevelString, 0)};
 }
 
 }  // namespace campus

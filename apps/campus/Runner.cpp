@@ -24,11 +24,16 @@ std::filesystem::path ContentDir() {
 
 int ExitFor(SessionResult::End end) {
     switch (end) {
-        case SessionResult::End::Complete: return kExitComplete;
-        case SessionResult::End::Failed: return kExitFailed;
-        case SessionResult::End::Timeout: return kExitTimeout;
-        case SessionResult::End::StepFailed: return kExitFailed;
-        case SessionResult::End::BadContent: return kExitUsage;
+        case SessionResult::End::Complete:
+            return kExitComplete;
+        case SessionResult::End::Failed:
+            return kExitFailed;
+        case SessionResult::End::Timeout:
+            return kExitTimeout;
+        case SessionResult::End::StepFailed:
+            return kExitFailed;
+        case SessionResult::End::BadContent:
+            return kExitUsage;
     }
     return kExitUsage;
 }
@@ -96,7 +101,8 @@ int RunVerify(const VerifyOptions& options) {
         for (int level = 0; level < 5; ++level) {
             const auto file = Walkthrough::FileFor(content, mode, level);
             if (!std::filesystem::exists(file)) {
-                std::printf("%-5d %-6d %-10s %-13s %9s %9s\n", mode, level + 1, "-", "not authored", "-", "-");
+                std::printf("%-5d %-6d %-10s %-13s %9s %9s\n", mode, level + 1, "-", "not authored", "-",
+                            "-");
                 continue;
             }
             Walkthrough w;
@@ -128,8 +134,8 @@ int RunVerify(const VerifyOptions& options) {
                             ToString(r.end).c_str(), r.gameSeconds, r.wallMs);
                 if (!ok) {
                     // The run's own report shows where it went wrong.
-                    std::printf("      expected %s%s%s; the run:\n", path.expect.c_str(), r.message.empty() ? "" : ": ",
-                                r.message.c_str());
+                    std::printf("      expected %s%s%s; the run:\n", path.expect.c_str(),
+                                r.message.empty() ? "" : ": ", r.message.c_str());
                     std::fputs(quiet.str().c_str(), stdout);
                 }
             }

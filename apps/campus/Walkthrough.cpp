@@ -37,7 +37,8 @@ WalkStep ParseStep(const Json& j, const std::string& where) {
         s.target = str("release");
     } else if (j.contains("wait")) {
         s.kind = WalkStep::Kind::Wait;
-        if (!j.at("wait").is_number() || j.at("wait").get<double>() < 0) Fail(where, "\"wait\" takes seconds");
+        if (!j.at("wait").is_number() || j.at("wait").get<double>() < 0)
+            Fail(where, "\"wait\" takes seconds");
         s.seconds = j.at("wait").get<double>();
     } else if (j.contains("expectLog")) {
         s.kind = WalkStep::Kind::ExpectLog;
@@ -54,7 +55,8 @@ WalkStep ParseStep(const Json& j, const std::string& where) {
         Fail(where, "unknown step " + j.dump());
     }
     if (j.contains("timeout")) {
-        if (!j.at("timeout").is_number() || j.at("timeout").get<double>() <= 0) Fail(where, "bad \"timeout\"");
+        if (!j.at("timeout").is_number() || j.at("timeout").get<double>() <= 0)
+            Fail(where, "bad \"timeout\"");
         s.seconds = j.at("timeout").get<double>();
     }
     if (j.contains("value")) {
@@ -107,7 +109,8 @@ Walkthrough Walkthrough::Load(const std::filesystem::path& file) {
 }
 
 std::filesystem::path Walkthrough::FileFor(const std::filesystem::path& contentDir, int mode, int level) {
-    return contentDir / "walkthroughs" / ("mode" + std::to_string(mode) + "_level" + std::to_string(level + 1) + ".json");
+    return contentDir / "walkthroughs" /
+           ("mode" + std::to_string(mode) + "_level" + std::to_string(level + 1) + ".json");
 }
 
 const WalkPath* Walkthrough::Find(const std::optional<std::string>& name) const {

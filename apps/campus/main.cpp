@@ -20,7 +20,8 @@ int main(int argc, char** argv) {
     playCmd->add_option("--path", play.path, "which walkthrough path to play (default: the first)");
     playCmd->add_option("--data-dir", play.dataDir, "the player's data folder");
     playCmd->add_option("--seed", play.seed, "random seed");
-    playCmd->add_option("--frame-ms", play.frameMs, "frame time in milliseconds")->check(CLI::Range(1.0, 1000.0));
+    playCmd->add_option("--frame-ms", play.frameMs, "frame time in milliseconds")
+        ->check(CLI::Range(1.0, 1000.0));
     playCmd->add_option("--max-seconds", play.maxSeconds, "give up after this much game time")
         ->check(CLI::PositiveNumber);
     playCmd->add_option("--ad-outcome", play.adOutcome, "what a rewarded video does: earned, closed or none")
@@ -28,8 +29,10 @@ int main(int argc, char** argv) {
 
     campus::VerifyOptions verify;
     auto* verifyCmd = app.add_subcommand("verify", "play every authored level's walkthroughs and check them");
-    verifyCmd->add_option("--data-dir", verify.dataDir, "data folder to play in (default: a fresh temporary one)");
-    verifyCmd->add_option("--frame-ms", verify.frameMs, "frame time in milliseconds")->check(CLI::Range(1.0, 1000.0));
+    verifyCmd->add_option("--data-dir", verify.dataDir,
+                          "data folder to play in (default: a fresh temporary one)");
+    verifyCmd->add_option("--frame-ms", verify.frameMs, "frame time in milliseconds")
+        ->check(CLI::Range(1.0, 1000.0));
 
     std::optional<std::string> prefsDir;
     auto* prefsCmd = app.add_subcommand("prefs", "print every saved key and its value");

@@ -25,6 +25,8 @@ Game::~Game() {
     platform::Analytics::SetOutputFile({});
 }
 
-void Game::LoadScene(int buildIndex) { platform::Scenes::LoadNow(buildIndex); }
+void Game::LoadScene(int buildIndex) {
+    platform::Scenes::LoadNow(buildIndex);
+}
 
 }  // namespace game

@@ -18,7 +18,7 @@ struct GameOptions {
 };
 
 class Game {
-public:
+  public:
     // Throws std::runtime_error (bad content folder, unusable store) with a clear message.
     explicit Game(const GameOptions& options);
     ~Game();
@@ -29,7 +29,7 @@ public:
     // Builds the scene of that build index now; throws the loader's error on bad content.
     void LoadScene(int buildIndex);
 
-private:
+  private:
     std::unique_ptr<platform::Engine> engine_;
 };
 

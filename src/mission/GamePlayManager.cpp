@@ -392,9 +392,13 @@ void GamePlayManager::SetPlayerFrontCameraView() {
     }
 }
 
-void GamePlayManager::UnlockNextLevel() { ProgressRules::UnlockNextLevel(); }
+void GamePlayManager::UnlockNextLevel() {
+    ProgressRules::UnlockNextLevel();
+}
 
-void GamePlayManager::UnlockMode() { ProgressRules::UnlockMode(); }
+void GamePlayManager::UnlockMode() {
+    ProgressRules::UnlockMode();
+}
 
 void GamePlayManager::DeductMoney(int value) {
     if (PrefsHandler::Coins() < value) {

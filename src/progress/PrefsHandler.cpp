@@ -75,28 +75,40 @@ void PrefsHandler::Mode3_UnlockLevel(int value) {
 
 int PrefsHandler::UnlockLevelOfMode(int mode) {
     switch (mode) {
-        case 0: return Mode0_UnlockLevel();
-        case 1: return Mode1_UnlockLevel();
-        case 2: return Mode2_UnlockLevel();
-        default: return Mode3_UnlockLevel();
+        case 0:
+            return Mode0_UnlockLevel();
+        case 1:
+            return Mode1_UnlockLevel();
+        case 2:
+            return Mode2_UnlockLevel();
+        default:
+            return Mode3_UnlockLevel();
     }
 }
 
 void PrefsHandler::UnlockLevelOfMode(int mode, int value) {
     switch (mode) {
-        case 0: return Mode0_UnlockLevel(value);
-        case 1: return Mode1_UnlockLevel(value);
-        case 2: return Mode2_UnlockLevel(value);
-        default: return Mode3_UnlockLevel(value);
+        case 0:
+            return Mode0_UnlockLevel(value);
+        case 1:
+            return Mode1_UnlockLevel(value);
+        case 2:
+            return Mode2_UnlockLevel(value);
+        default:
+            return Mode3_UnlockLevel(value);
     }
 }
 
 int PrefsHandler::TotalLevelsOfMode(int mode) {
     switch (mode) {
-        case 0: return Mode0_TotalLevels;
-        case 1: return Mode1_TotalLevels;
-        case 2: return Mode2_TotalLevels;
-        default: return Mode3_TotalLevels;
+        case 0:
+            return Mode0_TotalLevels;
+        case 1:
+            return Mode1_TotalLevels;
+        case 2:
+            return Mode2_TotalLevels;
+        default:
+            return Mode3_TotalLevels;
     }
 }
 int PrefsHandler::VideoPack1Counter() {

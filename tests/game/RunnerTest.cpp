@@ -23,8 +23,8 @@ using campus::Walkthrough;
 
 const fs::path kContent = CAMPUS_CONTENT_DIR;
 
-SessionResult Play(const fs::path& content, const fs::path& data, int mode, int level, const campus::WalkPath* path,
-                   std::ostringstream& out) {
+SessionResult Play(const fs::path& content, const fs::path& data, int mode, int level,
+                   const campus::WalkPath* path, std::ostringstream& out) {
     SessionConfig config;
     config.contentDir = content;
     config.dataDir = data;
@@ -37,7 +37,8 @@ SessionResult Play(const fs::path& content, const fs::path& data, int mode, int 
 
 std::map<std::string, std::string> Prefs(const fs::path& data) {
     std::map<std::string, std::string> out;
-    for (const auto& e : platform::SettingsStore::OpenFile(data / "settings.db")->Entries()) out[e.key] = e.text;
+    for (const auto& e : platform::SettingsStore::OpenFile(data / "settings.db")->Entries())
+        out[e.key] = e.text;
     return out;
 }
 
@@ -124,7 +125,7 @@ TEST(Runner, SameInputsPlayTheSameWay) {
 
 // A copy of the content with one file changed.
 class BrokenContent {
-public:
+  public:
     BrokenContent(const std::string& file, const std::string& from, const std::string& to) {
         fs::copy(kContent, dir_.path() / "content", fs::copy_options::recursive);
         const fs::path target = dir_.path() / "content" / file;
@@ -137,7 +138,7 @@ public:
     }
     fs::path path() const { return dir_.path() / "content"; }
 
-private:
+  private:
     TempFolder dir_;
 };
 
@@ -175,12 +176,14 @@ TEST(Runner, UnusableDataFolderIsAClearError) {
 TEST(Runner, WalkthroughFaultsNameTheFileAndStep) {
     TempFolder dir;
     const fs::path file = dir.path() / "mode0_level1.json";
-    std::ofstream(file) << R"({"mode":0,"level":0,"paths":[{"name":"p","expect":"complete","steps":[{"fly":"x"}]}]})";
+    std::ofstream(file)
+        << R"({"mode":0,"level":0,"paths":[{"name":"p","expect":"complete","steps":[{"fly":"x"}]}]})";
     try {
         Walkthrough::Load(file);
         FAIL() << "an unknown step is an error";
     } catch (const std::runtime_error& e) {
-        EXPECT_NE(std::string(e.what()).find("mode0_level1.json:/paths/0/steps/0"), std::string::npos) << e.what();
+        EXPECT_NE(std::string(e.what()).find("mode0_level1.json:/paths/0/steps/0"), std::string::npos)
+            << e.what();
     }
 }
 

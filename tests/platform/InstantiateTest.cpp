@@ -57,7 +57,7 @@ struct CopyLink : Component {
 };
 
 class InstantiateTest : public testing_support::EngineFixture {
-protected:
+  protected:
     // Runs first of the members, so the references below find the scene.
     bool LoadScene() {
         static const bool once = [] {

@@ -33,7 +33,7 @@ void ExpectNear(const Vec3& actual, const Vec3& expected, float tolerance, const
 }
 
 class KitTest : public EngineFixture {
-protected:
+  protected:
     KitTest() { Input::Reset(); }
     ~KitTest() override { Input::Reset(); }
 
@@ -111,7 +111,7 @@ TEST_F(KitTest, MotorStandsStillWithoutInputOrGameTime) {
 }
 
 class FollowCameraTest : public EngineFixture {
-protected:
+  protected:
     FollowCameraTest() {
         rig.target = &target.transform();
         FollowCamera::CameraState front;

@@ -28,7 +28,7 @@ struct Passive : Component {
 };
 
 class LifecycleTest : public EngineFixture {
-protected:
+  protected:
     LifecycleTest() { g_calls.clear(); }
     Recorder& AddRecorder(SceneObject& o, std::string id) {
         auto& r = o.AddComponent<Recorder>();
@@ -85,7 +85,8 @@ TEST_F(LifecycleTest, DisabledComponentIsNotUpdatedAndDestroyIsDeferred) {
     engine().Destroy(root);
     EXPECT_EQ(engine().Find("Root"), &root) << "destroy waits for the end of the frame";
     Frame();
-    EXPECT_EQ(g_calls, (std::vector<std::string>{"a.OnEnable", "a.Start", "a.Update", "a.OnDisable", "a.OnDestroy"}));
+    EXPECT_EQ(g_calls,
+              (std::vector<std::string>{"a.OnEnable", "a.Start", "a.Update", "a.OnDisable", "a.OnDestroy"}));
     EXPECT_EQ(engine().Find("Root"), nullptr);
 }
 

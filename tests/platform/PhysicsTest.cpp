@@ -39,7 +39,7 @@ struct Repeller : Component {
 };
 
 class PhysicsTest : public EngineFixture {
-protected:
+  protected:
     PhysicsTest() { g_events.clear(); }
 
     // A 2 m trigger box at the origin and a ball of radius 0.25 far away, both recording.

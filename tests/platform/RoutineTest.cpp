@@ -36,7 +36,7 @@ struct Host : Component {
 };
 
 class RoutineTest : public EngineFixture {
-protected:
+  protected:
     Host& host = engine().CreateObject("Host").AddComponent<Host>();
 };
 

@@ -1,7 +1,7 @@
 #include <cstdio>
 #include <filesystem>
-#include <ostream>
 #include <memory>
+#include <ostream>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -184,7 +184,7 @@ void RegisterTestTypes() {
 }
 
 class SceneLoaderTest : public testing_support::EngineFixture {
-protected:
+  protected:
     SceneLoaderTest() {
         RegisterTestTypes();
         // The fixture files sit beside this source, in tests/platform/data.
@@ -441,7 +441,9 @@ struct BadScene {
     std::vector<std::string> expected;  // each must appear in the message
 };
 
-void PrintTo(const BadScene& bad, std::ostream* os) { *os << bad.name; }
+void PrintTo(const BadScene& bad, std::ostream* os) {
+    *os << bad.name;
+}
 
 // A valid object first, so a loader that woke objects as it went would be caught.
 std::string Scene(const std::string& objects) {

@@ -41,7 +41,7 @@ using testing_support::EngineFixture;
 
 // ---- audio ------------------------------------------------------------------------------------
 class AudioTest : public EngineFixture {
-protected:
+  protected:
     AudioTest() {
         AudioListener::Reset();
         clip->name = "Bell";
@@ -130,7 +130,7 @@ TEST_F(AudioTest, ListenerPauseAndMuteSilenceWhatIsHeard) {
 
 // ---- analytics --------------------------------------------------------------------------------
 class AnalyticsTest : public ::testing::Test {
-protected:
+  protected:
     AnalyticsTest() {
         Analytics::Reset();
         const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
@@ -224,7 +224,7 @@ TEST(ToastsTest, ShownToastsAreLoggedAndKeptInOrder) {
 
 // ---- rewarded video ---------------------------------------------------------------------------
 class RewardedVideoTest : public ::testing::Test {
-protected:
+  protected:
     RewardedVideoTest() { RewardedVideoSimulator::Reset(); }
     ~RewardedVideoTest() override { RewardedVideoSimulator::Reset(); }
 };

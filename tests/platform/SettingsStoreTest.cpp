@@ -282,7 +282,8 @@ TEST(SettingsStoreFile, SettersLeaveTheDatabaseFileToCheckpoint) {
     store->Checkpoint();
     EXPECT_GT(fs::file_size(path), dbSizeBefore) << "the checkpoint folded the log into the database";
     // After a checkpoint the log is reused from its start, so the same burst does not grow it.
-    for (int i = 0; i < 600; ++i) store->SetString("key" + std::to_string(i), padding + std::to_string(i + 1));
+    for (int i = 0; i < 600; ++i)
+        store->SetString("key" + std::to_string(i), padding + std::to_string(i + 1));
     EXPECT_LE(SizeOrZero(wal), walAfterBurst);
     store.reset();
     EXPECT_EQ(SizeOrZero(wal), 0u) << "closing the store folds and shrinks the log";

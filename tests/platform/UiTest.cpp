@@ -168,7 +168,7 @@ TEST_F(UiTest, TypingEndsTheEditUnlessTheFieldIsNotInteractable) {
 }
 
 class PointerTriggerTest : public EngineFixture {
-protected:
+  protected:
     PointerTriggerTest() {
         trigger.onPointerDown.AddListener([this](Vec3 p) { events.push_back("down " + Str(p)); });
         trigger.onDrag.AddListener([this](Vec3 p) { events.push_back("drag " + Str(p)); });

@@ -1,10 +1,10 @@
 #include "EngineFixture.h"
 
-#include "game/ComponentTypes.h"
 #include "ads/RewardedVideoSimulator.h"
 #include "analytics/Analytics.h"
 #include "audio/AudioListener.h"
 #include "device/Toasts.h"
+#include "game/ComponentTypes.h"
 #include "input/Input.h"
 #include "store/SettingsStore.h"
 
@@ -23,9 +23,13 @@ EngineFixture::EngineFixture() {
     engine_->SetSettings(platform::SettingsStore::InMemory());
 }
 
-EngineFixture::~EngineFixture() { engine_.reset(); }
+EngineFixture::~EngineFixture() {
+    engine_.reset();
+}
 
-void EngineFixture::Frame(double dt) { engine_->Tick(dt < 0 ? frameTime : dt); }
+void EngineFixture::Frame(double dt) {
+    engine_->Tick(dt < 0 ? frameTime : dt);
+}
 
 void EngineFixture::Frames(int n) {
     for (int i = 0; i < n; ++i) Frame();

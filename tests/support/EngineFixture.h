@@ -12,7 +12,7 @@ namespace testing_support {
 
 // Owns an engine with an in-memory settings store and a fixed frame time, and runs frames.
 class EngineFixture : public ::testing::Test {
-protected:
+  protected:
     EngineFixture();
     ~EngineFixture() override;
 
@@ -38,7 +38,7 @@ protected:
 
     double frameTime = 0.02;
 
-private:
+  private:
     std::unique_ptr<platform::Engine> engine_;
 };
 

@@ -50,7 +50,6 @@ std::shared_ptr<game::MissionObjectives> LevelTexts(int levelsPerMode) {
     return texts;
 }
 
-
 }  // namespace
 
 std::string StatementOf(int mode, int level) {

@@ -7,7 +7,7 @@ namespace platform {
 // A local stand-in for a rewarded-video network. A test or the runner decides what the next video
 // does; the game sees only the network's calls and callbacks.
 class RewardedVideoSimulator {
-public:
+  public:
     enum class Outcome { Earned, ClosedEarly, NotReady };
 
     struct Callbacks {

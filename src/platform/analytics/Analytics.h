@@ -11,7 +11,7 @@ namespace platform {
 // the event has none), action, adType, network. Lines are flushed as written, so a killed run
 // keeps what it reported.
 class Analytics {
-public:
+  public:
     enum class Progression { Start = 1, Complete = 2, Fail = 3 };
     struct Record {
         std::string kind;  // "progression", "design", "ad"

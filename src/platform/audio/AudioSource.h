@@ -10,7 +10,7 @@ namespace platform {
 // Plays a clip; it counts as playing while the clip's length of game time runs (forever when
 // looping), so a time scale of 0 holds a sound where it is. One-shots play beside the clip.
 class AudioSource : public Component {
-public:
+  public:
     AssetRef<AudioClip> clip;
     float volume = 1.0f;
     bool loop = false;
@@ -36,7 +36,7 @@ public:
     void OnDisable() override { Stop(); }
     static void Describe(TypeBuilder<AudioSource>& t);
 
-private:
+  private:
     double startedAt_ = -1;  // game time of the last Play; < 0 when stopped
     float playingLength_ = 0;
     double pausedElapsed_ = -1;  // how far the clip had played when paused; < 0 when not paused

@@ -4,6 +4,8 @@
 
 namespace platform {
 
-void ActivationEvent::Describe(TypeBuilder<ActivationEvent>& t) { t.Field("onActivated", &ActivationEvent::onActivated); }
+void ActivationEvent::Describe(TypeBuilder<ActivationEvent>& t) {
+    t.Field("onActivated", &ActivationEvent::onActivated);
+}
 
 }  // namespace platform

@@ -9,7 +9,7 @@ class TypeBuilder;
 // Raises its authored event each time its object is switched on, so scene data can react to a
 // step or a panel appearing.
 class ActivationEvent : public Component {
-public:
+  public:
     Event<> onActivated;
 
     void OnEnable() override { onActivated.Invoke(); }

@@ -17,7 +17,9 @@ Component::~Component() {
     }
 }
 
-Transform& Component::transform() const { return owner_->transform(); }
+Transform& Component::transform() const {
+    return owner_->transform();
+}
 
 void Component::SetEnabled(bool value) {
     if (enabled_ == value) return;
@@ -59,7 +61,9 @@ RoutineHandle Component::StartRoutine(Routine routine) {
     return Engine::Current().routines().Start(*this, std::move(routine));
 }
 
-void Component::StopRoutine(RoutineHandle handle) { Engine::Current().routines().Stop(handle); }
+void Component::StopRoutine(RoutineHandle handle) {
+    Engine::Current().routines().Stop(handle);
+}
 
 void Component::StopAllRoutines() {
     if (routineHead_ != kNotListed) Engine::Current().routines().StopAllOf(*this, false);

@@ -23,7 +23,7 @@ enum HookBits : std::uint8_t {
 
 // A behaviour attached to a scene object. Owned by its object; lives as long as it.
 class Component {
-public:
+  public:
     Component() = default;
     // A copy (Instantiate) takes the authored state only: the engine bookkeeping starts fresh.
     Component(const Component& other) : enabled_(other.enabled_) {}
@@ -62,7 +62,7 @@ public:
 
     std::uint8_t hooks() const { return hooks_; }
 
-private:
+  private:
     friend class SceneObject;
     friend class Engine;
     friend class Scheduler;

@@ -35,7 +35,9 @@ Engine& Engine::Current() {
     return *g_current;
 }
 
-Engine* Engine::CurrentOrNull() { return g_current; }
+Engine* Engine::CurrentOrNull() {
+    return g_current;
+}
 
 SceneObject& Engine::CreateObject(std::string name) {
     return AddRoot(std::make_unique<SceneObject>(std::move(name)));
@@ -184,7 +186,8 @@ void Engine::Destroy(SceneObject& object) {
 
 void Engine::Destroy(Component& component) {
     if (component.destroyed_) return;
-    if (std::find(destroyComponents_.begin(), destroyComponents_.end(), &component) == destroyComponents_.end())
+    if (std::find(destroyComponents_.begin(), destroyComponents_.end(), &component) ==
+        destroyComponents_.end())
         destroyComponents_.push_back(&component);
 }
 
@@ -210,7 +213,8 @@ void Engine::Release(SceneObject& object) {
     if (SceneObject* parent = object.parent_) {
         owned = parent->DetachChild(object);
     } else {
-        auto it = std::find_if(roots_.begin(), roots_.end(), [&](const auto& p) { return p.get() == &object; });
+        auto it =
+            std::find_if(roots_.begin(), roots_.end(), [&](const auto& p) { return p.get() == &object; });
         if (it != roots_.end()) {
             owned = std::move(*it);
             roots_.erase(it);
@@ -257,7 +261,8 @@ void Engine::DestroyAllButSurvivors() {
     // scene that is already gone: everything off, then every OnDestroy, then the memory.
     for (SceneObject* o : doomed) {
         if (o->destroyPending_) {
-            destroyObjects_.erase(std::remove(destroyObjects_.begin(), destroyObjects_.end(), o), destroyObjects_.end());
+            destroyObjects_.erase(std::remove(destroyObjects_.begin(), destroyObjects_.end(), o),
+                                  destroyObjects_.end());
         }
         o->destroyPending_ = true;  // nothing switches it on again meanwhile
     }
@@ -266,13 +271,17 @@ void Engine::DestroyAllButSurvivors() {
     for (SceneObject* o : doomed) Release(*o);
 }
 
-void Engine::RequestSceneLoad(std::function<void()> load) { pendingLoad_ = std::move(load); }
+void Engine::RequestSceneLoad(std::function<void()> load) {
+    pendingLoad_ = std::move(load);
+}
 
 SettingsStore& Engine::Settings() {
     if (!settings_) settings_ = SettingsStore::InMemory();
     return *settings_;
 }
 
-void Engine::SetSettings(std::unique_ptr<SettingsStore> store) { settings_ = std::move(store); }
+void Engine::SetSettings(std::unique_ptr<SettingsStore> store) {
+    settings_ = std::move(store);
+}
 
 }  // namespace platform

@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "core/Scheduler.h"
 #include "core/SceneObject.h"
+#include "core/Scheduler.h"
 
 namespace platform {
 
@@ -28,7 +28,7 @@ struct Clock {
 // Owns the world (the root objects), drives frames and physics steps, and keeps the services the
 // engine provides to components. Single-threaded; one engine is current at a time.
 class Engine {
-public:
+  public:
     Engine();
     ~Engine();
     Engine(const Engine&) = delete;
@@ -69,7 +69,7 @@ public:
     enum class Phase { FixedStep, AfterLateUpdate, FrameStart };
     void AddSystem(Phase phase, std::function<void()> step);
 
-private:
+  private:
     friend class Component;
     friend class SceneObject;
     friend class Transform;

@@ -15,8 +15,8 @@ class Transform;
 class Component;
 
 // The argument an authored binding passes to its method.
-using BoundArgument = std::variant<std::monostate, bool, int, float, std::string, SceneObject*, Transform*, Vec3,
-                                   Component*, const void*>;
+using BoundArgument = std::variant<std::monostate, bool, int, float, std::string, SceneObject*, Transform*,
+                                   Vec3, Component*, const void*>;
 
 // One authored listener of an event: a target, the method resolved at load, and its argument.
 // `invoke` calls `method` (reflection's record of the member) on `component` (or on `target`).
@@ -34,7 +34,7 @@ struct EventBinding {
 // additions from the next invoke on.
 template <class... Args>
 class Event {
-public:
+  public:
     using ListenerId = std::uint64_t;
 
     void Invoke(Args... args) {
@@ -96,7 +96,7 @@ public:
     std::size_t ListenerCount() const { return listeners_.size() - removed_ + added_.size(); }
     bool Empty() const { return bindings_.empty() && ListenerCount() == 0; }
 
-private:
+  private:
     struct Listener {
         ListenerId id;
         std::function<void(Args...)> fn;

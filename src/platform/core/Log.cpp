@@ -27,11 +27,19 @@ void Write(LogLevel level, std::string_view text) {
 
 }  // namespace
 
-void Log::Info(std::string_view text) { Write(LogLevel::Info, text); }
-void Log::Error(std::string_view text) { Write(LogLevel::Error, text); }
-const std::vector<LogLine>& Log::Lines() { return State().lines; }
+void Log::Info(std::string_view text) {
+    Write(LogLevel::Info, text);
+}
+void Log::Error(std::string_view text) {
+    Write(LogLevel::Error, text);
+}
+const std::vector<LogLine>& Log::Lines() {
+    return State().lines;
+}
 
-bool Log::Contains(std::string_view text) { return Count(text) > 0; }
+bool Log::Contains(std::string_view text) {
+    return Count(text) > 0;
+}
 
 std::size_t Log::Count(std::string_view text) {
     const auto& lines = State().lines;
@@ -39,7 +47,11 @@ std::size_t Log::Count(std::string_view text) {
         std::count_if(lines.begin(), lines.end(), [&](const LogLine& l) { return l.text == text; }));
 }
 
-void Log::Clear() { State().lines.clear(); }
-void Log::SetSink(Sink sink) { State().sink = std::move(sink); }
+void Log::Clear() {
+    State().lines.clear();
+}
+void Log::SetSink(Sink sink) {
+    State().sink = std::move(sink);
+}
 
 }  // namespace platform

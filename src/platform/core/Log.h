@@ -17,7 +17,7 @@ struct LogLine {
 // The engine log: plain lines, kept (the most recent ones) so tests and the runner can read them,
 // and passed to an optional sink as they happen.
 class Log {
-public:
+  public:
     static void Info(std::string_view text);
     static void Error(std::string_view text);
 

@@ -6,7 +6,7 @@ namespace platform {
 
 // Seedable process-wide random source, so a run with the same seed plays the same way.
 class Random {
-public:
+  public:
     static void Seed(std::uint64_t seed) { Engine().seed(seed); }
     // Uniform in [min, max).
     static float Range(float min, float max) {
@@ -19,7 +19,7 @@ public:
     }
     static float Value() { return Range(0.0f, 1.0f); }
 
-private:
+  private:
     static std::mt19937_64& Engine() {
         static std::mt19937_64 engine{12345};
         return engine;

@@ -64,9 +64,11 @@ std::coroutine_handle<> StartChild(std::coroutine_handle<Promise> child, Routine
 // A timed sequence. Started on a component with StartRoutine, or awaited inside another sequence,
 // where it runs to its end before the awaiting one goes on.
 class [[nodiscard]] Routine {
-public:
+  public:
     struct promise_type : RoutinePromiseBase {
-        Routine get_return_object() { return Routine(std::coroutine_handle<promise_type>::from_promise(*this)); }
+        Routine get_return_object() {
+            return Routine(std::coroutine_handle<promise_type>::from_promise(*this));
+        }
         void return_void() noexcept {}
     };
     using Handle = std::coroutine_handle<promise_type>;
@@ -91,7 +93,7 @@ public:
 
     Handle Release() { return std::exchange(handle_, {}); }
 
-private:
+  private:
     explicit Routine(Handle h) : handle_(h) {}
     void Reset() {
         if (handle_) handle_.destroy();
@@ -103,7 +105,7 @@ private:
 // A child sequence that yields a value (a download's result, say). Only awaited, never started.
 template <class T>
 class [[nodiscard]] Task {
-public:
+  public:
     struct promise_type : RoutinePromiseBase {
         std::optional<T> value;
         Task get_return_object() { return Task(std::coroutine_handle<promise_type>::from_promise(*this)); }
@@ -130,7 +132,7 @@ public:
         return v ? std::move(*v) : T{};
     }
 
-private:
+  private:
     explicit Task(Handle h) : handle_(h) {}
     Handle handle_;
 };
@@ -150,17 +152,22 @@ struct WaitAwaiter {
     }
     void await_resume() const noexcept {}
 
-private:
+  private:
     void Park(RoutinePromiseBase& promise, std::coroutine_handle<> h);
 };
 
 // Waits `seconds` of game time; 0 or less resumes on the next frame.
 inline WaitAwaiter Wait(double seconds) {
-    return seconds > 0 ? WaitAwaiter{WaitKind::Seconds, seconds, {}} : WaitAwaiter{WaitKind::NextFrame, 0, {}};
+    return seconds > 0 ? WaitAwaiter{WaitKind::Seconds, seconds, {}}
+                       : WaitAwaiter{WaitKind::NextFrame, 0, {}};
 }
-inline WaitAwaiter NextFrame() { return {WaitKind::NextFrame, 0, {}}; }
+inline WaitAwaiter NextFrame() {
+    return {WaitKind::NextFrame, 0, {}};
+}
 // Resumes at the end of this frame, after the animators.
-inline WaitAwaiter EndOfFrame() { return {WaitKind::EndOfFrame, 0, {}}; }
+inline WaitAwaiter EndOfFrame() {
+    return {WaitKind::EndOfFrame, 0, {}};
+}
 // Resumes once the predicate holds, tested once per frame; no wait when it already holds.
 inline WaitAwaiter WaitUntil(std::function<bool()> predicate) {
     return {WaitKind::Until, 0, std::move(predicate)};

@@ -27,7 +27,8 @@ void SceneObject::SetActive(bool value) {
 }
 
 void SceneObject::RefreshActive() {
-    const bool should = activeSelf_ && inWorld_ && !destroyPending_ && (!parent_ || parent_->activeInHierarchy_);
+    const bool should =
+        activeSelf_ && inWorld_ && !destroyPending_ && (!parent_ || parent_->activeInHierarchy_);
     if (should != activeInHierarchy_) PropagateActivation(should);
 }
 
@@ -83,7 +84,8 @@ SceneObject& SceneObject::AddChild(std::unique_ptr<SceneObject> child) {
 }
 
 std::unique_ptr<SceneObject> SceneObject::DetachChild(SceneObject& child) {
-    auto it = std::find_if(children_.begin(), children_.end(), [&](const auto& p) { return p.get() == &child; });
+    auto it =
+        std::find_if(children_.begin(), children_.end(), [&](const auto& p) { return p.get() == &child; });
     if (it == children_.end()) return nullptr;
     std::unique_ptr<SceneObject> out = std::move(*it);
     children_.erase(it);

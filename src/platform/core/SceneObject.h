@@ -14,7 +14,7 @@ class Engine;
 
 // A node of the scene graph: name, tag, layer, active switch, children and components in order.
 class SceneObject {
-public:
+  public:
     explicit SceneObject(std::string name = "Object");
     ~SceneObject();
     SceneObject(const SceneObject&) = delete;
@@ -60,7 +60,7 @@ public:
     T* GetComponentInParent() const;
     const std::vector<std::unique_ptr<Component>>& Components() const { return components_; }
 
-private:
+  private:
     friend class Engine;
     friend class Transform;
     friend class Component;

@@ -73,7 +73,9 @@ Scheduler::Scheduler() {
     endOfFrameSpare_.reserve(64);
 }
 
-Scheduler::~Scheduler() { StopAll(); }
+Scheduler::~Scheduler() {
+    StopAll();
+}
 
 RoutineHandle Scheduler::Start(Component& owner, Routine routine, bool endsWithObject) {
     auto h = routine.Release();
@@ -125,8 +127,10 @@ void Scheduler::Free(std::uint32_t idx) {
     auto top = s.top;
     Component* owner = s.owner;
     // Unlink from the owner's list.
-    if (s.prevOwned != kNone) slots_[s.prevOwned].nextOwned = s.nextOwned;
-    else if (owner) owner->routineHead_ = s.nextOwned == kNone ? Component::kNotListed : s.nextOwned;
+    if (s.prevOwned != kNone)
+        slots_[s.prevOwned].nextOwned = s.nextOwned;
+    else if (owner)
+        owner->routineHead_ = s.nextOwned == kNone ? Component::kNotListed : s.nextOwned;
     if (s.nextOwned != kNone) slots_[s.nextOwned].prevOwned = s.prevOwned;
     s.top = {};
     s.resumeAt = {};

@@ -15,7 +15,7 @@ class Component;
 // Keeps every running timed sequence. Sleeping sequences sit in a queue ordered by wake time, so a
 // frame in which none is due costs one comparison.
 class Scheduler {
-public:
+  public:
     Scheduler();
     ~Scheduler();
     Scheduler(const Scheduler&) = delete;
@@ -45,7 +45,7 @@ public:
         frame_ = frame;
     }
 
-private:
+  private:
     static constexpr std::uint32_t kNone = 0xffffffffu;
     struct Slot {
         std::coroutine_handle<> top;

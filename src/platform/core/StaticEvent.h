@@ -13,7 +13,7 @@ namespace platform {
 // the list it loaded even if listeners change meanwhile.
 template <class... Args>
 class StaticEvent {
-public:
+  public:
     template <class T>
     void Add(T* object, void (T::*method)(Args...)) {
         Listener l{object, KeyOf(method), [object, method](Args... a) { (object->*method)(a...); }};
@@ -49,7 +49,7 @@ public:
     }
     void Clear() { list_.store(nullptr); }
 
-private:
+  private:
     using MethodKey = std::array<unsigned char, 2 * sizeof(void*)>;
     struct Listener {
         const void* object;

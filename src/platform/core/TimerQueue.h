@@ -17,7 +17,7 @@ struct Timer {
 // their length's lane and leave from its front, in constant time. Other lengths go to a binary
 // heap, whose pops cost a walk down its depth.
 class TimerQueue {
-public:
+  public:
     TimerQueue();
     // The front's wake time, infinity when empty: the one load a frame with nothing due costs.
     double NextWake() const { return nextWake_; }
@@ -27,7 +27,7 @@ public:
     void Pop();
     void Clear();
 
-private:
+  private:
     static constexpr int kLanes = 8;
     static constexpr int kHeap = kLanes;
     struct Lane {

@@ -12,8 +12,12 @@ Transform* Transform::Parent() const {
     return p ? &p->transform() : nullptr;
 }
 
-std::size_t Transform::ChildCount() const { return owner_->ChildCount(); }
-Transform& Transform::Child(std::size_t i) const { return owner_->Child(i).transform(); }
+std::size_t Transform::ChildCount() const {
+    return owner_->ChildCount();
+}
+Transform& Transform::Child(std::size_t i) const {
+    return owner_->Child(i).transform();
+}
 
 Vec3 Transform::position() const {
     const Transform* p = Parent();
@@ -40,7 +44,9 @@ Vec3 Transform::lossyScale() const {
     return p ? p->lossyScale() * localScale : localScale;
 }
 
-Vec3 Transform::TransformPoint(const Vec3& local) const { return position() + rotation() * (lossyScale() * local); }
+Vec3 Transform::TransformPoint(const Vec3& local) const {
+    return position() + rotation() * (lossyScale() * local);
+}
 
 Vec3 Transform::InverseTransformPoint(const Vec3& world) const {
     return (glm::inverse(rotation()) * (world - position())) / lossyScale();

@@ -9,7 +9,7 @@ class SceneObject;
 
 // Position, rotation and scale of a scene object, local to its parent.
 class Transform {
-public:
+  public:
     explicit Transform(SceneObject& owner) : owner_(&owner) {}
     Transform(const Transform&) = delete;
     Transform& operator=(const Transform&) = delete;
@@ -49,7 +49,7 @@ public:
     // stays; otherwise the local values stay.
     void SetParent(Transform* parent, bool keepWorld = true);
 
-private:
+  private:
     SceneObject* owner_;
 };
 

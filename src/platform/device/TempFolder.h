@@ -7,7 +7,7 @@ namespace platform {
 // A fresh, private folder under the system's temporary folder, removed with everything in it when
 // this object goes. For runs that must not touch the player's data, and for tests.
 class TempFolder {
-public:
+  public:
     // Throws std::runtime_error when no folder can be made.
     explicit TempFolder(const std::string& prefix = "campus");
     ~TempFolder();
@@ -16,7 +16,7 @@ public:
 
     const std::filesystem::path& path() const { return path_; }
 
-private:
+  private:
     std::filesystem::path path_;
 };
 

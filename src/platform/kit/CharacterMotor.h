@@ -9,7 +9,7 @@ class TypeBuilder;
 // The third-person kit's character movement: steers its object from the movement axes each frame
 // ("Horizontal" along world X, "Vertical" along world Z), with the switches the game locks it by.
 class CharacterMotor : public Component {
-public:
+  public:
     struct SpeedSettings {
         bool walkByDefault = false;
         float walkSpeed = 1.5f;
@@ -34,7 +34,7 @@ public:
     void Update() override;
     static void Describe(TypeBuilder<CharacterMotor>& t);
 
-private:
+  private:
     bool moving_ = false;
 };
 

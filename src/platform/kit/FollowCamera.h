@@ -13,7 +13,7 @@ class Camera;
 // The third-person kit's camera rig: follows a target from behind with the values of its current
 // named state ("Default", "FrontView", ...).
 class FollowCamera : public Component {
-public:
+  public:
     struct CameraState {
         std::string name = "Default";
         float height = 1.5f;

@@ -14,7 +14,7 @@ class PhysicsWorld;
 // the components of both objects) at each physics step. Sizes are local: the object's scale and
 // rotation apply.
 class Collider : public Component {
-public:
+  public:
     bool isTrigger = false;
     Vec3 center{0.0f};
 
@@ -32,7 +32,7 @@ public:
     void OnDisable() override;
     ~Collider() override;
 
-private:
+  private:
     friend class PhysicsWorld;
     // The world this collider is registered in. A copy (Instantiate) starts unregistered.
     struct Registration {
@@ -46,7 +46,7 @@ private:
 };
 
 class BoxCollider : public Collider {
-public:
+  public:
     Vec3 size{1.0f};
     Shape shape() const override { return Shape::Box; }
     Vec3 ClosestPoint(const Vec3& world) const override;
@@ -55,7 +55,7 @@ public:
 };
 
 class SphereCollider : public Collider {
-public:
+  public:
     float radius = 0.5f;
     Shape shape() const override { return Shape::Sphere; }
     Vec3 ClosestPoint(const Vec3& world) const override;
@@ -66,7 +66,7 @@ public:
 // Upright along the object's local Y axis: a cylinder of `height` end to end, capped by half
 // spheres of `radius`.
 class CapsuleCollider : public Collider {
-public:
+  public:
     float radius = 0.5f;
     float height = 2.0f;
     Shape shape() const override { return Shape::Capsule; }

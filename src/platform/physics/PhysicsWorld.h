@@ -22,7 +22,7 @@ class Engine;
 // A collider that stops being live (disabled, switched off, destroyed) leaves its overlaps without
 // any callback, and no callback names it afterwards.
 class PhysicsWorld {
-public:
+  public:
     // The engine's world, created and hooked into its physics step when it has none yet.
     static PhysicsWorld& Of(Engine& engine);
     // The engine's world, or nullptr when no collider has gone live in it.
@@ -39,7 +39,7 @@ public:
     void Add(Collider& collider);
     void Remove(Collider& collider);
 
-private:
+  private:
     using Pair = std::pair<std::uint64_t, std::uint64_t>;  // (trigger id, other id)
     Collider* Lookup(std::uint64_t id) const;
     void Deliver(const Pair& pair, bool enter);

@@ -10,7 +10,7 @@ class TypeBuilder;
 // asked. A kinematic body is moved only by the game. No collision response: the game's bodies
 // (balls, thrown things) need flight, not stacking.
 class RigidBody : public Component {
-public:
+  public:
     Vec3 velocity{0.0f};
     float mass = 1.0f;
     float drag = 0.0f;  // share of velocity lost per second

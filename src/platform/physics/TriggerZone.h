@@ -11,7 +11,7 @@ class TypeBuilder;
 // Raises its event when an object with the given tag ("Player") enters the trigger collider on the
 // same object, so levels can react to the player reaching a place.
 class TriggerZone : public Component {
-public:
+  public:
     std::string requiredTag = "Player";
     bool once = true;  // onEnter fires the first time only
     Event<> onEnter;
@@ -23,7 +23,7 @@ public:
     void OnTriggerExit(Collider& other) override;
     static void Describe(TypeBuilder<TriggerZone>& t);
 
-private:
+  private:
     bool fired_ = false;
 };
 

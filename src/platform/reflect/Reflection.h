@@ -39,7 +39,23 @@ struct AssetRef {
     explicit operator bool() const { return static_cast<bool>(data); }
 };
 
-enum class FieldKind { Bool, Int, Float, String, Vec3, Color, Enum, Object, Transform, Component, Asset, AssetPath, Array, Record, Event };
+enum class FieldKind {
+    Bool,
+    Int,
+    Float,
+    String,
+    Vec3,
+    Color,
+    Enum,
+    Object,
+    Transform,
+    Component,
+    Asset,
+    AssetPath,
+    Array,
+    Record,
+    Event
+};
 
 struct FieldType {
     FieldKind kind = FieldKind::Int;
@@ -137,7 +153,9 @@ template <class... A>
 struct IsEvent<Event<A...>> : std::true_type {};
 
 template <class T>
-concept Describable = requires(TypeBuilder<T>& b) { T::Describe(b); };
+concept Describable = requires(TypeBuilder<T>& b) {
+    T::Describe(b);
+};
 
 // Authored names of an enum, declared beside the enum as
 //   template <> inline const EnumNames EnumNamesOf<MyEnum> = {{"A", 0}, {"B", 1}};
@@ -220,16 +238,24 @@ FieldType FieldTypeOf() {
 template <class A>
 constexpr ArgKind ArgKindOf() {
     using D = std::remove_cvref_t<A>;
-    if constexpr (std::is_same_v<D, bool>) return ArgKind::Bool;
-    else if constexpr (std::is_same_v<D, int>) return ArgKind::Int;
-    else if constexpr (std::is_same_v<D, float>) return ArgKind::Float;
-    else if constexpr (std::is_same_v<D, std::string>) return ArgKind::String;
-    else if constexpr (std::is_same_v<D, SceneObject*>) return ArgKind::Object;
-    else if constexpr (std::is_same_v<D, Transform*>) return ArgKind::Transform;
-    else if constexpr (std::is_same_v<D, Vec3>) return ArgKind::Vec3;
+    if constexpr (std::is_same_v<D, bool>)
+        return ArgKind::Bool;
+    else if constexpr (std::is_same_v<D, int>)
+        return ArgKind::Int;
+    else if constexpr (std::is_same_v<D, float>)
+        return ArgKind::Float;
+    else if constexpr (std::is_same_v<D, std::string>)
+        return ArgKind::String;
+    else if constexpr (std::is_same_v<D, SceneObject*>)
+        return ArgKind::Object;
+    else if constexpr (std::is_same_v<D, Transform*>)
+        return ArgKind::Transform;
+    else if constexpr (std::is_same_v<D, Vec3>)
+        return ArgKind::Vec3;
     else if constexpr (std::is_pointer_v<D> && std::is_base_of_v<Component, std::remove_pointer_t<D>>)
         return ArgKind::Component;
-    else static_assert(sizeof(A) == 0, "this argument type cannot be bound");
+    else
+        static_assert(sizeof(A) == 0, "this argument type cannot be bound");
 }
 
 // The stored argument in the C++ type the method takes.
@@ -245,7 +271,7 @@ decltype(auto) BoundValue(const BoundArgument& arg) {
 
 template <class T>
 class TypeBuilder {
-public:
+  public:
     explicit TypeBuilder(RecordInfo& record, TypeInfo* type = nullptr) : record_(record), type_(type) {}
 
     template <class M>
@@ -296,7 +322,7 @@ public:
         return *this;
     }
 
-private:
+  private:
     void Add(MethodInfo m) {
         if (type_) {
             std::string key = m.name;
@@ -321,7 +347,7 @@ const RecordInfo& RecordOf() {
 
 // Every component type by name; filled once at start-up (see the game's component list).
 class TypeRegistry {
-public:
+  public:
     static TypeRegistry& Instance();
 
     template <class T>
@@ -350,7 +376,7 @@ public:
     const TypeInfo* Of(const Component& c) const { return Find(std::type_index(typeid(c))); }
     std::vector<const TypeInfo*> All() const;
 
-private:
+  private:
     TypeInfo& Add(std::unique_ptr<TypeInfo> info);
     std::map<std::string, std::unique_ptr<TypeInfo>, std::less<>> byName_;
     std::map<std::type_index, TypeInfo*> byType_;

@@ -7,7 +7,7 @@ class TypeBuilder;
 
 // A view into the world. The headless game keeps its settings; a window front end draws with them.
 class Camera : public Component {
-public:
+  public:
     float farClipPlane = 1000.0f;
     float nearClipPlane = 0.3f;
     float fieldOfView = 60.0f;

@@ -34,7 +34,9 @@ void AssetCache::SetContentRoot(std::filesystem::path root) {
     Clear();
 }
 
-const std::filesystem::path& AssetCache::ContentRoot() { return State().root; }
+const std::filesystem::path& AssetCache::ContentRoot() {
+    return State().root;
+}
 
 std::shared_ptr<void> AssetCache::LoadRecord(std::string_view relativePath, const RecordInfo& record,
                                              std::shared_ptr<void> (*make)()) {
@@ -63,8 +65,12 @@ std::shared_ptr<void> AssetCache::LoadRecord(std::string_view relativePath, cons
     return data;
 }
 
-std::size_t AssetCache::Size() { return State().entries.size(); }
+std::size_t AssetCache::Size() {
+    return State().entries.size();
+}
 
-void AssetCache::Clear() { State().entries.clear(); }
+void AssetCache::Clear() {
+    State().entries.clear();
+}
 
 }  // namespace platform

@@ -13,7 +13,7 @@ namespace platform {
 // Data assets (level texts, catalogues, poses) read once per path and shared read-only by every
 // user. A data asset is a JSON object whose keys are the fields of T's Describe.
 class AssetCache {
-public:
+  public:
     // Where scenes, prefabs and assets are found; setting it empties the cache.
     static void SetContentRoot(std::filesystem::path root);
     static const std::filesystem::path& ContentRoot();

@@ -16,8 +16,12 @@ namespace platform::scene_io {
 namespace {
 using Json = nlohmann::json;
 
-const Json& J(const JsonNode* n) { return *reinterpret_cast<const Json*>(n); }
-const JsonNode* N(const Json& j) { return reinterpret_cast<const JsonNode*>(&j); }
+const Json& J(const JsonNode* n) {
+    return *reinterpret_cast<const Json*>(n);
+}
+const JsonNode* N(const Json& j) {
+    return reinterpret_cast<const JsonNode*>(&j);
+}
 
 std::string Shown(const Json& v) {
     switch (v.type()) {
@@ -140,7 +144,9 @@ Component* ReadComponentRef(const ReadContext& ctx, const Json& v, bool (*accept
     return c;
 }
 
-void InvokeSetActive(const EventBinding& b) { b.target->SetActive(std::get<bool>(b.argument)); }
+void InvokeSetActive(const EventBinding& b) {
+    b.target->SetActive(std::get<bool>(b.argument));
+}
 
 const char* ArgKindName(ArgKind k) {
     switch (k) {
@@ -237,8 +243,9 @@ EventBinding ReadBinding(const ReadContext& ctx, const Json& b) {
 
     if (!component) {
         if (out.methodName != "SetActive") {
-            Fail(ctx.file, N(*method), "scene objects have no bindable method \"" + out.methodName +
-                                           "\" (only SetActive); a component's method needs \"component\"");
+            Fail(ctx.file, N(*method),
+                 "scene objects have no bindable method \"" + out.methodName +
+                     "\" (only SetActive); a component's method needs \"component\"");
         }
         if (!arg) Fail(ctx.file, N(b), "SetActive takes true or false; no \"arg\" given");
         out.argument.emplace<bool>(ReadBool(ctx, *arg));
@@ -423,12 +430,18 @@ bool ReadEarly(const ReadContext& ctx, const FieldType& t, void* address, const 
 
 }  // namespace
 
-bool ReadBool(const ReadContext& ctx, const JsonNode* value) { return ReadBool(ctx, J(value)); }
-int ReadInt(const ReadContext& ctx, const JsonNode* value) { return ReadInt(ctx, J(value)); }
+bool ReadBool(const ReadContext& ctx, const JsonNode* value) {
+    return ReadBool(ctx, J(value));
+}
+int ReadInt(const ReadContext& ctx, const JsonNode* value) {
+    return ReadInt(ctx, J(value));
+}
 const std::string& ReadString(const ReadContext& ctx, const JsonNode* value) {
     return ReadString(ctx, J(value));
 }
-Vec3 ReadVec3(const ReadContext& ctx, const JsonNode* value) { return ReadVec3(ctx, J(value)); }
+Vec3 ReadVec3(const ReadContext& ctx, const JsonNode* value) {
+    return ReadVec3(ctx, J(value));
+}
 
 void ReadComponent(const ReadContext& ctx, const TypeInfo& type, Component& component, const JsonNode* fields,
                    bool listEntry, std::vector<DeferredField>& later) {

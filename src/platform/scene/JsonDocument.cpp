@@ -1,9 +1,9 @@
 #include "scene/JsonDocument.h"
 
 #include <fstream>
+#include <nlohmann/json.hpp>
 #include <utility>
 #include <vector>
-#include <nlohmann/json.hpp>
 
 #include "scene/SceneError.h"
 
@@ -11,7 +11,9 @@ namespace platform::scene_io {
 namespace {
 using Json = nlohmann::json;
 
-const Json& J(const JsonNode* n) { return *reinterpret_cast<const Json*>(n); }
+const Json& J(const JsonNode* n) {
+    return *reinterpret_cast<const Json*>(n);
+}
 
 void AppendToken(std::string& out, std::string_view key) {
     out += '/';
@@ -49,7 +51,7 @@ bool FindPath(const Json& at, const Json* target, std::string& out) {
 // past the limit (so no reader recursion can run away) and a key written twice in one object
 // (which the plain parse would silently resolve to the last value).
 class TreeBuilder {
-public:
+  public:
     TreeBuilder(Json& root, int maxDepth) : root_(root), maxDepth_(maxDepth) { stack_.reserve(16); }
 
     bool null() { return Put(nullptr) != nullptr; }
@@ -85,7 +87,7 @@ public:
     std::size_t byte_ = 0;
     std::string what_;
 
-private:
+  private:
     template <class V>
     Json* Put(V&& v) {
         if (stack_.empty()) {
@@ -133,7 +135,9 @@ JsonDocument::JsonDocument(JsonDocument&&) noexcept = default;
 JsonDocument& JsonDocument::operator=(JsonDocument&&) noexcept = default;
 JsonDocument::~JsonDocument() = default;
 
-const JsonNode* JsonDocument::Root() const { return reinterpret_cast<const JsonNode*>(&tree_->value); }
+const JsonNode* JsonDocument::Root() const {
+    return reinterpret_cast<const JsonNode*>(&tree_->value);
+}
 
 JsonDocument JsonDocument::ReadFile(const std::filesystem::path& fullPath, const std::string& name) {
     std::ifstream in(fullPath, std::ios::binary | std::ios::ate);

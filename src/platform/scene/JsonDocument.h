@@ -16,7 +16,7 @@ namespace platform::scene_io {
 struct JsonNode;
 
 class JsonDocument {
-public:
+  public:
     // Deeper documents are refused before parsing, so no reader recursion can run away.
     static constexpr int kMaxDepth = 64;
 
@@ -31,7 +31,7 @@ public:
 
     const JsonNode* Root() const;
 
-private:
+  private:
     struct Tree;
     explicit JsonDocument(std::unique_ptr<Tree> tree);
     std::unique_ptr<Tree> tree_;

@@ -15,7 +15,7 @@ namespace platform::scene_io {
 // in the slot: no allocation per object, and a miss never reads the other objects' names. Names are
 // views of the objects' own names, which stay put once indexed.
 class ObjectIndex {
-public:
+  public:
     void Reserve(std::size_t n);
     // Under its current parent (none: a root of the load). The first of two same-named siblings
     // wins, as with SceneObject::Find.
@@ -25,7 +25,7 @@ public:
     // step is missing or empty.
     SceneObject* Walk(SceneObject* from, std::string_view path) const;
 
-private:
+  private:
     struct Slot {
         std::uint64_t hash = 0;
         const SceneObject* parent = nullptr;

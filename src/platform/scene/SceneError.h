@@ -7,7 +7,7 @@ namespace platform {
 // file, the JSON location and what is wrong, e.g.
 //   scenes/menu.json: /objects/2/components/0/_UIManager: no object at path "HUD"
 class SceneError : public std::runtime_error {
-public:
+  public:
     using std::runtime_error::runtime_error;
 };
 

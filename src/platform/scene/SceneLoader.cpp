@@ -23,8 +23,12 @@ using scene_io::ObjectIndex;
 using scene_io::ReadContext;
 using scene_io::SourceFile;
 
-const Json& J(const JsonNode* n) { return *reinterpret_cast<const Json*>(n); }
-const JsonNode* N(const Json& j) { return reinterpret_cast<const JsonNode*>(&j); }
+const Json& J(const JsonNode* n) {
+    return *reinterpret_cast<const Json*>(n);
+}
+const JsonNode* N(const Json& j) {
+    return reinterpret_cast<const JsonNode*>(&j);
+}
 
 std::string Normal(std::string_view path) {
     return std::filesystem::path(path).lexically_normal().generic_string();
@@ -102,28 +106,28 @@ ObjectKeys Scan(const Json& j, const SourceFile& file) {
 }
 
 class Builder {
-public:
+  public:
     std::vector<std::unique_ptr<SceneObject>> Build(const SourceFile& scene);
 
-private:
-  SceneObject& BuildObject(const Json& j, SceneObject* parent, const SourceFile& file,
-                           const InstanceLayer* outer);
-  SceneObject& BuildInstance(const Json& j, const ObjectKeys& keys, SceneObject* parent,
-                             const SourceFile& file, const InstanceLayer* outer);
-  static void ApplySettings(SceneObject& o, const ObjectKeys& k, const SourceFile& file);
-  static void ReadTransform(Transform& t, const Json& j, const SourceFile& file);
-  void AddComponents(SceneObject& o, const Json& list, const SourceFile& file);
-  void ApplyOverrides(SceneObject& root, const Json& overrides, const SourceFile& file,
-                      const std::string& prefab);
-  const Prefab& LoadPrefab(const Json& pathValue, const Json& instance, const SourceFile& file);
-  SceneObject& Attach(std::unique_ptr<SceneObject> owned, SceneObject* parent);
-  ReadContext Context(const SourceFile& file) const { return ReadContext{file, &index_}; }
+  private:
+    SceneObject& BuildObject(const Json& j, SceneObject* parent, const SourceFile& file,
+                             const InstanceLayer* outer);
+    SceneObject& BuildInstance(const Json& j, const ObjectKeys& keys, SceneObject* parent,
+                               const SourceFile& file, const InstanceLayer* outer);
+    static void ApplySettings(SceneObject& o, const ObjectKeys& k, const SourceFile& file);
+    static void ReadTransform(Transform& t, const Json& j, const SourceFile& file);
+    void AddComponents(SceneObject& o, const Json& list, const SourceFile& file);
+    void ApplyOverrides(SceneObject& root, const Json& overrides, const SourceFile& file,
+                        const std::string& prefab);
+    const Prefab& LoadPrefab(const Json& pathValue, const Json& instance, const SourceFile& file);
+    SceneObject& Attach(std::unique_ptr<SceneObject> owned, SceneObject* parent);
+    ReadContext Context(const SourceFile& file) const { return ReadContext{file, &index_}; }
 
-  std::vector<std::unique_ptr<SceneObject>> roots_;
-  ObjectIndex index_;
-  std::vector<DeferredField> later_;
-  std::deque<SourceFile> prefabFiles_;  // one per instance; deferred fields point at them
-  std::unordered_map<std::string, std::unique_ptr<Prefab>> prefabs_;
+    std::vector<std::unique_ptr<SceneObject>> roots_;
+    ObjectIndex index_;
+    std::vector<DeferredField> later_;
+    std::deque<SourceFile> prefabFiles_;  // one per instance; deferred fields point at them
+    std::unordered_map<std::string, std::unique_ptr<Prefab>> prefabs_;
 };
 
 std::vector<std::unique_ptr<SceneObject>> Builder::Build(const SourceFile& scene) {
@@ -256,14 +260,16 @@ const Prefab& Builder::LoadPrefab(const Json& pathValue, const Json& instance, c
     where.name = key;
     where.usedBy = &file;
     where.usedAt = N(instance);
-    auto prefab = std::make_unique<Prefab>(Prefab{[&] {
-        try {
-            return JsonDocument::ReadFile(AssetCache::ContentRoot() / key, key);
-        } catch (const SceneError& e) {
-            throw SceneError(std::string(e.what()) + " (the prefab used at " + file.name + ": " +
-                             scene_io::PointerOf(file, N(pathValue)) + ")");
-        }
-    }(), key, nullptr});
+    auto prefab = std::make_unique<Prefab>(
+        Prefab{[&] {
+                   try {
+                       return JsonDocument::ReadFile(AssetCache::ContentRoot() / key, key);
+                   } catch (const SceneError& e) {
+                       throw SceneError(std::string(e.what()) + " (the prefab used at " + file.name + ": " +
+                                        scene_io::PointerOf(file, N(pathValue)) + ")");
+                   }
+               }(),
+               key, nullptr});
     where.root = prefab->doc.Root();
     const Json& top = J(prefab->doc.Root());
     if (!top.is_object()) Fail(where, N(top), "expected {\"objects\": [one root]}, got " + Shown(top));
@@ -339,7 +345,7 @@ std::vector<std::unique_ptr<SceneObject>> SceneLoader::LoadFile(const std::strin
 }
 
 std::vector<std::unique_ptr<SceneObject>> SceneLoader::LoadString(std::string_view json,
-                                                                   const std::string& nameForMessages) {
+                                                                  const std::string& nameForMessages) {
     const JsonDocument doc = JsonDocument::Parse(json, nameForMessages);
     return Build(doc, nameForMessages);
 }

@@ -27,11 +27,11 @@ namespace platform {
 // detached trees, fully built, whose components have run no hook yet. Any fault throws one
 // SceneError naming the file, the JSON location and what is wrong, and leaves nothing behind.
 class SceneLoader {
-public:
+  public:
     // `path` is under the content root (or absolute); messages name it as given.
     static std::vector<std::unique_ptr<SceneObject>> LoadFile(const std::string& path);
     static std::vector<std::unique_ptr<SceneObject>> LoadString(std::string_view json,
-                                                                 const std::string& nameForMessages);
+                                                                const std::string& nameForMessages);
 
     // The build list {"scenes": ["scenes/splash.json", ...]}: scene paths in build order.
     static std::vector<std::string> ReadBuildList(const std::string& path);

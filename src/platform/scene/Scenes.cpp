@@ -68,7 +68,9 @@ void Scenes::LoadBuildList() {
     s.listRead = true;
 }
 
-const std::vector<std::string>& Scenes::BuildList() { return State().buildList; }
+const std::vector<std::string>& Scenes::BuildList() {
+    return State().buildList;
+}
 
 void Scenes::Load(int buildIndex) {
     std::string path;
@@ -95,8 +97,12 @@ void Scenes::LoadNow(int buildIndex) {
     Replace(buildIndex, std::move(roots));
 }
 
-int Scenes::ActiveIndex() { return State().active; }
+int Scenes::ActiveIndex() {
+    return State().active;
+}
 
-const std::string& Scenes::LastError() { return State().lastError; }
+const std::string& Scenes::LastError() {
+    return State().lastError;
+}
 
 }  // namespace platform

@@ -10,7 +10,7 @@ namespace platform {
 // The game's scenes by build index, from the build list (build.json under the content root:
 // {"scenes": ["scenes/splash.json", ...]}).
 class Scenes {
-public:
+  public:
     // Also forgets the build list, the active scene and the cached data assets: a new root is a
     // new game.
     static void SetContentRoot(std::filesystem::path root);

@@ -8,7 +8,7 @@ class TypeBuilder;
 
 // A clickable button. A click reaches onClick only while the button is live and interactable.
 class Button : public Component {
-public:
+  public:
     bool interactable = true;
     Event<> onClick;
 
@@ -18,7 +18,7 @@ public:
 
     static void Describe(TypeBuilder<Button>& t);
 
-private:
+  private:
     // Bindable methods return nothing; an authored "Click" discards the result.
     void ClickFromEvent() { Click(); }
 };

@@ -9,7 +9,7 @@ namespace platform {
 
 // A picture of the UI. Its fill amount (how much of it shows, for bars) stays within 0..1.
 class Image : public Component {
-public:
+  public:
     Color color;
     AssetPath sprite;
 
@@ -20,7 +20,7 @@ public:
     void Awake() override { SetFillAmount(fillAmount_); }
     static void Describe(TypeBuilder<Image>& t);
 
-private:
+  private:
     float fillAmount_ = 1.0f;
 };
 

@@ -11,7 +11,7 @@ class TypeBuilder;
 // A text input field of the UI. Its text holds at most characterLimit characters (0: no limit),
 // counted as UTF-8 characters, not bytes.
 class InputField : public Component {
-public:
+  public:
     std::string text;
     int characterLimit = 0;
     bool interactable = true;
@@ -27,7 +27,7 @@ public:
     void Awake() override;
     static void Describe(TypeBuilder<InputField>& t);
 
-private:
+  private:
     std::string Limited(const std::string& value) const;
 };
 

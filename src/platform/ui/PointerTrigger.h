@@ -11,7 +11,7 @@ class TypeBuilder;
 // with PointerDown; Drag reports moves while pressed; PointerUp ends it, and is a click when the
 // press began on this object. Nothing is reported while the component is not live.
 class PointerTrigger : public Component {
-public:
+  public:
     Event<Vec3> onPointerDown;
     Event<Vec3> onDrag;
     Event<Vec3> onPointerUp;
@@ -30,7 +30,7 @@ public:
     void OnDisable() override { pressed_ = false; }
     static void Describe(TypeBuilder<PointerTrigger>& t);
 
-private:
+  private:
     // Bindable methods return nothing; authored calls discard whether the event was taken.
     void PointerDownFromEvent(const Vec3& p) { PointerDown(p); }
     void DragFromEvent(const Vec3& p) { Drag(p); }

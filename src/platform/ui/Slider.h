@@ -9,7 +9,7 @@ class TypeBuilder;
 // A slider of the UI (volume, progress). Its value stays within minValue..maxValue; a change of
 // value raises onValueChanged with the new value.
 class Slider : public Component {
-public:
+  public:
     float minValue = 0.0f;
     float maxValue = 1.0f;
     float value = 0.0f;
@@ -28,7 +28,7 @@ public:
     void Awake() override;
     static void Describe(TypeBuilder<Slider>& t);
 
-private:
+  private:
     float Clamp(float v) const;
 };
 

@@ -7,7 +7,7 @@ namespace platform {
 
 // A picture drawn in the world (as opposed to the UI). The headless game keeps what it shows.
 class SpriteRenderer : public Component {
-public:
+  public:
     AssetPath sprite;
     Color color;
     bool flipX = false;

@@ -10,7 +10,7 @@ class TypeBuilder;
 
 // A text element of the UI.
 class Text : public Component {
-public:
+  public:
     std::string text;
     Color color;
     static void Describe(TypeBuilder<Text>& t);
