@@ -60,8 +60,8 @@ void Bot::BeforeFrame(platform::Engine& engine) {
         const double elapsed = now - stepStart_;
         if (!Step(engine, step, elapsed)) {
             if (step.kind != WalkStep::Kind::Wait && elapsed > step.seconds) {
-                platform::Input::SetAxis("Horizontal", 0);
-                platform::Input::SetAxis("Vertical", 0);
+                platform::Engine::Current().input().SetAxis("Horizontal", 0);
+                platform::Engine::Current().input().SetAxis("Vertical", 0);
                 failure_ = step.where + ": gave up after " + std::to_string(static_cast<int>(step.seconds)) +
                            " s: " + Describe(step);
             }
@@ -88,12 +88,12 @@ bool Bot::Step(platform::Engine& engine, const WalkStep& step, double elapsed) {
                 target->transform().position() - gm->_CurrentPlayer->transform().position();
             const float dist = std::sqrt(d.x * d.x + d.z * d.z);
             if (dist <= step.radius) {
-                platform::Input::SetAxis("Horizontal", 0);
-                platform::Input::SetAxis("Vertical", 0);
+                platform::Engine::Current().input().SetAxis("Horizontal", 0);
+                platform::Engine::Current().input().SetAxis("Vertical", 0);
                 return true;
             }
-            platform::Input::SetAxis("Horizontal", d.x / dist);
-            platform::Input::SetAxis("Vertical", d.z / dist);
+            platform::Engine::Current().input().SetAxis("Horizontal", d.x / dist);
+            platform::Engine::Current().input().SetAxis("Vertical", d.z / dist);
             return false;
         }
         case Kind::Click: {
@@ -104,15 +104,15 @@ bool Bot::Step(platform::Engine& engine, const WalkStep& step, double elapsed) {
         }
         case Kind::Hold:
             if (IsAxis(step.target))
-                platform::Input::SetAxis(step.target, step.value);
+                platform::Engine::Current().input().SetAxis(step.target, step.value);
             else
-                platform::Input::SetButton(step.target, true);
+                platform::Engine::Current().input().SetButton(step.target, true);
             return true;
         case Kind::Release:
             if (IsAxis(step.target))
-                platform::Input::SetAxis(step.target, 0);
+                platform::Engine::Current().input().SetAxis(step.target, 0);
             else
-                platform::Input::SetButton(step.target, false);
+                platform::Engine::Current().input().SetButton(step.target, false);
             return true;
         case Kind::Wait:
             return elapsed >= step.seconds - 1e-9;

@@ -3,6 +3,8 @@
 #include <optional>
 #include <string>
 
+#include "game/Game.h"
+
 namespace campus {
 
 // The player's data folder: $XDG_DATA_HOME/campus-years, else ~/.local/share/campus-years, or the
@@ -13,8 +15,8 @@ struct DataFolder {
     // Throws std::runtime_error with a message naming the folder and the fault.
     static DataFolder Resolve(const std::optional<std::string>& given);
 
-    std::filesystem::path SettingsFile() const { return path / "settings.db"; }
-    std::filesystem::path AnalyticsFile() const { return path / "analytics.jsonl"; }
+    std::filesystem::path SettingsFile() const { return path / game::kSettingsFile; }
+    std::filesystem::path AnalyticsFile() const { return path / game::kAnalyticsFile; }
 };
 
 }  // namespace campus

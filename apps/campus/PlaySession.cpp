@@ -49,11 +49,6 @@ std::string ToString(SessionResult::End end) {
 SessionResult PlaySession(const SessionConfig& config, std::ostream& out) {
     const auto wallStart = std::chrono::steady_clock::now();
     SessionResult result;
-    platform::Log::Clear();
-    platform::Toasts::Clear();
-    platform::Input::Reset();
-    platform::RewardedVideoSimulator::Reset();
-    platform::RewardedVideoSimulator::SetOutcome(config.adOutcome);
 
     std::optional<game::Game> gameHolder;
     try {
@@ -65,6 +60,7 @@ SessionResult PlaySession(const SessionConfig& config, std::ostream& out) {
     }
     game::Game& game = *gameHolder;
     platform::Engine& engine = game.engine();
+    engine.adSimulator()->SetOutcome(config.adOutcome);
     const auto print = [&](const std::string& line) { out << Stamp(engine.clock().time, line) << "\n"; };
 
     std::optional<Bot> bot;
@@ -80,7 +76,7 @@ SessionResult PlaySession(const SessionConfig& config, std::ostream& out) {
     if (config.mode) game::PrefsHandler::CurrentMode(*config.mode);
     if (config.level) game::PrefsHandler::CurrentLevel(*config.level);
     try {
-        game.LoadScene(2);
+        game.LoadScene("gameplay");
     } catch (const std::exception& e) {
         result.end = SessionResult::End::BadContent;
         result.message = e.what();
@@ -95,9 +91,9 @@ SessionResult PlaySession(const SessionConfig& config, std::ostream& out) {
         engine.Tick(config.frameSeconds);
         watcher.Poll();
         const double now = engine.clock().time;
-        if (!platform::Scenes::LastError().empty()) {
+        if (!engine.scenes().LastError().empty()) {
             result.end = SessionResult::End::BadContent;
-            result.message = platform::Scenes::LastError();
+            result.message = engine.scenes().LastError();
             break;
         }
         if (!firstEnd && (watcher.CompletionShown() || watcher.FailShown())) {
@@ -127,7 +123,7 @@ SessionResult PlaySession(const SessionConfig& config, std::ostream& out) {
 }
 
 StoredPlace StoredModeAndLevel(const std::filesystem::path& dataDir) {
-    const auto store = platform::SettingsStore::OpenFile(dataDir / "settings.db");
+    const auto store = platform::SettingsStore::OpenFile(dataDir / game::kSettingsFile);
     return {store->GetInt(game::PrefsHandler::currentModeString, 0),
             store->GetInt(game::PrefsHandler::currentLevelString, 0)};
 }

@@ -1,32 +1,29 @@
 #include "game/Game.h"
 
 #include "analytics/Analytics.h"
-#include "core/Random.h"
 #include "game/ComponentTypes.h"
 #include "scene/Scenes.h"
 #include "store/SettingsStore.h"
 
 namespace game {
 
-Game::Game(const GameOptions& options) {
+Game::Game(const GameOptions& options) : engine_(std::make_unique<platform::Engine>()) {
     RegisterComponentTypes();
-    platform::Random::Seed(options.seed);
-    engine_ = std::make_unique<platform::Engine>();
+    engine_->random().Seed(options.seed);
     if (!options.dataDir.empty()) {
-        engine_->SetSettings(platform::SettingsStore::OpenFile(options.dataDir / "settings.db"));
-        platform::Analytics::SetOutputFile(options.dataDir / "analytics.jsonl");
+        engine_->SetSettings(platform::SettingsStore::OpenFile(options.dataDir / kSettingsFile));
+        engine_->analytics().SetOutputFile(options.dataDir / kAnalyticsFile);
     }
-    platform::Scenes::SetContentRoot(options.contentDir);
-    platform::Scenes::LoadBuildList();
+    engine_->SetContentRoot(options.contentDir.string());
+    engine_->scenes().LoadBuildList();
 }
 
 Game::~Game() {
     engine_.reset();  // the store checkpoints as it closes
-    platform::Analytics::SetOutputFile({});
 }
 
-void Game::LoadScene(int buildIndex) {
-    platform::Scenes::LoadNow(buildIndex);
+void Game::LoadScene(std::string_view name) {
+    engine_->scenes().LoadNow(name);
 }
 
 }  // namespace game

@@ -3,10 +3,15 @@
 #include <filesystem>
 #include <memory>
 #include <optional>
+#include <string_view>
 
 #include "core/Engine.h"
 
 namespace game {
+
+// The player's data folder holds these two files.
+inline constexpr const char* kSettingsFile = "settings.db";
+inline constexpr const char* kAnalyticsFile = "analytics.jsonl";
 
 // The game's start-up: the component types, the content folder and its build list, the player's
 // settings store and analytics file, and the engine that runs it all.
@@ -26,8 +31,8 @@ class Game {
     Game& operator=(const Game&) = delete;
 
     platform::Engine& engine() { return *engine_; }
-    // Builds the scene of that build index now; throws the loader's error on bad content.
-    void LoadScene(int buildIndex);
+    // Builds the scene of that name ("gameplay") now; throws the loader's error on bad content.
+    void LoadScene(std::string_view name);
 
   private:
     std::unique_ptr<platform::Engine> engine_;

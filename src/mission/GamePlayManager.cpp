@@ -1,4 +1,5 @@
 #include "mission/GamePlayManager.h"
+#include "core/Engine.h"
 
 #include "analytics/Analytics.h"
 #include "audio/AudioListener.h"
@@ -57,7 +58,7 @@ void GamePlayManager::Awake() {
         PrefsHandler::CurrentMode(modeNo);
         PrefsHandler::CurrentLevel(lvlNo);
     }
-    platform::AudioListener::SetPaused(!PrefsHandler::GetBool("Sound"));
+    platform::Engine::Current().audio().SetPaused(!PrefsHandler::GetBool("Sound"));
     if (SoundController* sound = SoundController::instance) {
         sound->MuteMainMenuBackgroundMusic();
         sound->PlayGamePlayBackgroundMusic();
@@ -442,15 +443,15 @@ std::string GamePlayManager::LevelLabel() const {
 }
 
 void GamePlayManager::GAProgressEvent(int status) {
-    platform::Analytics::ProgressionEvent(static_cast<platform::Analytics::Progression>(status),
-                                          LevelLabel());
+    platform::Engine::Current().analytics().ProgressionEvent(
+        static_cast<platform::Analytics::Progression>(status), LevelLabel());
 }
 
 void GamePlayManager::GATimeCounterEvent() {
     const std::string name = "Mode" + GetModeName() + "Level " +
                              std::to_string(PrefsHandler::CurrentLevel() + 1) + " Complete Time";
     const int passed = _TimeController ? _TimeController->GetPassedTime() : 0;
-    platform::Analytics::DesignEvent(name, static_cast<float>(passed));
+    platform::Engine::Current().analytics().DesignEvent(name, static_cast<float>(passed));
 }
 
 void GamePlayManager::GASkipCutSceneEvent() {
@@ -458,8 +459,8 @@ void GamePlayManager::GASkipCutSceneEvent() {
     // then every skipped scene reports as a custom one.
     const std::string kind = "CutSceneManager";
     const std::string placement = "Custom";
-    platform::Analytics::DesignEvent(LevelLabel() + " CutSceneType " + kind + " CutScenePlacement " +
-                                     placement);
+    platform::Engine::Current().analytics().DesignEvent(LevelLabel() + " CutSceneType " + kind +
+                                                        " CutScenePlacement " + placement);
 }
 
 void GamePlayManager::SetSettingsAccordingToFps() {

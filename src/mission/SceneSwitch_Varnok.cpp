@@ -1,4 +1,5 @@
 #include "mission/SceneSwitch_Varnok.h"
+#include "core/Engine.h"
 
 #include "reflect/Reflection.h"
 #include "scene/Scenes.h"
@@ -11,7 +12,7 @@ void SceneSwitch_Varnok::Start() {
 }
 
 void SceneSwitch_Varnok::Switch() {
-    platform::Scenes::Load(kMenuScene);
+    platform::Engine::Current().scenes().Load(kMenuScene);
 }
 
 void SceneSwitch_Varnok::Describe(platform::TypeBuilder<SceneSwitch_Varnok>& t) {

@@ -94,7 +94,7 @@ void GamePlayUIManager::WatchVideoBtnClicked(int rewardNo) {
     } else {
         // Without the controller no video can be ready; tell the player as the controller would.
         platform::Log::Error("GamePlayUIManager: no rewarded video controller");
-        platform::Toasts::Show(RewardedAdsController::kNotAvailableToast);
+        platform::Engine::Current().toasts().Show(RewardedAdsController::kNotAvailableToast);
     }
 }
 
@@ -113,7 +113,7 @@ void GamePlayUIManager::PauseBtnClick() {
     if (_PauseScreen) _PauseScreen->SetActive(true);
     GamePlayManager* manager = GamePlayManager::instance;
     if (manager) manager->SetGameToPlay(1);
-    platform::AudioListener::SetPaused(true);
+    platform::Engine::Current().audio().SetPaused(true);
     if (manager && manager->_TimeController) {
         manager->_TimeController->PauseTimer();
         manager->_TimeController->PauseHunger();
@@ -123,7 +123,7 @@ void GamePlayUIManager::PauseBtnClick() {
 void GamePlayUIManager::PauseScreenBtnsClicked(int no) {
     SetTimeScale(1);
     // With "Sound" off the level keeps the listener paused from its start; leave it so.
-    if (PrefsHandler::GetBool("Sound")) platform::AudioListener::SetPaused(false);
+    if (PrefsHandler::GetBool("Sound")) platform::Engine::Current().audio().SetPaused(false);
     ClickSound();
     if (no == 0) {
         GamePlayManager* manager = GamePlayManager::instance;
@@ -186,7 +186,7 @@ void GamePlayUIManager::OpenScene(int sceneIndex) {
 platform::Routine GamePlayUIManager::LoadSceneAfterDelay(int sceneIndex) {
     if (_LoadingScreen) _LoadingScreen->SetActive(true);
     co_await platform::Wait(kLoadingDelay);
-    platform::Scenes::Load(sceneIndex);
+    platform::Engine::Current().scenes().Load(sceneIndex);
 }
 
 // ---- counters, bars, texts --------------------------------------------------------------------

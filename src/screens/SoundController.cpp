@@ -27,11 +27,8 @@ bool SoundController::MusicOn() {
 }
 
 void SoundController::Awake() {
-    // A scene that brings its own controller while the first still lives leaves it inert.
-    if (instance && instance != this) return;
+    // Only the first controller wakes: the engine keeps one survivor per type.
     instance = this;
-    Owner().survivesSceneLoad = true;
-    if (Owner().Parent()) platform::Log::Error("SoundController: only a root object survives a scene load");
 }
 
 void SoundController::OnDestroy() {

@@ -13,6 +13,7 @@ namespace game {
 // options. Callers reach it through `instance` and skip the sound when there is none.
 class SoundController : public platform::Component {
   public:
+    static constexpr bool kSurvivesSceneLoads = true;
     static SoundController* instance;
 
     platform::AssetRef<platform::AudioClip> btnClickSound;

@@ -1,4 +1,5 @@
 #include "services/Data_Varnok.h"
+#include "core/Engine.h"
 
 #include "analytics/Analytics.h"
 #include "core/Log.h"
@@ -18,7 +19,6 @@ platform::StaticEvent<> Data_Varnok::OnHintReward;
 platform::StaticEvent<> Data_Varnok::OnSkipLevel;
 platform::StaticEvent<int> Data_Varnok::OnRewardLevel;
 platform::StaticEvent<float> Data_Varnok::OnPowerUp;
-Data_Varnok* Data_Varnok::survivor_ = nullptr;
 
 namespace {
 
@@ -50,24 +50,16 @@ const RewardKind* FindKind(int adType) {
 }  // namespace
 
 void Data_Varnok::RewardedAdWatched() {
+    RewardedAdWatched(AdType);
+}
+
+void Data_Varnok::RewardedAdWatched(int adType) {
     platform::Log::Info("Reward Received");
-    const RewardKind* kind = FindKind(AdType);
+    const RewardKind* kind = FindKind(adType);
     if (!kind) return;
     if (kind->event->HasSubscribers()) kind->event->Raise();
-    platform::Analytics::AdEvent("RewardReceived", "RewardedVideo", kPrimaryNetworkName, kind->placement);
-}
-
-void Data_Varnok::Start() {
-    // Every menu visit builds another hub; only the first one is kept, so they do not pile up
-    // among the survivors. The state is static, so the later ones lose nothing by going.
-    if (survivor_ && survivor_ != this) return;
-    survivor_ = this;
-    Owner().survivesSceneLoad = true;
-    if (Owner().Parent()) platform::Log::Error("Data_Varnok: only a root object survives a scene load");
-}
-
-void Data_Varnok::OnDestroy() {
-    if (survivor_ == this) survivor_ = nullptr;
+    platform::Engine::Current().analytics().AdEvent("RewardReceived", "RewardedVideo", kPrimaryNetworkName,
+                                                    kind->placement);
 }
 
 }  // namespace game

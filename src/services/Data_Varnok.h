@@ -10,6 +10,8 @@ namespace game {
 // All state is static; the one component in a scene only keeps itself alive across scene loads.
 class Data_Varnok : public platform::Component {
   public:
+    static constexpr bool kSurvivesSceneLoads = true;
+
     // The reward kind of the video being shown; written before each show, never reset.
     static int AdType;
 
@@ -32,13 +34,8 @@ class Data_Varnok : public platform::Component {
     // The grant: raises the event of AdType and records the reward placement. Called once per
     // earned video by the video side.
     static void RewardedAdWatched();
-
-    void Start() override;
-    void OnDestroy() override;
-
-  private:
-    // The hub that keeps itself across scene loads; a second hub in a later scene stays with it.
-    static Data_Varnok* survivor_;
+    // The same for a kind captured earlier (when the video was shown), whatever AdType says now.
+    static void RewardedAdWatched(int adType);
 };
 
 }  // namespace game

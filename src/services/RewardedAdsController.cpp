@@ -2,7 +2,8 @@
 
 #include <memory>
 
-#include "ads/RewardedVideoSimulator.h"
+#include "ads/RewardedVideoNetwork.h"
+#include "core/Engine.h"
 #include "core/Log.h"
 #include "core/SceneObject.h"
 #include "device/Toasts.h"
@@ -14,14 +15,10 @@ namespace game {
 RewardedAdsController* RewardedAdsController::Instance = nullptr;
 
 void RewardedAdsController::Awake() {
-    // Only the first controller lives on; a later scene's copy stays inert and goes with its
-    // scene, so controllers do not pile up among the survivors or reload the video.
-    if (Instance && Instance != this) return;
+    // Only the first controller wakes (the engine keeps one survivor per type), so controllers do
+    // not pile up among the survivors or reload the video.
     Instance = this;
-    Owner().survivesSceneLoad = true;
-    if (Owner().Parent())
-        platform::Log::Error("RewardedAdsController: only a root object survives a scene load");
-    platform::RewardedVideoSimulator::Initialize(appId);
+    platform::Engine::Current().ads().Initialize(appId);
     LoadNextVideo();
 }
 
@@ -30,28 +27,30 @@ void RewardedAdsController::OnDestroy() {
 }
 
 void RewardedAdsController::LoadNextVideo() {
-    platform::RewardedVideoSimulator::Load(rewardedAdID);
+    platform::Engine::Current().ads().Load(rewardedAdID);
 }
 
 void RewardedAdsController::ShowRewardedAd() {
-    using platform::RewardedVideoSimulator;
+    using platform::Engine;
     // No reload here: a failed load is retried only after a shown video closes.
-    if (!RewardedVideoSimulator::IsLoaded()) {
-        platform::Toasts::Show(kNotAvailableToast);
+    if (!Engine::Current().ads().IsLoaded()) {
+        platform::Engine::Current().toasts().Show(kNotAvailableToast);
         return;
     }
     // One grant per shown video, even if the network reports the reward twice.
     auto granted = std::make_shared<bool>(false);
-    RewardedVideoSimulator::Callbacks callbacks;
-    callbacks.onEarned = [granted] {
+    platform::RewardedVideoNetwork::Callbacks callbacks;
+    // The kind is taken now: a second tap while this video plays must not change what it pays.
+    callbacks.onEarned = [granted, kind = Data_Varnok::AdType] {
         if (*granted) return;
         *granted = true;
-        Data_Varnok::RewardedAdWatched();
-        platform::Toasts::Show(kRewardToast);
+        Data_Varnok::RewardedAdWatched(kind);
+        platform::Engine::Current().toasts().Show(kRewardToast);
     };
     // The callback keeps the ad unit, not the controller, so a late close cannot reach a dead one.
-    callbacks.onClosed = [adUnit = rewardedAdID] { RewardedVideoSimulator::Load(adUnit); };
-    if (!RewardedVideoSimulator::Show(callbacks)) platform::Toasts::Show(kNotAvailableToast);
+    callbacks.onClosed = [adUnit = rewardedAdID] { Engine::Current().ads().Load(adUnit); };
+    if (!Engine::Current().ads().Show(callbacks))
+        platform::Engine::Current().toasts().Show(kNotAvailableToast);
 }
 
 void RewardedAdsController::Describe(platform::TypeBuilder<RewardedAdsController>& t) {

@@ -11,9 +11,10 @@ class TypeBuilder;
 namespace game {
 
 // The one entry point for showing a rewarded video. The caller writes Data_Varnok::AdType first;
-// an earned video calls Data_Varnok::RewardedAdWatched exactly once.
+// an earned video pays the kind that was set when it was shown, exactly once.
 class RewardedAdsController : public platform::Component {
   public:
+    static constexpr bool kSurvivesSceneLoads = true;
     static RewardedAdsController* Instance;
 
     // Network identifiers, authored (empty by default; none is built in).

@@ -15,7 +15,7 @@ class PlayerControllerTest : public testing_support::EngineFixture {
         motor = &character.AddComponent<platform::CharacterMotor>();
         player = &character.AddComponent<PlayerController>();  // finds the kit on its object
     }
-    ~PlayerControllerTest() override { platform::Input::Reset(); }
+    ~PlayerControllerTest() override = default;
     platform::SceneObject& character;
     platform::CharacterMotor* motor = nullptr;
     PlayerController* player = nullptr;
@@ -26,7 +26,7 @@ TEST_F(PlayerControllerTest, FindsTheKitOnItsOwnObject) {
 }
 
 TEST_F(PlayerControllerTest, StopMovementHoldsTheCharacterStillAndUnturnedUntilReleased) {
-    platform::Input::SetAxis("Horizontal", 1);  // steering to the right
+    platform::Engine::Current().input().SetAxis("Horizontal", 1);  // steering to the right
     player->StopMovement(true);
     Frame();  // the lock reaches the kit on this frame
     const platform::Vec3 heldAt = character.transform().position();

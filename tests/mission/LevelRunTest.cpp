@@ -35,7 +35,7 @@ class StoreProbe : public platform::Component {
 };
 
 const Analytics::Record* FindRecord(const std::string& kind, const std::string& name, int status = 0) {
-    for (const auto& r : Analytics::Records()) {
+    for (const auto& r : platform::Engine::Current().analytics().Records()) {
         if (r.kind == kind && r.name == name && r.status == status) return &r;
     }
     return nullptr;
@@ -284,7 +284,7 @@ TEST_F(LevelRunTest, LevelFollowsTheSoundOptionAndSwapsMenuMusicForGameplayMusic
         SCOPED_TRACE(soundOn ? "sound on" : "sound off");
         PrefsHandler::SetBool("Sound", soundOn);
         Reload({});
-        EXPECT_EQ(platform::AudioListener::paused(), !soundOn);
+        EXPECT_EQ(platform::Engine::Current().audio().paused(), !soundOn);
         EXPECT_FALSE(menuMusic.isPlaying());
         EXPECT_TRUE(gameMusic.isPlaying());
         EXPECT_EQ(gameMusic.lastPlayedName(), "gameplay");

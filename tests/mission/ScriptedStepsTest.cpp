@@ -175,10 +175,9 @@ class SceneSwitchTest : public testing_support::EngineFixture {
         Write("scenes/a.json", R"({"objects": [{"name": "Splash"}]})");
         Write("scenes/menu.json", R"({"objects": [{"name": "Menu"}]})");
         Write("scenes/b.json", R"({"objects": [{"name": "Gameplay"}]})");
-        platform::Scenes::SetContentRoot(root);
+        engine().SetContentRoot(root.string());
     }
     ~SceneSwitchTest() override {
-        platform::Scenes::SetContentRoot(CAMPUS_CONTENT_DIR);
         std::error_code ignored;
         std::filesystem::remove_all(root, ignored);
     }
@@ -195,7 +194,7 @@ TEST_F(SceneSwitchTest, LoadsTheMenuSceneAfterItsTimeWhateverSceneIsAuthored) {
     RunSeconds(0.1);
     EXPECT_NE(engine().Find("Menu"), nullptr);
     EXPECT_EQ(engine().Find("Switch"), nullptr);
-    EXPECT_EQ(platform::Scenes::ActiveIndex(), 1);
+    EXPECT_EQ(platform::Engine::Current().scenes().ActiveIndex(), 1);
 }
 
 }  // namespace

@@ -164,6 +164,8 @@ TEST_F(TimerLevelTest, LowFrameRateDropsTheQualityEvenWhilePaused) {
         scene.manager->SetSettingsAccordingToFps();
         EXPECT_EQ(game::PrefsHandler::QualityState == game::GameQuality::Low, c.dropped);
     }
+    // The quality is the process's own: leave it as a fresh run finds it.
+    game::PrefsHandler::QualityState = game::GameQuality::Low;
 }
 
 }  // namespace

@@ -21,7 +21,7 @@ using testing_support::EngineFixture;
 std::vector<std::string> g_log;
 
 std::uint64_t FrameNow() {
-    return Engine::Current().clock().frameCount;
+    return platform::Engine::Current().clock().frameCount;
 }
 void Record(const std::string& what) {
     g_log.push_back(std::to_string(FrameNow()) + " " + what);
@@ -158,7 +158,7 @@ Routine ManyWaits(WaitLog* log, int sequence, double fixed, bool palette) {
         std::uniform_int_distribution<std::size_t> pick(0, std::size(kPalette) - 1);
         std::uniform_real_distribution<double> range(0.003, 0.4);
         const double wait = fixed > 0 ? fixed : palette ? kPalette[pick(log->rng)] : range(log->rng);
-        WaitRecord r{sequence, log->begun++, Engine::Current().clock().time + wait, 0};
+        WaitRecord r{sequence, log->begun++, platform::Engine::Current().clock().time + wait, 0};
         log->pendingEnd[static_cast<std::size_t>(sequence)] = r.end;
         co_await platform::Wait(wait);
         r.frame = FrameNow();

@@ -34,9 +34,6 @@ void ExpectNear(const Vec3& actual, const Vec3& expected, float tolerance, const
 
 class KitTest : public EngineFixture {
   protected:
-    KitTest() { Input::Reset(); }
-    ~KitTest() override { Input::Reset(); }
-
     SceneObject& player = engine().CreateObject("Player");
     CharacterMotor& motor = player.AddComponent<CharacterMotor>();
 };
@@ -64,8 +61,8 @@ TEST_F(KitTest, MotorMovesAlongTheAxesAtTheActiveSpeed) {
         motor.freeSpeed.walkByDefault = c.walkByDefault;
         motor.strafing = c.strafing;
         motor.stopMove = c.stopMove;
-        Input::SetAxis("Horizontal", c.h);
-        Input::SetAxis("Vertical", c.v);
+        platform::Engine::Current().input().SetAxis("Horizontal", c.h);
+        platform::Engine::Current().input().SetAxis("Vertical", c.v);
         RunSeconds(1.0);
         ExpectNear(player.transform().position(), c.moved, 1e-3f, c.what);
         EXPECT_EQ(motor.IsMoving(), !c.stopMove) << c.what;
@@ -92,8 +89,8 @@ TEST_F(KitTest, MotorTurnsTowardTheMoveTheShortWayAtItsRotationSpeed) {
         player.transform().SetEulerAngles(Vec3(0, c.startHeading, 0));
         motor.lockRotation = c.lockRotation;
         const float r = glm::radians(c.moveHeading);
-        Input::SetAxis("Horizontal", std::sin(r));
-        Input::SetAxis("Vertical", std::cos(r));
+        platform::Engine::Current().input().SetAxis("Horizontal", std::sin(r));
+        platform::Engine::Current().input().SetAxis("Vertical", std::cos(r));
         Frames(c.frames);
         EXPECT_LT(HeadingGap(HeadingOf(player.transform()), c.heading), 0.01f)
             << c.what << ": heading " << HeadingOf(player.transform());
@@ -104,7 +101,7 @@ TEST_F(KitTest, MotorStandsStillWithoutInputOrGameTime) {
     player.transform().localPosition = Vec3(0);
     Frames(5);
     EXPECT_FALSE(motor.IsMoving());
-    Input::SetAxis("Horizontal", 1);
+    platform::Engine::Current().input().SetAxis("Horizontal", 1);
     clock().timeScale = 0;
     Frames(5);
     ExpectNear(player.transform().position(), Vec3(0), 0, "frozen time");

@@ -168,7 +168,7 @@ TEST_F(PhysicsTest, ColliderThatGoesAwayInsideGetsNoFurtherCallbacks) {
         }
         Frames(3);
         EXPECT_TRUE(g_events.empty()) << "case " << static_cast<int>(how);
-        EXPECT_EQ(PhysicsWorld::OverlapSphere(Vec3(0), 0.1f),
+        EXPECT_EQ(platform::Engine::Current().physics().OverlapSphere(Vec3(0), 0.1f),
                   std::vector<Collider*>{zone.GetComponent<BoxCollider>()})
             << "case " << static_cast<int>(how);
         engine().DestroyAllButSurvivors();
@@ -239,7 +239,7 @@ TEST_F(PhysicsTest, OverlapSphereFindsTheVolumesItReaches) {
     };
     for (const Case& c : cases) {
         std::vector<std::string> found;
-        for (Collider* col : PhysicsWorld::OverlapSphere(c.center, c.radius))
+        for (Collider* col : platform::Engine::Current().physics().OverlapSphere(c.center, c.radius))
             found.push_back(col->Owner().name);
         EXPECT_EQ(found, c.found) << "at " << c.center.x << "," << c.center.z << " r " << c.radius;
     }
@@ -247,16 +247,15 @@ TEST_F(PhysicsTest, OverlapSphereFindsTheVolumesItReaches) {
 
 TEST_F(PhysicsTest, EachEngineHasItsOwnWorld) {
     MakeBall();
-    ASSERT_NE(PhysicsWorld::Find(engine()), nullptr);
-    EXPECT_EQ(PhysicsWorld::Find(engine())->ColliderCount(), 1u);
+    EXPECT_EQ(engine().physics().ColliderCount(), 1u);
     {
         platform::Engine second;  // current while it lives
-        EXPECT_EQ(PhysicsWorld::Find(second), nullptr);
-        EXPECT_TRUE(PhysicsWorld::OverlapSphere(kFar, 1.0f).empty());
+        EXPECT_EQ(second.physics().ColliderCount(), 0u);
+        EXPECT_TRUE(platform::Engine::Current().physics().OverlapSphere(kFar, 1.0f).empty());
         second.CreateObject("Other").AddComponent<SphereCollider>();
-        EXPECT_EQ(PhysicsWorld::Find(second)->ColliderCount(), 1u);
+        EXPECT_EQ(second.physics().ColliderCount(), 1u);
     }
-    EXPECT_EQ(PhysicsWorld::OverlapSphere(kFar, 1.0f).size(), 1u);
+    EXPECT_EQ(platform::Engine::Current().physics().OverlapSphere(kFar, 1.0f).size(), 1u);
 }
 
 TEST_F(PhysicsTest, RigidBodyFliesWithItsVelocityAndGravityWhenAsked) {

@@ -188,12 +188,11 @@ class SceneLoaderTest : public testing_support::EngineFixture {
     SceneLoaderTest() {
         RegisterTestTypes();
         // The fixture files sit beside this source, in tests/platform/data.
-        Scenes::SetContentRoot(std::filesystem::path(__FILE__).parent_path() / "data");
+        engine().SetContentRoot((std::filesystem::path(__FILE__).parent_path() / "data").string());
         g_calls.clear();
         g_awake.clear();
         g_destroyed.clear();
     }
-    ~SceneLoaderTest() override { Scenes::SetContentRoot(CAMPUS_CONTENT_DIR); }
 
     // Builds a scene from text and adds its roots to the world, as a scene load does.
     void Open(std::string_view json) {
@@ -341,7 +340,7 @@ TEST_F(SceneLoaderTest, DataAssetsAreReadOnceAndSharedByPath) {
     ASSERT_TRUE(a);
     EXPECT_EQ(a.get(), b.get()) << "one shared copy per file, however the path is spelled";
     EXPECT_EQ(a.path, "assets/catalog.json");
-    EXPECT_EQ(AssetCache::Load<Catalog>("assets/catalog.json").get(), a.get());
+    EXPECT_EQ(platform::Engine::Current().assets().Load<Catalog>("assets/catalog.json").get(), a.get());
 
     EXPECT_EQ(a->title, "Campus shop");
     EXPECT_EQ(a->version, 1);
@@ -391,12 +390,12 @@ TEST_F(SceneLoaderTest, NestedPrefabsResolveDotPathsFromTheFileEachPathIsWritten
 }
 
 TEST_F(SceneLoaderTest, SceneLoadDestroysAllButSurvivorsAndActivatesTheNewSceneInFileOrder) {
-    Scenes::LoadNow(0);
-    EXPECT_EQ(Scenes::ActiveIndex(), 0);
+    platform::Engine::Current().scenes().LoadNow(0);
+    EXPECT_EQ(platform::Engine::Current().scenes().ActiveIndex(), 0);
     EXPECT_EQ(g_awake, (std::vector<std::string>{"Keeper:k", "Old:old"}));
     g_awake.clear();
 
-    Scenes::Load(1);
+    platform::Engine::Current().scenes().Load(1);
     EXPECT_EQ(RootNames(), (std::vector<std::string>{"Keeper", "Old"}))
         << "the load waits for the end of the frame";
     Frame();
@@ -405,32 +404,33 @@ TEST_F(SceneLoaderTest, SceneLoadDestroysAllButSurvivorsAndActivatesTheNewSceneI
     EXPECT_EQ(g_destroyed, (std::vector<std::string>{"Old"}));
     EXPECT_EQ(g_awake, (std::vector<std::string>{"A:a", "B:b", "C:c", "D:d"}))
         << "roots wake in file order, children after their parent, fields already set";
-    EXPECT_EQ(Scenes::ActiveIndex(), 1);
-    EXPECT_TRUE(Scenes::LastError().empty());
+    EXPECT_EQ(platform::Engine::Current().scenes().ActiveIndex(), 1);
+    EXPECT_TRUE(platform::Engine::Current().scenes().LastError().empty());
 }
 
 TEST_F(SceneLoaderTest, AFailedSceneLoadIsLoggedAndLeavesOnlySurvivors) {
-    Scenes::LoadNow(0);
+    platform::Engine::Current().scenes().LoadNow(0);
     g_awake.clear();
 
-    EXPECT_THROW(Scenes::LoadNow(2), SceneError);
+    EXPECT_THROW(platform::Engine::Current().scenes().LoadNow(2), SceneError);
     EXPECT_EQ(RootNames(), (std::vector<std::string>{"Keeper", "Old"}))
         << "LoadNow throws before touching the world";
 
-    Scenes::Load(2);
+    platform::Engine::Current().scenes().Load(2);
     Frame();
     EXPECT_EQ(RootNames(), (std::vector<std::string>{"Keeper"}));
     EXPECT_TRUE(g_awake.empty()) << "nothing of the broken scene woke";
-    EXPECT_EQ(Scenes::ActiveIndex(), -1);
-    const std::string& error = Scenes::LastError();
+    EXPECT_EQ(platform::Engine::Current().scenes().ActiveIndex(), -1);
+    const std::string& error = platform::Engine::Current().scenes().LastError();
     EXPECT_NE(error.find("scenes/broken.json: /objects/1/components/0/type"), std::string::npos) << error;
     EXPECT_NE(error.find("unknown component type \"NoSuchComponent\""), std::string::npos) << error;
     EXPECT_TRUE(LogHas(error));
 
-    Scenes::Load(7);
+    platform::Engine::Current().scenes().Load(7);
     EXPECT_FALSE(engine().SceneLoadPending()) << "an index outside the build list is refused at once";
-    EXPECT_NE(Scenes::LastError().find("no scene at build index 7"), std::string::npos)
-        << Scenes::LastError();
+    EXPECT_NE(platform::Engine::Current().scenes().LastError().find("no scene at build index 7"),
+              std::string::npos)
+        << platform::Engine::Current().scenes().LastError();
 }
 
 // ---- bad input ----------------------------------------------------------------------------------

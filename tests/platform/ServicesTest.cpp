@@ -43,12 +43,10 @@ using testing_support::EngineFixture;
 class AudioTest : public EngineFixture {
   protected:
     AudioTest() {
-        AudioListener::Reset();
         clip->name = "Bell";
         clip->length = 1.0f;
         source.clip.data = clip;
     }
-    ~AudioTest() override { AudioListener::Reset(); }
 
     std::shared_ptr<AudioClip> clip = std::make_shared<AudioClip>();
     platform::SceneObject& speaker = engine().CreateObject("Speaker");
@@ -119,29 +117,25 @@ TEST_F(AudioTest, PlayOnAwakeStartsWhenTheObjectFirstWakesAndSwitchingOffStops) 
 
 TEST_F(AudioTest, ListenerPauseAndMuteSilenceWhatIsHeard) {
     source.volume = 0.5f;
-    AudioListener::SetVolume(0.5f);
+    platform::Engine::Current().audio().SetVolume(0.5f);
     EXPECT_FLOAT_EQ(source.EffectiveVolume(), 0.25f);
-    AudioListener::SetPaused(true);
+    platform::Engine::Current().audio().SetPaused(true);
     EXPECT_FLOAT_EQ(source.EffectiveVolume(), 0.0f);
-    AudioListener::SetPaused(false);
+    platform::Engine::Current().audio().SetPaused(false);
     source.mute = true;
     EXPECT_FLOAT_EQ(source.EffectiveVolume(), 0.0f);
 }
 
 // ---- analytics --------------------------------------------------------------------------------
-class AnalyticsTest : public ::testing::Test {
+class AnalyticsTest : public EngineFixture {
   protected:
     AnalyticsTest() {
-        Analytics::Reset();
         const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
         path = std::filesystem::temp_directory_path() / (std::string("campus_analytics_") + info->name() +
                                                          "_" + std::to_string(::getpid()) + ".jsonl");
         std::filesystem::remove(path);
     }
-    ~AnalyticsTest() override {
-        Analytics::Reset();
-        std::filesystem::remove(path);
-    }
+    ~AnalyticsTest() override { std::filesystem::remove(path); }
     std::vector<nlohmann::json> ReadLines() const {
         std::vector<nlohmann::json> out;
         std::ifstream in(path);
@@ -149,17 +143,18 @@ class AnalyticsTest : public ::testing::Test {
         return out;
     }
     std::filesystem::path path;
+    Analytics& analytics = engine().analytics();
 };
 
 TEST_F(AnalyticsTest, EventsAreKeptAndWrittenAsJsonLines) {
-    EXPECT_FALSE(Analytics::initialized());
-    Analytics::Initialize();
-    EXPECT_TRUE(Analytics::initialized());
-    Analytics::SetOutputFile(path);
-    Analytics::ProgressionEvent(Analytics::Progression::Complete, "Freshman:Level2");
-    Analytics::DesignEvent("Shop:Buy", 2.5f);
-    Analytics::DesignEvent("Menu:Open");
-    Analytics::AdEvent("Show", "RewardedVideo", "NetworkA", "DoubleReward");
+    EXPECT_FALSE(analytics.initialized());
+    analytics.Initialize();
+    EXPECT_TRUE(analytics.initialized());
+    analytics.SetOutputFile(path);
+    analytics.ProgressionEvent(Analytics::Progression::Complete, "Freshman:Level2");
+    analytics.DesignEvent("Shop:Buy", 2.5f);
+    analytics.DesignEvent("Menu:Open");
+    analytics.AdEvent("Show", "RewardedVideo", "NetworkA", "DoubleReward");
 
     // Written line by line: the file is complete before anything closes it.
     const auto lines = ReadLines();
@@ -187,7 +182,7 @@ TEST_F(AnalyticsTest, EventsAreKeptAndWrittenAsJsonLines) {
         EXPECT_EQ(line.at("adType"), e.adType) << i;
         EXPECT_EQ(line.at("network"), e.network) << i;
 
-        const Analytics::Record& r = Analytics::Records().at(i);
+        const Analytics::Record& r = analytics.Records().at(i);
         EXPECT_EQ(r.kind, e.kind) << i;
         EXPECT_EQ(r.name, e.name) << i;
         EXPECT_EQ(r.value.has_value(), !e.value.is_null()) << i;
@@ -195,39 +190,36 @@ TEST_F(AnalyticsTest, EventsAreKeptAndWrittenAsJsonLines) {
 }
 
 TEST_F(AnalyticsTest, OutputAppendsAndStopsWhenThePathIsCleared) {
-    Analytics::SetOutputFile(path);
-    Analytics::DesignEvent("First");
-    Analytics::SetOutputFile(path);  // a second run appends
-    Analytics::DesignEvent("Second");
-    Analytics::SetOutputFile({});
-    Analytics::DesignEvent("Unwritten");
+    analytics.SetOutputFile(path);
+    analytics.DesignEvent("First");
+    analytics.SetOutputFile(path);  // a second run appends
+    analytics.DesignEvent("Second");
+    analytics.SetOutputFile({});
+    analytics.DesignEvent("Unwritten");
 
     const auto lines = ReadLines();
     ASSERT_EQ(lines.size(), 2u);
     EXPECT_EQ(lines[0].at("name"), "First");
     EXPECT_EQ(lines[1].at("name"), "Second");
-    EXPECT_EQ(Analytics::Records().size(), 3u) << "records are kept whether or not a file is set";
+    EXPECT_EQ(analytics.Records().size(), 3u) << "records are kept whether or not a file is set";
 }
 
 // ---- toasts -----------------------------------------------------------------------------------
-TEST(ToastsTest, ShownToastsAreLoggedAndKeptInOrder) {
-    platform::Log::Clear();
-    Toasts::Clear();
-    Toasts::Show("Saved");
-    Toasts::Show("No connection", true);
-    EXPECT_EQ(Toasts::Shown(), (std::vector<std::string>{"Saved", "No connection"}));
+class ToastsTest : public EngineFixture {};
+
+TEST_F(ToastsTest, ShownToastsAreLoggedAndKeptInOrder) {
+    platform::Engine::Current().toasts().Show("Saved");
+    platform::Engine::Current().toasts().Show("No connection", true);
+    EXPECT_EQ(platform::Engine::Current().toasts().Shown(),
+              (std::vector<std::string>{"Saved", "No connection"}));
     EXPECT_TRUE(platform::Log::Contains("Toast: Saved"));
     EXPECT_TRUE(platform::Log::Contains("Toast: No connection"));
-    Toasts::Clear();
-    EXPECT_TRUE(Toasts::Shown().empty());
+    platform::Engine::Current().toasts().Clear();
+    EXPECT_TRUE(platform::Engine::Current().toasts().Shown().empty());
 }
 
 // ---- rewarded video ---------------------------------------------------------------------------
-class RewardedVideoTest : public ::testing::Test {
-  protected:
-    RewardedVideoTest() { RewardedVideoSimulator::Reset(); }
-    ~RewardedVideoTest() override { RewardedVideoSimulator::Reset(); }
-};
+class RewardedVideoTest : public EngineFixture {};
 
 TEST_F(RewardedVideoTest, OutcomeDecidesLoadingAndTheCallbacks) {
     using Outcome = RewardedVideoSimulator::Outcome;
@@ -242,37 +234,42 @@ TEST_F(RewardedVideoTest, OutcomeDecidesLoadingAndTheCallbacks) {
         {Outcome::NotReady, false, {}},
     };
     for (const Case& c : cases) {
-        RewardedVideoSimulator::Reset();
-        RewardedVideoSimulator::SetOutcome(c.outcome);
-        RewardedVideoSimulator::Load("unit");
-        EXPECT_EQ(RewardedVideoSimulator::IsLoaded(), c.loads);
+        RewardedVideoSimulator sim;
+        sim.SetOutcome(c.outcome);
+        sim.Load("unit");
+        EXPECT_EQ(sim.IsLoaded(), c.loads);
 
         std::vector<std::string> calls;
         const RewardedVideoSimulator::Callbacks callbacks{[&] { calls.push_back("earned"); },
                                                           [&] { calls.push_back("closed"); }};
-        EXPECT_EQ(RewardedVideoSimulator::Show(callbacks), c.loads);
+        EXPECT_EQ(sim.Show(callbacks), c.loads);
         EXPECT_EQ(calls, c.calls);
-        EXPECT_EQ(RewardedVideoSimulator::shownCount(), c.loads ? 1 : 0);
-        EXPECT_FALSE(RewardedVideoSimulator::IsLoaded()) << "a video shows once";
-        EXPECT_FALSE(RewardedVideoSimulator::Show(callbacks));
+        EXPECT_EQ(sim.shownCount(), c.loads ? 1 : 0);
+        EXPECT_FALSE(sim.IsLoaded()) << "a video shows once";
+        EXPECT_FALSE(sim.Show(callbacks));
         EXPECT_EQ(calls, c.calls);
     }
 }
 
 TEST_F(RewardedVideoTest, ClosedCallbackMayLoadTheNextVideo) {
-    RewardedVideoSimulator::Initialize("app");
-    RewardedVideoSimulator::Load("unit");
+    platform::Engine::Current().ads().Initialize("app");
+    platform::Engine::Current().ads().Load("unit");
     RewardedVideoSimulator::Callbacks callbacks;
-    callbacks.onClosed = [] { RewardedVideoSimulator::Load("unit"); };
-    EXPECT_TRUE(RewardedVideoSimulator::Show(callbacks));
-    EXPECT_TRUE(RewardedVideoSimulator::IsLoaded());
+    callbacks.onClosed = [] { platform::Engine::Current().ads().Load("unit"); };
+    EXPECT_TRUE(platform::Engine::Current().ads().Show(callbacks));
+    EXPECT_TRUE(platform::Engine::Current().ads().IsLoaded());
 
-    RewardedVideoSimulator::SetOutcome(RewardedVideoSimulator::Outcome::NotReady);
-    RewardedVideoSimulator::Reset();
-    EXPECT_EQ(RewardedVideoSimulator::outcome(), RewardedVideoSimulator::Outcome::Earned);
-    EXPECT_FALSE(RewardedVideoSimulator::initialized());
-    EXPECT_FALSE(RewardedVideoSimulator::IsLoaded());
-    EXPECT_EQ(RewardedVideoSimulator::shownCount(), 0);
+    engine().adSimulator()->SetOutcome(RewardedVideoSimulator::Outcome::NotReady);
+    {
+        // A fresh engine is a fresh network: nothing of this one's state carries over.
+        platform::Engine fresh;
+        ASSERT_NE(fresh.adSimulator(), nullptr);
+        EXPECT_EQ(fresh.adSimulator()->outcome(), RewardedVideoSimulator::Outcome::Earned);
+        EXPECT_FALSE(fresh.ads().initialized());
+        EXPECT_FALSE(fresh.ads().IsLoaded());
+        EXPECT_EQ(fresh.adSimulator()->shownCount(), 0);
+    }
+    EXPECT_EQ(engine().adSimulator()->shownCount(), 1);
 }
 
 // ---- registration -----------------------------------------------------------------------------
@@ -326,12 +323,13 @@ TEST_F(PlatformTypesTest, CopiedColliderJoinsTheWorldOnItsOwn) {
     auto& copy = copyObject.AddComponent(info->clone(sphere), info->hooks);  // as Instantiate does
 
     EXPECT_FLOAT_EQ(static_cast<platform::SphereCollider&>(copy).radius, 2.0f);
-    EXPECT_EQ(PhysicsWorld::OverlapSphere(Vec3(10, 0, 0), 0.1f),
+    EXPECT_EQ(platform::Engine::Current().physics().OverlapSphere(Vec3(10, 0, 0), 0.1f),
               std::vector<Collider*>{static_cast<Collider*>(&copy)});
     engine().Destroy(copyObject);
     Frame();
-    EXPECT_EQ(PhysicsWorld::OverlapSphere(Vec3(0), 0.1f), std::vector<Collider*>{&sphere});
-    EXPECT_TRUE(PhysicsWorld::OverlapSphere(Vec3(10, 0, 0), 0.1f).empty());
+    EXPECT_EQ(platform::Engine::Current().physics().OverlapSphere(Vec3(0), 0.1f),
+              std::vector<Collider*>{&sphere});
+    EXPECT_TRUE(platform::Engine::Current().physics().OverlapSphere(Vec3(10, 0, 0), 0.1f).empty());
 }
 
 }  // namespace

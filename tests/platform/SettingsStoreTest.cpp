@@ -1,6 +1,7 @@
 #include "device/TempFolder.h"
 #include "store/SettingsStore.h"
 
+#include "core/Engine.h"
 #include "core/Log.h"
 #include "store/SqliteDatabase.h"
 
@@ -228,6 +229,7 @@ TEST(SettingsStoreValues, DeleteKeyRemovesOnlyThatKeyAndDeleteAllEmpties) {
 }
 
 TEST(SettingsStoreValues, NaNIsRefusedWithAnErrorAndTheOldValueKept) {
+    platform::Engine engine;  // keeps the log lines read below
     Log::Clear();
     auto store = SettingsStore::InMemory();
     store->SetFloat("gamma", 1.2f);
@@ -242,6 +244,7 @@ TEST(SettingsStoreValues, NaNIsRefusedWithAnErrorAndTheOldValueKept) {
 // --- file store ------------------------------------------------------------------------------
 
 TEST(SettingsStoreFile, AcknowledgedWritesSurviveARestart) {
+    platform::Engine engine;  // keeps the log lines read below
     TempDir dir;
     const fs::path path = dir.path() / "settings.db";
     Log::Clear();
@@ -327,6 +330,7 @@ void ExpectStreamValue(const SettingsStore& store, std::uint32_t i) {
 }
 
 TEST(SettingsStoreFile, KilledWriterLosesNoAcknowledgedWrite) {
+    platform::Engine engine;  // keeps the log lines read below
     TempDir dir;
     const fs::path path = dir.path() / "settings.db";
     constexpr std::uint32_t kKillAfter = 300;      // acknowledged writes before the kill
@@ -411,6 +415,7 @@ class FileSizeLimit {
 };
 
 TEST(SettingsStoreFile, FailedWriteIsLoggedNotThrownAndLaterWritesWork) {
+    platform::Engine engine;  // keeps the log lines read below
     TempDir dir;
     const fs::path path = dir.path() / "settings.db";
     auto store = SettingsStore::OpenFile(path);
@@ -492,6 +497,7 @@ const std::vector<DamageCase>& DamageCases() {
 }
 
 TEST(SettingsStoreRecovery, UnusableFileIsMovedAsideAndAFreshStoreStarts) {
+    platform::Engine engine;  // keeps the log lines read below
     for (const auto& c : DamageCases()) {
         SCOPED_TRACE(c.name);
         TempDir dir;
@@ -546,6 +552,7 @@ TEST(SettingsStoreRecovery, RepeatedFaultsKeepEveryAsideFile) {
 }
 
 TEST(SettingsStoreRecovery, EmptyFileIsAFreshStoreNotAFault) {
+    platform::Engine engine;  // keeps the log lines read below
     TempDir dir;
     const fs::path path = dir.path() / "settings.db";
     WriteBytes(path, "");

@@ -29,7 +29,6 @@ platform::AssetRef<platform::AudioClip> Clip(const std::string& name) {
 class EndScreensTest : public testing_support::LevelSceneFixture {
   protected:
     EndScreensTest() {
-        platform::RewardedVideoSimulator::Reset();
         PrefsHandler::SetBool("Sound", true);
         SceneObject& soundObject = engine().CreateObject("SoundController");
         effects = &soundObject.AddComponent<platform::AudioSource>();
@@ -48,7 +47,7 @@ class EndScreensTest : public testing_support::LevelSceneFixture {
         fail = &scene.hud->_GameOverScreen->AddComponent<GameOverScript>();
         RunToGameStart();
     }
-    ~EndScreensTest() override { platform::RewardedVideoSimulator::Reset(); }
+    ~EndScreensTest() override = default;
 
     void Show(SceneObject* screen, bool shown) {
         screen->SetActive(shown);

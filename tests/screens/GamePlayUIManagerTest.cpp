@@ -29,11 +29,10 @@ using testing_support::StatementOf;
 class GamePlayUIManagerTest : public LevelSceneFixture {
   protected:
     GamePlayUIManagerTest() {
-        platform::RewardedVideoSimulator::Reset();
-        platform::Toasts::Clear();
+        platform::Engine::Current().toasts().Clear();
         PrefsHandler::SetBool("Sound", true);
     }
-    ~GamePlayUIManagerTest() override { platform::RewardedVideoSimulator::Reset(); }
+    ~GamePlayUIManagerTest() override = default;
 
     GamePlayUIManager& hud() { return *scene.hud; }
     float FadeAlpha() { return hud()._FadePanel->color.a; }
@@ -122,8 +121,8 @@ TEST_F(GamePlayUIManagerTest, VideoRequestWithoutAControllerTellsThePlayer) {
     Build();
     hud().WatchVideoBtnClicked(8);
     EXPECT_FALSE(Active(hud()._HintsScreen));
-    ASSERT_EQ(platform::Toasts::Shown().size(), 1u);
-    EXPECT_EQ(platform::Toasts::Shown()[0], "Video ad not available at this time");
+    ASSERT_EQ(platform::Engine::Current().toasts().Shown().size(), 1u);
+    EXPECT_EQ(platform::Engine::Current().toasts().Shown()[0], "Video ad not available at this time");
 }
 
 // ---- fade, notification, counters, bars -------------------------------------------------------
@@ -219,14 +218,14 @@ TEST_F(GamePlayUIManagerTest, BarsAndTaskLineReachTheirOwnElements) {
 TEST_F(GamePlayUIManagerTest, SkipWithAPlainActiveObjectHidesTheButtonAndReportsTheSkip) {
     Build();
     RunToGameStart();
-    platform::Analytics::Clear();
+    platform::Engine::Current().analytics().Clear();
     scene.manager->_ActiveCutScene = &engine().CreateObject("PlainObject");
     hud()._CutSceneSkipBtn->SetActive(true);
 
     hud().CutSceneSkipBtnClicked();
     EXPECT_FALSE(Active(hud()._CutSceneSkipBtn));
-    ASSERT_EQ(platform::Analytics::Records().size(), 1u);
-    EXPECT_EQ(platform::Analytics::Records()[0].kind, "design");
+    ASSERT_EQ(platform::Engine::Current().analytics().Records().size(), 1u);
+    EXPECT_EQ(platform::Engine::Current().analytics().Records()[0].kind, "design");
 }
 
 // ---- pause ------------------------------------------------------------------------------------
@@ -247,7 +246,7 @@ TEST_F(GamePlayUIManagerTest, PauseFreezesSequencesFadesAndTheTimerAndResumeRest
     EXPECT_TRUE(Active(hud()._PauseScreen));
     EXPECT_TRUE(scene.manager->gamePauseFlag);
     EXPECT_FALSE(scene.manager->IsGameReadyToPlay());
-    EXPECT_TRUE(platform::AudioListener::paused());
+    EXPECT_TRUE(platform::Engine::Current().audio().paused());
     EXPECT_FALSE(timer.startTimer);
     EXPECT_FALSE(timer.hungerStart);
 
@@ -261,7 +260,7 @@ TEST_F(GamePlayUIManagerTest, PauseFreezesSequencesFadesAndTheTimerAndResumeRest
     EXPECT_EQ(clock().timeScale, 1.0f);
     EXPECT_FALSE(Active(hud()._PauseScreen));
     EXPECT_TRUE(scene.manager->IsGameReadyToPlay());
-    EXPECT_FALSE(platform::AudioListener::paused());
+    EXPECT_FALSE(platform::Engine::Current().audio().paused());
     EXPECT_TRUE(timer.startTimer);
     EXPECT_TRUE(timer.hungerStart);
 
@@ -284,7 +283,7 @@ TEST_F(GamePlayUIManagerTest, ResumeUnpausesTheListenerOnlyWhileSoundIsOn) {
         PrefsHandler::SetBool("Sound", soundOn);
         hud().PauseBtnClick();
         hud().PauseScreenBtnsClicked(0);
-        EXPECT_EQ(platform::AudioListener::paused(), !soundOn);
+        EXPECT_EQ(platform::Engine::Current().audio().paused(), !soundOn);
     }
 }
 

@@ -37,10 +37,9 @@ class MarkerScenes {
             std::ofstream(root_ / "scenes" / ("s" + std::to_string(i) + ".json"))
                 << R"({"objects": [{"name": "Scene)" << i << R"("}]})";
         }
-        Scenes::SetContentRoot(root_);
+        platform::Engine::Current().SetContentRoot(root_.string());
     }
     ~MarkerScenes() {
-        Scenes::SetContentRoot(CAMPUS_CONTENT_DIR);
         std::error_code ignored;
         fs::remove_all(root_, ignored);
     }
@@ -56,7 +55,6 @@ platform::AssetRef<platform::AudioClip> Clip(const std::string& name) {
 class SceneButtonsTest : public testing_support::LevelSceneFixture {
   protected:
     SceneButtonsTest() {
-        platform::RewardedVideoSimulator::Reset();
         PrefsHandler::SetBool("Sound", true);
         PrefsHandler::SetBool("Music", true);
         // Built before the level, so the level controller finds it and starts the gameplay music.
@@ -69,7 +67,7 @@ class SceneButtonsTest : public testing_support::LevelSceneFixture {
         sound._gamePlayBgAudioSource = gameMusic;
         sound.gamePlayBackgroundMusic = Clip("gameplay");
     }
-    ~SceneButtonsTest() override { platform::RewardedVideoSimulator::Reset(); }
+    ~SceneButtonsTest() override = default;
 
     GamePlayUIManager& hud() { return *scene.hud; }
     void StoreLevel(int mode, int level) {
@@ -80,10 +78,11 @@ class SceneButtonsTest : public testing_support::LevelSceneFixture {
     void ExpectSceneLoadedAfterOneSecond(int index) {
         EXPECT_TRUE(Active(hud()._LoadingScreen));
         RunSeconds(0.98);
-        EXPECT_EQ(Scenes::ActiveIndex(), -1);
+        EXPECT_EQ(platform::Engine::Current().scenes().ActiveIndex(), -1);
         EXPECT_NE(engine().Find("GameManager"), nullptr);
         Frames(2);
-        EXPECT_EQ(Scenes::ActiveIndex(), index) << Scenes::LastError();
+        EXPECT_EQ(platform::Engine::Current().scenes().ActiveIndex(), index)
+            << platform::Engine::Current().scenes().LastError();
         EXPECT_NE(engine().Find("Scene" + std::to_string(index)), nullptr);
         EXPECT_EQ(engine().Find("GameManager"), nullptr);
     }

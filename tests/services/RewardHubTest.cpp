@@ -38,7 +38,7 @@ const std::array<HubEvent, 9> kEvents = {{
 
 class RewardHubTest : public testing_support::EngineFixture {
   protected:
-    RewardHubTest() { Analytics::Clear(); }
+    RewardHubTest() { platform::Engine::Current().analytics().Clear(); }
     ~RewardHubTest() override {
         // The events are process-wide: leave none of this test's listeners behind.
         for (std::size_t i = 0; i < kEvents.size(); ++i) kEvents[i].event->Remove(&grants[i], &Grant::Take);
@@ -56,7 +56,7 @@ class RewardHubTest : public testing_support::EngineFixture {
     }
     static std::vector<std::string> Placements() {
         std::vector<std::string> out;
-        for (const auto& r : Analytics::Records()) {
+        for (const auto& r : platform::Engine::Current().analytics().Records()) {
             if (r.kind == "ad") out.push_back(r.name);
         }
         return out;
@@ -90,7 +90,7 @@ TEST_F(RewardHubTest, EachKindRaisesItsEventAndRecordsItsPlacement) {
     for (const auto& c : cases) {
         SCOPED_TRACE("AdType " + std::to_string(c.adType));
         for (auto& g : grants) g.count = 0;
-        Analytics::Clear();
+        platform::Engine::Current().analytics().Clear();
         platform::Log::Clear();
 
         Data_Varnok::AdType = c.adType;
@@ -101,15 +101,15 @@ TEST_F(RewardHubTest, EachKindRaisesItsEventAndRecordsItsPlacement) {
             c.event ? std::vector<std::string>{c.event} : std::vector<std::string>{};
         EXPECT_EQ(Raised(), wantEvents);
         if (c.placement) {
-            ASSERT_EQ(Analytics::Records().size(), 1u);
-            const auto& r = Analytics::Records()[0];
+            ASSERT_EQ(platform::Engine::Current().analytics().Records().size(), 1u);
+            const auto& r = platform::Engine::Current().analytics().Records()[0];
             EXPECT_EQ(r.kind, "ad");
             EXPECT_EQ(r.name, c.placement);
             EXPECT_EQ(r.action, "RewardReceived");
             EXPECT_EQ(r.adType, "RewardedVideo");
             EXPECT_EQ(r.network, Data_Varnok::kPrimaryNetworkName);
         } else {
-            EXPECT_TRUE(Analytics::Records().empty());
+            EXPECT_TRUE(platform::Engine::Current().analytics().Records().empty());
         }
         // The kind is read, never reset.
         EXPECT_EQ(Data_Varnok::AdType, c.adType);

@@ -27,25 +27,21 @@ struct Grant {
 class RewardedAdsControllerTest : public testing_support::EngineFixture {
   protected:
     RewardedAdsControllerTest() {
-        RewardedVideoSimulator::Reset();
-        Toasts::Clear();
+        platform::Engine::Current().toasts().Clear();
         Data_Varnok::OnRewardCoins_1000.Add(&grant, &Grant::Take);
         Data_Varnok::AdType = 1;
     }
-    ~RewardedAdsControllerTest() override {
-        Data_Varnok::OnRewardCoins_1000.Remove(&grant, &Grant::Take);
-        RewardedVideoSimulator::Reset();
-    }
+    ~RewardedAdsControllerTest() override { Data_Varnok::OnRewardCoins_1000.Remove(&grant, &Grant::Take); }
     // The controller loads its first video when created, so the outcome is set before.
     RewardedAdsController& CreateController(Outcome startOutcome) {
-        RewardedVideoSimulator::SetOutcome(startOutcome);
+        platform::Engine::Current().adSimulator()->SetOutcome(startOutcome);
         auto& object = engine().CreateObject("RewardedAds");
         auto& controller = object.AddComponent<RewardedAdsController>();
         Frame();
         return controller;
     }
     static long ToastCount(const std::string& text) {
-        const auto& shown = Toasts::Shown();
+        const auto& shown = platform::Engine::Current().toasts().Shown();
         return std::count(shown.begin(), shown.end(), text);
     }
     Grant grant;
@@ -55,8 +51,8 @@ TEST_F(RewardedAdsControllerTest, CreatedControllerPublishesItselfSurvivesAndLoa
     auto& controller = CreateController(Outcome::Earned);
     EXPECT_EQ(RewardedAdsController::Instance, &controller);
     EXPECT_TRUE(controller.Owner().survivesSceneLoad);
-    EXPECT_TRUE(RewardedVideoSimulator::initialized());
-    EXPECT_TRUE(RewardedVideoSimulator::IsLoaded());
+    EXPECT_TRUE(platform::Engine::Current().ads().initialized());
+    EXPECT_TRUE(platform::Engine::Current().ads().IsLoaded());
 
     // A later scene's controller leaves the live one in charge and goes with its scene.
     auto& again = engine().CreateObject("RewardedAdsAgain");
@@ -73,9 +69,9 @@ TEST_F(RewardedAdsControllerTest, EarnedVideoGrantsOnceAndThanksThePlayer) {
     EXPECT_EQ(grant.count, 1);
     EXPECT_EQ(ToastCount(kRewardToast), 1);
     EXPECT_EQ(ToastCount(kNotAvailable), 0);
-    EXPECT_EQ(RewardedVideoSimulator::shownCount(), 1);
+    EXPECT_EQ(platform::Engine::Current().adSimulator()->shownCount(), 1);
     // Closing the video loaded the next one.
-    EXPECT_TRUE(RewardedVideoSimulator::IsLoaded());
+    EXPECT_TRUE(platform::Engine::Current().ads().IsLoaded());
 }
 
 TEST_F(RewardedAdsControllerTest, VideoClosedEarlyGrantsNothingAndLoadsTheNext) {
@@ -83,12 +79,12 @@ TEST_F(RewardedAdsControllerTest, VideoClosedEarlyGrantsNothingAndLoadsTheNext) 
     RewardedAdsController::Instance->ShowRewardedAd();
     EXPECT_EQ(grant.count, 0);
     EXPECT_EQ(ToastCount(kRewardToast), 0);
-    EXPECT_EQ(RewardedVideoSimulator::shownCount(), 1);
+    EXPECT_EQ(platform::Engine::Current().adSimulator()->shownCount(), 1);
 
     // The reloaded video is shown on the next request and pays.
-    RewardedVideoSimulator::SetOutcome(Outcome::Earned);
+    platform::Engine::Current().adSimulator()->SetOutcome(Outcome::Earned);
     RewardedAdsController::Instance->ShowRewardedAd();
-    EXPECT_EQ(RewardedVideoSimulator::shownCount(), 2);
+    EXPECT_EQ(platform::Engine::Current().adSimulator()->shownCount(), 2);
     EXPECT_EQ(grant.count, 1);
 }
 
@@ -97,13 +93,13 @@ TEST_F(RewardedAdsControllerTest, NoVideoReadyTellsThePlayerAndGrantsNothing) {
     // would deliver again.
     CreateController(Outcome::NotReady);
     RewardedAdsController::Instance->ShowRewardedAd();
-    RewardedVideoSimulator::SetOutcome(Outcome::Earned);
+    platform::Engine::Current().adSimulator()->SetOutcome(Outcome::Earned);
     RewardedAdsController::Instance->ShowRewardedAd();
 
     EXPECT_EQ(ToastCount(kNotAvailable), 2);
     EXPECT_EQ(ToastCount(kRewardToast), 0);
     EXPECT_EQ(grant.count, 0);
-    EXPECT_EQ(RewardedVideoSimulator::shownCount(), 0);
+    EXPECT_EQ(platform::Engine::Current().adSimulator()->shownCount(), 0);
     EXPECT_EQ(Data_Varnok::AdType, 1);
 }
 

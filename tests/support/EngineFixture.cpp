@@ -1,25 +1,13 @@
 #include "EngineFixture.h"
 
-#include "ads/RewardedVideoSimulator.h"
-#include "analytics/Analytics.h"
-#include "audio/AudioListener.h"
-#include "device/Toasts.h"
 #include "game/ComponentTypes.h"
-#include "input/Input.h"
 #include "store/SettingsStore.h"
 
 namespace testing_support {
 
-EngineFixture::EngineFixture() {
+// A fresh engine is a fresh world: nothing else needs resetting between tests.
+EngineFixture::EngineFixture() : engine_(std::make_unique<platform::Engine>()) {
     game::RegisterComponentTypes();
-    // Process-wide state starts fresh for every test.
-    platform::Log::Clear();
-    platform::Input::Reset();
-    platform::AudioListener::Reset();
-    platform::Toasts::Clear();
-    platform::Analytics::Reset();
-    platform::RewardedVideoSimulator::Reset();
-    engine_ = std::make_unique<platform::Engine>();
     engine_->SetSettings(platform::SettingsStore::InMemory());
 }
 

@@ -3,11 +3,8 @@
 #include <memory>
 #include <stdexcept>
 
-#include "analytics/Analytics.h"
-#include "audio/AudioListener.h"
 #include "characters/PlayerController.h"
 #include "core/SceneObject.h"
-#include "input/Input.h"
 #include "kit/CharacterMotor.h"
 #include "kit/FollowCamera.h"
 #include "mission/FPSCounter.h"
@@ -188,22 +185,6 @@ LevelScene BuildLevelScene(platform::Engine& engine, const LevelSceneOptions& op
 
     for (auto& r : roots) engine.AddRoot(std::move(r));
     return scene;
-}
-
-namespace {
-void ResetProcessState() {
-    platform::Analytics::Reset();
-    platform::AudioListener::Reset();
-    platform::Input::Reset();
-    game::PrefsHandler::QualityState = game::GameQuality::Low;
-}
-}  // namespace
-
-LevelSceneFixture::LevelSceneFixture() {
-    ResetProcessState();
-}
-LevelSceneFixture::~LevelSceneFixture() {
-    ResetProcessState();
 }
 
 LevelScene& LevelSceneFixture::Build(const LevelSceneOptions& options) {

@@ -65,13 +65,9 @@ std::string StatementOf(int mode, int level);
 // returns its parts. The level to play is whatever the store names when the first frame runs.
 LevelScene BuildLevelScene(platform::Engine& engine, const LevelSceneOptions& options = {});
 
-// A test with the gameplay scene: builds it on demand and plays it up to the level start. Resets the
-// process-wide pieces the level touches (analytics, listener, input, quality) around each test.
+// A test with the gameplay scene: builds it on demand and plays it up to the level start.
 class LevelSceneFixture : public EngineFixture {
   protected:
-    LevelSceneFixture();
-    ~LevelSceneFixture() override;
-
     LevelScene& Build(const LevelSceneOptions& options = {});
     // Frames until the objective has been typed and the level has started.
     void RunToGameStart();

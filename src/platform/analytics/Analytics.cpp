@@ -6,22 +6,9 @@
 #include "core/Log.h"
 
 namespace platform {
-namespace {
-struct AnalyticsState {
-    bool initialized = false;
-    std::vector<Analytics::Record> records;
-    std::filesystem::path outputPath;
-    std::ofstream output;
-};
 
-AnalyticsState& State() {
-    static AnalyticsState state;
-    return state;
-}
-
-void Keep(Analytics::Record record) {
-    AnalyticsState& s = State();
-    if (s.output.is_open()) {
+void Analytics::Keep(Record record) {
+    if (output_.is_open()) {
         // Ordered keys, so the lines read in the same order as the record.
         nlohmann::ordered_json line = {
             {"kind", record.kind},       {"name", record.name},     {"status", record.status},
@@ -29,22 +16,14 @@ void Keep(Analytics::Record record) {
             {"network", record.network},
         };
         if (record.value) line["value"] = *record.value;
-        s.output << line.dump() << '\n';
-        s.output.flush();
-        if (!s.output) {
-            Log::Error("Analytics: cannot write " + s.outputPath.string());
-            s.output.close();
+        output_ << line.dump() << '\n';
+        output_.flush();
+        if (!output_) {
+            Log::Error("Analytics: cannot write " + outputPath_.string());
+            output_.close();
         }
     }
-    s.records.push_back(std::move(record));
-}
-}  // namespace
-
-void Analytics::Initialize() {
-    State().initialized = true;
-}
-bool Analytics::initialized() {
-    return State().initialized;
+    records_.push_back(std::move(record));
 }
 
 void Analytics::ProgressionEvent(Progression status, const std::string& name) {
@@ -81,29 +60,13 @@ void Analytics::AdEvent(const std::string& action, const std::string& adType, co
     Keep(std::move(r));
 }
 
-const std::vector<Analytics::Record>& Analytics::Records() {
-    return State().records;
-}
-
-void Analytics::Clear() {
-    State().records.clear();
-}
-
-void Analytics::Reset() {
-    SetOutputFile({});
-    AnalyticsState& s = State();
-    s.records.clear();
-    s.initialized = false;
-}
-
 void Analytics::SetOutputFile(const std::filesystem::path& path) {
-    AnalyticsState& s = State();
-    if (s.output.is_open()) s.output.close();
-    s.output.clear();
-    s.outputPath = path;
+    if (output_.is_open()) output_.close();
+    output_.clear();
+    outputPath_ = path;
     if (path.empty()) return;
-    s.output.open(path, std::ios::out | std::ios::app);
-    if (!s.output) Log::Error("Analytics: cannot write " + path.string());
+    output_.open(path, std::ios::out | std::ios::app);
+    if (!output_) Log::Error("Analytics: cannot write " + path.string());
 }
 
 }  // namespace platform

@@ -1,12 +1,13 @@
 #pragma once
 #include <filesystem>
+#include <fstream>
 #include <optional>
 #include <string>
 #include <vector>
 
 namespace platform {
 
-// The analytics recorder: progression, design and ad events, kept in memory and appended as JSON
+// The engine's analytics recorder: progression, design and ad events, kept in memory and appended as JSON
 // lines to a file when one is set. Each line has every key: kind, name, status, value (null when
 // the event has none), action, adType, network. Lines are flushed as written, so a killed run
 // keeps what it reported.
@@ -21,21 +22,27 @@ class Analytics {
         std::string action, adType, network;  // ad events
     };
 
-    static void Initialize();
-    static bool initialized();
-    static void ProgressionEvent(Progression status, const std::string& name);
-    static void DesignEvent(const std::string& name);
-    static void DesignEvent(const std::string& name, float value);
-    static void AdEvent(const std::string& action, const std::string& adType, const std::string& network,
-                        const std::string& placement);
+    void Initialize() { initialized_ = true; }
+    bool initialized() const { return initialized_; }
+    void ProgressionEvent(Progression status, const std::string& name);
+    void DesignEvent(const std::string& name);
+    void DesignEvent(const std::string& name, float value);
+    void AdEvent(const std::string& action, const std::string& adType, const std::string& network,
+                 const std::string& placement);
 
-    static const std::vector<Record>& Records();
+    const std::vector<Record>& Records() const { return records_; }
     // Forgets the kept records (the output file keeps its lines).
-    static void Clear();
-    // Back to the start: no records, not initialised, no output file.
-    static void Reset();
+    void Clear() { records_.clear(); }
     // Appends every later event to this file (JSON lines); an empty path stops writing.
-    static void SetOutputFile(const std::filesystem::path& path);
+    void SetOutputFile(const std::filesystem::path& path);
+
+  private:
+    void Keep(Record record);
+
+    bool initialized_ = false;
+    std::vector<Record> records_;
+    std::filesystem::path outputPath_;
+    std::ofstream output_;
 };
 
 }  // namespace platform

@@ -2,24 +2,17 @@
 
 namespace platform {
 
-// The process-wide listener: pausing it silences every audio source; volume scales them all.
+// The engine's listener: pausing it silences every audio source; volume scales them all.
 class AudioListener {
   public:
-    static bool paused() { return State().paused; }
-    static void SetPaused(bool value) { State().paused = value; }
-    static float volume() { return State().volume; }
-    static void SetVolume(float value) { State().volume = value < 0 ? 0 : (value > 1 ? 1 : value); }
-    static void Reset() { State() = {}; }
+    bool paused() const { return paused_; }
+    void SetPaused(bool value) { paused_ = value; }
+    float volume() const { return volume_; }
+    void SetVolume(float value) { volume_ = value < 0 ? 0 : (value > 1 ? 1 : value); }
 
   private:
-    struct Values {
-        bool paused = false;
-        float volume = 1.0f;
-    };
-    static Values& State() {
-        static Values v;
-        return v;
-    }
+    bool paused_ = false;
+    float volume_ = 1.0f;
 };
 
 }  // namespace platform

@@ -57,8 +57,8 @@ float AudioSource::time() const {
 }
 
 float AudioSource::EffectiveVolume() const {
-    if (mute || AudioListener::paused()) return 0.0f;
-    return volume * AudioListener::volume();
+    if (mute || Engine::Current().audio().paused()) return 0.0f;
+    return volume * Engine::Current().audio().volume();
 }
 
 void AudioSource::Awake() {

@@ -11,6 +11,7 @@ namespace platform {
 Component::~Component() {
     if (Engine* e = Engine::CurrentOrNull()) {
         if (live_) e->Unregister(*this);
+        if (hooks_ & kTraitSurvivor) e->ForgetSurvivor(*this);
         if (routineHead_ != kNotListed) e->routines().StopAllOf(*this);
         auto& pending = e->destroyComponents_;
         if (!pending.empty()) pending.erase(std::remove(pending.begin(), pending.end(), this), pending.end());
@@ -37,10 +38,21 @@ void Component::SetEnabled(bool value) {
 void Component::RunAwakeIfNeeded() {
     if (awake_) return;
     awake_ = true;
+    if ((hooks_ & kTraitSurvivor) && !Engine::Current().AdmitSurvivor(*this)) {
+        inert_ = true;
+        return;
+    }
     Awake();
 }
 
+void Component::RunOnDestroy() {
+    if (!awake_ || inert_) return;
+    OnDestroy();
+    if (hooks_ & kTraitSurvivor) Engine::Current().ForgetSurvivor(*this);
+}
+
 void Component::BecomeLive() {
+    if (inert_) return;
     live_ = true;
     Engine::Current().Register(*this);
     OnEnable();

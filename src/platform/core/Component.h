@@ -19,9 +19,16 @@ enum HookBits : std::uint8_t {
     kHookUpdate = 1 << 1,
     kHookFixedUpdate = 1 << 2,
     kHookLateUpdate = 1 << 3,
+    // Not a hook: the type survives scene loads (one of it at a time).
+    kTraitSurvivor = 1 << 4,
 };
 
 // A behaviour attached to a scene object. Owned by its object; lives as long as it.
+//
+// A type whose object must outlive scene loads (a sound controller, an ad controller) says so once:
+//     static constexpr bool kSurvivesSceneLoads = true;
+// The engine keeps the first live one of each such type and marks its object to survive; a later
+// one (the next scene's copy) stays inert: it never wakes, is never enabled and goes with its scene.
 class Component {
   public:
     Component() = default;
@@ -68,6 +75,7 @@ class Component {
     friend class Scheduler;
 
     void RunAwakeIfNeeded();
+    void RunOnDestroy();     // OnDestroy when it woke, and the survivor place given up
     void EndAllSequences();  // sequences and delayed calls, when the component goes
     void BecomeLive();
     void LeaveLive();
@@ -78,6 +86,7 @@ class Component {
     bool live_ = false;
     bool started_ = false;
     bool destroyed_ = false;
+    bool inert_ = false;  // a second survivor of its type
     std::uint8_t hooks_ = 0;
     // Positions in the engine's hook lists (start, update, fixed, late); kNotListed when absent.
     static constexpr std::uint32_t kNotListed = 0xffffffffu;
@@ -95,6 +104,9 @@ constexpr std::uint8_t HookMaskOf() {
     if constexpr (!std::is_same_v<decltype(&T::Update), void (Component::*)()>) m |= kHookUpdate;
     if constexpr (!std::is_same_v<decltype(&T::FixedUpdate), void (Component::*)()>) m |= kHookFixedUpdate;
     if constexpr (!std::is_same_v<decltype(&T::LateUpdate), void (Component::*)()>) m |= kHookLateUpdate;
+    if constexpr (requires { T::kSurvivesSceneLoads; }) {
+        if (T::kSurvivesSceneLoads) m |= kTraitSurvivor;
+    }
     return m;
 }
 

@@ -3,17 +3,37 @@
 #include <algorithm>
 #include <cassert>
 
+#include "ads/RewardedVideoSimulator.h"
+#include "analytics/Analytics.h"
+#include "audio/AudioListener.h"
 #include "core/Log.h"
+#include "device/Toasts.h"
+#include "input/Input.h"
+#include "net/HttpClient.h"
+#include "physics/PhysicsWorld.h"
+#include "scene/AssetCache.h"
+#include "scene/Scenes.h"
 #include "store/SettingsStore.h"
 
 namespace platform {
 namespace {
+// The engine that components, the log and the loader reach without being handed one: the newest
+// engine alive. It is the one process-wide pointer; everything else hangs off the engine.
 Engine* g_current = nullptr;
 constexpr int kStartList = 0, kUpdateList = 1, kFixedList = 2, kLateList = 3;
 constexpr std::uint8_t kListHook[4] = {kHookStart, kHookUpdate, kHookFixedUpdate, kHookLateUpdate};
 }  // namespace
 
-Engine::Engine() : previous_(g_current) {
+Engine::Engine()
+    : physics_(PhysicsWorld::Create()),
+      assets_(std::make_unique<AssetCache>()),
+      scenes_(std::make_unique<Scenes>(*this)),
+      input_(std::make_unique<Input>()),
+      audio_(std::make_unique<AudioListener>()),
+      toasts_(std::make_unique<Toasts>()),
+      analytics_(std::make_unique<Analytics>()),
+      ads_(std::make_unique<RewardedVideoSimulator>()),
+      previous_(g_current) {
     g_current = this;
     for (auto& l : lists_) l.items.reserve(1024);
     destroyObjects_.reserve(64);
@@ -26,6 +46,8 @@ Engine::~Engine() {
     for (auto& root : roots_) root->survivesSceneLoad = false;
     DestroyAllButSurvivors();
     scheduler_.StopAll();
+    deferred_.clear();
+    http_.reset();
     settings_.reset();
     g_current = previous_;
 }
@@ -111,6 +133,7 @@ void Engine::Tick(double dt) {
     c.realTime += dt;
     c.deltaTime = static_cast<float>(dt * c.timeScale);
     ++c.frameCount;
+    if (http_) http_->Poll();
     RunSystems(Phase::FrameStart);
 
     // Fixed steps while the scaled time allows; past the cap the backlog is dropped.
@@ -125,6 +148,7 @@ void Engine::Tick(double dt) {
             if (Component* comp = fixed[i]; comp && comp->started_) comp->FixedUpdate();
         }
         Compact(kFixedList);
+        physics_->Step();
         RunSystems(Phase::FixedStep);
     }
     if (steps == c.maxFixedStepsPerFrame && c.fixedTime + c.fixedDeltaTime <= target) c.fixedTime = target;
@@ -159,12 +183,25 @@ void Engine::Tick(double dt) {
     RunSystems(Phase::AfterLateUpdate);
 
     scheduler_.ResumeEndOfFrame();
+    RunDeferred();
     RunDestroys();
     if (pendingLoad_) {
         auto load = std::move(pendingLoad_);
         pendingLoad_ = nullptr;
         load();
     }
+}
+
+void Engine::CallDeferred(std::function<void()> call) {
+    deferred_.push_back(std::move(call));
+}
+
+void Engine::RunDeferred() {
+    if (deferred_.empty()) return;
+    // Swapped out first: what these calls defer waits for the next frame's end.
+    deferredRunning_.swap(deferred_);
+    for (auto& call : deferredRunning_) call();
+    deferredRunning_.clear();
 }
 
 void Engine::RunSystems(Phase phase) {
@@ -196,7 +233,7 @@ void Engine::RunOnDestroy(SceneObject& object) {
         if (c->destroyed_) continue;
         c->destroyed_ = true;
         c->EndAllSequences();
-        if (c->awake_) c->OnDestroy();
+        c->RunOnDestroy();
     }
     for (std::size_t i = 0; i < object.children_.size(); ++i) RunOnDestroy(*object.children_[i]);
 }
@@ -231,7 +268,7 @@ void Engine::RunDestroys() {
         if (c->live_) c->LeaveLive();
         c->EndAllSequences();
         c->destroyed_ = true;
-        if (c->awake_) c->OnDestroy();
+        c->RunOnDestroy();
         auto& list = c->owner_->components_;
         auto it = std::find_if(list.begin(), list.end(), [&](const auto& p) { return p.get() == c; });
         if (it != list.end()) list.erase(it);
@@ -282,6 +319,37 @@ SettingsStore& Engine::Settings() {
 
 void Engine::SetSettings(std::unique_ptr<SettingsStore> store) {
     settings_ = std::move(store);
+}
+
+void Engine::SetContentRoot(const std::string& root) {
+    assets_->SetContentRoot(root);
+    scenes_->Reset();
+}
+
+void Engine::SetAds(std::unique_ptr<RewardedVideoNetwork> network) {
+    ads_ = network ? std::move(network) : std::make_unique<RewardedVideoSimulator>();
+}
+
+RewardedVideoSimulator* Engine::adSimulator() {
+    return dynamic_cast<RewardedVideoSimulator*>(ads_.get());
+}
+
+void Engine::SetHttp(std::unique_ptr<HttpClient> client) {
+    http_ = std::move(client);
+}
+
+bool Engine::AdmitSurvivor(Component& c) {
+    auto [it, added] = survivors_.try_emplace(std::type_index(typeid(c)), &c);
+    if (!added && it->second != &c) return false;
+    SceneObject& owner = c.Owner();
+    owner.survivesSceneLoad = true;
+    if (owner.Parent()) Log::Error(owner.name + ": only a root object survives a scene load");
+    return true;
+}
+
+void Engine::ForgetSurvivor(Component& c) {
+    const auto it = survivors_.find(std::type_index(typeid(c)));
+    if (it != survivors_.end() && it->second == &c) survivors_.erase(it);
 }
 
 }  // namespace platform

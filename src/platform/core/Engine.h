@@ -3,14 +3,28 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <typeindex>
+#include <unordered_map>
 #include <vector>
 
+#include "core/Log.h"
+#include "core/Random.h"
 #include "core/SceneObject.h"
 #include "core/Scheduler.h"
 
 namespace platform {
 
 class SettingsStore;
+class PhysicsWorld;
+class AssetCache;
+class Scenes;
+class Input;
+class AudioListener;
+class Toasts;
+class Analytics;
+class RewardedVideoNetwork;
+class RewardedVideoSimulator;
+class HttpClient;
 
 // The engine's clock. Game time follows the time scale; real time does not.
 struct Clock {
@@ -25,8 +39,9 @@ struct Clock {
     std::uint64_t frameCount = 0;
 };
 
-// Owns the world (the root objects), drives frames and physics steps, and keeps the services the
-// engine provides to components. Single-threaded; one engine is current at a time.
+// Owns the world (the root objects), drives frames and physics steps, and owns the services it
+// hands to components: a fresh engine is a fresh world, with nothing left over from another.
+// Single-threaded; one engine is current at a time (the newest one alive).
 class Engine {
   public:
     Engine();
@@ -61,9 +76,39 @@ class Engine {
     void RequestSceneLoad(std::function<void()> load);
     bool SceneLoadPending() const { return static_cast<bool>(pendingLoad_); }
 
+    // Runs `call` at the end of this frame (the next one when called outside a frame), after the
+    // end-of-frame waits and before deferred destroys. Calls deferred by a deferred call run at the
+    // end of the frame after.
+    void CallDeferred(std::function<void()> call);
+
+    // ---- services ----
     // The settings store; an in-memory one unless the application sets a file store.
     SettingsStore& Settings();
     void SetSettings(std::unique_ptr<SettingsStore> store);
+    PhysicsWorld& physics() { return *physics_; }
+    // The content folder and its data assets; the scenes of its build list.
+    AssetCache& assets() { return *assets_; }
+    Scenes& scenes() { return *scenes_; }
+    // Sets the content folder: empties the asset cache and forgets the build list.
+    void SetContentRoot(const std::string& root);
+    Input& input() { return *input_; }
+    AudioListener& audio() { return *audio_; }
+    Toasts& toasts() { return *toasts_; }
+    Analytics& analytics() { return *analytics_; }
+    Random& random() { return random_; }
+    LogBook& log() { return log_; }
+    // The rewarded-video network; the local simulator unless another is set.
+    RewardedVideoNetwork& ads() { return *ads_; }
+    void SetAds(std::unique_ptr<RewardedVideoNetwork> network);
+    // The simulator when it is the network in use, else nullptr (tests and the runner set outcomes).
+    RewardedVideoSimulator* adSimulator();
+    // The web client, polled at the start of each frame; nullptr until the application sets one.
+    HttpClient* http() { return http_.get(); }
+    void SetHttp(std::unique_ptr<HttpClient> client);
+
+    // One survivor per type: whether `c` is the first live component of its survivor type (its
+    // object then survives scene loads). A later one of the same type stays inert.
+    bool AdmitSurvivor(Component& c);
 
     // Engine systems (physics, animators) hook into the frame here.
     enum class Phase { FixedStep, AfterLateUpdate, FrameStart };
@@ -85,6 +130,8 @@ class Engine {
     void Compact(int list);
     void RunDestroys();
     void RunSystems(Phase phase);
+    void RunDeferred();
+    void ForgetSurvivor(Component& c);
     void DestroyNow(SceneObject& object);
     void Release(SceneObject& object);
     void RunOnDestroy(SceneObject& object);
@@ -96,8 +143,22 @@ class Engine {
     std::vector<SceneObject*> destroyObjects_;
     std::vector<Component*> destroyComponents_;
     std::function<void()> pendingLoad_;
-    std::unique_ptr<SettingsStore> settings_;
+    std::vector<std::function<void()>> deferred_, deferredRunning_;
     std::vector<std::function<void()>> systems_[3];
+    std::unordered_map<std::type_index, Component*> survivors_;
+    // Services. The log book and settings go last, so teardown callbacks can still log and save.
+    LogBook log_;
+    std::unique_ptr<SettingsStore> settings_;
+    Random random_;
+    std::shared_ptr<PhysicsWorld> physics_;
+    std::unique_ptr<AssetCache> assets_;
+    std::unique_ptr<Scenes> scenes_;
+    std::unique_ptr<Input> input_;
+    std::unique_ptr<AudioListener> audio_;
+    std::unique_ptr<Toasts> toasts_;
+    std::unique_ptr<Analytics> analytics_;
+    std::unique_ptr<RewardedVideoNetwork> ads_;
+    std::unique_ptr<HttpClient> http_;
     Engine* previous_ = nullptr;
 };
 

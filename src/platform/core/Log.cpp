@@ -2,27 +2,37 @@
 
 #include <algorithm>
 
+#include "core/Engine.h"
+
 namespace platform {
 namespace {
 
-struct LogState {
-    std::vector<LogLine> lines;
-    Log::Sink sink;
-};
+// The sink is the process's output (the runner's terminal, a window's console), not world state:
+// it outlives engines the way stderr does, so it is the one piece of the log kept process-wide.
+Log::Sink& ProcessSink() {
+    static Log::Sink sink;
+    return sink;
+}
 
-LogState& State() {
-    static LogState state;
-    return state;
+std::vector<LogLine>* KeptLines() {
+    Engine* engine = Engine::CurrentOrNull();
+    return engine ? &engine->log().lines : nullptr;
 }
 
 void Write(LogLevel level, std::string_view text) {
-    auto& s = State();
-    if (s.lines.size() >= Log::kKeptLines) {
-        // Drop the older half in one move so a long run stays bounded without per-line cost.
-        s.lines.erase(s.lines.begin(), s.lines.begin() + static_cast<std::ptrdiff_t>(Log::kKeptLines / 2));
+    if (auto* lines = KeptLines()) {
+        if (lines->size() >= Log::kKeptLines) {
+            // Drop the older half in one move so a long run stays bounded without per-line cost.
+            lines->erase(lines->begin(), lines->begin() + static_cast<std::ptrdiff_t>(Log::kKeptLines / 2));
+        }
+        lines->push_back({level, std::string(text)});
     }
-    s.lines.push_back({level, std::string(text)});
-    if (s.sink) s.sink(level, text);
+    if (const auto& sink = ProcessSink()) sink(level, text);
+}
+
+const std::vector<LogLine>& NoLines() {
+    static const std::vector<LogLine> none;
+    return none;
 }
 
 }  // namespace
@@ -34,7 +44,8 @@ void Log::Error(std::string_view text) {
     Write(LogLevel::Error, text);
 }
 const std::vector<LogLine>& Log::Lines() {
-    return State().lines;
+    const auto* lines = KeptLines();
+    return lines ? *lines : NoLines();
 }
 
 bool Log::Contains(std::string_view text) {
@@ -42,16 +53,16 @@ bool Log::Contains(std::string_view text) {
 }
 
 std::size_t Log::Count(std::string_view text) {
-    const auto& lines = State().lines;
+    const auto& lines = Lines();
     return static_cast<std::size_t>(
         std::count_if(lines.begin(), lines.end(), [&](const LogLine& l) { return l.text == text; }));
 }
 
 void Log::Clear() {
-    State().lines.clear();
+    if (auto* lines = KeptLines()) lines->clear();
 }
 void Log::SetSink(Sink sink) {
-    State().sink = std::move(sink);
+    ProcessSink() = std::move(sink);
 }
 
 }  // namespace platform

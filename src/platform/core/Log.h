@@ -14,8 +14,9 @@ struct LogLine {
     std::string text;
 };
 
-// The engine log: plain lines, kept (the most recent ones) so tests and the runner can read them,
-// and passed to an optional sink as they happen.
+// The engine log: plain lines, kept (the most recent ones) by the current engine so tests and the
+// runner can read them, and passed to an optional sink as they happen. Lines written while no
+// engine runs reach only the sink.
 class Log {
   public:
     static void Info(std::string_view text);
@@ -30,6 +31,11 @@ class Log {
     static void SetSink(Sink sink);
 
     static constexpr std::size_t kKeptLines = 20000;
+};
+
+// The lines one engine keeps.
+struct LogBook {
+    std::vector<LogLine> lines;
 };
 
 }  // namespace platform

@@ -4,26 +4,21 @@
 
 namespace platform {
 
-// Seedable process-wide random source, so a run with the same seed plays the same way.
+// The engine's seedable random source, so a run with the same seed plays the same way.
 class Random {
   public:
-    static void Seed(std::uint64_t seed) { Engine().seed(seed); }
+    void Seed(std::uint64_t seed) { engine_.seed(seed); }
     // Uniform in [min, max).
-    static float Range(float min, float max) {
-        return std::uniform_real_distribution<float>(min, max)(Engine());
-    }
+    float Range(float min, float max) { return std::uniform_real_distribution<float>(min, max)(engine_); }
     // Uniform integer in [min, max), like an index pick; returns min when the range is empty.
-    static int Range(int min, int max) {
+    int Range(int min, int max) {
         if (max <= min) return min;
-        return std::uniform_int_distribution<int>(min, max - 1)(Engine());
+        return std::uniform_int_distribution<int>(min, max - 1)(engine_);
     }
-    static float Value() { return Range(0.0f, 1.0f); }
+    float Value() { return Range(0.0f, 1.0f); }
 
   private:
-    static std::mt19937_64& Engine() {
-        static std::mt19937_64 engine{12345};
-        return engine;
-    }
+    std::mt19937_64 engine_{12345};
 };
 
 }  // namespace platform

@@ -27,7 +27,8 @@ float CharacterMotor::CurrentSpeed() const {
 }
 
 void CharacterMotor::Update() {
-    Vec3 input(Input::GetAxis("Horizontal"), 0.0f, Input::GetAxis("Vertical"));
+    Vec3 input(Engine::Current().input().GetAxis("Horizontal"), 0.0f,
+               Engine::Current().input().GetAxis("Vertical"));
     const float amount = std::min(glm::length(input), 1.0f);
     moving_ = !stopMove && amount > kDeadZone;
     if (!moving_) return;

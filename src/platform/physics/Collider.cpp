@@ -41,7 +41,7 @@ bool Collider::Contains(const Vec3& world) const {
 }
 
 void Collider::OnEnable() {
-    PhysicsWorld::Of(Engine::Current()).Add(*this);
+    Engine::Current().physics().Add(*this);
 }
 
 void Collider::OnDisable() {

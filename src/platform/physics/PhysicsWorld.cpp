@@ -2,21 +2,12 @@
 
 #include <algorithm>
 #include <iterator>
-#include <map>
 
-#include "core/Engine.h"
 #include "core/SceneObject.h"
 #include "physics/Collider.h"
 
 namespace platform {
 namespace {
-// Engines come and go (one per test); a dead engine's entry has expired, and a new engine at the
-// same address finds it expired and gets a fresh world.
-std::map<const Engine*, std::weak_ptr<PhysicsWorld>>& Worlds() {
-    static std::map<const Engine*, std::weak_ptr<PhysicsWorld>> worlds;
-    return worlds;
-}
-
 bool Reaches(const Collider& volume, const Vec3& center, float radius) {
     const Vec3 nearest = volume.ClosestPoint(center);
     const Vec3 d = nearest - center;
@@ -24,31 +15,15 @@ bool Reaches(const Collider& volume, const Vec3& center, float radius) {
 }
 }  // namespace
 
-PhysicsWorld& PhysicsWorld::Of(Engine& engine) {
-    if (PhysicsWorld* w = Find(engine)) return *w;
-    auto& worlds = Worlds();
-    std::erase_if(worlds, [](const auto& entry) { return entry.second.expired(); });
-    auto world = std::make_shared<PhysicsWorld>();
+std::shared_ptr<PhysicsWorld> PhysicsWorld::Create() {
+    auto world = std::shared_ptr<PhysicsWorld>(new PhysicsWorld());
     world->self_ = world;
-    worlds[&engine] = world;
-    // The step function holds the only owning reference: the world dies with the engine's systems.
-    engine.AddSystem(Engine::Phase::FixedStep, [world] { world->Step(); });
-    return *world;
+    return world;
 }
 
-PhysicsWorld* PhysicsWorld::Find(const Engine& engine) {
-    auto& worlds = Worlds();
-    auto it = worlds.find(&engine);
-    if (it == worlds.end()) return nullptr;
-    return it->second.lock().get();  // the engine's system keeps it alive past this return
-}
-
-std::vector<Collider*> PhysicsWorld::OverlapSphere(const Vec3& center, float radius) {
+std::vector<Collider*> PhysicsWorld::OverlapSphere(const Vec3& center, float radius) const {
     std::vector<Collider*> out;
-    Engine* engine = Engine::CurrentOrNull();
-    PhysicsWorld* world = engine ? Find(*engine) : nullptr;
-    if (!world) return out;
-    for (Collider* c : world->colliders_) {
+    for (Collider* c : colliders_) {
         if (Reaches(*c, center, radius)) out.push_back(c);
     }
     return out;

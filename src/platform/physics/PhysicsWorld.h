@@ -11,11 +11,9 @@
 namespace platform {
 
 class Collider;
-class Engine;
 
-// The live colliders of one engine and the trigger overlaps between them. Created on the first
-// collider that goes live in an engine; the engine's physics step owns it, so it ends with the
-// engine.
+// The live colliders of one engine and the trigger overlaps between them. The engine owns it and
+// steps it after each fixed step's FixedUpdate; it ends with the engine.
 //
 // Overlap rule (kept simple): a trigger overlaps a non-trigger collider of another object when the
 // other's bounding sphere reaches the trigger's volume. Triggers do not report each other.
@@ -23,12 +21,11 @@ class Engine;
 // any callback, and no callback names it afterwards.
 class PhysicsWorld {
   public:
-    // The engine's world, created and hooked into its physics step when it has none yet.
-    static PhysicsWorld& Of(Engine& engine);
-    // The engine's world, or nullptr when no collider has gone live in it.
-    static PhysicsWorld* Find(const Engine& engine);
-    // Live colliders of the current engine whose volume reaches the sphere.
-    static std::vector<Collider*> OverlapSphere(const Vec3& center, float radius);
+    // Made by the engine only: the weak self-reference lets colliders outlive it safely.
+    static std::shared_ptr<PhysicsWorld> Create();
+
+    // Live colliders whose volume reaches the sphere.
+    std::vector<Collider*> OverlapSphere(const Vec3& center, float radius) const;
 
     // One physics step: finds overlap changes and calls OnTriggerExit, then OnTriggerEnter.
     void Step();
@@ -40,6 +37,7 @@ class PhysicsWorld {
     void Remove(Collider& collider);
 
   private:
+    PhysicsWorld() = default;
     using Pair = std::pair<std::uint64_t, std::uint64_t>;  // (trigger id, other id)
     Collider* Lookup(std::uint64_t id) const;
     void Deliver(const Pair& pair, bool enter);

@@ -4,23 +4,26 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <unordered_map>
+#include <vector>
 
 #include "reflect/Reflection.h"
 #include "scene/SceneError.h"
 
 namespace platform {
 
-// Data assets (level texts, catalogues, poses) read once per path and shared read-only by every
-// user. A data asset is a JSON object whose keys are the fields of T's Describe.
+// The engine's content folder and its data assets (level texts, catalogues, poses), each read once
+// per path and shared read-only by every user. A data asset is a JSON object whose keys are the
+// fields of T's Describe.
 class AssetCache {
   public:
     // Where scenes, prefabs and assets are found; setting it empties the cache.
-    static void SetContentRoot(std::filesystem::path root);
-    static const std::filesystem::path& ContentRoot();
+    void SetContentRoot(std::filesystem::path root);
+    const std::filesystem::path& ContentRoot() const { return root_; }
 
     // Throws SceneError naming the file, the location and the fault (unknown fields included).
     template <class T>
-    static std::shared_ptr<const T> Load(std::string_view relativePath) {
+    std::shared_ptr<const T> Load(std::string_view relativePath) {
         auto data = LoadRecord(relativePath, RecordOf<T>(),
                                [] { return std::shared_ptr<void>(std::make_shared<T>()); });
         return std::static_pointer_cast<const T>(std::static_pointer_cast<T>(std::move(data)));
@@ -28,11 +31,21 @@ class AssetCache {
 
     // The untyped form behind Load and asset fields: `make` gives a fresh object of `record`'s type.
     // One path holds one type; asking for it as another is an error.
-    static std::shared_ptr<void> LoadRecord(std::string_view relativePath, const RecordInfo& record,
-                                            std::shared_ptr<void> (*make)());
+    std::shared_ptr<void> LoadRecord(std::string_view relativePath, const RecordInfo& record,
+                                     std::shared_ptr<void> (*make)());
 
-    static std::size_t Size();
-    static void Clear();
+    std::size_t Size() const { return entries_.size(); }
+    void Clear() { entries_.clear(); }
+
+  private:
+    struct Entry {
+        const RecordInfo* record;
+        std::shared_ptr<void> data;
+    };
+    std::filesystem::path root_ = "content";
+    std::unordered_map<std::string, Entry> entries_;
+    // Assets being read right now, to catch one that reaches itself through its own asset fields.
+    std::vector<std::string> reading_;
 };
 
 }  // namespace platform

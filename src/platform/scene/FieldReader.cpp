@@ -7,6 +7,7 @@
 #include <nlohmann/json.hpp>
 #include <unordered_map>
 
+#include "core/Engine.h"
 #include "core/SceneObject.h"
 #include "reflect/Reflection.h"
 #include "scene/AssetCache.h"
@@ -344,7 +345,7 @@ void ReadValue(const ReadContext& ctx, const FieldType& t, void* address, const 
             const std::string& path = ReadString(ctx, v);
             std::shared_ptr<void> data;
             try {
-                data = AssetCache::LoadRecord(path, *t.assetRecord, t.newAsset);
+                data = Engine::Current().assets().LoadRecord(path, *t.assetRecord, t.newAsset);
             } catch (const SceneError& e) {
                 throw SceneError(std::string(e.what()) + " (the asset used at " + ctx.file.name + ": " +
                                  PointerOf(ctx.file, N(v)) + ")");

@@ -6,6 +6,7 @@
 #include <ranges>
 #include <unordered_map>
 
+#include "core/Engine.h"
 #include "reflect/Reflection.h"
 #include "scene/AssetCache.h"
 #include "scene/FieldReader.h"
@@ -263,7 +264,7 @@ const Prefab& Builder::LoadPrefab(const Json& pathValue, const Json& instance, c
     auto prefab = std::make_unique<Prefab>(
         Prefab{[&] {
                    try {
-                       return JsonDocument::ReadFile(AssetCache::ContentRoot() / key, key);
+                       return JsonDocument::ReadFile(Engine::Current().assets().ContentRoot() / key, key);
                    } catch (const SceneError& e) {
                        throw SceneError(std::string(e.what()) + " (the prefab used at " + file.name + ": " +
                                         scene_io::PointerOf(file, N(pathValue)) + ")");
@@ -340,7 +341,7 @@ std::vector<std::unique_ptr<SceneObject>> Build(const JsonDocument& doc, const s
 }  // namespace
 
 std::vector<std::unique_ptr<SceneObject>> SceneLoader::LoadFile(const std::string& path) {
-    const JsonDocument doc = JsonDocument::ReadFile(AssetCache::ContentRoot() / path, path);
+    const JsonDocument doc = JsonDocument::ReadFile(Engine::Current().assets().ContentRoot() / path, path);
     return Build(doc, path);
 }
 
@@ -351,7 +352,7 @@ std::vector<std::unique_ptr<SceneObject>> SceneLoader::LoadString(std::string_vi
 }
 
 std::vector<std::string> SceneLoader::ReadBuildList(const std::string& path) {
-    const JsonDocument doc = JsonDocument::ReadFile(AssetCache::ContentRoot() / path, path);
+    const JsonDocument doc = JsonDocument::ReadFile(Engine::Current().assets().ContentRoot() / path, path);
     SourceFile file;
     file.name = path;
     file.root = doc.Root();

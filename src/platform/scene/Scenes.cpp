@@ -1,5 +1,6 @@
 #include "scene/Scenes.h"
 
+#include <filesystem>
 #include <memory>
 
 #include "core/Engine.h"
@@ -10,66 +11,60 @@
 
 namespace platform {
 namespace {
-
 constexpr const char* kBuildListFile = "build.json";
-
-struct SceneState {
-    std::vector<std::string> buildList;
-    bool listRead = false;
-    int active = -1;
-    std::string lastError;
-};
-
-SceneState& State() {
-    static SceneState state;
-    return state;
-}
-
-// The path of a build index; throws SceneError for a bad list or an index outside it.
-const std::string& ScenePath(int index) {
-    SceneState& s = State();
-    if (!s.listRead) Scenes::LoadBuildList();
-    if (index < 0 || static_cast<std::size_t>(index) >= s.buildList.size()) {
-        throw SceneError(std::string(kBuildListFile) + ": no scene at build index " + std::to_string(index) +
-                         " (" + std::to_string(s.buildList.size()) + " scenes)");
-    }
-    return s.buildList[static_cast<std::size_t>(index)];
-}
-
-void Replace(int index, std::vector<std::unique_ptr<SceneObject>> roots) {
-    Engine& engine = Engine::Current();
-    State().active = index;
-    State().lastError.clear();
-    for (auto& root : roots) engine.AddRoot(std::move(root));
-}
-
-void ClearWorld() {
-    Engine& engine = Engine::Current();
-    engine.DestroyAllButSurvivors();
-    // A scene change is a pause nobody sees: the store folds its log back in here, never in a setter.
-    engine.Settings().Checkpoint();
-}
-
-void Report(const SceneError& e) {
-    State().lastError = e.what();
-    Log::Error(e.what());
-}
-
 }  // namespace
 
-void Scenes::SetContentRoot(std::filesystem::path root) {
-    AssetCache::SetContentRoot(std::move(root));
-    State() = SceneState{};
+void Scenes::Reset() {
+    buildList_.clear();
+    listRead_ = false;
+    active_ = -1;
+    lastError_.clear();
 }
 
 void Scenes::LoadBuildList() {
-    SceneState& s = State();
-    s.buildList = SceneLoader::ReadBuildList(kBuildListFile);
-    s.listRead = true;
+    Reset();
+    buildList_ = SceneLoader::ReadBuildList(kBuildListFile);
+    listRead_ = true;
 }
 
 const std::vector<std::string>& Scenes::BuildList() {
-    return State().buildList;
+    if (!listRead_) LoadBuildList();
+    return buildList_;
+}
+
+int Scenes::IndexOf(std::string_view name) {
+    const auto& list = BuildList();
+    for (std::size_t i = 0; i < list.size(); ++i) {
+        if (std::filesystem::path(list[i]).stem() == name) return static_cast<int>(i);
+    }
+    throw SceneError(std::string(kBuildListFile) + ": no scene named \"" + std::string(name) + "\"");
+}
+
+// The path of a build index; throws SceneError for a bad list or an index outside it.
+const std::string& Scenes::ScenePath(int index) {
+    const auto& list = BuildList();
+    if (index < 0 || static_cast<std::size_t>(index) >= list.size()) {
+        throw SceneError(std::string(kBuildListFile) + ": no scene at build index " + std::to_string(index) +
+                         " (" + std::to_string(list.size()) + " scenes)");
+    }
+    return list[static_cast<std::size_t>(index)];
+}
+
+void Scenes::Replace(int index, std::vector<std::unique_ptr<SceneObject>> roots) {
+    active_ = index;
+    lastError_.clear();
+    for (auto& root : roots) engine_.AddRoot(std::move(root));
+}
+
+void Scenes::ClearWorld() {
+    engine_.DestroyAllButSurvivors();
+    // A scene change is a pause nobody sees: the store folds its log back in here, never in a setter.
+    engine_.Settings().Checkpoint();
+}
+
+void Scenes::Report(const SceneError& e) {
+    lastError_ = e.what();
+    Log::Error(e.what());
 }
 
 void Scenes::Load(int buildIndex) {
@@ -80,29 +75,29 @@ void Scenes::Load(int buildIndex) {
         Report(e);
         return;
     }
-    Engine::Current().RequestSceneLoad([buildIndex, path = std::move(path)] {
+    engine_.RequestSceneLoad([this, buildIndex, path = std::move(path)] {
         ClearWorld();
         try {
             Replace(buildIndex, SceneLoader::LoadFile(path));
         } catch (const SceneError& e) {
-            State().active = -1;
+            active_ = -1;
             Report(e);
         }
     });
+}
+
+void Scenes::Load(std::string_view name) {
+    try {
+        Load(IndexOf(name));
+    } catch (const SceneError& e) {
+        Report(e);
+    }
 }
 
 void Scenes::LoadNow(int buildIndex) {
     auto roots = SceneLoader::LoadFile(ScenePath(buildIndex));
     ClearWorld();
     Replace(buildIndex, std::move(roots));
-}
-
-int Scenes::ActiveIndex() {
-    return State().active;
-}
-
-const std::string& Scenes::LastError() {
-    return State().lastError;
 }
 
 }  // namespace platform
