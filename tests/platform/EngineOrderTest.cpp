@@ -189,6 +189,10 @@ TEST_F(EngineOrderTest, OneFrameRunsItsPhasesInOrder) {
         if (FrameNow() != 2) return;
         engine().Destroy(doomedObject);
         engine().RequestSceneLoad([] { Record("scene load"); });
+        engine().CallDeferred([&] {
+            Record("deferred");
+            engine().CallDeferred([] { Record("deferred by a deferred call"); });
+        });
     };
     Frame();  // "old" starts; with 0.02 s frames every frame has exactly one fixed step
 
@@ -209,11 +213,16 @@ TEST_F(EngineOrderTest, OneFrameRunsItsPhasesInOrder) {
                                      "2 new.LateUpdate",
                                      "2 AfterLateUpdate system",
                                      "2 EndOfFrame",
+                                     "2 deferred",
                                      "2 quiet.OnDisable",
                                      "2 quiet.OnDestroy",
                                      "2 scene load",
                                  }));
     EXPECT_EQ(engine().Find("Doomed"), nullptr);
+    Frame();
+    const auto third = EntriesOfFrame(3);
+    EXPECT_EQ(std::count(third.begin(), third.end(), "3 deferred by a deferred call"), 1);
+    EXPECT_EQ(std::count(third.begin(), third.end(), "3 deferred"), 0);
 }
 
 TEST_F(EngineOrderTest, ComponentDestroyedMidFrameFinishesTheFrame) {

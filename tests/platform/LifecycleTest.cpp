@@ -101,6 +101,37 @@ TEST_F(LifecycleTest, SceneUnloadKeepsOnlySurvivors) {
     EXPECT_EQ(engine().Find("Gone"), nullptr);
 }
 
+// Declares itself a survivor: the engine keeps the first of its type.
+struct KeptAcrossScenes : Recorder {
+    static constexpr bool kSurvivesSceneLoads = true;
+};
+
+TEST_F(LifecycleTest, OnlyTheFirstSurvivorOfATypeWakesAndSurvives) {
+    auto& firstObject = engine().CreateObject("FirstHost");
+    auto& admitted = firstObject.AddComponent<KeptAcrossScenes>();
+    auto& laterObject = engine().CreateObject("LaterHost");
+    auto& later = laterObject.AddComponent<KeptAcrossScenes>();
+    later.id = "later";
+    EXPECT_EQ(g_calls, (std::vector<std::string>{"r.Awake", "r.OnEnable"})) << "only the first woke";
+    EXPECT_TRUE(admitted.IsLive());
+    EXPECT_TRUE(firstObject.survivesSceneLoad);
+    EXPECT_FALSE(later.IsLive()) << "a second survivor of the type stays inert";
+    EXPECT_FALSE(laterObject.survivesSceneLoad);
+
+    g_calls.clear();
+    engine().DestroyAllButSurvivors();
+    EXPECT_EQ(g_calls, std::vector<std::string>{}) << "the inert copy never woke, so it is not told it goes";
+    EXPECT_EQ(engine().Find("LaterHost"), nullptr);
+    ASSERT_NE(engine().Find("FirstHost"), nullptr);
+
+    // Once the first has gone, the next one of the type takes its place.
+    engine().Destroy(firstObject);
+    Frame();
+    auto& nextObject = engine().CreateObject("NextHost");
+    EXPECT_TRUE(nextObject.AddComponent<KeptAcrossScenes>().IsLive());
+    EXPECT_TRUE(nextObject.survivesSceneLoad);
+}
+
 // Switches another object off when it goes; a scene unload must not hand it a freed object.
 struct TouchesOtherOnDisable : Component {
     SceneObject* other = nullptr;
