@@ -182,6 +182,34 @@ TEST_F(LevelRunTest, LevelEndSceneStoresProgressBeforeTheCompletionScreenShows) 
     EXPECT_EQ(time->value, 60.0f);
 }
 
+// The last step reached a moment before the clock or the hunger bar runs out: the closing fade must
+// not let either fail the level it has just completed.
+TEST_F(LevelRunTest, LevelEndSceneStopsTheClockAndHungerBeforeItsFade) {
+    struct Case {
+        const char* what;
+        LevelSceneOptions options;
+    };
+    const Case cases[] = {
+        {"0.2 s left on the clock", {.timer = true, .time = 2}},
+        {"hunger nearly empty", {.hunger = true}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        engine().DestroyAllButSurvivors();
+        Build(c.options);
+        RunToGameStart();
+        if (c.options.timer) {
+            ASSERT_TRUE(RunUntil([&] { return scene.timer->time <= 0.2f; }, 5));
+        } else {
+            scene.timer->currentHunger = 0.2f;
+        }
+        scene.manager->StartLevelEndScene();
+        ASSERT_TRUE(RunUntil([&] { return Active(scene.hud->_GameCompleteScreen); }, 5));
+        EXPECT_FALSE(Active(scene.hud->_GameOverScreen));
+        EXPECT_FALSE(LogHas("GameOver"));
+    }
+}
+
 TEST_F(LevelRunTest, SecondCompletionReportStoresNoMoreProgress) {
     Build();
     RunToGameStart();

@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <memory>
 #include <string>
+#include <vector>
 
 #include "EngineFixture.h"
 #include "ads/RewardedVideoSimulator.h"
@@ -34,7 +36,7 @@ class RewardedAdsControllerTest : public testing_support::EngineFixture {
     ~RewardedAdsControllerTest() override { Data_Varnok::OnRewardCoins_1000.Remove(&grant, &Grant::Take); }
     // The controller loads its first video when created, so the outcome is set before.
     RewardedAdsController& CreateController(Outcome startOutcome) {
-        platform::Engine::Current().adSimulator()->SetOutcome(startOutcome);
+        if (auto* sim = engine().adSimulator()) sim->SetOutcome(startOutcome);
         auto& object = engine().CreateObject("RewardedAds");
         auto& controller = object.AddComponent<RewardedAdsController>();
         Frame();
@@ -46,6 +48,45 @@ class RewardedAdsControllerTest : public testing_support::EngineFixture {
     }
     Grant grant;
 };
+
+// A network whose video plays until the test ends it, as a real one does: the reward arrives later.
+class PlayingNetwork : public platform::RewardedVideoNetwork {
+  public:
+    void Initialize(const std::string&) override { initialized_ = true; }
+    bool initialized() const override { return initialized_; }
+    void Load(const std::string&) override { loaded_ = true; }
+    bool IsLoaded() const override { return loaded_; }
+    bool Show(const Callbacks& callbacks) override {
+        if (!loaded_) return false;
+        loaded_ = false;
+        playing.push_back(callbacks);
+        return true;
+    }
+    std::vector<Callbacks> playing;
+
+  private:
+    bool initialized_ = false, loaded_ = false;
+};
+
+TEST_F(RewardedAdsControllerTest, AVideoPaysTheKindSetWhenItWasShown) {
+    Grant threeThousand;
+    Data_Varnok::OnRewardCoins_3000.Add(&threeThousand, &Grant::Take);
+    auto owned = std::make_unique<PlayingNetwork>();
+    PlayingNetwork& network = *owned;
+    engine().SetAds(std::move(owned));
+    auto& controller = CreateController(Outcome::Earned);
+
+    Data_Varnok::AdType = 1;
+    controller.ShowRewardedAd();
+    Data_Varnok::AdType = 2;  // a second tap on another offer while the first video plays
+    controller.ShowRewardedAd();
+    ASSERT_EQ(network.playing.size(), 1u);
+    network.playing[0].onEarned();
+    network.playing[0].onClosed();
+    EXPECT_EQ(grant.count, 1) << "the first video pays the kind it was shown for";
+    EXPECT_EQ(threeThousand.count, 0);
+    Data_Varnok::OnRewardCoins_3000.Remove(&threeThousand, &Grant::Take);
+}
 
 TEST_F(RewardedAdsControllerTest, CreatedControllerPublishesItselfSurvivesAndLoadsAVideo) {
     auto& controller = CreateController(Outcome::Earned);
