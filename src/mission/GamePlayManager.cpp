@@ -58,7 +58,7 @@ void GamePlayManager::Awake() {
         PrefsHandler::CurrentMode(modeNo);
         PrefsHandler::CurrentLevel(lvlNo);
     }
-    platform::Engine::Current().audio().SetPaused(!PrefsHandler::GetBool("Sound"));
+    platform::Engine::Current().audio().SetPaused(!PrefsHandler::GetBool(PrefsHandler::soundString));
     if (SoundController* sound = SoundController::instance) {
         sound->MuteMainMenuBackgroundMusic();
         sound->PlayGamePlayBackgroundMusic();
@@ -68,12 +68,12 @@ void GamePlayManager::Awake() {
 }
 
 void GamePlayManager::Start() {
-    if (PrefsHandler::GetBool("StartingCutScene") || !_StartingCutScene) {
+    if (PrefsHandler::GetBool(PrefsHandler::startingCutSceneString) || !_StartingCutScene) {
         CurrentLevelSettings();
         return;
     }
     // Marked before it plays: a run left during the opening cut scene does not show it again.
-    PrefsHandler::SetBool("StartingCutScene", true);
+    PrefsHandler::SetBool(PrefsHandler::startingCutSceneString, true);
     _StartingCutScene->SetActive(true);
 }
 

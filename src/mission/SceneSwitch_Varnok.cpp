@@ -1,5 +1,6 @@
 #include "mission/SceneSwitch_Varnok.h"
 #include "core/Engine.h"
+#include "mission/SceneNames.h"
 
 #include "reflect/Reflection.h"
 #include "scene/Scenes.h"

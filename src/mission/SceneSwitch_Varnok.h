@@ -14,8 +14,6 @@ class SceneSwitch_Varnok : public platform::Component {
     int time = 0;
     int scene = 0;  // authored but not read: the switch always loads the menu
 
-    static constexpr int kMenuScene = 1;
-
     void Switch();
 
     void Start() override;

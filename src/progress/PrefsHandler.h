@@ -31,6 +31,9 @@ class PrefsHandler {
     static constexpr const char* playerShirtNo = "playerShirtNo";
     static constexpr const char* playerHairsNo = "playerHairsNo";
     static constexpr const char* playerFeetNo = "playerFeetNo";
+    static constexpr const char* soundString = "Sound";
+    static constexpr const char* musicString = "Music";
+    static constexpr const char* startingCutSceneString = "StartingCutScene";
 
     static constexpr const char* PlayerTag = "Player";
     static constexpr const char* EnemyTag = "Enemy";

@@ -3,16 +3,14 @@
 #include "core/Engine.h"
 #include "core/Log.h"
 #include "mission/GamePlayManager.h"
+#include "mission/SceneNames.h"
 #include "reflect/Reflection.h"
+#include "scene/Scenes.h"
 #include "screens/GamePlayUIManager.h"
 #include "screens/SoundController.h"
 #include "services/Data_Varnok.h"
 
 namespace game {
-
-namespace {
-constexpr int kGamePlaySceneIndex = 2;
-}
 
 void GameOverScript::Start() {
     if (SoundController::instance) SoundController::instance->PlayGameOverSound();
@@ -35,7 +33,7 @@ void GameOverScript::SkipLevel() {
     manager->UnlockNextLevel();
     // The loading wait runs on game time; a stopped clock would never load.
     platform::Engine::Current().clock().timeScale = 1;
-    manager->_UIManager->OpenScene(kGamePlaySceneIndex);
+    manager->_UIManager->OpenScene(platform::Engine::Current().scenes().IndexOf(kGameplayScene));
 }
 
 void GameOverScript::Describe(platform::TypeBuilder<GameOverScript>& t) {

@@ -10,6 +10,7 @@
 #include "device/Toasts.h"
 #include "mission/GamePlayManager.h"
 #include "mission/MissionObjectives.h"
+#include "mission/SceneNames.h"
 #include "mission/TimeController.h"
 #include "progress/PrefsHandler.h"
 #include "reflect/Reflection.h"
@@ -23,11 +24,13 @@
 namespace game {
 
 namespace {
-constexpr int kMenuSceneIndex = 1;
-constexpr int kGamePlaySceneIndex = 2;
 
 void SetTimeScale(float value) {
     platform::Engine::Current().clock().timeScale = value;
+}
+
+int SceneIndex(const char* name) {
+    return platform::Engine::Current().scenes().IndexOf(name);
 }
 
 }  // namespace
@@ -123,7 +126,8 @@ void GamePlayUIManager::PauseBtnClick() {
 void GamePlayUIManager::PauseScreenBtnsClicked(int no) {
     SetTimeScale(1);
     // With "Sound" off the level keeps the listener paused from its start; leave it so.
-    if (PrefsHandler::GetBool("Sound")) platform::Engine::Current().audio().SetPaused(false);
+    if (PrefsHandler::GetBool(PrefsHandler::soundString))
+        platform::Engine::Current().audio().SetPaused(false);
     ClickSound();
     if (no == 0) {
         GamePlayManager* manager = GamePlayManager::instance;
@@ -135,7 +139,7 @@ void GamePlayUIManager::PauseScreenBtnsClicked(int no) {
         if (_PauseScreen) _PauseScreen->SetActive(false);
     } else if (no == 1) {
         // The stored mode and level are unchanged, so the same level starts again.
-        OpenScene(kGamePlaySceneIndex);
+        OpenScene(SceneIndex(kGameplayScene));
     } else {
         LeaveToMenu();
     }
@@ -144,14 +148,14 @@ void GamePlayUIManager::PauseScreenBtnsClicked(int no) {
 // ---- end screens ------------------------------------------------------------------------------
 void GamePlayUIManager::LeaveToMenu() {
     if (SoundController::instance) SoundController::instance->MuteGamePlayBackgroundMusic();
-    OpenScene(kMenuSceneIndex);
+    OpenScene(SceneIndex(kMenuScene));
 }
 
 void GamePlayUIManager::GameOverScreenBtnsClicked(int no) {
     SetTimeScale(1);
     ClickSound();
     if (no == 0) {
-        OpenScene(kGamePlaySceneIndex);
+        OpenScene(SceneIndex(kGameplayScene));
     } else {
         LeaveToMenu();
     }
@@ -162,7 +166,7 @@ void GamePlayUIManager::GameCompleteScreenBtnsClicked(int no) {
     ClickSound();
     if (no == 0) {
         // The completion already stored the next level.
-        OpenScene(kGamePlaySceneIndex);
+        OpenScene(SceneIndex(kGameplayScene));
     } else if (no == 1) {
         // After a mode's last level the store already names level 0 (maybe of the next mode), so
         // stepping back one would give -1; replay what the level controller recorded instead.
@@ -173,7 +177,7 @@ void GamePlayUIManager::GameCompleteScreenBtnsClicked(int no) {
         } else if (PrefsHandler::CurrentLevel() > 0) {
             PrefsHandler::CurrentLevel(PrefsHandler::CurrentLevel() - 1);
         }
-        OpenScene(kGamePlaySceneIndex);
+        OpenScene(SceneIndex(kGameplayScene));
     } else {
         LeaveToMenu();
     }

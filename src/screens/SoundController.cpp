@@ -3,27 +3,17 @@
 #include "audio/AudioSource.h"
 #include "core/Engine.h"
 #include "core/Log.h"
-#include "store/SettingsStore.h"
+#include "progress/PrefsHandler.h"
 
 namespace game {
 
 SoundController* SoundController::instance = nullptr;
 
-namespace {
-// Options kept in the settings store as 1 and 0.
-constexpr const char* kSoundKey = "Sound";
-constexpr const char* kMusicKey = "Music";
-
-bool OptionOn(const char* key) {
-    return platform::Engine::Current().Settings().GetInt(key, 0) != 0;
-}
-}  // namespace
-
 bool SoundController::SoundOn() {
-    return OptionOn(kSoundKey);
+    return PrefsHandler::GetBool(PrefsHandler::soundString);
 }
 bool SoundController::MusicOn() {
-    return OptionOn(kMusicKey);
+    return PrefsHandler::GetBool(PrefsHandler::musicString);
 }
 
 void SoundController::Awake() {
@@ -93,10 +83,10 @@ void SoundController::MuteSound() {
 }
 
 void SoundController::SetSound(bool value) {
-    platform::Engine::Current().Settings().SetInt(kSoundKey, value ? 1 : 0);
+    PrefsHandler::SetBool(PrefsHandler::soundString, value);
 }
 void SoundController::SetMusic(bool value) {
-    platform::Engine::Current().Settings().SetInt(kMusicKey, value ? 1 : 0);
+    PrefsHandler::SetBool(PrefsHandler::musicString, value);
 }
 
 void SoundController::Describe(platform::TypeBuilder<SoundController>& t) {

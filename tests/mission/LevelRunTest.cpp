@@ -271,7 +271,7 @@ TEST_F(LevelRunTest, OpeningCutSceneShowsOncePerInstallationEvenWhenLeftDuringIt
     Build({.openingCutScene = true});
     Frame();
     ASSERT_TRUE(Active(scene.openingCutScene));
-    EXPECT_TRUE(PrefsHandler::GetBool("StartingCutScene")) << "marked before it plays";
+    EXPECT_TRUE(PrefsHandler::GetBool(PrefsHandler::startingCutSceneString)) << "marked before it plays";
     Frames(10);  // the player leaves during the cut scene
 
     Reload({.openingCutScene = true});
@@ -305,12 +305,12 @@ TEST_F(LevelRunTest, LevelFollowsTheSoundOptionAndSwapsMenuMusicForGameplayMusic
         std::make_shared<platform::AudioClip>(platform::AudioClip{"menu", 30});
     sound.gamePlayBackgroundMusic.data =
         std::make_shared<platform::AudioClip>(platform::AudioClip{"gameplay", 30});
-    PrefsHandler::SetBool("Music", true);
+    PrefsHandler::SetBool(PrefsHandler::musicString, true);
     sound.PlayMainMenuBackgroundMusic();
 
     for (const bool soundOn : {false, true}) {
         SCOPED_TRACE(soundOn ? "sound on" : "sound off");
-        PrefsHandler::SetBool("Sound", soundOn);
+        PrefsHandler::SetBool(PrefsHandler::soundString, soundOn);
         Reload({});
         EXPECT_EQ(platform::Engine::Current().audio().paused(), !soundOn);
         EXPECT_FALSE(menuMusic.isPlaying());

@@ -433,6 +433,25 @@ TEST_F(SceneLoaderTest, AFailedSceneLoadIsLoggedAndLeavesOnlySurvivors) {
         << platform::Engine::Current().scenes().LastError();
 }
 
+TEST_F(SceneLoaderTest, ScenesAreFoundByNameInTheBuildList) {
+    platform::Scenes& scenes = engine().scenes();
+    EXPECT_EQ(scenes.IndexOf("second"), 1);
+    EXPECT_EQ(scenes.IndexOf("scenes/second"), -1) << "a name is the file name alone";
+    EXPECT_EQ(scenes.IndexOf("missing"), -1);
+
+    scenes.LoadNow("first");
+    EXPECT_EQ(scenes.ActiveIndex(), 0);
+    scenes.Load("second");
+    Frame();
+    EXPECT_EQ(scenes.ActiveIndex(), 1);
+    EXPECT_THROW(scenes.LoadNow("missing"), SceneError);
+
+    scenes.Load("missing");
+    EXPECT_FALSE(engine().SceneLoadPending());
+    EXPECT_NE(scenes.LastError().find("no scene named \"missing\""), std::string::npos) << scenes.LastError();
+    EXPECT_EQ(scenes.ActiveIndex(), 1) << "a refused request leaves the loaded scene";
+}
+
 // ---- bad input ----------------------------------------------------------------------------------
 
 struct BadScene {

@@ -25,8 +25,8 @@ TEST_F(PrefsHandlerTest, FreshStoreReadsTheDefaults) {
     EXPECT_EQ(PrefsHandler::Mode2_UnlockLevel(), 1);
     EXPECT_EQ(PrefsHandler::Mode3_UnlockLevel(), 1);
     for (int mode = 0; mode <= 4; ++mode) EXPECT_FALSE(PrefsHandler::IsModeUnlocked(mode)) << mode;
-    EXPECT_FALSE(PrefsHandler::GetBool("StartingCutScene"));
-    EXPECT_FALSE(PrefsHandler::GetBool("Sound"));
+    EXPECT_FALSE(PrefsHandler::GetBool(PrefsHandler::startingCutSceneString));
+    EXPECT_FALSE(PrefsHandler::GetBool(PrefsHandler::soundString));
     // Reading a default writes nothing: a later default change would otherwise be masked.
     EXPECT_TRUE(store().Entries().empty());
 }
@@ -102,12 +102,12 @@ TEST_F(PrefsHandlerTest, NumberedFlagsWriteOneAndReadAnyNonZeroAsSet) {
 }
 
 TEST_F(PrefsHandlerTest, BoolsAndAchievementsUseTheStoredInts) {
-    PrefsHandler::SetBool("Music", true);
+    PrefsHandler::SetBool(PrefsHandler::musicString, true);
     EXPECT_EQ(store().GetInt("Music", -1), 1);
-    PrefsHandler::SetBool("Music", false);
+    PrefsHandler::SetBool(PrefsHandler::musicString, false);
     EXPECT_EQ(store().GetInt("Music", -1), 0);
     store().SetInt("Sound", 2);
-    EXPECT_TRUE(PrefsHandler::GetBool("Sound"));
+    EXPECT_TRUE(PrefsHandler::GetBool(PrefsHandler::soundString));
 
     PrefsHandler::SetUnlockedAchievement(5);
     PrefsHandler::SetClaimedAchievement(6);

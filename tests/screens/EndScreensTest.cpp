@@ -29,7 +29,7 @@ platform::AssetRef<platform::AudioClip> Clip(const std::string& name) {
 class EndScreensTest : public testing_support::LevelSceneFixture {
   protected:
     EndScreensTest() {
-        PrefsHandler::SetBool("Sound", true);
+        PrefsHandler::SetBool(PrefsHandler::soundString, true);
         SceneObject& soundObject = engine().CreateObject("SoundController");
         effects = &soundObject.AddComponent<platform::AudioSource>();
         auto& sound = soundObject.AddComponent<game::SoundController>();

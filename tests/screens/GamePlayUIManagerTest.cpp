@@ -30,7 +30,7 @@ class GamePlayUIManagerTest : public LevelSceneFixture {
   protected:
     GamePlayUIManagerTest() {
         platform::Engine::Current().toasts().Clear();
-        PrefsHandler::SetBool("Sound", true);
+        PrefsHandler::SetBool(PrefsHandler::soundString, true);
     }
     ~GamePlayUIManagerTest() override = default;
 
@@ -280,7 +280,7 @@ TEST_F(GamePlayUIManagerTest, ResumeUnpausesTheListenerOnlyWhileSoundIsOn) {
     RunToGameStart();
     for (bool soundOn : {true, false}) {
         SCOPED_TRACE(soundOn ? "sound on" : "sound off");
-        PrefsHandler::SetBool("Sound", soundOn);
+        PrefsHandler::SetBool(PrefsHandler::soundString, soundOn);
         hud().PauseBtnClick();
         hud().PauseScreenBtnsClicked(0);
         EXPECT_EQ(platform::Engine::Current().audio().paused(), !soundOn);

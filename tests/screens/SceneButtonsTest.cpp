@@ -25,16 +25,17 @@ using platform::SceneObject;
 using platform::Scenes;
 namespace fs = std::filesystem;
 
-// A content root whose scenes hold only a marker object named after their build index, so a test
-// can see which scene a button loaded.
+// A content root with the game's scene names whose scenes hold only a marker object named after
+// their build index, so a test can see which scene a button loaded.
 class MarkerScenes {
   public:
     MarkerScenes() : root_(fs::temp_directory_path() / ("campus_screens_" + std::to_string(::getpid()))) {
         fs::create_directories(root_ / "scenes");
-        std::ofstream(root_ / "build.json")
-            << R"({"scenes": ["scenes/s0.json", "scenes/s1.json", "scenes/s2.json", "scenes/s3.json"]})";
+        const char* names[] = {"splash", "menu", "gameplay", "fightclub"};
+        std::ofstream(root_ / "build.json") << R"({"scenes": ["scenes/splash.json", "scenes/menu.json", )"
+                                               R"("scenes/gameplay.json", "scenes/fightclub.json"]})";
         for (int i = 0; i < 4; ++i) {
-            std::ofstream(root_ / "scenes" / ("s" + std::to_string(i) + ".json"))
+            std::ofstream(root_ / "scenes" / (std::string(names[i]) + ".json"))
                 << R"({"objects": [{"name": "Scene)" << i << R"("}]})";
         }
         platform::Engine::Current().SetContentRoot(root_.string());
@@ -55,8 +56,8 @@ platform::AssetRef<platform::AudioClip> Clip(const std::string& name) {
 class SceneButtonsTest : public testing_support::LevelSceneFixture {
   protected:
     SceneButtonsTest() {
-        PrefsHandler::SetBool("Sound", true);
-        PrefsHandler::SetBool("Music", true);
+        PrefsHandler::SetBool(PrefsHandler::soundString, true);
+        PrefsHandler::SetBool(PrefsHandler::musicString, true);
         // Built before the level, so the level controller finds it and starts the gameplay music.
         SceneObject& object = engine().CreateObject("SoundController");
         auto& effects = object.AddComponent<platform::AudioSource>();

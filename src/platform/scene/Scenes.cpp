@@ -32,12 +32,25 @@ const std::vector<std::string>& Scenes::BuildList() {
     return buildList_;
 }
 
-int Scenes::IndexOf(std::string_view name) {
-    const auto& list = BuildList();
+namespace {
+int Find(const std::vector<std::string>& list, std::string_view name) {
     for (std::size_t i = 0; i < list.size(); ++i) {
         if (std::filesystem::path(list[i]).stem() == name) return static_cast<int>(i);
     }
-    throw SceneError(std::string(kBuildListFile) + ": no scene named \"" + std::string(name) + "\"");
+    return -1;
+}
+SceneError NoSceneNamed(std::string_view name) {
+    return SceneError(std::string(kBuildListFile) + ": no scene named \"" + std::string(name) + "\"");
+}
+}  // namespace
+
+int Scenes::IndexOf(std::string_view name) {
+    try {
+        return Find(BuildList(), name);
+    } catch (const SceneError& e) {
+        Report(e);
+        return -1;
+    }
 }
 
 // The path of a build index; throws SceneError for a bad list or an index outside it.
@@ -87,11 +100,18 @@ void Scenes::Load(int buildIndex) {
 }
 
 void Scenes::Load(std::string_view name) {
-    try {
-        Load(IndexOf(name));
-    } catch (const SceneError& e) {
-        Report(e);
+    const int index = IndexOf(name);
+    if (index < 0) {
+        if (listRead_) Report(NoSceneNamed(name));
+        return;
     }
+    Load(index);
+}
+
+void Scenes::LoadNow(std::string_view name) {
+    const int index = Find(BuildList(), name);
+    if (index < 0) throw NoSceneNamed(name);
+    LoadNow(index);
 }
 
 void Scenes::LoadNow(int buildIndex) {

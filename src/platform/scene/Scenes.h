@@ -22,7 +22,7 @@ class Scenes {
     // themselves when it has not been read.
     void LoadBuildList();
     const std::vector<std::string>& BuildList();
-    // The build index of the scene with that name; throws SceneError when the list has none.
+    // The build index of the scene with that name; -1 when the list has none or cannot be read.
     int IndexOf(std::string_view name);
 
     // Deferred to the end of the frame: every root not marked to survive is destroyed, the settings
@@ -34,7 +34,8 @@ class Scenes {
     // At start-up, outside a frame: builds the scene (throwing SceneError on bad content, with the
     // world untouched), then replaces the world as Load does.
     void LoadNow(int buildIndex);
-    void LoadNow(std::string_view name) { LoadNow(IndexOf(name)); }
+    // Throws SceneError naming the scene when the build list has none of that name.
+    void LoadNow(std::string_view name);
 
     // The build index of the loaded scene; -1 before the first load and after a failed one.
     int ActiveIndex() const { return active_; }
