@@ -4,6 +4,7 @@
 #include "mission/GamePlayManager.h"
 #include "screens/GameCompleteScript.h"
 #include "screens/GamePlayUIManager.h"
+#include "screens/LoadingScript.h"
 #include "ui/Image.h"
 #include "ui/Text.h"
 
@@ -64,7 +65,12 @@ void HudWatcher::Poll() {
 
     Watch(On(hud->_PauseScreen), s.pauseOn, "Pause screen shown", "Pause screen closed");
     Watch(On(hud->_HintsScreen), s.hintOn, "Hint: " + (hud->_HintsText ? hud->_HintsText->text : ""), "");
+    const bool wasLoading = s.loadingOn;
     Watch(On(hud->_LoadingScreen), s.loadingOn, "Loading screen shown", "");
+    if (s.loadingOn && !wasLoading) {
+        const auto* loading = hud->_LoadingScreen->GetComponent<game::LoadingScript>();
+        if (loading && loading->tipText && !loading->tipText->text.empty()) print_(loading->tipText->text);
+    }
     const bool wasFail = s.failOn;
     Watch(On(hud->_GameOverScreen), s.failOn, "Fail screen shown", "");
     if (s.failOn && !wasFail) failShown_ = true;

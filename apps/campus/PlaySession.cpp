@@ -7,6 +7,7 @@
 
 #include "Bot.h"
 #include "HudWatcher.h"
+#include "StateHash.h"
 #include "ads/RewardedVideoSimulator.h"
 #include "core/Log.h"
 #include "device/Toasts.h"
@@ -61,7 +62,12 @@ SessionResult PlaySession(const SessionConfig& config, std::ostream& out) {
     game::Game& game = *gameHolder;
     platform::Engine& engine = game.engine();
     engine.adSimulator()->SetOutcome(config.adOutcome);
-    const auto print = [&](const std::string& line) { out << Stamp(engine.clock().time, line) << "\n"; };
+    StateHash hash;
+    const auto print = [&](const std::string& line) {
+        const std::string stamped = Stamp(engine.clock().time, line);
+        hash.AddSeen(stamped);
+        out << stamped << "\n";
+    };
 
     std::optional<Bot> bot;
     if (config.path) bot.emplace(*config.path, print);
@@ -117,6 +123,7 @@ SessionResult PlaySession(const SessionConfig& config, std::ostream& out) {
         }
     }
     result.gameSeconds = engine.clock().time;
+    result.stateHash = hash.Finish(engine);
     result.wallMs =
         std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - wallStart).count();
     return result;

@@ -29,6 +29,8 @@ struct SessionResult {
     std::string message;
     double gameSeconds = 0;
     double wallMs = 0;
+    // Where the run ended (StateHash); 0 when the scene never loaded.
+    std::uint64_t stateHash = 0;
 };
 std::string ToString(SessionResult::End end);
 

@@ -11,6 +11,7 @@
 #include "DataFolder.h"
 #include "HudWatcher.h"
 #include "PlaySession.h"
+#include "StateHash.h"
 #include "Walkthrough.h"
 #include "store/SettingsStore.h"
 
@@ -81,6 +82,7 @@ int RunPlay(const PlayOptions& options) {
     const SessionResult result = PlaySession(config, std::cout);
     if (!result.message.empty()) std::cerr << "campus: " << result.message << "\n";
     std::cout << "Result: " << ToString(result.end) << " after " << result.gameSeconds << " s of game time\n";
+    if (result.stateHash) std::cout << "State: " << HashText(result.stateHash) << "\n";
     return ExitFor(result.end);
 }
 

@@ -18,6 +18,7 @@
 #include "screens/GameCompleteScript.h"
 #include "screens/GameOverScript.h"
 #include "screens/GamePlayUIManager.h"
+#include "screens/LoadingScript.h"
 #include "screens/SoundController.h"
 #include "services/Data_Varnok.h"
 #include "services/RewardedAdsController.h"
@@ -44,6 +45,7 @@ void RegisterComponentTypes() {
         r.Register<game::GamePlayUIManager>("GamePlayUIManager");
         r.Register<game::GameCompleteScript>("GameCompleteScript");
         r.Register<game::GameOverScript>("GameOverScript");
+        r.Register<game::LoadingScript>("LoadingScript");
         r.Register<game::SoundController>("SoundController");
         r.Register<game::Data_Varnok>("Data_Varnok");
         r.Register<game::RewardedAdsController>("RewardedAdsController");
