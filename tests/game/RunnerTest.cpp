@@ -7,6 +7,7 @@
 #include <sstream>
 #include <string>
 
+#include "Content.h"
 #include "DataFolder.h"
 #include "PlaySession.h"
 #include "Walkthrough.h"
@@ -22,6 +23,11 @@ using campus::TempFolder;
 using campus::Walkthrough;
 
 const fs::path kContent = CAMPUS_CONTENT_DIR;
+
+Walkthrough WalkthroughOf(int mode, int level) {
+    return Walkthrough::Load(
+        campus::WalkthroughFile(kContent, campus::ReadLevelTable(kContent), mode, level));
+}
 
 SessionResult Play(const fs::path& content, const fs::path& data, int mode, int level,
                    const campus::WalkPath* path, std::ostringstream& out) {
@@ -44,7 +50,7 @@ std::map<std::string, std::string> Prefs(const fs::path& data) {
 
 TEST(Runner, FirstLevelPlayedToTheEndLeavesProgressAndRewardInTheStore) {
     TempFolder data;
-    const Walkthrough w = Walkthrough::Load(Walkthrough::FileFor(kContent, 0, 0));
+    const Walkthrough w = WalkthroughOf(0, 0);
     std::ostringstream out;
     const SessionResult r = Play(kContent, data.path(), 0, 0, &w.paths.front(), out);
     ASSERT_EQ(r.end, SessionResult::End::Complete) << r.message << "\n" << out.str();
@@ -68,7 +74,7 @@ TEST(Runner, FirstLevelPlayedToTheEndLeavesProgressAndRewardInTheStore) {
 }
 
 TEST(Runner, DoublingTheRewardPaysOnlyWhenTheVideoIsWatched) {
-    const Walkthrough w = Walkthrough::Load(Walkthrough::FileFor(kContent, 0, 0));
+    const Walkthrough w = WalkthroughOf(0, 0);
     const campus::WalkPath* doubling = w.Find(std::string("double"));
     ASSERT_NE(doubling, nullptr);
     // Without a video the player is told so, and the screen and the balance stay as they were.
@@ -103,7 +109,7 @@ TEST(Runner, DoublingTheRewardPaysOnlyWhenTheVideoIsWatched) {
 }
 
 TEST(Runner, SameInputsPlayTheSameWay) {
-    const Walkthrough w = Walkthrough::Load(Walkthrough::FileFor(kContent, 0, 1));
+    const Walkthrough w = WalkthroughOf(0, 1);
     const campus::WalkPath* path = w.Find(std::string("timeout"));
     ASSERT_NE(path, nullptr);
     std::string firstLog;
@@ -176,8 +182,7 @@ TEST(Runner, UnusableDataFolderIsAClearError) {
 TEST(Runner, WalkthroughFaultsNameTheFileAndStep) {
     TempFolder dir;
     const fs::path file = dir.path() / "mode0_level1.json";
-    std::ofstream(file)
-        << R"({"mode":0,"level":0,"paths":[{"name":"p","expect":"complete","steps":[{"fly":"x"}]}]})";
+    std::ofstream(file) << R"({"paths":[{"name":"p","expect":"complete","steps":[{"fly":"x"}]}]})";
     try {
         Walkthrough::Load(file);
         FAIL() << "an unknown step is an error";

@@ -108,6 +108,8 @@ ObjectKeys Scan(const Json& j, const SourceFile& file) {
 class Builder {
   public:
     std::vector<std::unique_ptr<SceneObject>> Build(const SourceFile& scene);
+    std::unique_ptr<SceneObject> BuildPrefab(const SourceFile& user,
+                                             const std::vector<std::unique_ptr<SceneObject>>& scene);
 
   private:
     SceneObject& BuildObject(const Json& j, SceneObject* parent, const SourceFile& file,
@@ -149,6 +151,26 @@ std::vector<std::unique_ptr<SceneObject>> Builder::Build(const SourceFile& scene
     for (const Json& j : *objects) BuildObject(j, nullptr, scene, nullptr);
     for (const DeferredField& d : later_) scene_io::ReadDeferred(d, index_);
     return std::move(roots_);
+}
+
+std::unique_ptr<SceneObject> Builder::BuildPrefab(const SourceFile& user,
+                                                  const std::vector<std::unique_ptr<SceneObject>>& scene) {
+    // The scene's objects first: a name the prefab also uses keeps meaning the scene's object.
+    const auto indexTree = [this](const SceneObject& o, const auto& self) -> void {
+        index_.Add(const_cast<SceneObject&>(o));
+        for (std::size_t i = 0; i < o.ChildCount(); ++i) self(o.Child(i), self);
+    };
+    for (const auto& root : scene) indexTree(*root, indexTree);
+
+    const Json& instance = J(user.root);
+    const Prefab& prefab = LoadPrefab(instance.at("prefab"), instance, user);
+    SourceFile& inside = prefabFiles_.emplace_back();
+    inside.name = prefab.name;
+    inside.root = prefab.doc.Root();
+    const InstanceLayer layer{&instance, &user, nullptr, &inside};
+    BuildObject(*prefab.root, nullptr, inside, &layer);
+    for (const DeferredField& d : later_) scene_io::ReadDeferred(d, index_);
+    return std::move(roots_.front());
 }
 
 SceneObject& Builder::Attach(std::unique_ptr<SceneObject> owned, SceneObject* parent) {
@@ -348,6 +370,16 @@ std::vector<std::unique_ptr<SceneObject>> SceneLoader::LoadString(std::string_vi
                                                                   const std::string& nameForMessages) {
     const JsonDocument doc = JsonDocument::Parse(json, nameForMessages);
     return Build(doc, nameForMessages);
+}
+
+std::unique_ptr<SceneObject> SceneLoader::LoadPrefab(const std::string& path,
+                                                     const std::vector<std::unique_ptr<SceneObject>>& scene,
+                                                     const std::string& usedBy) {
+    const JsonDocument doc = JsonDocument::Parse(Json{{"prefab", path}}.dump(), usedBy);
+    SourceFile user;
+    user.name = usedBy;
+    user.root = doc.Root();
+    return Builder().BuildPrefab(user, scene);
 }
 
 std::vector<std::string> SceneLoader::ReadBuildList(const std::string& path) {
