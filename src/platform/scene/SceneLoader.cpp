@@ -188,6 +188,7 @@ std::unique_ptr<SceneObject> Builder::BuildPrefab(const SourceFile& user,
     SourceFile& inside = prefabFiles_.emplace_back();
     inside.name = prefab.name;
     inside.root = prefab.doc.Root();
+    inside.defaults = prefab.defaults ? N(*prefab.defaults) : nullptr;
     const InstanceLayer layer{&instance, &user, nullptr, &inside};
     BuildObject(*prefab.root, nullptr, inside, &layer);
     for (const DeferredField& d : later_) scene_io::ReadDeferred(d, index_);
