@@ -1,6 +1,8 @@
 #include "Walkthrough.h"
 
 #include <algorithm>
+#include <cfloat>
+#include <cmath>
 #include <nlohmann/json.hpp>
 #include <stdexcept>
 
@@ -23,10 +25,20 @@ const std::string& String(const Json& j, const char* key, const std::string& whe
     return it->get_ref<const std::string&>();
 }
 
+// No step waits longer than a run may last.
+constexpr double kMaxStepSeconds = 3600;
+
 double Number(const Json& j, const char* key, const std::string& where) {
     const Json& v = j.at(key);
     if (!v.is_number()) Fail(where + "/" + key, "takes a number");
     return v.get<double>();
+}
+
+float Float(const Json& j, const char* key, const std::string& where) {
+    const double d = Number(j, key, where);
+    if (std::fabs(d) > static_cast<double>(FLT_MAX))
+        Fail(where + "/" + key, "takes a number within float range");
+    return static_cast<float>(d);
 }
 
 WalkStep ParseStep(const Json& j, const std::string& where) {
@@ -66,18 +78,22 @@ WalkStep ParseStep(const Json& j, const std::string& where) {
     s.seconds = kind->seconds;
     if (s.kind == WalkStep::Kind::Wait) {
         s.seconds = Number(j, "wait", where);
-        if (!(s.seconds >= 0)) Fail(where + "/wait", "takes seconds, 0 or more");
+        if (!(s.seconds >= 0 && s.seconds <= kMaxStepSeconds))
+            Fail(where + "/wait",
+                 "takes seconds, from 0 to " + std::to_string(static_cast<int>(kMaxStepSeconds)));
     } else {
         s.target = String(j, kind->key, where);
     }
     if (s.kind == WalkStep::Kind::ExpectText) s.text = String(j, "text", where);
     if (j.contains("timeout")) {
         s.seconds = Number(j, "timeout", where);
-        if (!(s.seconds > 0)) Fail(where + "/timeout", "takes seconds, more than 0");
+        if (!(s.seconds > 0 && s.seconds <= kMaxStepSeconds))
+            Fail(where + "/timeout",
+                 "takes seconds, more than 0 up to " + std::to_string(static_cast<int>(kMaxStepSeconds)));
     }
-    if (j.contains("value")) s.value = static_cast<float>(Number(j, "value", where));
+    if (j.contains("value")) s.value = Float(j, "value", where);
     if (j.contains("radius")) {
-        s.radius = static_cast<float>(Number(j, "radius", where));
+        s.radius = Float(j, "radius", where);
         if (!(s.radius > 0)) Fail(where + "/radius", "takes a distance, more than 0");
     }
     return s;
