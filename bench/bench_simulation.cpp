@@ -4,6 +4,7 @@
 
 #include <sstream>
 
+#include "Content.h"
 #include "PlaySession.h"
 #include "Walkthrough.h"
 
@@ -11,7 +12,8 @@ namespace {
 
 void BM_PlayFreshmanLevel1(benchmark::State& state) {
     const std::filesystem::path content = CAMPUS_CONTENT_DIR;
-    const campus::Walkthrough w = campus::Walkthrough::Load(campus::Walkthrough::FileFor(content, 0, 0));
+    const campus::Walkthrough w =
+        campus::Walkthrough::Load(campus::WalkthroughFile(content, campus::ReadLevelTable(content), 0, 0));
     double game = 0, wallMs = 0;
     for (auto _ : state) {
         campus::TempFolder dir;

@@ -1,13 +1,16 @@
 #include "Runner.h"
 
-#include <chrono>
+#include <charconv>
+#include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <iostream>
 #include <sstream>
 #include <stdexcept>
 
 #include "Bot.h"
+#include "Content.h"
 #include "DataFolder.h"
 #include "HudWatcher.h"
 #include "PlaySession.h"
@@ -17,11 +20,6 @@
 
 namespace campus {
 namespace {
-
-std::filesystem::path ContentDir() {
-    if (const char* dir = std::getenv("CAMPUS_CONTENT_DIR"); dir && *dir) return dir;
-    return CAMPUS_CONTENT_DIR;
-}
 
 int ExitFor(SessionResult::End end) {
     switch (end) {
@@ -39,9 +37,76 @@ int ExitFor(SessionResult::End end) {
     return kExitUsage;
 }
 
+std::string Number(double v) {
+    std::ostringstream out;
+    out << v;
+    return out.str();
+}
+
+// A finite number in [low, high] (`lowOpen`: above low), spelt as a whole decimal number.
+std::string CheckNumber(const std::string& text, double low, bool lowOpen, double high, const char* unit) {
+    const std::string range = std::string(lowOpen ? "more than " : "from ") + Number(low) +
+                              (lowOpen ? " up to " : " to ") + Number(high) + " " + unit;
+    double v = 0;
+    const char* end = text.data() + text.size();
+    const auto [ptr, ec] = std::from_chars(text.data(), end, v);
+    if (text.empty() || ec != std::errc() || ptr != end || !std::isfinite(v))
+        return "takes a number " + range + ", not \"" + text + "\"";
+    if ((lowOpen ? v <= low : v < low) || v > high) return "takes a number " + range + ", not " + text;
+    return {};
+}
+
+LevelTable TableOrThrow() {
+    return ReadLevelTable(ContentDir());
+}
+
+std::string Range(int count) {
+    return count > 0 ? "0.." + std::to_string(count - 1) : "none";
+}
+
 }  // namespace
 
+std::filesystem::path ContentDir() {
+    if (const char* dir = std::getenv("CAMPUS_CONTENT_DIR"); dir && *dir) return dir;
+    return CAMPUS_CONTENT_DIR;
+}
+
+std::string CheckFrameMs(const std::string& text) {
+    return CheckNumber(text, kMinFrameMs, false, kMaxFrameMs, "milliseconds");
+}
+
+std::string CheckMaxSeconds(const std::string& text) {
+    return CheckNumber(text, 0, true, kMaxGameSeconds, "seconds of game time");
+}
+
+std::string CheckSeed(const std::string& text) {
+    std::uint64_t v = 0;
+    const char* end = text.data() + text.size();
+    const auto [ptr, ec] = std::from_chars(text.data(), end, v, 10);
+    // from_chars takes no sign, prefix or space, so only plain decimal digits get through.
+    if (text.empty() || ec != std::errc() || ptr != end)
+        return "takes a whole number from 0 to 18446744073709551615, not \"" + text + "\"";
+    return {};
+}
+
+std::string CheckDataDir(const std::string& text) {
+    if (text.empty()) return "takes a folder; leave the option out for the default folder";
+    return {};
+}
+
 int RunPlay(const PlayOptions& options) {
+    LevelTable table;
+    try {
+        table = TableOrThrow();
+    } catch (const std::exception& e) {
+        std::cerr << "campus: " << e.what() << "\n";
+        return kExitUsage;
+    }
+    if (options.mode && (*options.mode < 0 || *options.mode >= table.ModeCount())) {
+        std::cerr << "campus: --mode takes a mode from " << Range(table.ModeCount()) << ", not "
+                  << *options.mode << "\n";
+        return kExitUsage;
+    }
     DataFolder data;
     try {
         data = DataFolder::Resolve(options.dataDir);
@@ -62,13 +127,23 @@ int RunPlay(const PlayOptions& options) {
                        : options.adOutcome == "none" ? Outcome::NotReady
                                                      : Outcome::Earned;
 
+    if (options.level) {
+        const int mode = options.mode.value_or(StoredModeAndLevel(data.path).mode);
+        if (*options.level < 0 || *options.level >= table.LevelCount(mode)) {
+            std::cerr << "campus: --level takes a level index of mode " << mode << " from "
+                      << Range(table.LevelCount(mode)) << ", not " << *options.level << "\n";
+            return kExitUsage;
+        }
+    }
+
     Walkthrough walkthrough;
     if (options.autoplay) {
         try {
             const StoredPlace stored = StoredModeAndLevel(data.path);
             const int mode = options.mode.value_or(stored.mode);
             const int level = options.level.value_or(stored.level);
-            walkthrough = Walkthrough::Load(Walkthrough::FileFor(config.contentDir, mode, level));
+            const auto file = WalkthroughFile(config.contentDir, table, mode, level);
+            walkthrough = Walkthrough::Load(file, table.At(mode, level)->walkthrough.path);
         } catch (const std::exception& e) {
             std::cerr << "campus: " << e.what() << "\n";
             return kExitUsage;
@@ -88,30 +163,32 @@ int RunPlay(const PlayOptions& options) {
 
 int RunVerify(const VerifyOptions& options) {
     const auto content = ContentDir();
+    LevelTable table;
     std::optional<DataFolder> given;
-    if (options.dataDir) {
-        try {
-            given = DataFolder::Resolve(options.dataDir);
-        } catch (const std::exception& e) {
-            std::cerr << "campus: " << e.what() << "\n";
-            return kExitUsage;
-        }
+    try {
+        table = TableOrThrow();
+        if (options.dataDir) given = DataFolder::Resolve(options.dataDir);
+    } catch (const std::exception& e) {
+        std::cerr << "campus: " << e.what() << "\n";
+        return kExitUsage;
     }
     std::printf("%-5s %-6s %-10s %-13s %9s %9s\n", "mode", "level", "path", "result", "game_s", "wall_ms");
+    const auto row = [](int mode, int level, const char* path, const char* result) {
+        std::printf("%-5d %-6d %-10s %-13s %9s %9s\n", mode, level + 1, path, result, "-", "-");
+    };
     int bad = 0;
-    for (int mode = 0; mode < 4; ++mode) {
-        for (int level = 0; level < 5; ++level) {
-            const auto file = Walkthrough::FileFor(content, mode, level);
-            if (!std::filesystem::exists(file)) {
-                std::printf("%-5d %-6d %-10s %-13s %9s %9s\n", mode, level + 1, "-", "not authored", "-",
-                            "-");
+    for (int mode = 0; mode < table.ModeCount(); ++mode) {
+        for (int level = 0; level < table.LevelCount(mode); ++level) {
+            const game::LevelEntry& entry = *table.At(mode, level);
+            if (entry.walkthrough.path.empty()) {
+                row(mode, level, "-", "not authored");
                 continue;
             }
             Walkthrough w;
             try {
-                w = Walkthrough::Load(file);
+                w = Walkthrough::Load(WalkthroughFile(content, table, mode, level), entry.walkthrough.path);
             } catch (const std::exception& e) {
-                std::printf("%-5d %-6d %-10s %-13s %9s %9s\n", mode, level + 1, "-", "bad file", "-", "-");
+                row(mode, level, "-", "bad file");
                 std::fprintf(stderr, "campus: %s\n", e.what());
                 ++bad;
                 continue;
@@ -119,15 +196,14 @@ int RunVerify(const VerifyOptions& options) {
             for (const WalkPath& path : w.paths) {
                 // Each run starts from a fresh store unless the caller named a folder.
                 TempFolder temp;
-                const std::filesystem::path dir = given ? given->path : temp.path();
                 SessionConfig config;
                 config.contentDir = content;
-                config.dataDir = dir;
-                config.mode = w.mode;
-                config.level = w.level;
+                config.dataDir = given ? given->path : temp.path();
+                config.mode = mode;
+                config.level = level;
                 config.path = &path;
                 config.frameSeconds = options.frameMs / 1000.0;
-                config.maxSeconds = 900;
+                config.maxSeconds = options.maxSeconds;
                 std::ostringstream quiet;
                 const SessionResult r = PlaySession(config, quiet);
                 const bool ok = ToString(r.end) == path.expect;
@@ -158,6 +234,14 @@ int RunPrefs(const std::optional<std::string>& dataDir) {
         std::cerr << "campus: " << e.what() << "\n";
         return kExitUsage;
     }
+}
+
+int RunCheck() {
+    const CheckReport report = CheckContent(ContentDir());
+    for (const std::string& f : report.faults) std::cerr << "campus: " << f << "\n";
+    std::printf("check: %d scenes, %d levels, %d walkthroughs: %s\n", report.scenes, report.levels,
+                report.walkthroughs, report.faults.empty() ? "ok" : "faults found");
+    return report.faults.empty() ? 0 : kExitUsage;
 }
 
 }  // namespace campus

@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <filesystem>
 #include <optional>
 #include <string>
 
@@ -25,10 +26,30 @@ struct PlayOptions {
 struct VerifyOptions {
     std::optional<std::string> dataDir;
     double frameMs = 20;
+    double maxSeconds = 900;
 };
+
+// The accepted ranges of the numeric options. Above kMaxFrameMs a frame is too coarse for the
+// authored walkthroughs (the bot steps past trigger zones); kMaxGameSeconds bounds a run.
+constexpr double kMinFrameMs = 1;
+constexpr double kMaxFrameMs = 100;
+constexpr double kMaxGameSeconds = 3600;
+
+// Usage checks of option values as typed: each gives the usage error, with the accepted range, or
+// an empty string when the value is accepted.
+std::string CheckFrameMs(const std::string& text);
+std::string CheckMaxSeconds(const std::string& text);
+std::string CheckSeed(const std::string& text);
+std::string CheckDataDir(const std::string& text);
 
 int RunPlay(const PlayOptions& options);
 int RunVerify(const VerifyOptions& options);
 int RunPrefs(const std::optional<std::string>& dataDir);
+// Loads every scene, level, asset and walkthrough without playing: 0 when all is sound, else 2
+// with every fault printed.
+int RunCheck();
+
+// The content folder the runner plays: $CAMPUS_CONTENT_DIR, else the source tree's.
+std::filesystem::path ContentDir();
 
 }  // namespace campus

@@ -1,120 +1,204 @@
 #include "Walkthrough.h"
 
-#include <fstream>
+#include <algorithm>
+#include <cfloat>
+#include <cmath>
 #include <nlohmann/json.hpp>
 #include <stdexcept>
+
+#include "scene/JsonDocument.h"
 
 namespace campus {
 namespace {
 
 using Json = nlohmann::json;
+using platform::scene_io::JsonDocument;
 
 [[noreturn]] void Fail(const std::string& where, const std::string& what) {
     throw std::runtime_error(where + ": " + what);
 }
 
+const std::string& String(const Json& j, const char* key, const std::string& where) {
+    const auto it = j.find(key);
+    if (it == j.end()) Fail(where, std::string("needs \"") + key + "\"");
+    if (!it->is_string()) Fail(where + "/" + key, "takes a string");
+    return it->get_ref<const std::string&>();
+}
+
+// No step waits longer than a run may last.
+constexpr double kMaxStepSeconds = 3600;
+
+double Number(const Json& j, const char* key, const std::string& where) {
+    const Json& v = j.at(key);
+    if (!v.is_number()) Fail(where + "/" + key, "takes a number");
+    return v.get<double>();
+}
+
+float Float(const Json& j, const char* key, const std::string& where) {
+    const double d = Number(j, key, where);
+    if (std::fabs(d) > static_cast<double>(FLT_MAX))
+        Fail(where + "/" + key, "takes a number within float range");
+    return static_cast<float>(d);
+}
+
 WalkStep ParseStep(const Json& j, const std::string& where) {
     if (!j.is_object() || j.empty()) Fail(where, "a step is an object such as {\"walkTo\": \"path\"}");
+    struct KindKey {
+        const char* key;
+        WalkStep::Kind kind;
+        double seconds;  // how long the step may take unless it says
+    };
+    static constexpr KindKey kKinds[] = {{"walkTo", WalkStep::Kind::WalkTo, 60},
+                                         {"click", WalkStep::Kind::Click, 30},
+                                         {"hold", WalkStep::Kind::Hold, 60},
+                                         {"release", WalkStep::Kind::Release, 60},
+                                         {"wait", WalkStep::Kind::Wait, 0},
+                                         {"expectLog", WalkStep::Kind::ExpectLog, 60},
+                                         {"expectText", WalkStep::Kind::ExpectText, 60},
+                                         {"expectActive", WalkStep::Kind::ExpectActive, 60}};
+    const KindKey* kind = nullptr;
+    for (auto it = j.begin(); it != j.end(); ++it) {
+        const auto found = std::find_if(std::begin(kKinds), std::end(kKinds),
+                                        [&](const KindKey& k) { return it.key() == k.key; });
+        if (found != std::end(kKinds)) {
+            if (kind)
+                Fail(where, std::string("one step does one thing: both \"") + kind->key + "\" and \"" +
+                                found->key + "\"");
+            kind = found;
+        } else if (it.key() != "timeout" && it.key() != "text" && it.key() != "value" &&
+                   it.key() != "radius") {
+            Fail(where + "/" + it.key(), "unknown key in a step (timeout, text, value, radius)");
+        }
+    }
+    if (!kind) Fail(where, "unknown step " + j.dump());
+
     WalkStep s;
     s.where = where;
-    s.seconds = 60;
-    const auto str = [&](const char* key) {
-        if (!j.at(key).is_string()) Fail(where, std::string("\"") + key + "\" takes a string");
-        return j.at(key).get<std::string>();
-    };
-    if (j.contains("walkTo")) {
-        s.kind = WalkStep::Kind::WalkTo;
-        s.target = str("walkTo");
-    } else if (j.contains("click")) {
-        s.kind = WalkStep::Kind::Click;
-        s.target = str("click");
-        s.seconds = 30;
-    } else if (j.contains("hold")) {
-        s.kind = WalkStep::Kind::Hold;
-        s.target = str("hold");
-    } else if (j.contains("release")) {
-        s.kind = WalkStep::Kind::Release;
-        s.target = str("release");
-    } else if (j.contains("wait")) {
-        s.kind = WalkStep::Kind::Wait;
-        if (!j.at("wait").is_number() || j.at("wait").get<double>() < 0)
-            Fail(where, "\"wait\" takes seconds");
-        s.seconds = j.at("wait").get<double>();
-    } else if (j.contains("expectLog")) {
-        s.kind = WalkStep::Kind::ExpectLog;
-        s.target = str("expectLog");
-    } else if (j.contains("expectText")) {
-        s.kind = WalkStep::Kind::ExpectText;
-        s.target = str("expectText");
-        if (!j.contains("text") || !j.at("text").is_string()) Fail(where, "\"expectText\" needs \"text\"");
-        s.text = j.at("text").get<std::string>();
-    } else if (j.contains("expectActive")) {
-        s.kind = WalkStep::Kind::ExpectActive;
-        s.target = str("expectActive");
+    s.kind = kind->kind;
+    s.seconds = kind->seconds;
+    if (s.kind == WalkStep::Kind::Wait) {
+        s.seconds = Number(j, "wait", where);
+        if (!(s.seconds >= 0 && s.seconds <= kMaxStepSeconds))
+            Fail(where + "/wait",
+                 "takes seconds, from 0 to " + std::to_string(static_cast<int>(kMaxStepSeconds)));
     } else {
-        Fail(where, "unknown step " + j.dump());
+        s.target = String(j, kind->key, where);
     }
+    if (s.kind == WalkStep::Kind::ExpectText) s.text = String(j, "text", where);
     if (j.contains("timeout")) {
-        if (!j.at("timeout").is_number() || j.at("timeout").get<double>() <= 0)
-            Fail(where, "bad \"timeout\"");
-        s.seconds = j.at("timeout").get<double>();
+        s.seconds = Number(j, "timeout", where);
+        if (!(s.seconds > 0 && s.seconds <= kMaxStepSeconds))
+            Fail(where + "/timeout",
+                 "takes seconds, more than 0 up to " + std::to_string(static_cast<int>(kMaxStepSeconds)));
     }
-    if (j.contains("value")) {
-        if (!j.at("value").is_number()) Fail(where, "\"value\" takes a number");
-        s.value = j.at("value").get<float>();
-    }
+    if (j.contains("value")) s.value = Float(j, "value", where);
     if (j.contains("radius")) {
-        if (!j.at("radius").is_number() || j.at("radius").get<float>() <= 0) Fail(where, "bad \"radius\"");
-        s.radius = j.at("radius").get<float>();
+        s.radius = Float(j, "radius", where);
+        if (!(s.radius > 0)) Fail(where + "/radius", "takes a distance, more than 0");
     }
     return s;
 }
 
-}  // namespace
+class Reader {
+  public:
+    Reader(const Json& sequences, std::string name) : sequences_(sequences), name_(std::move(name)) {}
 
-Walkthrough Walkthrough::Load(const std::filesystem::path& file) {
-    std::ifstream in(file);
-    if (!in) throw std::runtime_error(file.string() + ": cannot open the walkthrough");
-    Json j;
-    try {
-        j = Json::parse(in);
-    } catch (const Json::parse_error& e) {
-        throw std::runtime_error(file.string() + ": " + e.what());
-    }
-    const std::string name = file.filename().string();
-    Walkthrough w;
-    try {
-        w.mode = j.at("mode").get<int>();
-        w.level = j.at("level").get<int>();
-        const Json& paths = j.at("paths");
-        for (std::size_t p = 0; p < paths.size(); ++p) {
-            const std::string where = name + ":/paths/" + std::to_string(p);
-            WalkPath path;
-            path.name = paths[p].at("name").get<std::string>();
-            path.expect = paths[p].at("expect").get<std::string>();
-            if (path.expect != "complete" && path.expect != "fail") {
-                Fail(where + "/expect", "must be \"complete\" or \"fail\"");
+    // Appends the steps of `list`, with each {"use": ...} replaced by its sequence's steps.
+    void Steps(const Json& list, const std::string& where, std::vector<WalkStep>& out) {
+        if (!list.is_array()) Fail(where, "expected an array of steps");
+        for (std::size_t i = 0; i < list.size(); ++i) {
+            const std::string at = where + "/" + std::to_string(i);
+            const Json& step = list[i];
+            if (!step.is_object() || !step.contains("use")) {
+                out.push_back(ParseStep(step, at));
+                continue;
             }
-            const Json& steps = paths[p].at("steps");
-            for (std::size_t s = 0; s < steps.size(); ++s) {
-                path.steps.push_back(ParseStep(steps[s], where + "/steps/" + std::to_string(s)));
+            if (step.size() != 1) Fail(at, "a {\"use\": ...} step takes no other key");
+            const std::string& name = String(step, "use", at);
+            if (!sequences_.is_object() || !sequences_.contains(name)) {
+                std::string known;
+                if (sequences_.is_object())
+                    for (auto it = sequences_.begin(); it != sequences_.end(); ++it)
+                        known += (known.empty() ? "" : ", ") + it.key();
+                Fail(at + "/use",
+                     "no sequence \"" + name + "\" (the file has: " + (known.empty() ? "none" : known) + ")");
             }
-            w.paths.push_back(std::move(path));
+            if (std::find(using_.begin(), using_.end(), name) != using_.end()) {
+                std::string chain;
+                for (const auto& u : using_) chain += u + " -> ";
+                Fail(at + "/use", "the sequences use each other in a circle: " + chain + name);
+            }
+            using_.push_back(name);
+            const std::size_t first = out.size();
+            Steps(sequences_.at(name), name_ + ":/sequences/" + name, out);
+            for (std::size_t k = first; k < out.size(); ++k) {
+                if (out[k].where.find(" (used at ") == std::string::npos)
+                    out[k].where += " (used at " + at + ")";
+            }
+            using_.pop_back();
         }
-    } catch (const Json::exception& e) {
-        throw std::runtime_error(file.string() + ": " + e.what());
     }
-    if (w.paths.empty()) throw std::runtime_error(file.string() + ": no paths");
+
+  private:
+    const Json& sequences_;
+    std::string name_;
+    std::vector<std::string> using_;
+};
+
+Walkthrough Read(const JsonDocument& doc, const std::string& name) {
+    const Json& j = *reinterpret_cast<const Json*>(doc.Root());
+    if (!j.is_object()) Fail(name, "a walkthrough is an object {\"paths\": [...]}, not " + j.dump());
+    static const Json kNone = Json::object();
+    const Json* paths = nullptr;
+    const Json* sequences = &kNone;
+    for (auto it = j.begin(); it != j.end(); ++it) {
+        if (it.key() == "paths") {
+            paths = &it.value();
+        } else if (it.key() == "sequences") {
+            sequences = &it.value();
+            if (!sequences->is_object()) Fail(name + ":/sequences", "expected {\"name\": [steps], ...}");
+        } else {
+            Fail(name + ":/" + it.key(), "unknown key in a walkthrough (paths, sequences)");
+        }
+    }
+    if (!paths) Fail(name, "a walkthrough needs \"paths\"");
+    if (!paths->is_array() || paths->empty()) Fail(name + ":/paths", "expected an array of one path or more");
+
+    Walkthrough w;
+    Reader reader(*sequences, name);
+    for (std::size_t p = 0; p < paths->size(); ++p) {
+        const std::string where = name + ":/paths/" + std::to_string(p);
+        const Json& entry = (*paths)[p];
+        if (!entry.is_object()) Fail(where, "a path is {\"name\", \"expect\", \"steps\"}");
+        for (auto it = entry.begin(); it != entry.end(); ++it) {
+            if (it.key() != "name" && it.key() != "expect" && it.key() != "steps")
+                Fail(where + "/" + it.key(), "unknown key in a path (name, expect, steps)");
+        }
+        WalkPath path;
+        path.name = String(entry, "name", where);
+        if (w.Find(path.name)) Fail(where + "/name", "a second path named \"" + path.name + "\"");
+        path.expect = String(entry, "expect", where);
+        if (path.expect != "complete" && path.expect != "fail")
+            Fail(where + "/expect", "must be \"complete\" or \"fail\"");
+        if (!entry.contains("steps")) Fail(where, "needs \"steps\"");
+        reader.Steps(entry.at("steps"), where + "/steps", path.steps);
+        w.paths.push_back(std::move(path));
+    }
     return w;
 }
 
-std::filesystem::path Walkthrough::FileFor(const std::filesystem::path& contentDir, int mode, int level) {
-    return contentDir / "walkthroughs" /
-           ("mode" + std::to_string(mode) + "_level" + std::to_string(level + 1) + ".json");
+}  // namespace
+
+Walkthrough Walkthrough::Parse(std::string_view text, const std::string& name) {
+    return Read(JsonDocument::Parse(text, name), name);
+}
+
+Walkthrough Walkthrough::Load(const std::filesystem::path& file, const std::string& name) {
+    return Read(JsonDocument::ReadFile(file, name), name);
 }
 
 const WalkPath* Walkthrough::Find(const std::optional<std::string>& name) const {
-    if (!name) return &paths.front();
+    if (!name) return paths.empty() ? nullptr : &paths.front();
     for (const auto& p : paths) {
         if (p.name == *name) return &p;
     }

@@ -2,6 +2,7 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace campus {
@@ -25,15 +26,16 @@ struct WalkPath {
     std::vector<WalkStep> steps;
 };
 
+// A level's walkthrough: {"paths": [{"name", "expect", "steps": [...]}], "sequences": {...}}. A step
+// {"use": "name"} stands for the steps of that named sequence, which may use others in turn.
 struct Walkthrough {
-    int mode = 0;
-    int level = 0;
     std::vector<WalkPath> paths;
 
-    // Throws std::runtime_error naming the file and the place of a fault.
-    static Walkthrough Load(const std::filesystem::path& file);
-    // content/walkthroughs/mode<M>_level<L+1>.json
-    static std::filesystem::path FileFor(const std::filesystem::path& contentDir, int mode, int level);
+    // Both throw std::runtime_error naming the file (`name`) and the place of a fault; the text is
+    // read by the content's JSON reader (nesting limit, no key written twice).
+    static Walkthrough Parse(std::string_view text, const std::string& name);
+    static Walkthrough Load(const std::filesystem::path& file, const std::string& name);
+    static Walkthrough Load(const std::filesystem::path& file) { return Load(file, file.string()); }
     const WalkPath* Find(const std::optional<std::string>& name) const;
 };
 

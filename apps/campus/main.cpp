@@ -1,42 +1,74 @@
 // campus: the game's headless runner. Plays levels as a player would and reports what the player
-// would see, verifies every authored level, and prints the saved progress.
+// would see, verifies every authored level, checks the content, and prints the saved progress.
 #include <CLI/CLI.hpp>
 
 #include <iostream>
 #include <optional>
 #include <string>
 
+#include "Content.h"
 #include "Runner.h"
+
+namespace {
+
+// A CLI11 check from one of the runner's usage checks (which name the accepted range).
+CLI::Validator Accepts(std::string (*check)(const std::string&), std::string what) {
+    return CLI::Validator([check](std::string& text) { return check(text); }, std::move(what));
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
     CLI::App app{"Campus Years headless runner"};
     app.require_subcommand(1);
 
+    // The ranges in the help are the content's; broken content still leaves the help readable.
+    std::string modes = "mode to play";
+    try {
+        const campus::LevelTable table = campus::ReadLevelTable(campus::ContentDir());
+        modes += " (0.." + std::to_string(table.ModeCount() - 1) + ")";
+    } catch (const std::exception&) {
+    }
+    const std::string frameRange = " (" + std::to_string(static_cast<int>(campus::kMinFrameMs)) + " to " +
+                                   std::to_string(static_cast<int>(campus::kMaxFrameMs)) + ")";
+    const std::string secondsRange =
+        " (up to " + std::to_string(static_cast<int>(campus::kMaxGameSeconds)) + ")";
+    const CLI::Validator frameMs = Accepts(campus::CheckFrameMs, "MS");
+    const CLI::Validator maxSeconds = Accepts(campus::CheckMaxSeconds, "S");
+    const CLI::Validator dataDir = Accepts(campus::CheckDataDir, "DIR");
+
     campus::PlayOptions play;
     auto* playCmd = app.add_subcommand("play", "play a level headless, printing what the player sees");
-    playCmd->add_option("--mode", play.mode, "mode to play (0..3)")->check(CLI::Range(0, 4));
-    playCmd->add_option("--level", play.level, "level index within the mode (0..4)")->check(CLI::Range(0, 4));
+    playCmd->add_option("--mode", play.mode, modes);
+    playCmd->add_option("--level", play.level, "level index within the mode (from 0)");
     playCmd->add_flag("--autoplay", play.autoplay, "play the level's walkthrough as a player would");
     playCmd->add_option("--path", play.path, "which walkthrough path to play (default: the first)");
-    playCmd->add_option("--data-dir", play.dataDir, "the player's data folder");
-    playCmd->add_option("--seed", play.seed, "random seed");
-    playCmd->add_option("--frame-ms", play.frameMs, "frame time in milliseconds")
-        ->check(CLI::Range(1.0, 1000.0));
-    playCmd->add_option("--max-seconds", play.maxSeconds, "give up after this much game time")
-        ->check(CLI::PositiveNumber);
+    playCmd->add_option("--data-dir", play.dataDir, "the player's data folder")->check(dataDir);
+    playCmd->add_option("--seed", play.seed, "random seed (0 to 2^64-1)")
+        ->check(Accepts(campus::CheckSeed, "N"));
+    playCmd->add_option("--frame-ms", play.frameMs, "frame time in milliseconds" + frameRange)
+        ->check(frameMs);
+    playCmd->add_option("--max-seconds", play.maxSeconds, "give up after this much game time" + secondsRange)
+        ->check(maxSeconds);
     playCmd->add_option("--ad-outcome", play.adOutcome, "what a rewarded video does: earned, closed or none")
         ->check(CLI::IsMember({"earned", "closed", "none"}));
 
     campus::VerifyOptions verify;
     auto* verifyCmd = app.add_subcommand("verify", "play every authored level's walkthroughs and check them");
-    verifyCmd->add_option("--data-dir", verify.dataDir,
-                          "data folder to play in (default: a fresh temporary one)");
-    verifyCmd->add_option("--frame-ms", verify.frameMs, "frame time in milliseconds")
-        ->check(CLI::Range(1.0, 1000.0));
+    verifyCmd
+        ->add_option("--data-dir", verify.dataDir, "data folder to play in (default: a fresh temporary one)")
+        ->check(dataDir);
+    verifyCmd->add_option("--frame-ms", verify.frameMs, "frame time in milliseconds" + frameRange)
+        ->check(frameMs);
+    verifyCmd->add_option("--max-seconds", verify.maxSeconds, "game time each run may take" + secondsRange)
+        ->check(maxSeconds);
 
     std::optional<std::string> prefsDir;
     auto* prefsCmd = app.add_subcommand("prefs", "print every saved key and its value");
-    prefsCmd->add_option("--data-dir", prefsDir, "the player's data folder");
+    prefsCmd->add_option("--data-dir", prefsDir, "the player's data folder")->check(dataDir);
+
+    auto* checkCmd = app.add_subcommand(
+        "check", "load every scene, level, asset and walkthrough and resolve them, without playing");
 
     try {
         app.parse(argc, argv);
@@ -48,5 +80,6 @@ int main(int argc, char** argv) {
     if (*playCmd) return campus::RunPlay(play);
     if (*verifyCmd) return campus::RunVerify(verify);
     if (*prefsCmd) return campus::RunPrefs(prefsDir);
+    if (*checkCmd) return campus::RunCheck();
     return campus::kExitUsage;
 }

@@ -5,6 +5,7 @@
 #include "audio/AudioListener.h"
 #include "audio/AudioSource.h"
 #include "characters/PlayerController.h"
+#include "core/Engine.h"
 #include "core/Log.h"
 #include "core/SceneObject.h"
 #include "core/Transform.h"
@@ -16,6 +17,7 @@
 #include "progress/PrefsHandler.h"
 #include "progress/ProgressRules.h"
 #include "render/Camera.h"
+#include "scene/SceneLoader.h"
 #include "screens/GamePlayUIManager.h"
 #include "screens/SoundController.h"
 
@@ -58,6 +60,9 @@ void GamePlayManager::Awake() {
         PrefsHandler::CurrentMode(modeNo);
         PrefsHandler::CurrentLevel(lvlNo);
     }
+    BuildLevels();
+    // Before the start event, which names the stored level.
+    FallBackToAPlayableLevel();
     platform::Engine::Current().audio().SetPaused(!PrefsHandler::GetBool(PrefsHandler::soundString));
     if (SoundController* sound = SoundController::instance) {
         sound->MuteMainMenuBackgroundMusic();
@@ -83,22 +88,61 @@ void GamePlayManager::OnDestroy() {
 
 // ---- level set-up and start ---------------------------------------------------------------------
 
-void GamePlayManager::CurrentLevelSettings() {
+void GamePlayManager::BuildLevels() {
+    if (_LevelManifests.empty()) return;
+    if (_LevelManifests.size() != _Modes.size()) {
+        throw platform::SceneError("GamePlayManager: " + std::to_string(_LevelManifests.size()) +
+                                   " level manifests for " + std::to_string(_Modes.size()) + " mode roots");
+    }
+    // Every level is read before any joins the scene, so a bad file leaves the mode roots as they were.
+    const auto& scene = platform::Engine::Current().Roots();
+    std::vector<std::vector<std::unique_ptr<SceneObject>>> built(_Modes.size());
+    for (std::size_t mode = 0; mode < _Modes.size(); ++mode) {
+        const auto& manifest = _LevelManifests[mode];
+        for (std::size_t i = 0; i < manifest->levels.size(); ++i) {
+            const LevelEntry& entry = manifest->levels[i];
+            if (entry.file.path.empty()) {
+                // Not built yet: an empty object keeps the later levels at their indices.
+                auto placeholder = std::make_unique<SceneObject>("Level" + std::to_string(i + 1));
+                placeholder->SetActive(false);
+                built[mode].push_back(std::move(placeholder));
+                continue;
+            }
+            built[mode].push_back(platform::SceneLoader::LoadPrefab(
+                entry.file.path, scene, manifest.path + ": /levels/" + std::to_string(i) + "/file"));
+        }
+    }
+    std::vector<const LevelManifest*> manifests;
+    for (std::size_t mode = 0; mode < _Modes.size(); ++mode) {
+        manifests.push_back(_LevelManifests[mode].get());
+        if (!_Modes[mode]) continue;
+        for (auto& level : built[mode]) _Modes[mode]->Owner().AddChild(std::move(level));
+    }
+    _LevelsData = {MissionObjectives::FromManifests(manifests), _LevelManifests.front().path};
+}
+
+int GamePlayManager::LevelCount(int mode) const {
+    if (mode < 0 || static_cast<std::size_t>(mode) >= _Modes.size() || !_Modes[mode]) return 0;
+    return static_cast<int>(_Modes[mode]->ChildCount());
+}
+
+void GamePlayManager::FallBackToAPlayableLevel() {
     const int mode = PrefsHandler::CurrentMode();
     const int level = PrefsHandler::CurrentLevel();
-    LevelBasedParams* params = LevelAt(_Modes, mode, level);
+    if (LevelAt(_Modes, mode, level) || !LevelAt(_Modes, 0, 0)) return;
+    // A bad stored value must not leave the player in an empty scene: play the first level.
+    platform::Log::Error("No level at mode " + std::to_string(mode) + " level " + std::to_string(level) +
+                         "; starting mode 0 level 0");
+    PrefsHandler::CurrentMode(0);
+    PrefsHandler::CurrentLevel(0);
+}
+
+void GamePlayManager::CurrentLevelSettings() {
+    FallBackToAPlayableLevel();
+    LevelBasedParams* params = LevelAt(_Modes, PrefsHandler::CurrentMode(), PrefsHandler::CurrentLevel());
     if (!params) {
-        // A bad stored value must not leave the player in an empty scene: play the first level,
-        // and store it so the texts, analytics and progress all speak of the level being played.
-        platform::Log::Error("No level at mode " + std::to_string(mode) + " level " + std::to_string(level) +
-                             "; starting mode 0 level 0");
-        params = LevelAt(_Modes, 0, 0);
-        if (!params) {
-            platform::Log::Error("No level at mode 0 level 0; the level cannot start");
-            return;
-        }
-        PrefsHandler::CurrentMode(0);
-        PrefsHandler::CurrentLevel(0);
+        platform::Log::Error("No level at mode 0 level 0; the level cannot start");
+        return;
     }
     _CurrentLevel = params;
     params->Owner().SetActive(true);
@@ -393,12 +437,18 @@ void GamePlayManager::SetPlayerFrontCameraView() {
     }
 }
 
+std::vector<int> GamePlayManager::LevelCounts() const {
+    std::vector<int> counts;
+    for (int mode = 0; mode < static_cast<int>(_Modes.size()); ++mode) counts.push_back(LevelCount(mode));
+    return counts;
+}
+
 void GamePlayManager::UnlockNextLevel() {
-    ProgressRules::UnlockNextLevel();
+    ProgressRules::UnlockNextLevel(LevelCounts());
 }
 
 void GamePlayManager::UnlockMode() {
-    ProgressRules::UnlockMode();
+    ProgressRules::UnlockMode(LevelCounts());
 }
 
 void GamePlayManager::DeductMoney(int value) {
@@ -531,6 +581,7 @@ void GamePlayManager::Describe(platform::TypeBuilder<GamePlayManager>& t) {
     t.Field("currentGenericAction", &G::currentGenericAction);
     t.Field("nextGenericAction", &G::nextGenericAction);
     t.Field("_Modes", &G::_Modes);
+    t.Field("_LevelManifests", &G::_LevelManifests);
     t.Field("_Characters", &G::_Characters);
     t.Field("_CurrentLevel", &G::_CurrentLevel);
     t.Field("currentTaskNo", &G::currentTaskNo);

@@ -4,6 +4,7 @@
 
 #include "core/Component.h"
 #include "core/Routine.h"
+#include "mission/LevelManifest.h"
 #include "mission/MissionObjectives.h"
 #include "reflect/Reflection.h"
 
@@ -48,6 +49,9 @@ class GamePlayManager : public platform::Component {
     platform::SceneObject* currentGenericAction = nullptr;
     platform::SceneObject* nextGenericAction = nullptr;
     std::vector<platform::Transform*> _Modes;
+    // One per mode, in mode order: the levels built under that mode's root at load, and the level
+    // texts (_LevelsData is made from them). Empty: the roots' authored children and _LevelsData.
+    std::vector<platform::AssetRef<LevelManifest>> _LevelManifests;
     std::vector<PlayerController*> _Characters;
     LevelBasedParams* _CurrentLevel = nullptr;
     int currentTaskNo = 0;
@@ -72,6 +76,9 @@ class GamePlayManager : public platform::Component {
     void NextGenericAction(platform::SceneObject* value) { nextGenericAction = value; }
 
     void CurrentLevelSettings();
+    // How many levels a school-year mode has: its root's children (0 for a mode the scene lacks).
+    int LevelCount(int mode) const;
+    std::vector<int> LevelCounts() const;
     void GameStart();
     // Timed: after `delay` s shows the next task text.
     void SetCurrentTask(float delay);
@@ -127,6 +134,10 @@ class GamePlayManager : public platform::Component {
     platform::Routine CaughtSequence();
     platform::Routine SetActiveAfter(platform::SceneObject* object, bool active, float delay);
 
+    void BuildLevels();
+    // Stores mode 0 level 0 when the stored place names no level, so every later reader (texts,
+    // analytics, progress) speaks of the level that is played.
+    void FallBackToAPlayableLevel();
     void SetPlayState(int no);
     void HideWalker();
     void Fade(bool fadeAway);

@@ -1,5 +1,7 @@
 #include "mission/MissionObjectives.h"
 
+#include "mission/LevelManifest.h"
+
 namespace game {
 
 const std::vector<std::string>& MissionObjectives::LevelStatements(int mode) const {
@@ -13,6 +15,33 @@ const std::vector<std::string>& MissionObjectives::LevelStatements(int mode) con
         default:
             return mode0_LevelStatements;
     }
+}
+
+std::shared_ptr<MissionObjectives> MissionObjectives::FromManifests(
+    const std::vector<const LevelManifest*>& modes) {
+    auto texts = std::make_shared<MissionObjectives>();
+    using Texts = std::vector<std::string>;
+    using Pictures = std::vector<platform::AssetPath>;
+    struct Mode {
+        Texts *names, *statements, *instructions;
+        Pictures* renders;
+    };
+    MissionObjectives& t = *texts;
+    const Mode fields[] = {
+        {&t.mode0_LevelNames, &t.mode0_LevelStatements, &t.mode0_Instructions, &t.mode0_LevelRenders},
+        {&t.mode1_LevelNames, &t.mode1_LevelStatements, &t.mode1_Instructions, &t.mode1_LevelRenders},
+        {&t.mode2_LevelNames, &t.mode2_LevelStatements, &t.mode2_Instructions, &t.mode2_LevelRenders},
+        {&t.mode3_LevelNames, &t.mode3_LevelStatements, &t.mode3_Instructions, &t.mode3_LevelRenders}};
+    for (std::size_t mode = 0; mode < modes.size() && mode < std::size(fields); ++mode) {
+        if (!modes[mode]) continue;
+        for (const LevelEntry& level : modes[mode]->levels) {
+            fields[mode].names->push_back(level.name);
+            fields[mode].statements->push_back(level.statement);
+            fields[mode].instructions->push_back(level.instruction);
+            fields[mode].renders->push_back(level.render);
+        }
+    }
+    return texts;
 }
 
 void MissionObjectives::Describe(platform::TypeBuilder<MissionObjectives>& t) {

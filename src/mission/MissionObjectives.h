@@ -1,10 +1,13 @@
 #pragma once
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "reflect/Reflection.h"
 
 namespace game {
+
+struct LevelManifest;
 
 // The level texts of the school-year modes, one entry per level index. A data asset shared by all
 // levels; only the statements are read by the game, the rest is menu artwork.
@@ -28,6 +31,9 @@ struct MissionObjectives {
 
     // The statements of a mode; mode 0's for any mode outside 0..3.
     const std::vector<std::string>& LevelStatements(int mode) const;
+
+    // The texts of the modes' manifests, in mode order (modes past the fourth have no texts here).
+    static std::shared_ptr<MissionObjectives> FromManifests(const std::vector<const LevelManifest*>& modes);
 
     static void Describe(platform::TypeBuilder<MissionObjectives>& t);
 };

@@ -1,14 +1,28 @@
 #include "progress/ProgressRules.h"
 
+#include <algorithm>
+
 #include "progress/PrefsHandler.h"
 
 namespace game {
+namespace {
 
-void ProgressRules::UnlockNextLevel() {
+constexpr int kFightClubMode = 4;
+constexpr int kFightClubOpensWithMode = 2;
+
+int CountOf(const std::vector<int>& counts, int mode) {
+    if (counts.empty()) return 0;
+    return counts[static_cast<std::size_t>(std::clamp(mode, 0, static_cast<int>(counts.size()) - 1))];
+}
+
+}  // namespace
+
+void ProgressRules::UnlockNextLevel(const std::vector<int>& levelCounts) {
     const int mode = PrefsHandler::CurrentMode();
     const int level = PrefsHandler::CurrentLevel();
     int unlocked = PrefsHandler::UnlockLevelOfMode(mode);
-    const int total = PrefsHandler::TotalLevelsOfMode(mode);
+    const int total = CountOf(levelCounts, mode);
+    const int lastMode = static_cast<int>(levelCounts.size()) - 1;
 
     if (unlocked < total) {
         if (level == unlocked - 1) ++unlocked;  // the highest open level was finished
@@ -24,25 +38,24 @@ void ProgressRules::UnlockNextLevel() {
     PrefsHandler::UnlockLevelOfMode(mode, unlocked);
 
     if (total == level + 1 && total == unlocked) {
-        if (mode > 2) {
+        if (mode >= lastMode) {
             PrefsHandler::CurrentMode(0);
         } else if (PrefsHandler::IsModeUnlocked(mode + 1)) {
             PrefsHandler::CurrentMode(mode + 1);
         }
     }
-    UnlockMode();
+    UnlockMode(levelCounts);
 }
 
-void ProgressRules::UnlockMode() {
-    // A mode opens as soon as the previous mode's fifth level opens.
-    if (!PrefsHandler::IsModeUnlocked(1) && PrefsHandler::Mode0_UnlockLevel() == 5)
-        PrefsHandler::UnlockMode(1);
-    if (!PrefsHandler::IsModeUnlocked(2) && PrefsHandler::Mode1_UnlockLevel() == 5) {
-        PrefsHandler::UnlockMode(2);
-        PrefsHandler::UnlockMode(4);
+void ProgressRules::UnlockMode(const std::vector<int>& levelCounts) {
+    for (int mode = 1; mode < static_cast<int>(levelCounts.size()); ++mode) {
+        const int before = levelCounts[static_cast<std::size_t>(mode - 1)];
+        if (PrefsHandler::IsModeUnlocked(mode) || before <= 0 ||
+            PrefsHandler::UnlockLevelOfMode(mode - 1) != before)
+            continue;
+        PrefsHandler::UnlockMode(mode);
+        if (mode == kFightClubOpensWithMode) PrefsHandler::UnlockMode(kFightClubMode);
     }
-    if (!PrefsHandler::IsModeUnlocked(3) && PrefsHandler::Mode2_UnlockLevel() == 5)
-        PrefsHandler::UnlockMode(3);
 }
 
 }  // namespace game

@@ -4,6 +4,7 @@
 
 #include <sstream>
 
+#include "Content.h"
 #include "PlaySession.h"
 #include "Walkthrough.h"
 
@@ -16,6 +17,10 @@ using campus::TempFolder;
 using campus::Walkthrough;
 
 const std::filesystem::path kContent = CAMPUS_CONTENT_DIR;
+
+Walkthrough WalkthroughOf(int mode, int level) {
+    return Walkthrough::Load(campus::WalkthroughFile(kContent, campus::ReadLevelTable(kContent), mode, level));
+}
 
 SessionResult PlayFresh(const campus::WalkPath& path, int mode, int level, std::uint64_t seed) {
     TempFolder data;
@@ -35,7 +40,7 @@ SessionResult PlayFresh(const campus::WalkPath& path, int mode, int level, std::
 
 TEST(Replay, EveryFirstYearPathPlaysTheSameTwice) {
     for (int level = 0; level < 2; ++level) {
-        const Walkthrough w = Walkthrough::Load(Walkthrough::FileFor(kContent, 0, level));
+        const Walkthrough w = WalkthroughOf(0, level);
         for (const auto& path : w.paths) {
             SCOPED_TRACE("level " + std::to_string(level + 1) + " path " + path.name);
             const SessionResult first = PlayFresh(path, 0, level, 7);
@@ -50,7 +55,7 @@ TEST(Replay, EveryFirstYearPathPlaysTheSameTwice) {
 // Going on to the next level shows the loading screen, whose tip is picked at random: another seed
 // picks another tip, and the replay tells the runs apart.
 TEST(Replay, AnotherSeedGivesAnotherRunWhereTheLevelDrawsAtRandom) {
-    const Walkthrough w = Walkthrough::Load(Walkthrough::FileFor(kContent, 0, 0));
+    const Walkthrough w = WalkthroughOf(0, 0);
     const campus::WalkPath* next = w.Find(std::string("next"));
     ASSERT_NE(next, nullptr);
     EXPECT_NE(PlayFresh(*next, 0, 0, 1).stateHash, PlayFresh(*next, 0, 0, 2).stateHash);

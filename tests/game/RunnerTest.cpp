@@ -1,12 +1,15 @@
 // The runner playing the authored content as a player would: the real scenes, the bot, the store
 // file it leaves behind.
 #include <gtest/gtest.h>
+#include <sys/wait.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
 
+#include "Content.h"
 #include "DataFolder.h"
 #include "PlaySession.h"
 #include "Walkthrough.h"
@@ -22,6 +25,11 @@ using campus::TempFolder;
 using campus::Walkthrough;
 
 const fs::path kContent = CAMPUS_CONTENT_DIR;
+
+Walkthrough WalkthroughOf(int mode, int level) {
+    return Walkthrough::Load(
+        campus::WalkthroughFile(kContent, campus::ReadLevelTable(kContent), mode, level));
+}
 
 SessionResult Play(const fs::path& content, const fs::path& data, int mode, int level,
                    const campus::WalkPath* path, std::ostringstream& out) {
@@ -44,7 +52,7 @@ std::map<std::string, std::string> Prefs(const fs::path& data) {
 
 TEST(Runner, FirstLevelPlayedToTheEndLeavesProgressAndRewardInTheStore) {
     TempFolder data;
-    const Walkthrough w = Walkthrough::Load(Walkthrough::FileFor(kContent, 0, 0));
+    const Walkthrough w = WalkthroughOf(0, 0);
     std::ostringstream out;
     const SessionResult r = Play(kContent, data.path(), 0, 0, &w.paths.front(), out);
     ASSERT_EQ(r.end, SessionResult::End::Complete) << r.message << "\n" << out.str();
@@ -68,7 +76,7 @@ TEST(Runner, FirstLevelPlayedToTheEndLeavesProgressAndRewardInTheStore) {
 }
 
 TEST(Runner, DoublingTheRewardPaysOnlyWhenTheVideoIsWatched) {
-    const Walkthrough w = Walkthrough::Load(Walkthrough::FileFor(kContent, 0, 0));
+    const Walkthrough w = WalkthroughOf(0, 0);
     const campus::WalkPath* doubling = w.Find(std::string("double"));
     ASSERT_NE(doubling, nullptr);
     // Without a video the player is told so, and the screen and the balance stay as they were.
@@ -103,7 +111,7 @@ TEST(Runner, DoublingTheRewardPaysOnlyWhenTheVideoIsWatched) {
 }
 
 TEST(Runner, SameInputsPlayTheSameWay) {
-    const Walkthrough w = Walkthrough::Load(Walkthrough::FileFor(kContent, 0, 1));
+    const Walkthrough w = WalkthroughOf(0, 1);
     const campus::WalkPath* path = w.Find(std::string("timeout"));
     ASSERT_NE(path, nullptr);
     std::string firstLog;
@@ -176,8 +184,7 @@ TEST(Runner, UnusableDataFolderIsAClearError) {
 TEST(Runner, WalkthroughFaultsNameTheFileAndStep) {
     TempFolder dir;
     const fs::path file = dir.path() / "mode0_level1.json";
-    std::ofstream(file)
-        << R"({"mode":0,"level":0,"paths":[{"name":"p","expect":"complete","steps":[{"fly":"x"}]}]})";
+    std::ofstream(file) << R"({"paths":[{"name":"p","expect":"complete","steps":[{"fly":"x"}]}]})";
     try {
         Walkthrough::Load(file);
         FAIL() << "an unknown step is an error";
@@ -185,6 +192,175 @@ TEST(Runner, WalkthroughFaultsNameTheFileAndStep) {
         EXPECT_NE(std::string(e.what()).find("mode0_level1.json:/paths/0/steps/0"), std::string::npos)
             << e.what();
     }
+}
+
+// Walkthroughs go through the content's JSON reader and say where a fault is.
+TEST(Walkthrough, FaultsNameTheFileAndThePlace) {
+    const std::string deep = std::string(70, '[') + std::string(70, ']');
+    const struct {
+        const char* what;
+        std::string text, wanted;
+    } cases[] = {
+        {"null", "null", "w.json: a walkthrough is an object"},
+        {"a key twice", R"({"paths": [], "paths": []})",
+         "w.json: /paths: the key \"paths\" is written twice"},
+        {"too deep", R"({"paths": )" + deep + "}", "nesting deeper than"},
+        {"a key walkthroughs no longer take", R"({"mode": 0, "paths": []})", "w.json:/mode: unknown key"},
+        {"no path", R"({"paths": []})", "w.json:/paths: expected an array of one path or more"},
+        {"a misspelt step key",
+         R"({"paths": [{"name": "p", "expect": "complete", "steps": [{"wait": 1, "timeuot": 2}]}]})",
+         "w.json:/paths/0/steps/0/timeuot: unknown key"},
+        {"a wait past any run",
+         R"({"paths": [{"name": "p", "expect": "complete", "steps": [{"wait": 1e308}]}]})",
+         "w.json:/paths/0/steps/0/wait: takes seconds, from 0 to 3600"},
+        {"a value past float",
+         R"({"paths": [{"name": "p", "expect": "complete", "steps": [{"hold": "Vertical", "value": 1e300}]}]})",
+         "w.json:/paths/0/steps/0/value: takes a number within float range"},
+        {"two things in one step",
+         R"({"paths": [{"name": "p", "expect": "complete", "steps": [{"walkTo": "A", "click": "B"}]}]})",
+         "w.json:/paths/0/steps/0: one step does one thing"},
+        {"an unknown sequence",
+         R"({"sequences": {"in": []}, "paths": [{"name": "p", "expect": "fail", "steps": [{"use": "out"}]}]})",
+         "w.json:/paths/0/steps/0/use: no sequence \"out\" (the file has: in)"},
+        {"sequences in a circle",
+         R"({"sequences": {"a": [{"use": "b"}], "b": [{"wait": 1}, {"use": "a"}]},
+             "paths": [{"name": "p", "expect": "fail", "steps": [{"use": "a"}]}]})",
+         "w.json:/sequences/b/1/use: the sequences use each other in a circle: a -> b -> a"},
+        {"a use with more", R"({"sequences": {"a": []},
+             "paths": [{"name": "p", "expect": "fail", "steps": [{"use": "a", "timeout": 3}]}]})",
+         "w.json:/paths/0/steps/0: a {\"use\": ...} step takes no other key"},
+        {"two paths of one name", R"({"paths": [{"name": "p", "expect": "fail", "steps": []},
+                                                 {"name": "p", "expect": "fail", "steps": []}]})",
+         "w.json:/paths/1/name: a second path named \"p\""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        try {
+            Walkthrough::Parse(c.text, "w.json");
+            ADD_FAILURE() << "accepted";
+        } catch (const std::runtime_error& e) {
+            EXPECT_NE(std::string(e.what()).find(c.wanted), std::string::npos) << e.what();
+        }
+    }
+}
+
+TEST(Walkthrough, AUsedSequenceStandsForItsStepsWhereverItIsUsed) {
+    const Walkthrough w = Walkthrough::Parse(R"({
+        "sequences": {"start": [{"expectLog": "GameStart"}, {"use": "greet"}], "greet": [{"click": "Hi"}]},
+        "paths": [{"name": "p", "expect": "complete",
+                   "steps": [{"use": "start"}, {"wait": 2}, {"use": "greet"}]}]})",
+                                             "w.json");
+    ASSERT_EQ(w.paths.size(), 1u);
+    const auto& steps = w.paths[0].steps;
+    using Kind = campus::WalkStep::Kind;
+    const struct {
+        Kind kind;
+        std::string target, where;
+    } want[] = {{Kind::ExpectLog, "GameStart", "w.json:/sequences/start/0 (used at w.json:/paths/0/steps/0)"},
+                {Kind::Click, "Hi", "w.json:/sequences/greet/0 (used at w.json:/sequences/start/1)"},
+                {Kind::Wait, "", "w.json:/paths/0/steps/1"},
+                {Kind::Click, "Hi", "w.json:/sequences/greet/0 (used at w.json:/paths/0/steps/2)"}};
+    ASSERT_EQ(steps.size(), std::size(want));
+    for (std::size_t i = 0; i < steps.size(); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(steps[i].kind, want[i].kind);
+        EXPECT_EQ(steps[i].target, want[i].target);
+        EXPECT_EQ(steps[i].where, want[i].where);
+    }
+}
+
+TEST(Walkthrough, OneForALevelWithoutAFileIsAnErrorNamingIt) {
+    campus::LevelTable table;
+    table.manifests = {"levels/freshman.json"};
+    game::LevelEntry built, unbuilt, bare;
+    built.file.path = "levels/freshman_1.json";
+    built.walkthrough.path = "walkthroughs/freshman_1.json";
+    unbuilt.walkthrough.path = "walkthroughs/freshman_2.json";
+    table.modes = {{built, unbuilt, bare}};
+
+    EXPECT_EQ(campus::WalkthroughFile(kContent, table, 0, 0), kContent / "walkthroughs/freshman_1.json");
+    const struct {
+        int mode, level;
+        const char* wanted;
+    } cases[] = {{0, 1, "walkthroughs/freshman_2.json: walks mode 0 level index 1, which has no level file"},
+                 {0, 2, "levels/freshman.json: /levels/2: the level has no walkthrough"},
+                 {0, 3, "no mode 0 level index 3"},
+                 {1, 0, "no mode 1 level index 0"}};
+    for (const auto& c : cases) {
+        try {
+            campus::WalkthroughFile(kContent, table, c.mode, c.level);
+            ADD_FAILURE() << c.mode << " " << c.level << " accepted";
+        } catch (const std::runtime_error& e) {
+            EXPECT_NE(std::string(e.what()).find(c.wanted), std::string::npos) << e.what();
+        }
+    }
+}
+
+// The command line as typed: each bad value is a usage error (2) that says what is accepted.
+TEST(RunnerArguments, BadValuesAreUsageErrorsWithTheAcceptedRange) {
+    const campus::LevelTable table = campus::ReadLevelTable(kContent);
+    const std::string modes = "0.." + std::to_string(table.ModeCount() - 1);
+    const std::string levels = "0.." + std::to_string(table.LevelCount(0) - 1);
+    TempFolder dir;
+    const std::string data = " --data-dir '" + (dir.path() / "data").string() + "'";
+    const std::string frames = "from 1 to 100 milliseconds";
+    const std::string seconds = "more than 0 up to 3600 seconds";
+    const std::string seeds = "from 0 to 18446744073709551615";
+    const struct {
+        std::string args;
+        int status;
+        std::string wanted;
+    } cases[] = {
+        {"play --frame-ms nan", 2, frames},
+        {"play --frame-ms inf", 2, frames},
+        {"play --frame-ms 400", 2, frames},
+        {"play --frame-ms 0.5", 2, frames},
+        {"verify --frame-ms nan", 2, frames},
+        {"verify --frame-ms 1000", 2, frames},
+        {"play --max-seconds nan", 2, seconds},
+        {"play --max-seconds 1e308", 2, seconds},
+        {"play --max-seconds 0", 2, seconds},
+        {"verify --max-seconds -inf", 2, seconds},
+        {"play --seed -1", 2, seeds},
+        {"play --seed 18446744073709551616", 2, seeds},
+        {"play --seed ''", 2, seeds},
+        {"play --seed 0x10", 2, seeds},
+        {"play --seed ' 7'", 2, seeds},
+        {"play --data-dir ''", 2, "takes a folder"},
+        {"verify --data-dir ''", 2, "takes a folder"},
+        {"prefs --data-dir ''", 2, "takes a folder"},
+        {"play --mode " + std::to_string(table.ModeCount()) + data, 2, "--mode takes a mode from " + modes},
+        {"play --mode -1" + data, 2, "--mode takes a mode from " + modes},
+        {"play --mode 0 --level " + std::to_string(table.LevelCount(0)) + data, 2,
+         "--level takes a level index of mode 0 from " + levels},
+        // The edges themselves are accepted: this run plays, and stops at its time limit.
+        {"play --mode 0 --level " + std::to_string(table.LevelCount(0) - 1) +
+             " --seed 18446744073709551615 --frame-ms 100 --max-seconds 0.5" + data,
+         4, "Result: timeout"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.args);
+        const fs::path out = dir.path() / "out.txt";
+        const std::string command = std::string(CAMPUS_EXE) + " " + c.args + " >'" + out.string() + "' 2>&1";
+        const int raw = std::system(command.c_str());
+        ASSERT_TRUE(WIFEXITED(raw));
+        std::ifstream in(out);
+        const std::string text((std::istreambuf_iterator<char>(in)), {});
+        EXPECT_EQ(WEXITSTATUS(raw), c.status) << text;
+        EXPECT_NE(text.find(c.wanted), std::string::npos) << text;
+    }
+}
+
+// The help gives the content's own mode range.
+TEST(RunnerArguments, HelpGivesTheModesOfTheContent) {
+    const campus::LevelTable table = campus::ReadLevelTable(kContent);
+    TempFolder dir;
+    const fs::path out = dir.path() / "help.txt";
+    ASSERT_EQ(std::system((std::string(CAMPUS_EXE) + " play --help >'" + out.string() + "'").c_str()), 0);
+    std::ifstream in(out);
+    const std::string text((std::istreambuf_iterator<char>(in)), {});
+    EXPECT_NE(text.find("mode to play (0.." + std::to_string(table.ModeCount() - 1) + ")"), std::string::npos)
+        << text;
 }
 
 }  // namespace

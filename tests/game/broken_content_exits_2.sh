@@ -12,5 +12,5 @@ CAMPUS_CONTENT_DIR="$work/content" "$campus" play --mode 0 --level 0 --data-dir 
 status=$?
 cat "$work/out"
 [ "$status" -eq 2 ] || { echo "expected exit status 2, got $status"; exit 1; }
-grep -q 'levels/freshman_1.json: /objects/0/children/.*/CustomEvent/0/method: GamePlayManager has no bindable method "DeductMoneyTwice"' "$work/out" \
+grep -q 'levels/freshman_1.json: /objects/0/children/[0-9]*/params/actions/[0-9]*/method: GamePlayManager has no bindable method "DeductMoneyTwice"' "$work/out" \
   || { echo "the message does not name the file and the place"; exit 1; }

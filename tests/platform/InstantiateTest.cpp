@@ -38,6 +38,7 @@ struct CopyLink : Component {
     Transform* anchor = nullptr;
     CopyLink* peer = nullptr;
     std::vector<SceneObject*> list;
+    std::vector<CopyLink*> peers;
     std::vector<Link> links;
     Event<> onUse;
     void Awake() override { ++g_awakes; }
@@ -49,6 +50,7 @@ struct CopyLink : Component {
         t.Field("anchor", &CopyLink::anchor);
         t.Field("peer", &CopyLink::peer);
         t.Field("list", &CopyLink::list);
+        t.Field("peers", &CopyLink::peers);
         t.Field("links", &CopyLink::links);
         t.Field("onUse", &CopyLink::onUse);
         t.Method("Bump", &CopyLink::Bump);
@@ -70,6 +72,7 @@ class InstantiateTest : public testing_support::EngineFixture {
           {"name": "Template", "tag": "Enemy", "layer": 3, "transform": {"position": [1, 2, 3]},
            "components": [{"type": "CopyLink", "value": 4, "other": "Template/Arm", "anchor": "Template/Arm",
              "peer": "Template/Arm", "list": ["Template", "Outside"],
+             "peers": ["Template/Arm", "Outside", null, "Template"],
              "links": [{"obj": "Template/Arm", "n": 2}, {"obj": "Outside"}],
              "onUse": [{"target": "Template/Arm", "component": "CopyLink", "method": "Bump", "arg": 5},
                        {"target": "Outside", "component": "CopyLink", "method": "Bump", "arg": 1},
@@ -110,6 +113,8 @@ TEST_F(InstantiateTest, ReferencesIntoTheCopiedTreePointToTheCopiesAndOthersStay
     EXPECT_EQ(root.anchor, &arm.transform());
     EXPECT_EQ(root.peer, &L(arm));
     EXPECT_EQ(root.list, (std::vector<SceneObject*>{&copy, &outside}));
+    EXPECT_EQ(root.peers, (std::vector<CopyLink*>{&L(arm), &L(outside), nullptr, &L(copy)}))
+        << "an array of component references is remapped element by element";
     ASSERT_EQ(root.links.size(), 2u);
     EXPECT_EQ(root.links[0].obj, &arm) << "records inside arrays are remapped too";
     EXPECT_EQ(root.links[0].n, 2);

@@ -1,5 +1,6 @@
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
 #include <memory>
 #include <ostream>
 #include <stdexcept>
@@ -9,10 +10,13 @@
 #include "EngineFixture.h"
 #include "core/Event.h"
 #include "core/SceneObject.h"
+#include "device/TempFolder.h"
 #include "reflect/Reflection.h"
 #include "scene/AssetCache.h"
 #include "scene/SceneLoader.h"
 #include "scene/Scenes.h"
+
+#include <sys/stat.h>
 
 namespace {
 enum class Mood { Calm = 0, Happy = 1, Angry = 5 };
@@ -304,7 +308,8 @@ TEST_F(SceneLoaderTest, FieldsOfEveryKindAreReadIncludingNestedRecordsArraysAndE
 }
 
 TEST_F(SceneLoaderTest, ObjectSettingsAndTransformsAreReadAndInactiveObjectsStayAsleep) {
-    Open(R"({"objects": [{"name": "Sign", "tag": "Player", "layer": 5, "active": false,
+    Open(R"(// People write these files: comments are allowed anywhere.
+      {"objects": [{"name": "Sign", "tag": "Player", "layer": 5, "active": false, /* hidden at first */
       "transform": {"position": [1, 2, 3], "rotation": [0, 90, 0], "scale": [2, 2, 2]},
       "components": [{"type": "TestRecorder", "note": "on"},
                      {"type": "TestRecorder", "note": "off", "enabled": false}],
@@ -352,11 +357,12 @@ TEST_F(SceneLoaderTest, DataAssetsAreReadOnceAndSharedByPath) {
 TEST_F(SceneLoaderTest, PrefabInstancesTakeTheirOverridesAndResolveDotPathsInsideEachCopy) {
     Open(R"({"objects": [
       {"name": "Lobby"},
+      {"name": "Panel"},
       {"name": "DoorA", "prefab": "prefabs/door.json"},
       {"prefab": "prefabs/door.json", "name": "DoorB", "transform": {"position": [5, 0, 0]},
        "overrides": {"Panel/Handle": {"active": false, "components": {"TestFields": {"i": 7}}}}},
       {"prefab": "prefabs/door.json"}]})");
-    EXPECT_EQ(RootNames(), (std::vector<std::string>{"Lobby", "DoorA", "DoorB", "Door"}))
+    EXPECT_EQ(RootNames(), (std::vector<std::string>{"Lobby", "Panel", "DoorA", "DoorB", "Door"}))
         << "an instance keeps the prefab root's name unless it gives one";
 
     for (const char* door : {"DoorA", "DoorB"}) {
@@ -366,6 +372,8 @@ TEST_F(SceneLoaderTest, PrefabInstancesTakeTheirOverridesAndResolveDotPathsInsid
         EXPECT_EQ(f.obj, &At(root + "/Panel/Handle")) << "\"./\" starts at this instance's root";
         EXPECT_EQ(f.xf, &At(root).transform());
         EXPECT_EQ(f.targets, (std::vector<SceneObject*>{&At("Lobby"), &At(root + "/Panel")}));
+        EXPECT_EQ(Get<Fields>(root + "/Panel/Handle").xf, &At(root + "/Panel").transform())
+            << "a \"./\" path to a part already built is the prefab's, not the scene root of that name";
     }
     EXPECT_EQ(At("DoorB").transform().localPosition, Vec3(5, 0, 0));
 
@@ -379,7 +387,9 @@ TEST_F(SceneLoaderTest, PrefabInstancesTakeTheirOverridesAndResolveDotPathsInsid
 }
 
 TEST_F(SceneLoaderTest, NestedPrefabsResolveDotPathsFromTheFileEachPathIsWrittenIn) {
-    Open(R"({"objects": [{"name": "Lobby"}, {"prefab": "prefabs/house.json"}]})");
+    Open(R"({"objects": [{"name": "Lobby"}, {"prefab": "prefabs/house.json"},
+      {"prefab": "prefabs/porch.json", "name": "Outer", "transform": {"position": [9, 0, 0]},
+       "overrides": {"Panel": {"active": false}}}]})");
     EXPECT_EQ(Get<Fields>("House").obj, &At("House/Front/Panel/Handle"));
     EXPECT_EQ(Get<Fields>("House/Front").obj, &At("House/Front/Panel/Handle"))
         << "inside door.json, \"./\" is the door's root";
@@ -387,7 +397,97 @@ TEST_F(SceneLoaderTest, NestedPrefabsResolveDotPathsFromTheFileEachPathIsWritten
     EXPECT_EQ(handle.obj, &At("House/Front")) << "the override is written in house.json: \"./\" is the house";
     EXPECT_EQ(handle.s, "iron");
     EXPECT_EQ(handle.i, 1);
+
+    // porch.json's root is itself an instance of door.json: each outer layer has the last word.
+    SceneObject& outer = At("Outer");
+    EXPECT_EQ(outer.transform().localPosition, Vec3(9, 0, 0));
+    EXPECT_FALSE(At("Outer/Panel").activeSelf()) << "the scene's override";
+    const Fields& porchHandle = Get<Fields>("Outer/Panel/Handle");
+    EXPECT_EQ(porchHandle.s, "oak") << "porch.json's override";
+    EXPECT_EQ(porchHandle.obj, &At("Outer/Panel")) << "\"./\" in porch.json is the same root as in door.json";
+    EXPECT_EQ(Get<Fields>("Outer").obj, &At("Outer/Panel/Handle"));
 }
+
+TEST_F(SceneLoaderTest, OnePrefabServesEveryStepThroughItsParameters) {
+    Open(
+        R"({"objects": [{"name": "Lobby"}, {"name": "Level", "children": [{"prefab": "prefabs/steps.json"}]}]})");
+    SceneObject& step1 = At("Level/Steps/Step1");
+    SceneObject& step2 = At("Level/Steps/Step2");
+    SceneObject& steps = At("Level/Steps");
+    EXPECT_EQ(step1.transform().localPosition, Vec3(1, 0, 5));
+    EXPECT_EQ(step2.transform().localPosition, Vec3(2, 0, 6));
+
+    const Fields& first = *step1.GetComponent<Fields>();
+    const Fields& second = *step2.GetComponent<Fields>();
+    EXPECT_EQ(first.f, 1.5f) << "the prefab's default";
+    EXPECT_EQ(second.f, 3.0f) << "the instance's own value";
+    EXPECT_EQ(first.obj, &step2) << "\"./\" in a given path is the root of the file that gives it";
+    EXPECT_EQ(second.obj, &At("Level/Steps/Done"));
+    EXPECT_EQ(first.targets, (std::vector<SceneObject*>{&At("Level/Steps/Step1/Zone"), &step2}));
+    EXPECT_EQ(first.xf, &steps.transform()) << "\"..\" from the prefab's root is its parent";
+    EXPECT_EQ(first.s, "$at") << "\"$$\" writes a plain '$'";
+
+    ASSERT_FALSE(step2.activeSelf());
+    step1.GetComponent<Probe>()->onFire.Invoke();
+    EXPECT_TRUE(step2.activeSelf()) << "a binding's target given as a parameter";
+}
+
+// ---- one path grammar ---------------------------------------------------------------------------
+
+struct PathCase {
+    const char* name;
+    const char* path;
+    const char* names;  // the object's path from the root, or null for none
+};
+
+void PrintTo(const PathCase& c, std::ostream* os) {
+    *os << c.path;
+}
+
+class PathGrammarTest : public SceneLoaderTest, public ::testing::WithParamInterface<PathCase> {};
+
+TEST_P(PathGrammarTest, AReferenceNamesTheObjectFindNamesAtRunTime) {
+    const PathCase& c = GetParam();
+    const auto scene = [](const std::string& fields) {
+        return R"({"objects": [
+          {"name": "Stage", "children": [{"name": "Left"}, {"name": "Right", "children": [{"name": "Deep"}]}]},
+          {"name": "Holder", "components": [{"type": "TestFields")" +
+               fields + "}]}]}";
+    };
+    const std::string withPath = scene(std::string(R"(, "obj": ")") + c.path + "\"");
+    if (!c.names) {
+        try {
+            (void)SceneLoader::LoadString(withPath, "scenes/paths.json");
+            ADD_FAILURE() << "the load must fail";
+        } catch (const SceneError& e) {
+            EXPECT_NE(std::string(e.what()).find("no object at path"), std::string::npos) << e.what();
+        }
+        Open(scene(""));
+        EXPECT_EQ(engine().Find(c.path), nullptr) << "no object at run time either";
+        return;
+    }
+    Open(withPath);
+    SceneObject* named = engine().Find(c.names);
+    ASSERT_NE(named, nullptr);
+    EXPECT_EQ(Get<Fields>("Holder").obj, named);
+    EXPECT_EQ(engine().Find(c.path), named) << "the same path at run time";
+}
+
+const PathCase kPaths[] = {
+    {"UpToASibling", "Stage/Right/../Left", "Stage/Left"},
+    {"DotStays", "Stage/./Right/Deep", "Stage/Right/Deep"},
+    {"UpTwice", "Stage/Right/Deep/../..", "Stage"},
+    {"UpOutOfTheRoot", "Stage/..", nullptr},
+    {"ThroughTheTopToAnotherRoot", "Stage/../Holder", nullptr},
+    {"EmptyStep", "Stage//Left", nullptr},
+    {"TrailingSlash", "Stage/Left/", nullptr},
+    {"MissingChild", "Stage/Middle", nullptr},
+};
+
+INSTANTIATE_TEST_SUITE_P(Table, PathGrammarTest, ::testing::ValuesIn(kPaths),
+                         [](const ::testing::TestParamInfo<PathCase>& info) {
+                             return std::string(info.param.name);
+                         });
 
 TEST_F(SceneLoaderTest, SceneLoadDestroysAllButSurvivorsAndActivatesTheNewSceneInFileOrder) {
     platform::Engine::Current().scenes().LoadNow(0);
@@ -529,6 +629,37 @@ const BadScene kBadScenes[] = {
     {"OverrideOfAMissingPrefabPart",
      Scene(R"({"prefab": "prefabs/door.json", "overrides": {"Panel/Knob": {"active": false}}})"),
      {"scenes/bad.json: /objects/1/overrides/Panel~1Knob", "has no object \"Panel/Knob\""}},
+    {"OverrideClimbingOutOfThePrefab",
+     Scene(R"({"prefab": "prefabs/door.json", "overrides": {"Panel/../..": {"active": false}}})"),
+     {"scenes/bad.json: /objects/1/overrides/Panel~1..~1..", "has no object \"Panel/../..\""}},
+    {"MisspeltTransformKey",
+     Scene(R"({"name": "A", "transform": {"positon": [1, 2, 3]}})"),
+     {"scenes/bad.json: /objects/1/transform/positon", "unknown key \"positon\" in a transform"}},
+    {"MissingPrefabFile",
+     Scene(R"({"name": "Gate", "prefab": "prefabs/gate.json"})"),
+     {"prefabs/gate.json: cannot read", "No such file",
+      "the prefab used at scenes/bad.json: /objects/1/prefab"}},
+    {"DotPathInASceneFile",
+     Scene(R"({"name": "A", "components": [{"type": "TestFields", "obj": "../First"}]})"),
+     {"scenes/bad.json: /objects/1/components/0/obj", "only mean something inside a prefab file"}},
+    {"UnknownPrefabParameter",
+     Scene(
+         R"({"prefab": "prefabs/trigger.json", "params": {"at": [0, 0, 0], "next": "First", "nxt": "First"}})"),
+     {"scenes/bad.json: /objects/1/params/nxt", "unknown parameter \"nxt\"",
+      "prefabs/trigger.json uses at, next, radius"}},
+    {"MissingPrefabParameter",
+     Scene(R"({"prefab": "prefabs/trigger.json", "params": {"at": [0, 0, 0]}})"),
+     {"prefabs/trigger.json: /objects/0/components/0/obj", "missing parameter \"next\"",
+      "in the prefab used at scenes/bad.json: /objects/1"}},
+    {"BadValueGivenForAParameter",
+     Scene(R"({"prefab": "prefabs/trigger.json", "params": {"at": "here", "next": "First"}})"),
+     {"scenes/bad.json: /objects/1/params/at", "expected [x, y, z]", "got \"here\""}},
+    {"ParameterOutsideAPrefab",
+     Scene(R"({"name": "$who"})"),
+     {"scenes/bad.json: /objects/1/name", "parameters (\"$who\") belong in prefab files"}},
+    {"ParametersOnAPlainObject",
+     Scene(R"({"name": "A", "params": {"at": [0, 0, 0]}})"),
+     {"scenes/bad.json: /objects/1/params", "belong to a prefab instance"}},
     {"UnknownFieldInADataAsset",
      Scene(
          R"({"name": "Shop", "components": [{"type": "TestFields", "catalog": "assets/bad_catalog.json"}]})"),
@@ -565,6 +696,95 @@ TEST_P(BadSceneTest, GivesOneErrorNamingFileLocationAndFaultAndBuildsNothing) {
 
 INSTANTIATE_TEST_SUITE_P(Table, BadSceneTest, ::testing::ValuesIn(kBadScenes),
                          [](const ::testing::TestParamInfo<BadScene>& info) {
+                             return std::string(info.param.name);
+                         });
+
+// ---- what a content path may name ----------------------------------------------------------------
+
+enum class Reader { Scene, Prefab, Asset, BuildList };
+
+struct BadFile {
+    const char* name;
+    Reader reader;
+    const char* path;  // under a content folder holding a FIFO, a folder and a 2 GiB file
+    std::vector<std::string> expected;
+};
+
+void PrintTo(const BadFile& bad, std::ostream* os) {
+    *os << bad.name;
+}
+
+class BadFileTest : public SceneLoaderTest, public ::testing::WithParamInterface<BadFile> {
+  protected:
+    BadFileTest() {
+        const std::filesystem::path& root = folder_.path();
+        std::filesystem::create_directory(root / "prefabs");
+        if (::mkfifo((root / "pipe.json").c_str(), 0600) != 0) throw std::runtime_error("mkfifo failed");
+        // Sparse: it costs no disk, but says it is 2 GiB long.
+        { std::ofstream(root / "huge.json") << "{}"; }
+        std::filesystem::resize_file(root / "huge.json", 2ull << 30);
+        engine().SetContentRoot(root.string());
+    }
+    platform::TempFolder folder_{"campus-loader"};
+};
+
+TEST_P(BadFileTest, IsRefusedAtOnceWithAMessageNamingTheFile) {
+    const BadFile& bad = GetParam();
+    const std::string path = bad.path;
+    std::string message;
+    try {
+        switch (bad.reader) {
+            case Reader::Scene:
+                (void)SceneLoader::LoadFile(path);
+                break;
+            case Reader::Prefab:
+                (void)SceneLoader::LoadString(R"({"objects": [{"prefab": ")" + path + "\"}]}",
+                                              "scenes/test.json");
+                break;
+            case Reader::Asset:
+                (void)SceneLoader::LoadString(
+                    R"({"objects": [{"name": "Shop", "components": [{"type": "TestFields", "catalog": ")" +
+                        path + "\"}]}]}",
+                    "scenes/test.json");
+                break;
+            case Reader::BuildList:
+                (void)SceneLoader::ReadBuildList(path);
+                break;
+        }
+        ADD_FAILURE() << "the read must fail";
+    } catch (const SceneError& e) {
+        message = e.what();
+    }
+    for (const std::string& part : bad.expected) EXPECT_NE(message.find(part), std::string::npos) << message;
+}
+
+const BadFile kBadFiles[] = {
+    {"PrefabIsAFifo",
+     Reader::Prefab,
+     "pipe.json",
+     {"pipe.json: cannot read", "not a regular file",
+      "the prefab used at scenes/test.json: /objects/0/prefab"}},
+    {"PrefabIsAFolder", Reader::Prefab, "prefabs", {"prefabs: cannot read", "it is a folder, not a file"}},
+    {"PrefabPathIsEmpty",
+     Reader::Prefab,
+     "",
+     {"\"\": cannot read", "it is a folder", "used at scenes/test.json"}},
+    {"PrefabPathIsDot", Reader::Prefab, ".", {".: cannot read", "it is a folder"}},
+    {"AssetIsAFifo",
+     Reader::Asset,
+     "pipe.json",
+     {"pipe.json: cannot read", "not a regular file", "the asset used at scenes/test.json"}},
+    {"SceneIsAFolder", Reader::Scene, "prefabs", {"prefabs: cannot read", "it is a folder"}},
+    {"SceneIsMissing", Reader::Scene, "scenes/none.json", {"scenes/none.json: cannot read", "No such file"}},
+    {"BuildListTooBig",
+     Reader::BuildList,
+     "huge.json",
+     {"huge.json: cannot read", "the file is 2147483648 bytes", "at most 16777216 bytes"}},
+    {"BuildListIsAFifo", Reader::BuildList, "pipe.json", {"pipe.json: cannot read", "not a regular file"}},
+};
+
+INSTANTIATE_TEST_SUITE_P(Table, BadFileTest, ::testing::ValuesIn(kBadFiles),
+                         [](const ::testing::TestParamInfo<BadFile>& info) {
                              return std::string(info.param.name);
                          });
 

@@ -4,8 +4,8 @@
 
 #include "EngineFixture.h"
 #include "core/SceneObject.h"
-#include "mission/GamePlayManager.h"
 #include "progress/PrefsHandler.h"
+#include "progress/ProgressRules.h"
 
 namespace {
 
@@ -25,6 +25,7 @@ struct UnlockCase {
     std::set<int> open;
     int nextMode, nextLevel, nextCount;  // stored after it
     std::set<int> nextOpen;
+    std::vector<int> levelCounts = {5, 5, 5, 5};  // as the content has them
 };
 
 class UnlockRulesTest : public testing_support::EngineFixture,
@@ -36,10 +37,8 @@ TEST_P(UnlockRulesTest, CompletingALevelAdvancesTheStoredProgress) {
     PrefsHandler::CurrentLevel(c.level);
     PrefsHandler::UnlockLevelOfMode(c.mode, c.count);
     for (int mode : c.open) PrefsHandler::UnlockMode(mode);
-    // The rule reads nothing of the scene, so a bare controller is enough (no frame runs).
-    auto& manager = engine().CreateObject("GameManager").AddComponent<game::GamePlayManager>();
 
-    manager.UnlockNextLevel();
+    game::ProgressRules::UnlockNextLevel(c.levelCounts);
 
     EXPECT_EQ(PrefsHandler::CurrentMode(), c.nextMode);
     EXPECT_EQ(PrefsHandler::CurrentLevel(), c.nextLevel);
@@ -59,7 +58,11 @@ INSTANTIATE_TEST_SUITE_P(
         UnlockCase{"ReplayBelowHighestOpenKeepsCount", 2, 0, 3, {0, 1, 2, 4}, 2, 1, 3, {0, 1, 2, 4}},
         UnlockCase{"FourthLevelOfMode1OpensModes2And4", 1, 3, 4, {0, 1}, 1, 4, 5, {0, 1, 2, 4}},
         UnlockCase{"FirstLevelOfFreshStore", 0, 0, 1, {0}, 0, 1, 2, {0}},
-        UnlockCase{"LevelAboveTheOpenOnesOpensNothing", 0, 3, 2, {0}, 0, 4, 2, {0}}),
+        UnlockCase{"LevelAboveTheOpenOnesOpensNothing", 0, 3, 2, {0}, 0, 4, 2, {0}},
+        // The counts are the content's: a three-level mode ends after its third.
+        UnlockCase{"ShortModeSecondLevelOpensNextMode", 0, 1, 2, {0}, 0, 2, 3, {0, 1}, {3, 5, 5, 5}},
+        UnlockCase{"ShortModeLastLevelMovesOn", 0, 2, 3, {0, 1}, 1, 0, 3, {0, 1}, {3, 5, 5, 5}},
+        UnlockCase{"TwoModesLastModeWrapsToFirst", 1, 4, 5, {0, 1}, 0, 0, 5, {0, 1}, {5, 5}}),
     [](const ::testing::TestParamInfo<UnlockCase>& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "core/Engine.h"
+#include "core/ObjectPath.h"
 
 namespace platform {
 
@@ -94,26 +95,12 @@ std::unique_ptr<SceneObject> SceneObject::DetachChild(SceneObject& child) {
 }
 
 SceneObject* SceneObject::Find(std::string_view path) {
-    SceneObject* node = this;
-    while (!path.empty() && node) {
-        const auto slash = path.find('/');
-        const std::string_view part = path.substr(0, slash);
-        path = slash == std::string_view::npos ? std::string_view{} : path.substr(slash + 1);
-        if (part.empty() || part == ".") continue;
-        if (part == "..") {
-            node = node->parent_;
-            continue;
-        }
-        SceneObject* next = nullptr;
+    return WalkObjectPath(this, path, [](SceneObject* node, std::string_view name) -> SceneObject* {
         for (auto& c : node->children_) {
-            if (c->name == part) {
-                next = c.get();
-                break;
-            }
+            if (c->name == name) return c.get();
         }
-        node = next;
-    }
-    return node;
+        return nullptr;
+    });
 }
 
 std::string SceneObject::Path() const {

@@ -42,6 +42,50 @@ std::string Shown(const Json& v) {
     Fail(ctx.file, N(v), "expected " + std::string(what) + ", got " + Shown(v));
 }
 
+// A value where it is meant: a parameter use stands for the value the instance gave (or the
+// prefab's default), read in the file that wrote it, so a path given by an instance starts where
+// the instance is written.
+struct Meant {
+    const SourceFile* file;
+    const Json* value;
+};
+
+Meant Substitute(const SourceFile& file, const Json& v) {
+    const SourceFile* f = &file;
+    const Json* at = &v;
+    while (at->is_string()) {
+        const std::string_view name = ParameterUsed(at->get_ref<const std::string&>());
+        if (name.empty()) break;
+        const Json* given = f->params ? &J(f->params) : nullptr;
+        if (given) {
+            if (const auto it = given->find(name); it != given->end()) {
+                at = &*it;
+                f = f->usedBy;  // a prefab instance always has a file it is used in
+                continue;
+            }
+        }
+        if (f->defaults) {
+            const Json& defaults = J(f->defaults);
+            if (const auto it = defaults.find(name); it != defaults.end()) {
+                at = &*it;
+                break;
+            }
+        }
+        if (!f->usedBy)
+            Fail(*f, N(*at), "parameters (\"$" + std::string(name) + "\") belong in prefab files");
+        Fail(*f, N(*at),
+             "missing parameter \"" + std::string(name) + "\": the instance gives no value for it");
+    }
+    return {f, at};
+}
+
+// Runs `read(ctx, value)` on the value as meant.
+template <class F>
+decltype(auto) AsMeant(const ReadContext& ctx, const Json& v, F&& read) {
+    const Meant m = Substitute(ctx.file, v);
+    return read(ReadContext{*m.file, ctx.objects}, *m.value);
+}
+
 bool ReadBool(const ReadContext& ctx, const Json& v) {
     if (!v.is_boolean()) Expected(ctx, v, "true or false");
     return v.get<bool>();
@@ -70,20 +114,24 @@ float ReadFloat(const ReadContext& ctx, const Json& v) {
     return static_cast<float>(d);
 }
 
-const std::string& ReadString(const ReadContext& ctx, const Json& v) {
+std::string_view ReadString(const ReadContext& ctx, const Json& v) {
     if (!v.is_string()) Expected(ctx, v, "a string");
-    return v.get_ref<const std::string&>();
+    return Unescaped(v.get_ref<const std::string&>());
+}
+
+float ReadFloatMeant(const ReadContext& ctx, const Json& v) {
+    return AsMeant(ctx, v, [](const ReadContext& c, const Json& x) { return ReadFloat(c, x); });
 }
 
 Vec3 ReadVec3(const ReadContext& ctx, const Json& v) {
     if (!v.is_array() || v.size() != 3) Expected(ctx, v, "[x, y, z]");
-    return {ReadFloat(ctx, v[0]), ReadFloat(ctx, v[1]), ReadFloat(ctx, v[2])};
+    return {ReadFloatMeant(ctx, v[0]), ReadFloatMeant(ctx, v[1]), ReadFloatMeant(ctx, v[2])};
 }
 
 Color ReadColor(const ReadContext& ctx, const Json& v) {
     if (!v.is_array() || (v.size() != 3 && v.size() != 4)) Expected(ctx, v, "[r, g, b] or [r, g, b, a]");
-    Color c{ReadFloat(ctx, v[0]), ReadFloat(ctx, v[1]), ReadFloat(ctx, v[2])};
-    if (v.size() == 4) c.a = ReadFloat(ctx, v[3]);
+    Color c{ReadFloatMeant(ctx, v[0]), ReadFloatMeant(ctx, v[1]), ReadFloatMeant(ctx, v[2])};
+    if (v.size() == 4) c.a = ReadFloatMeant(ctx, v[3]);
     return c;
 }
 
@@ -106,22 +154,22 @@ int ReadEnum(const ReadContext& ctx, const FieldType& t, const Json& v) {
     Fail(ctx.file, N(v), "no enum value is numbered " + std::to_string(x));
 }
 
-// A path from the scene root, or from the prefab's root when it starts with "./".
+// A path whose first step is "." or ".." starts at the prefab's root; any other at the scene root.
+bool FromPrefabRoot(std::string_view p) {
+    return p == "." || p == ".." || p.starts_with("./") || p.starts_with("../");
+}
+
+// A path from the scene root, or from the prefab's root when it starts with "./" or "../".
 SceneObject* ReadObjectRef(const ReadContext& ctx, const Json& v) {
     if (v.is_null()) return nullptr;
     if (!v.is_string()) Expected(ctx, v, "a path to an object, or null");
     if (!ctx.objects) Fail(ctx.file, N(v), "a data asset cannot refer to scene objects");
-    const std::string& path = v.get_ref<const std::string&>();
-    const std::string_view p = path;
-    SceneObject* found = nullptr;
-    if (p == "." || p.starts_with("./")) {
-        if (!ctx.file.prefabRoot)
-            Fail(ctx.file, N(v), "\"./\" paths only mean something inside a prefab file");
-        found = p.size() <= 2 ? ctx.file.prefabRoot : ctx.objects->Walk(ctx.file.prefabRoot, p.substr(2));
-    } else {
-        found = ctx.objects->Walk(nullptr, p);
-    }
-    if (!found) Fail(ctx.file, N(v), "no object at path \"" + path + "\"");
+    const std::string_view p = ReadString(ctx, v);
+    const bool relative = FromPrefabRoot(p);
+    if (relative && !ctx.file.prefabRoot)
+        Fail(ctx.file, N(v), "paths starting with \".\" or \"..\" only mean something inside a prefab file");
+    SceneObject* found = ctx.objects->Walk(relative ? ctx.file.prefabRoot : nullptr, p);
+    if (!found) Fail(ctx.file, N(v), "no object at path \"" + std::string(p) + "\"");
     return found;
 }
 
@@ -172,14 +220,17 @@ const char* ArgKindName(ArgKind k) {
     return "?";
 }
 
-void ReadArgument(const ReadContext& ctx, const MethodInfo& m, const std::string& typeName, const Json* arg,
-                  const Json& binding, BoundArgument& out) {
+void ReadArgument(const ReadContext& outer, const MethodInfo& m, const std::string& typeName,
+                  const Json* given, const Json& binding, BoundArgument& out) {
+    const Meant meant = given ? Substitute(outer.file, *given) : Meant{&outer.file, nullptr};
+    const ReadContext ctx{*meant.file, outer.objects};
+    const Json* arg = meant.value;
     if (m.arg == ArgKind::None) {
         if (arg && !arg->is_null()) Fail(ctx.file, N(*arg), typeName + "." + m.name + " takes no argument");
         return;
     }
     if (!arg) {
-        Fail(ctx.file, N(binding),
+        Fail(outer.file, N(binding),
              typeName + "." + m.name + " takes " + ArgKindName(m.arg) + "; no \"arg\" given");
     }
     switch (m.arg) {
@@ -195,7 +246,7 @@ void ReadArgument(const ReadContext& ctx, const MethodInfo& m, const std::string
             out.emplace<float>(ReadFloat(ctx, *arg));
             break;
         case ArgKind::String:
-            out.emplace<std::string>(ReadString(ctx, *arg));
+            out.emplace<std::string>(std::string(ReadString(ctx, *arg)));
             break;
         case ArgKind::Object:
             out.emplace<SceneObject*>(ReadObjectRef(ctx, *arg));
@@ -214,7 +265,10 @@ void ReadArgument(const ReadContext& ctx, const MethodInfo& m, const std::string
     }
 }
 
-EventBinding ReadBinding(const ReadContext& ctx, const Json& b) {
+EventBinding ReadBinding(const ReadContext& outer, const Json& written) {
+    const Meant meant = Substitute(outer.file, written);
+    const ReadContext ctx{*meant.file, outer.objects};
+    const Json& b = *meant.value;
     if (!b.is_object()) Expected(ctx, b, "a binding {\"target\", \"component\", \"method\", \"arg\"}");
     const Json* target = nullptr;
     const Json* component = nullptr;
@@ -238,24 +292,33 @@ EventBinding ReadBinding(const ReadContext& ctx, const Json& b) {
     if (!target) Fail(ctx.file, N(b), "a binding needs a \"target\"");
     if (!method) Fail(ctx.file, N(b), "a binding needs a \"method\"");
     EventBinding out;
-    out.target = ReadObjectRef(ctx, *target);
-    if (!out.target) Fail(ctx.file, N(*target), "a binding needs a target object, not null");
-    out.methodName = ReadString(ctx, *method);
+    AsMeant(ctx, *target, [&](const ReadContext& c, const Json& v) {
+        out.target = ReadObjectRef(c, v);
+        if (!out.target) Fail(c.file, N(v), "a binding needs a target object, not null");
+    });
+    const Meant methodMeant = Substitute(ctx.file, *method);
+    method = methodMeant.value;
+    const ReadContext methodCtx{*methodMeant.file, ctx.objects};
+    out.methodName = ReadString(methodCtx, *method);
 
     if (!component) {
         if (out.methodName != "SetActive") {
-            Fail(ctx.file, N(*method),
+            Fail(methodCtx.file, N(*method),
                  "scene objects have no bindable method \"" + out.methodName +
                      "\" (only SetActive); a component's method needs \"component\"");
         }
         if (!arg) Fail(ctx.file, N(b), "SetActive takes true or false; no \"arg\" given");
-        out.argument.emplace<bool>(ReadBool(ctx, *arg));
+        out.argument.emplace<bool>(
+            AsMeant(ctx, *arg, [](const ReadContext& c, const Json& v) { return ReadBool(c, v); }));
         out.invoke = &InvokeSetActive;
         return out;
     }
-    const std::string& typeName = ReadString(ctx, *component);
+    const Meant componentMeant = Substitute(ctx.file, *component);
+    const ReadContext componentCtx{*componentMeant.file, ctx.objects};
+    const std::string typeName(ReadString(componentCtx, *componentMeant.value));
     const TypeInfo* type = TypeRegistry::Instance().Find(typeName);
-    if (!type) Fail(ctx.file, N(*component), "unknown component type \"" + typeName + "\"");
+    if (!type)
+        Fail(componentCtx.file, N(*componentMeant.value), "unknown component type \"" + typeName + "\"");
     for (const auto& c : out.target->Components()) {
         if (type->isInstance(c.get())) {
             out.component = c.get();
@@ -263,11 +326,12 @@ EventBinding ReadBinding(const ReadContext& ctx, const Json& b) {
         }
     }
     if (!out.component) {
-        Fail(ctx.file, N(*target),
-             "object \"" + target->get<std::string>() + "\" has no " + typeName + " component");
+        const Meant t = Substitute(ctx.file, *target);
+        Fail(*t.file, N(*t.value),
+             "object \"" + t.value->get<std::string>() + "\" has no " + typeName + " component");
     }
     const MethodInfo* m = type->FindMethod(out.methodName);
-    if (!m) Fail(ctx.file, N(*method), typeName + " has no bindable method \"" + out.methodName + "\"");
+    if (!m) Fail(methodCtx.file, N(*method), typeName + " has no bindable method \"" + out.methodName + "\"");
     out.method = m;
     out.invoke = m->invoke;
     ReadArgument(ctx, *m, typeName, arg, b, out.argument);
@@ -303,7 +367,10 @@ bool NamesObjects(const FieldType& t) {
 }
 
 void ReadRecordFields(const ReadContext& ctx, const RecordInfo& record, void* self, const Json& object);
-void ReadValue(const ReadContext& ctx, const FieldType& t, void* address, const Json& v) {
+void ReadValue(const ReadContext& outer, const FieldType& t, void* address, const Json& written) {
+    const Meant meant = Substitute(outer.file, written);
+    const ReadContext ctx{*meant.file, outer.objects};
+    const Json& v = *meant.value;
     switch (t.kind) {
         case FieldKind::Bool:
             *static_cast<bool*>(address) = ReadBool(ctx, v);
@@ -342,7 +409,7 @@ void ReadValue(const ReadContext& ctx, const FieldType& t, void* address, const 
                 t.setAsset(address, nullptr, {});
                 break;
             }
-            const std::string& path = ReadString(ctx, v);
+            const std::string path(ReadString(ctx, v));
             std::shared_ptr<void> data;
             try {
                 data = Engine::Current().assets().LoadRecord(path, *t.assetRecord, t.newAsset);
@@ -354,7 +421,8 @@ void ReadValue(const ReadContext& ctx, const FieldType& t, void* address, const 
             break;
         }
         case FieldKind::AssetPath:
-            static_cast<AssetPath*>(address)->path = v.is_null() ? std::string() : ReadString(ctx, v);
+            static_cast<AssetPath*>(address)->path =
+                v.is_null() ? std::string() : std::string(ReadString(ctx, v));
             break;
         case FieldKind::Array: {
             if (!v.is_array()) Expected(ctx, v, "an array");
@@ -404,14 +472,10 @@ bool ReadEarly(const ReadContext& ctx, const FieldType& t, void* address, const 
         ReadValue(ctx, t, address, v);  // null, or a fault reported at once
         return true;
     }
-    const std::string_view p = v.get_ref<const std::string&>();
-    SceneObject* found = nullptr;
-    if (p == "." || p.starts_with("./")) {
-        if (!ctx.file.prefabRoot) return false;
-        found = p.size() <= 2 ? ctx.file.prefabRoot : ctx.objects->Walk(ctx.file.prefabRoot, p.substr(2));
-    } else {
-        found = ctx.objects->Walk(nullptr, p);
-    }
+    const std::string_view p = Unescaped(v.get_ref<const std::string&>());
+    const bool relative = FromPrefabRoot(p);
+    if (relative && !ctx.file.prefabRoot) return false;
+    SceneObject* found = ctx.objects->Walk(relative ? ctx.file.prefabRoot : nullptr, p);
     if (!found) return false;
     switch (t.kind) {
         case FieldKind::Object:
@@ -431,17 +495,36 @@ bool ReadEarly(const ReadContext& ctx, const FieldType& t, void* address, const 
 
 }  // namespace
 
+std::string_view ParameterUsed(std::string_view text) {
+    if (text.size() < 2 || text[0] != '$') return {};
+    const auto letter = [](char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_'; };
+    if (!letter(text[1])) return {};
+    for (const char c : text.substr(2)) {
+        if (!letter(c) && !(c >= '0' && c <= '9')) return {};
+    }
+    return text.substr(1);
+}
+
+std::string_view Unescaped(std::string_view text) {
+    return text.starts_with("$$") ? text.substr(1) : text;
+}
+
 bool ReadBool(const ReadContext& ctx, const JsonNode* value) {
-    return ReadBool(ctx, J(value));
+    return AsMeant(ctx, J(value), [](const ReadContext& c, const Json& v) { return ReadBool(c, v); });
 }
 int ReadInt(const ReadContext& ctx, const JsonNode* value) {
-    return ReadInt(ctx, J(value));
+    return AsMeant(ctx, J(value), [](const ReadContext& c, const Json& v) { return ReadInt(c, v); });
 }
-const std::string& ReadString(const ReadContext& ctx, const JsonNode* value) {
-    return ReadString(ctx, J(value));
+std::string_view ReadString(const ReadContext& ctx, const JsonNode* value) {
+    return AsMeant(ctx, J(value), [](const ReadContext& c, const Json& v) { return ReadString(c, v); });
 }
 Vec3 ReadVec3(const ReadContext& ctx, const JsonNode* value) {
-    return ReadVec3(ctx, J(value));
+    return AsMeant(ctx, J(value), [](const ReadContext& c, const Json& v) { return ReadVec3(c, v); });
+}
+const JsonNode* Meaning(const SourceFile& file, const JsonNode* value, const SourceFile** from) {
+    const Meant m = Substitute(file, J(value));
+    *from = m.file;
+    return N(*m.value);
 }
 
 void ReadComponent(const ReadContext& ctx, const TypeInfo& type, Component& component, const JsonNode* fields,
@@ -453,7 +536,7 @@ void ReadComponent(const ReadContext& ctx, const TypeInfo& type, Component& comp
         const std::string_view key = it.key();
         if (listEntry && key == "type") continue;
         if (key == "enabled") {
-            component.SetEnabled(ReadBool(ctx, it.value()));
+            component.SetEnabled(ReadBool(ctx, N(it.value())));
             continue;
         }
         const FieldInfo* f = type.FindField(key);
@@ -461,9 +544,11 @@ void ReadComponent(const ReadContext& ctx, const TypeInfo& type, Component& comp
         void* address = f->Address(self);
         if (!NamesObjects(f->type)) {
             ReadValue(ctx, f->type, address, it.value());
-        } else if (!ReadEarly(ctx, f->type, address, it.value())) {
-            later.push_back({&ctx.file, &f->type, address, N(it.value())});
+            continue;
         }
+        const Meant m = Substitute(ctx.file, it.value());
+        if (!ReadEarly(ReadContext{*m.file, ctx.objects}, f->type, address, *m.value))
+            later.push_back({m.file, &f->type, address, N(*m.value)});
     }
 }
 

@@ -3,6 +3,7 @@
 // assets, so a value means the same wherever it is written.
 #include <filesystem>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "core/Math.h"
@@ -25,10 +26,24 @@ struct ReadContext {
     const ObjectIndex* objects = nullptr;
 };
 
+// Prefab parameters. Inside a prefab file a string value "$name" (a letter or '_', then letters,
+// digits or '_') stands for the value the instance gives in "params" {"name": value}, or else the
+// prefab's own default in its top-level "params"; the value is read as if written where it was
+// written, so a path an instance gives starts where the instance is. "$$" starts a string that
+// begins with a plain '$'. Any reader below takes a parameter wherever it takes a value.
+//
+// The parameter a text uses ("at" for "$at"); empty when it is plain text.
+std::string_view ParameterUsed(std::string_view text);
+// The text a string value stands for: "$$5" is "$5".
+std::string_view Unescaped(std::string_view text);
+// The value a parameter use stands for (itself when it is no use), and in `*from` the file it is
+// written in. Throws SceneError for a missing parameter.
+const JsonNode* Meaning(const SourceFile& file, const JsonNode* value, const SourceFile** from);
+
 // Single values, for the object keys the scene reader handles itself.
 bool ReadBool(const ReadContext& ctx, const JsonNode* value);
 int ReadInt(const ReadContext& ctx, const JsonNode* value);
-const std::string& ReadString(const ReadContext& ctx, const JsonNode* value);
+std::string_view ReadString(const ReadContext& ctx, const JsonNode* value);
 Vec3 ReadVec3(const ReadContext& ctx, const JsonNode* value);
 
 // A field whose value names objects (references, event bindings, or records and arrays holding

@@ -1,6 +1,11 @@
 #include "scene/JsonDocument.h"
 
-#include <fstream>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
 #include <nlohmann/json.hpp>
 #include <utility>
 #include <vector>
@@ -124,7 +129,52 @@ class TreeBuilder {
     Json* slot_ = nullptr;
 };
 
+// The name as messages show it: an empty path would otherwise vanish from "name: fault".
+std::string Shown(const std::string& name) {
+    return name.empty() ? "\"\"" : name;
+}
+
+// Closes the descriptor on every way out.
+struct FileHandle {
+    int fd = -1;
+    ~FileHandle() {
+        if (fd >= 0) ::close(fd);
+    }
+};
+
 }  // namespace
+
+std::string ReadContentFile(const std::filesystem::path& fullPath, const std::string& name) {
+    const std::string shown = Shown(name);
+    const auto fault = [&](const std::string& what) {
+        return SceneError(shown + ": cannot read " + fullPath.string() + ": " + what);
+    };
+    // Non-blocking, so a FIFO or a device answers at once instead of waiting for a writer; what was
+    // opened is then checked through the descriptor itself, so it cannot be swapped in between.
+    FileHandle file{::open(fullPath.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY)};
+    if (file.fd < 0) throw fault(errno == EISDIR ? "it is a folder, not a file" : std::strerror(errno));
+    struct stat info {};
+    if (::fstat(file.fd, &info) != 0) throw fault(std::strerror(errno));
+    if (S_ISDIR(info.st_mode)) throw fault("it is a folder, not a file");
+    if (!S_ISREG(info.st_mode)) throw fault("not a regular file");
+    if (info.st_size > kMaxFileBytes) {
+        throw fault("the file is " + std::to_string(info.st_size) + " bytes; content files are at most " +
+                    std::to_string(kMaxFileBytes) + " bytes");
+    }
+    // One byte more than the size says, so a file that grows while it is read is still bounded.
+    std::string text(static_cast<std::size_t>(info.st_size) + 1, '\0');
+    std::size_t used = 0;
+    while (used < text.size()) {
+        const ssize_t n = ::read(file.fd, text.data() + used, text.size() - used);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) throw fault(std::strerror(errno));
+        if (n == 0) break;
+        used += static_cast<std::size_t>(n);
+    }
+    if (used > static_cast<std::size_t>(info.st_size)) throw fault("the file changed while it was read");
+    text.resize(used);
+    return text;
+}
 
 struct JsonDocument::Tree {
     Json value;
@@ -140,19 +190,16 @@ const JsonNode* JsonDocument::Root() const {
 }
 
 JsonDocument JsonDocument::ReadFile(const std::filesystem::path& fullPath, const std::string& name) {
-    std::ifstream in(fullPath, std::ios::binary | std::ios::ate);
-    const std::streamoff size = in ? static_cast<std::streamoff>(in.tellg()) : -1;
-    std::string text(size > 0 ? static_cast<std::size_t>(size) : 0, '\0');
-    if (size < 0 || !in.seekg(0) || !in.read(text.data(), size)) {
-        throw SceneError(name + ": cannot read the file (" + fullPath.string() + ")");
-    }
-    return Parse(text, name);
+    return Parse(ReadContentFile(fullPath, name), name);
 }
 
 JsonDocument JsonDocument::Parse(std::string_view text, const std::string& name) {
     auto tree = std::make_unique<Tree>();
     TreeBuilder builder(tree->value, kMaxDepth);
-    if (!Json::sax_parse(text.data(), text.data() + text.size(), &builder)) {
+    // Content is written by people: "//" and "/* */" comments are allowed everywhere.
+    if (!Json::sax_parse(text.data(), text.data() + text.size(), &builder,
+                         nlohmann::json::input_format_t::json,
+                         /*strict=*/true, /*ignore_comments=*/true)) {
         std::string where = "byte " + std::to_string(builder.byte_);
         if (builder.fault_) {
             where.clear();

@@ -20,8 +20,9 @@ class JsonDocument {
     // Deeper documents are refused before parsing, so no reader recursion can run away.
     static constexpr int kMaxDepth = 64;
 
-    // Both throw SceneError naming `name`: an unreadable file, malformed JSON (with the byte offset)
-    // or nesting deeper than kMaxDepth.
+    // Both throw SceneError naming `name`: an unreadable file (see ReadContentFile), malformed JSON
+    // (with the byte offset), a key written twice in one object, or nesting deeper than kMaxDepth.
+    // "//" and "/* */" comments are allowed.
     static JsonDocument ReadFile(const std::filesystem::path& fullPath, const std::string& name);
     static JsonDocument Parse(std::string_view text, const std::string& name);
 
@@ -37,6 +38,13 @@ class JsonDocument {
     std::unique_ptr<Tree> tree_;
 };
 
+// Content files are small; a bigger one is a mistake, refused before any of it is read.
+inline constexpr long long kMaxFileBytes = 16ll << 20;
+
+// The whole text of a content file. Only a regular file of at most kMaxFileBytes is read: a folder,
+// a FIFO or a device is refused at once with a SceneError naming `name` (never blocking on it).
+std::string ReadContentFile(const std::filesystem::path& fullPath, const std::string& name);
+
 // One file being read, for messages and for "./" paths. A prefab's entry remembers where it was
 // used, so a fault inside it also says which instance brought it in.
 struct SourceFile {
@@ -46,6 +54,10 @@ struct SourceFile {
     const JsonNode* usedAt = nullptr;
     // The instance root "./" paths start from; null outside prefab files.
     SceneObject* prefabRoot = nullptr;
+    // A prefab's parameters: the object the instance gave as "params" (written in usedBy's file),
+    // and the prefab's own defaults (written in this one); null when there are none.
+    const JsonNode* params = nullptr;
+    const JsonNode* defaults = nullptr;
 };
 
 // The JSON pointer of `node` inside the file ("/objects/2/components/0/_UIManager"). Found by a

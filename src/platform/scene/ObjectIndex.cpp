@@ -2,6 +2,7 @@
 
 #include <bit>
 
+#include "core/ObjectPath.h"
 #include "core/SceneObject.h"
 
 namespace platform::scene_io {
@@ -60,15 +61,8 @@ SceneObject* ObjectIndex::Child(const SceneObject* parent, std::string_view name
 }
 
 SceneObject* ObjectIndex::Walk(SceneObject* from, std::string_view path) const {
-    SceneObject* node = from;
-    while (true) {
-        const std::size_t slash = path.find('/');
-        const std::string_view step = path.substr(0, slash);
-        if (step.empty()) return nullptr;
-        node = Child(node, step);
-        if (!node || slash == std::string_view::npos) return node;
-        path.remove_prefix(slash + 1);
-    }
+    return WalkObjectPath(
+        from, path, [this](const SceneObject* node, std::string_view name) { return Child(node, name); });
 }
 
 }  // namespace platform::scene_io

@@ -21,8 +21,8 @@ class ObjectIndex {
     // wins, as with SceneObject::Find.
     void Add(SceneObject& object);
     SceneObject* Child(const SceneObject* parent, std::string_view name) const;
-    // A '/'-separated path of names below `from` (null: from the roots of the load); null when a
-    // step is missing or empty.
+    // A path in the grammar of WalkObjectPath from `from` (null: from the roots of the load); null
+    // when it names no object of the load.
     SceneObject* Walk(SceneObject* from, std::string_view path) const;
 
   private:

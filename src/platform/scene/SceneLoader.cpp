@@ -1,5 +1,6 @@
 #include "scene/SceneLoader.h"
 
+#include <algorithm>
 #include <deque>
 #include <filesystem>
 #include <nlohmann/json.hpp>
@@ -54,7 +55,19 @@ struct Prefab {
     JsonDocument doc;
     std::string name;
     const Json* root = nullptr;
+    const Json* defaults = nullptr;  // the file's "params": defaults by name
+    std::vector<std::string> uses;   // every parameter the file uses, sorted
 };
+
+// Every parameter `j` uses, in any string value (keys are never parameters).
+void CollectUses(const Json& j, std::vector<std::string>& out) {
+    if (j.is_string()) {
+        const std::string_view name = scene_io::ParameterUsed(j.get_ref<const std::string&>());
+        if (!name.empty()) out.emplace_back(name);
+    } else if (j.is_structured()) {
+        for (const Json& e : j) CollectUses(e, out);
+    }
+}
 
 // The keys of one object in the file, found in one pass over it.
 struct ObjectKeys {
@@ -67,6 +80,7 @@ struct ObjectKeys {
     const Json* children = nullptr;
     const Json* prefab = nullptr;
     const Json* overrides = nullptr;
+    const Json* params = nullptr;
 };
 
 ObjectKeys Scan(const Json& j, const SourceFile& file) {
@@ -92,6 +106,8 @@ ObjectKeys Scan(const Json& j, const SourceFile& file) {
             k.prefab = v;
         } else if (key == "overrides") {
             k.overrides = v;
+        } else if (key == "params") {
+            k.params = v;
         } else {
             Fail(file, N(*v), "unknown key \"" + it.key() + "\" on a scene object");
         }
@@ -100,8 +116,12 @@ ObjectKeys Scan(const Json& j, const SourceFile& file) {
         for (const Json* part : {k.components, k.children}) {
             if (part) Fail(file, N(*part), "a prefab instance cannot add components or children");
         }
-    } else if (k.overrides) {
-        Fail(file, N(*k.overrides), "\"overrides\" belongs to a prefab instance (an object with \"prefab\")");
+    } else {
+        for (const Json* part : {k.overrides, k.params}) {
+            if (part)
+                Fail(file, N(*part),
+                     "\"overrides\" and \"params\" belong to a prefab instance (an object with \"prefab\")");
+        }
     }
     return k;
 }
@@ -109,6 +129,8 @@ ObjectKeys Scan(const Json& j, const SourceFile& file) {
 class Builder {
   public:
     std::vector<std::unique_ptr<SceneObject>> Build(const SourceFile& scene);
+    std::unique_ptr<SceneObject> BuildPrefab(const SourceFile& user,
+                                             const std::vector<std::unique_ptr<SceneObject>>& scene);
 
   private:
     SceneObject& BuildObject(const Json& j, SceneObject* parent, const SourceFile& file,
@@ -120,6 +142,7 @@ class Builder {
     void AddComponents(SceneObject& o, const Json& list, const SourceFile& file);
     void ApplyOverrides(SceneObject& root, const Json& overrides, const SourceFile& file,
                         const std::string& prefab);
+    static void CheckParams(const Json& params, const Prefab& prefab, const SourceFile& file);
     const Prefab& LoadPrefab(const Json& pathValue, const Json& instance, const SourceFile& file);
     SceneObject& Attach(std::unique_ptr<SceneObject> owned, SceneObject* parent);
     ReadContext Context(const SourceFile& file) const { return ReadContext{file, &index_}; }
@@ -150,6 +173,27 @@ std::vector<std::unique_ptr<SceneObject>> Builder::Build(const SourceFile& scene
     for (const Json& j : *objects) BuildObject(j, nullptr, scene, nullptr);
     for (const DeferredField& d : later_) scene_io::ReadDeferred(d, index_);
     return std::move(roots_);
+}
+
+std::unique_ptr<SceneObject> Builder::BuildPrefab(const SourceFile& user,
+                                                  const std::vector<std::unique_ptr<SceneObject>>& scene) {
+    // The scene's objects first: a name the prefab also uses keeps meaning the scene's object.
+    const auto indexTree = [this](const SceneObject& o, const auto& self) -> void {
+        index_.Add(const_cast<SceneObject&>(o));
+        for (std::size_t i = 0; i < o.ChildCount(); ++i) self(o.Child(i), self);
+    };
+    for (const auto& root : scene) indexTree(*root, indexTree);
+
+    const Json& instance = J(user.root);
+    const Prefab& prefab = LoadPrefab(instance.at("prefab"), instance, user);
+    SourceFile& inside = prefabFiles_.emplace_back();
+    inside.name = prefab.name;
+    inside.root = prefab.doc.Root();
+    inside.defaults = prefab.defaults ? N(*prefab.defaults) : nullptr;
+    const InstanceLayer layer{&instance, &user, nullptr, &inside};
+    BuildObject(*prefab.root, nullptr, inside, &layer);
+    for (const DeferredField& d : later_) scene_io::ReadDeferred(d, index_);
+    return std::move(roots_.front());
 }
 
 SceneObject& Builder::Attach(std::unique_ptr<SceneObject> owned, SceneObject* parent) {
@@ -189,7 +233,11 @@ void Builder::ApplySettings(SceneObject& o, const ObjectKeys& k, const SourceFil
     if (k.active) o.SetActive(scene_io::ReadBool(ctx, N(*k.active)));
     if (k.tag) o.tag = scene_io::ReadString(ctx, N(*k.tag));
     if (k.layer) o.layer = scene_io::ReadInt(ctx, N(*k.layer));
-    if (k.transform) ReadTransform(o.transform(), *k.transform, file);
+    if (k.transform) {
+        const SourceFile* from = nullptr;
+        const Json& meant = J(scene_io::Meaning(file, N(*k.transform), &from));
+        ReadTransform(o.transform(), meant, *from);
+    }
 }
 
 void Builder::ReadTransform(Transform& t, const Json& j, const SourceFile& file) {
@@ -228,15 +276,33 @@ void Builder::AddComponents(SceneObject& o, const Json& list, const SourceFile& 
 SceneObject& Builder::BuildInstance(const Json& j, const ObjectKeys& keys, SceneObject* parent,
                                     const SourceFile& file, const InstanceLayer* outer) {
     const Prefab& prefab = LoadPrefab(*keys.prefab, j, file);
+    if (keys.params) CheckParams(*keys.params, prefab, file);
     SourceFile& inside = prefabFiles_.emplace_back();
     inside.name = prefab.name;
     inside.root = prefab.doc.Root();
     inside.usedBy = &file;
     inside.usedAt = N(j);
+    inside.params = keys.params ? N(*keys.params) : nullptr;
+    inside.defaults = prefab.defaults ? N(*prefab.defaults) : nullptr;
     const InstanceLayer layer{&j, &file, outer, &inside};
     SceneObject& root = BuildObject(*prefab.root, parent, inside, &layer);
     if (keys.overrides) ApplyOverrides(root, *keys.overrides, file, prefab.name);
     return root;
+}
+
+void Builder::CheckParams(const Json& params, const Prefab& prefab, const SourceFile& file) {
+    if (!params.is_object())
+        Fail(file, N(params), "expected {\"name\": value, ...} of parameters, got " + Shown(params));
+    for (auto it = params.begin(); it != params.end(); ++it) {
+        const std::string& name = it.key();
+        if (std::binary_search(prefab.uses.begin(), prefab.uses.end(), name)) continue;
+        if (prefab.defaults && prefab.defaults->contains(name)) continue;
+        std::string known;
+        for (const std::string& u : prefab.uses) known += (known.empty() ? "" : ", ") + u;
+        Fail(file, N(it.value()),
+             "unknown parameter \"" + name + "\": " + prefab.name +
+                 (known.empty() ? " takes no parameters" : " uses " + known));
+    }
 }
 
 const Prefab& Builder::LoadPrefab(const Json& pathValue, const Json& instance, const SourceFile& file) {
@@ -270,13 +336,32 @@ const Prefab& Builder::LoadPrefab(const Json& pathValue, const Json& instance, c
                                         scene_io::PointerOf(file, N(pathValue)) + ")");
                    }
                }(),
-               key, nullptr});
+               key,
+               nullptr,
+               nullptr,
+               {}});
     where.root = prefab->doc.Root();
     const Json& top = J(prefab->doc.Root());
     if (!top.is_object()) Fail(where, N(top), "expected {\"objects\": [one root]}, got " + Shown(top));
     for (auto it = top.begin(); it != top.end(); ++it) {
+        if (it.key() == "params") {
+            const Json& defaults = it.value();
+            if (!defaults.is_object())
+                Fail(where, N(defaults),
+                     "expected {\"name\": default, ...} of parameters, got " + Shown(defaults));
+            for (const Json& d : defaults) {
+                std::vector<std::string> inDefault;
+                CollectUses(d, inDefault);
+                if (!inDefault.empty())
+                    Fail(where, N(d),
+                         "a parameter's default cannot use a parameter (\"$" + inDefault[0] + "\")");
+            }
+            prefab->defaults = &defaults;
+            continue;
+        }
         if (it.key() != "objects")
-            Fail(where, N(it.value()), "unknown key \"" + it.key() + "\" (a prefab has \"objects\")");
+            Fail(where, N(it.value()),
+                 "unknown key \"" + it.key() + "\" (a prefab has \"objects\" and may have \"params\")");
         const Json& objects = it.value();
         if (!objects.is_array() || objects.size() != 1) {
             Fail(where, N(objects), "a prefab holds exactly one root object in \"objects\"");
@@ -284,6 +369,9 @@ const Prefab& Builder::LoadPrefab(const Json& pathValue, const Json& instance, c
         prefab->root = &objects[0];
     }
     if (!prefab->root) Fail(where, N(top), "a prefab needs \"objects\" with its one root object");
+    CollectUses(*prefab->root, prefab->uses);
+    std::sort(prefab->uses.begin(), prefab->uses.end());
+    prefab->uses.erase(std::unique(prefab->uses.begin(), prefab->uses.end()), prefab->uses.end());
     return *prefabs_.emplace(std::move(key), std::move(prefab)).first->second;
 }
 
@@ -298,8 +386,12 @@ void Builder::ApplyOverrides(SceneObject& root, const Json& overrides, const Sou
     for (auto it = overrides.begin(); it != overrides.end(); ++it) {
         const std::string& path = it.key();
         const Json& entry = it.value();
-        SceneObject* target = path == "." ? &root : index_.Walk(&root, path);
-        if (!target) Fail(file, N(entry), "the prefab " + prefab + " has no object \"" + path + "\"");
+        SceneObject* target = index_.Walk(&root, path);
+        // Overrides reach only into the instance: ".." may not climb out of it.
+        const SceneObject* up = target;
+        while (up && up != &root) up = up->Parent();
+        if (!target || !up || path.empty())
+            Fail(file, N(entry), "the prefab " + prefab + " has no object \"" + path + "\"");
         if (!entry.is_object())
             Fail(file, N(entry), "expected {\"active\", \"components\"}, got " + Shown(entry));
         for (auto e = entry.begin(); e != entry.end(); ++e) {
@@ -351,6 +443,16 @@ std::vector<std::unique_ptr<SceneObject>> SceneLoader::LoadString(std::string_vi
     return Build(doc, nameForMessages);
 }
 
+std::unique_ptr<SceneObject> SceneLoader::LoadPrefab(const std::string& path,
+                                                     const std::vector<std::unique_ptr<SceneObject>>& scene,
+                                                     const std::string& usedBy) {
+    const JsonDocument doc = JsonDocument::Parse(Json{{"prefab", path}}.dump(), usedBy);
+    SourceFile user;
+    user.name = usedBy;
+    user.root = doc.Root();
+    return Builder().BuildPrefab(user, scene);
+}
+
 std::vector<std::string> SceneLoader::ReadBuildList(const std::string& path) {
     const JsonDocument doc = JsonDocument::ReadFile(Engine::Current().assets().ContentRoot() / path, path);
     SourceFile file;
@@ -366,7 +468,7 @@ std::vector<std::string> SceneLoader::ReadBuildList(const std::string& path) {
             Fail(file, N(it.value()), "unknown key \"" + it.key() + "\" (the build list has \"scenes\")");
         const Json& list = it.value();
         if (!list.is_array()) Fail(file, N(list), "expected an array of scene paths, got " + Shown(list));
-        for (const Json& s : list) scenes.push_back(scene_io::ReadString(ctx, N(s)));
+        for (const Json& s : list) scenes.emplace_back(scene_io::ReadString(ctx, N(s)));
         found = true;
     }
     if (!found) Fail(file, N(top), "the build list needs \"scenes\"");

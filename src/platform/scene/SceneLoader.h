@@ -33,6 +33,13 @@ class SceneLoader {
     static std::vector<std::unique_ptr<SceneObject>> LoadString(std::string_view json,
                                                                 const std::string& nameForMessages);
 
+    // Builds the prefab file at `path` as one detached tree, for a caller that adds it to a scene
+    // already built: "./" paths are from the prefab's root, every other path from the roots of
+    // `scene` (a world's roots, or a load's). `usedBy` names where the path came from, for messages.
+    static std::unique_ptr<SceneObject> LoadPrefab(const std::string& path,
+                                                   const std::vector<std::unique_ptr<SceneObject>>& scene,
+                                                   const std::string& usedBy);
+
     // The build list {"scenes": ["scenes/splash.json", ...]}: scene paths in build order.
     static std::vector<std::string> ReadBuildList(const std::string& path);
 };

@@ -1,0 +1,212 @@
+#include "Content.h"
+
+#include <set>
+#include <stdexcept>
+
+#include "Walkthrough.h"
+#include "core/SceneObject.h"
+#include "game/Game.h"
+#include "mission/GamePlayManager.h"
+#include "mission/SceneNames.h"
+#include "scene/SceneLoader.h"
+#include "scene/Scenes.h"
+#include "screens/GamePlayUIManager.h"
+#include "ui/Button.h"
+#include "ui/Text.h"
+
+namespace campus {
+namespace {
+
+namespace fs = std::filesystem;
+using Roots = std::vector<std::unique_ptr<platform::SceneObject>>;
+
+game::GamePlayManager* LevelController(const Roots& roots) {
+    for (const auto& root : roots) {
+        if (auto* m = root->GetComponentInChildren<game::GamePlayManager>(true)) return m;
+    }
+    return nullptr;
+}
+
+LevelTable TableOf(const game::GamePlayManager& manager) {
+    LevelTable table;
+    for (const auto& manifest : manager._LevelManifests) {
+        table.manifests.push_back(manifest.path);
+        table.modes.push_back(manifest->levels);
+    }
+    return table;
+}
+
+// An object by its path from the roots of a scene that is not in a world.
+platform::SceneObject* Find(const Roots& roots, std::string_view path) {
+    platform::SceneObject* node = nullptr;
+    while (!path.empty()) {
+        const std::size_t slash = path.find('/');
+        const std::string_view step = path.substr(0, slash);
+        platform::SceneObject* next = nullptr;
+        if (!node) {
+            for (const auto& r : roots)
+                if (r->name == step) {
+                    next = r.get();
+                    break;
+                }
+        } else {
+            for (std::size_t i = 0; i < node->ChildCount() && !next; ++i)
+                if (node->Child(i).name == step) next = &node->Child(i);
+        }
+        if (!next) return nullptr;
+        node = next;
+        path = slash == std::string_view::npos ? std::string_view{} : path.substr(slash + 1);
+    }
+    return node;
+}
+
+// The fault of one step against the built gameplay scene, or empty.
+std::string StepFault(const WalkStep& s, const Roots& scene) {
+    using Kind = WalkStep::Kind;
+    if (s.kind != Kind::WalkTo && s.kind != Kind::Click && s.kind != Kind::ExpectText &&
+        s.kind != Kind::ExpectActive)
+        return {};
+    const platform::SceneObject* o = Find(scene, s.target);
+    if (!o) return s.where + ": no object at \"" + s.target + "\" in the gameplay scene";
+    if (s.kind == Kind::Click && !o->GetComponent<platform::Button>())
+        return s.where + ": \"" + s.target + "\" is no button";
+    if (s.kind == Kind::ExpectText && !o->GetComponent<platform::Text>() &&
+        !game::GamePlayUIManager::FirstChildText(o))
+        return s.where + ": \"" + s.target + "\" shows no text";
+    return {};
+}
+
+}  // namespace
+
+int LevelTable::LevelCount(int mode) const {
+    return mode >= 0 && mode < ModeCount() ? static_cast<int>(modes[static_cast<std::size_t>(mode)].size())
+                                           : 0;
+}
+
+const game::LevelEntry* LevelTable::At(int mode, int level) const {
+    if (level < 0 || level >= LevelCount(mode)) return nullptr;
+    return &modes[static_cast<std::size_t>(mode)][static_cast<std::size_t>(level)];
+}
+
+std::string LevelTable::Where(int mode, int level) const {
+    const std::string manifest =
+        mode >= 0 && mode < ModeCount() ? manifests[static_cast<std::size_t>(mode)] : "the level manifests";
+    return manifest + ": /levels/" + std::to_string(level);
+}
+
+LevelTable ReadLevelTable(const fs::path& contentDir) {
+    game::Game game(game::GameOptions{contentDir, {}, 1});
+    platform::Scenes& scenes = game.engine().scenes();
+    const int index = scenes.IndexOf(game::kGameplayScene);
+    if (index < 0) throw std::runtime_error(std::string("build.json: no scene named ") + game::kGameplayScene);
+    const std::string& path = scenes.BuildList()[static_cast<std::size_t>(index)];
+    const Roots roots = platform::SceneLoader::LoadFile(path);
+    const game::GamePlayManager* manager = LevelController(roots);
+    if (!manager) throw std::runtime_error(path + ": no GamePlayManager");
+    return TableOf(*manager);
+}
+
+fs::path WalkthroughFile(const fs::path& contentDir, const LevelTable& table, int mode, int level) {
+    const game::LevelEntry* entry = table.At(mode, level);
+    if (!entry) {
+        throw std::runtime_error("the content has no mode " + std::to_string(mode) + " level index " +
+                                 std::to_string(level));
+    }
+    if (entry->walkthrough.path.empty())
+        throw std::runtime_error(table.Where(mode, level) + ": the level has no walkthrough");
+    if (entry->file.path.empty()) {
+        throw std::runtime_error(entry->walkthrough.path + ": walks mode " + std::to_string(mode) +
+                                 " level index " + std::to_string(level) + ", which has no level file (" +
+                                 table.Where(mode, level) + ")");
+    }
+    return contentDir / entry->walkthrough.path;
+}
+
+CheckReport CheckContent(const fs::path& contentDir) {
+    CheckReport report;
+    const auto fault = [&](std::string what) { report.faults.push_back(std::move(what)); };
+    std::optional<game::Game> game;
+    try {
+        game.emplace(game::GameOptions{contentDir, {}, 1});
+    } catch (const std::exception& e) {
+        fault(e.what());
+        return report;
+    }
+
+    Roots gameplay;
+    game::GamePlayManager* manager = nullptr;
+    for (const std::string& path : game->engine().scenes().BuildList()) {
+        try {
+            Roots roots = platform::SceneLoader::LoadFile(path);
+            ++report.scenes;
+            if (auto* m = LevelController(roots); m && !manager) {
+                manager = m;
+                gameplay = std::move(roots);
+            }
+        } catch (const std::exception& e) {
+            fault(e.what());
+        }
+    }
+    if (!manager) {
+        if (report.faults.empty()) fault("build.json: no scene holds a GamePlayManager");
+        return report;
+    }
+    const LevelTable table = TableOf(*manager);
+    if (manager->_Modes.size() != table.manifests.size()) {
+        fault("GamePlayManager: " + std::to_string(table.manifests.size()) + " level manifests for " +
+              std::to_string(manager->_Modes.size()) + " mode roots");
+        return report;
+    }
+
+    // The levels go under their mode roots as the level controller puts them, so a walkthrough's
+    // paths are looked up in the scene the bot will play.
+    for (int mode = 0; mode < table.ModeCount(); ++mode) {
+        for (int level = 0; level < table.LevelCount(mode); ++level) {
+            const game::LevelEntry& entry = *table.At(mode, level);
+            if (entry.file.path.empty()) {
+                manager->_Modes[static_cast<std::size_t>(mode)]->Owner().CreateChild(
+                    "Level" + std::to_string(level + 1));
+                continue;
+            }
+            try {
+                auto built = platform::SceneLoader::LoadPrefab(entry.file.path, gameplay,
+                                                               table.Where(mode, level) + "/file");
+                manager->_Modes[static_cast<std::size_t>(mode)]->Owner().AddChild(std::move(built));
+                ++report.levels;
+            } catch (const std::exception& e) {
+                fault(e.what());
+            }
+        }
+    }
+
+    std::set<fs::path> listed;
+    for (int mode = 0; mode < table.ModeCount(); ++mode) {
+        for (int level = 0; level < table.LevelCount(mode); ++level) {
+            const game::LevelEntry& entry = *table.At(mode, level);
+            if (entry.walkthrough.path.empty()) continue;
+            listed.insert((contentDir / entry.walkthrough.path).lexically_normal());
+            try {
+                const Walkthrough w = Walkthrough::Load(WalkthroughFile(contentDir, table, mode, level),
+                                                        entry.walkthrough.path);
+                ++report.walkthroughs;
+                for (const WalkPath& path : w.paths) {
+                    for (const WalkStep& step : path.steps) {
+                        if (std::string f = StepFault(step, gameplay); !f.empty()) fault(std::move(f));
+                    }
+                }
+            } catch (const std::exception& e) {
+                fault(e.what());
+            }
+        }
+    }
+    std::error_code ec;
+    for (const auto& file : fs::directory_iterator(contentDir / "walkthroughs", ec)) {
+        if (file.path().extension() == ".json" && !listed.count(file.path().lexically_normal())) {
+            fault("walkthroughs/" + file.path().filename().string() +
+                  ": no level manifest lists this walkthrough");
+        }
+    }
+    return report;
+}
+
+}  // namespace campus

@@ -1,0 +1,24 @@
+#!/bin/sh
+# `campus check` fails (exit status 2) on broken content, naming the file and the place, without
+# playing: a walkthrough step naming an object the gameplay scene lacks, and a scene reference to
+# no object.
+set -u
+campus="$1"
+content="$2"
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+status=0
+expect_fault() {  # file, from, to, text the message must hold
+    rm -rf "$work/content"
+    cp -r "$content" "$work/content"
+    sed -i "s|$2|$3|" "$work/content/$1"
+    CAMPUS_CONTENT_DIR="$work/content" "$campus" check >"$work/out" 2>&1
+    rc=$?
+    cat "$work/out"
+    [ "$rc" -eq 2 ] || { echo "broken $1: expected exit status 2, got $rc"; status=1; }
+    grep -qF "$4" "$work/out" || { echo "broken $1: the message does not say \"$4\""; status=1; }
+}
+expect_fault walkthroughs/freshman_1.json 'Level1/Step3/Zone' 'Level1/Step4/Zone' \
+    'walkthroughs/freshman_1.json:/sequences/to the classroom/7 (used at walkthroughs/freshman_1.json:/paths/0/steps/0): no object at "Levels/Freshman/Level1/Step4/Zone"'
+expect_fault scenes/gameplay.json '"HUD/Timer"' '"HUD/Clock"' 'scenes/gameplay.json: /objects/'
+exit $status
