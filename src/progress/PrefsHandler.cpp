@@ -99,18 +99,6 @@ void PrefsHandler::UnlockLevelOfMode(int mode, int value) {
     }
 }
 
-int PrefsHandler::TotalLevelsOfMode(int mode) {
-    switch (mode) {
-        case 0:
-            return Mode0_TotalLevels;
-        case 1:
-            return Mode1_TotalLevels;
-        case 2:
-            return Mode2_TotalLevels;
-        default:
-            return Mode3_TotalLevels;
-    }
-}
 int PrefsHandler::VideoPack1Counter() {
     return Read(videoPack1Counter, 0);
 }

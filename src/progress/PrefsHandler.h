@@ -38,11 +38,6 @@ class PrefsHandler {
     static constexpr const char* PlayerTag = "Player";
     static constexpr const char* EnemyTag = "Enemy";
 
-    static constexpr int Mode0_TotalLevels = 5;
-    static constexpr int Mode1_TotalLevels = 5;
-    static constexpr int Mode2_TotalLevels = 5;
-    static constexpr int Mode3_TotalLevels = 5;
-
     // Chosen for this run only; lost when the game closes.
     static inline GameQuality QualityState = GameQuality::Low;
 
@@ -62,11 +57,11 @@ class PrefsHandler {
     static void Mode2_UnlockLevel(int value);
     static int Mode3_UnlockLevel();
     static void Mode3_UnlockLevel(int value);
-    // The unlock count and level count of a school-year mode: 0, 1 and 2 have their own, any other
-    // value counts as mode 3 (the menu and the progress rules read them by mode number).
+    // The unlock count of a school-year mode: 0, 1 and 2 have their own, any other value counts as
+    // mode 3 (the menu and the progress rules read them by mode number). A mode's level count is
+    // the content's: its level manifest.
     static int UnlockLevelOfMode(int mode);
     static void UnlockLevelOfMode(int mode, int value);
-    static int TotalLevelsOfMode(int mode);
     static int VideoPack1Counter();
     static void VideoPack1Counter(int value);
     static int VideoPack2Counter();
