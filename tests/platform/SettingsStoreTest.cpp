@@ -459,6 +459,7 @@ struct DamageCase {
     std::function<void(const fs::path&)> damage;
     const char* fault;  // part of the fault sqlite reports, which the log line must name
     bool isFile;        // a file (whose bytes the aside copy must keep) rather than a folder
+    std::size_t kept;   // keys still readable, which the fresh store must hold
 };
 
 const std::vector<DamageCase>& DamageCases() {
@@ -468,11 +469,13 @@ const std::vector<DamageCase>& DamageCases() {
              WriteBytes(p, PseudoRandomBytes(4096));
              WriteBytes(WithSuffix(p, "-wal"), PseudoRandomBytes(1000));
          },
-         "not a database", true},
+         "not a database", true, 0},
         {"all zeros", [](const fs::path& p) { WriteBytes(p, std::string(8192, '\0')); }, "not a database",
-         true},
-        {"a folder at the path", [](const fs::path& p) { fs::create_directory(p); }, "unable to open", false},
-        {"a damaged page",
+         true, 0},
+        {"a folder at the path", [](const fs::path& p) { fs::create_directory(p); }, "unable to open", false,
+         0},
+        // Page 3 is the key index's root: the table itself is whole, so every key is kept.
+        {"a damaged index page",
          [](const fs::path& p) {
              MakeValidStore(p);
              std::string bytes = ReadBytes(p);
@@ -480,13 +483,13 @@ const std::vector<DamageCase>& DamageCases() {
              std::fill(bytes.begin() + 2 * kPage, bytes.begin() + 3 * kPage, '\x5a');
              WriteBytes(p, bytes);
          },
-         "integrity check failed", true},
+         "malformed", true, 200},
         {"a database of another shape",
          [](const fs::path& p) {
              auto db = platform::SqliteDatabase::Open(p);
              db.Execute("CREATE TABLE prefs(name TEXT, data BLOB)");
          },
-         "no such column", true},
+         "no such column", true, 0},
     };
     return cases;
 }
@@ -510,6 +513,8 @@ TEST(SettingsStoreRecovery, UnusableFileIsMovedAsideAndAFreshStoreStarts) {
         EXPECT_TRUE(Contains(errors[0], path.string())) << errors[0];
         EXPECT_TRUE(Contains(errors[0], aside.string())) << errors[0];
         EXPECT_TRUE(Contains(errors[0], c.fault)) << errors[0];
+        EXPECT_TRUE(Contains(errors[0], "keeping " + std::to_string(c.kept) + " keys")) << errors[0];
+        EXPECT_EQ(store->OpenNotices(), errors) << "the player is told what the log says";
 
         ASSERT_TRUE(fs::exists(aside));
         if (c.isFile) {
@@ -519,7 +524,9 @@ TEST(SettingsStoreRecovery, UnusableFileIsMovedAsideAndAFreshStoreStarts) {
             EXPECT_TRUE(fs::exists(WithSuffix(aside, "-wal")));
         }
 
-        EXPECT_TRUE(store->Entries().empty());
+        const auto kept = store->Entries();
+        EXPECT_EQ(kept.size(), c.kept);
+        for (const auto& e : kept) EXPECT_EQ(e.text, std::string(200, 'v')) << e.key;
         store->SetInt("fresh", 42);
         store.reset();
         Log::Clear();
@@ -543,6 +550,133 @@ TEST(SettingsStoreRecovery, RepeatedFaultsKeepEveryAsideFile) {
 
     EXPECT_TRUE(Contains(ReadBytes(WithSuffix(path, ".corrupt-1")), "first garbage"));
     EXPECT_TRUE(Contains(ReadBytes(WithSuffix(path, ".corrupt-2")), "second garbage"));
+}
+
+// --- a key index that disagrees with its table ------------------------------------------------
+
+// The bytes of one page of a closed store.
+struct PageRef {
+    std::size_t offset;
+    std::size_t size;
+};
+
+PageRef IndexPage(const fs::path& path) {
+    auto db = platform::SqliteDatabase::Open(path);
+    db.SetCheckpointOnClose(false);
+    const auto root = std::stoul(db.QueryText("SELECT rootpage FROM sqlite_schema WHERE type = 'index'"));
+    const auto size = std::stoul(db.QueryText("PRAGMA page_size"));
+    return {(root - 1) * size, size};
+}
+
+std::string CheckResult(const fs::path& path, const char* pragma) {
+    auto db = platform::SqliteDatabase::Open(path);
+    db.SetCheckpointOnClose(false);
+    return db.QueryText(pragma);
+}
+
+// Saved progress, then one edit of the key index page only; the table rows stay as written. Both
+// edits keep the index in key order and well formed, which is why quick_check passes them.
+struct StaleIndexCase {
+    const char* name;
+    std::function<void(std::string& page)> patch;
+};
+
+void ReplaceOnce(std::string& page, const std::string& from, const std::string& to) {
+    const auto at = page.find(from);
+    ASSERT_NE(at, std::string::npos) << from;
+    ASSERT_EQ(page.find(from, at + 1), std::string::npos) << from;
+    page.replace(at, from.size(), to);
+}
+
+const std::vector<StaleIndexCase>& StaleIndexCases() {
+    static const std::vector<StaleIndexCase> cases = {
+        {"the index entry names another key", [](std::string& page) { ReplaceOnce(page, "Coins", "Coinz"); }},
+        // An index record is the key then the row id (one byte here): swap the two entries' row ids.
+        {"two index entries point at each other's rows",
+         [](std::string& page) {
+             const auto coins = page.find("Coins") + 5;
+             const auto mode = page.find("currentMode") + 11;
+             std::swap(page[coins], page[mode]);
+         }},
+    };
+    return cases;
+}
+
+void MakeStoreWithStaleIndex(const fs::path& path, const StaleIndexCase& c) {
+    {
+        auto store = SettingsStore::OpenFile(path);
+        store->SetInt("Coins", 50000);
+        store->SetInt("currentMode", 2);
+        store->SetString("playerName", "Ann");
+    }
+    const PageRef page = IndexPage(path);
+    std::string bytes = ReadBytes(path);
+    std::string indexPage = bytes.substr(page.offset, page.size);
+    c.patch(indexPage);
+    bytes.replace(page.offset, page.size, indexPage);
+    WriteBytes(path, bytes);
+    ASSERT_EQ(CheckResult(path, "PRAGMA quick_check"), "ok")
+        << "the damage must be the kind quick_check misses";
+    ASSERT_NE(CheckResult(path, "PRAGMA integrity_check"), "ok");
+}
+
+TEST(SettingsStoreRecovery, StaleKeyIndexIsFoundAtOpenAndEverySavedKeyKept) {
+    const std::vector<StoredEntry> saved = {
+        {"Coins", StoredKind::Int, "50000"},
+        {"currentMode", StoredKind::Int, "2"},
+        {"playerName", StoredKind::String, "Ann"},
+    };
+    for (const auto& c : StaleIndexCases()) {
+        SCOPED_TRACE(c.name);
+        TempDir dir;
+        const fs::path path = dir.path() / "settings.db";
+        MakeStoreWithStaleIndex(path, c);
+
+        Log::Clear();
+        auto store = SettingsStore::OpenFile(path);
+        ASSERT_EQ(store->OpenNotices().size(), 1u);
+        const std::string& notice = store->OpenNotices()[0];
+        EXPECT_TRUE(Contains(notice, "keeping 3 keys")) << notice;
+        EXPECT_TRUE(Contains(notice, WithSuffix(path, ".corrupt-1").string())) << notice;
+        EXPECT_EQ(store->GetInt("Coins", 1000), 50000);
+        EXPECT_EQ(store->GetInt("currentMode"), 2);
+        EXPECT_EQ(store->Entries(), saved);
+
+        // The next save of a key replaces its row rather than adding a second one.
+        EXPECT_TRUE(store->SetInt("Coins", 51000));
+        store.reset();
+        auto reopened = SettingsStore::OpenFile(path);
+        EXPECT_TRUE(reopened->OpenNotices().empty());
+        EXPECT_EQ(reopened->GetInt("Coins"), 51000);
+        EXPECT_EQ(CheckResult(path, "SELECT count(*) FROM prefs NOT INDEXED WHERE key = 'Coins'"), "1");
+        EXPECT_EQ(CheckResult(path, "PRAGMA integrity_check"), "ok");
+    }
+}
+
+TEST(SettingsStoreRecovery, RowsAroundADamagedTablePageAreKept) {
+    TempDir dir;
+    const fs::path path = dir.path() / "settings.db";
+    MakeValidStore(path);
+    // Zero the table page that holds key100's row (its value follows the key; the index holds keys only).
+    std::string bytes = ReadBytes(path);
+    const auto row = bytes.find("key100" + std::string(20, 'v'));
+    ASSERT_NE(row, std::string::npos);
+    constexpr std::size_t kPage = 4096;
+    std::fill(bytes.begin() + static_cast<std::ptrdiff_t>(row / kPage * kPage),
+              bytes.begin() + static_cast<std::ptrdiff_t>((row / kPage + 1) * kPage), '\0');
+    WriteBytes(path, bytes);
+
+    auto store = SettingsStore::OpenFile(path);
+    const auto entries = store->Entries();
+    EXPECT_FALSE(store->HasKey("key100"));
+    // Rows on pages before and after the damaged one are read.
+    EXPECT_TRUE(store->HasKey("key0"));
+    EXPECT_TRUE(store->HasKey("key199"));
+    EXPECT_GT(entries.size(), 150u);
+    for (const auto& e : entries) EXPECT_EQ(e.text, std::string(200, 'v')) << e.key;
+    ASSERT_EQ(store->OpenNotices().size(), 1u);
+    EXPECT_TRUE(Contains(store->OpenNotices()[0], "keeping " + std::to_string(entries.size()) + " keys"))
+        << store->OpenNotices()[0];
 }
 
 TEST(SettingsStoreRecovery, EmptyFileIsAFreshStoreNotAFault) {
