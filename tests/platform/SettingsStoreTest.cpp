@@ -21,6 +21,7 @@
 #include <functional>
 #include <iterator>
 #include <limits>
+#include <map>
 #include <memory>
 #include <random>
 #include <string>
@@ -420,7 +421,9 @@ TEST(SettingsStoreFile, FailedWriteIsLoggedNotThrownAndLaterWritesWork) {
     Log::Clear();
     {
         FileSizeLimit limit(rlim_t{64} * 1024);
-        EXPECT_NO_THROW(store->SetString("big", std::string(1 << 20, 'x')));
+        bool saved = true;
+        EXPECT_NO_THROW(saved = store->SetString("big", std::string(1 << 20, 'x')));
+        EXPECT_FALSE(saved) << "a failed write must not be reported as saved";
     }
     const auto errors = ErrorLines();
     ASSERT_EQ(errors.size(), 1u);
@@ -429,7 +432,7 @@ TEST(SettingsStoreFile, FailedWriteIsLoggedNotThrownAndLaterWritesWork) {
     EXPECT_FALSE(store->HasKey("big"));
     EXPECT_EQ(store->GetString("before"), "kept");
 
-    store->SetInt("after", 1);
+    EXPECT_TRUE(store->SetInt("after", 1));
     store.reset();
     Log::Clear();
     auto reopened = SettingsStore::OpenFile(path);
@@ -677,6 +680,123 @@ TEST(SettingsStoreRecovery, RowsAroundADamagedTablePageAreKept) {
     ASSERT_EQ(store->OpenNotices().size(), 1u);
     EXPECT_TRUE(Contains(store->OpenNotices()[0], "keeping " + std::to_string(entries.size()) + " keys"))
         << store->OpenNotices()[0];
+}
+
+// --- side files and writability ---------------------------------------------------------------
+
+// A folder's entries by name, with each file's bytes ("<folder>" for a folder): equal snapshots mean
+// nothing was created, renamed, removed or written.
+std::map<std::string, std::string> Snapshot(const fs::path& dir) {
+    std::map<std::string, std::string> entries;
+    for (const auto& e : fs::directory_iterator(dir))
+        entries[e.path().filename().string()] = e.is_directory() ? "<folder>" : ReadBytes(e.path());
+    return entries;
+}
+
+// A store whose writer was killed: its last writes are in the log, beside the shared-memory file.
+void MakeKilledWriterStore(const fs::path& path) {
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        auto store = SettingsStore::OpenFile(path);
+        store->SetInt("Coins", 1800);
+        _exit(0);  // no destructor: nothing is checkpointed
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(fs::exists(WithSuffix(path, "-wal")) && fs::exists(WithSuffix(path, "-shm")));
+}
+
+struct SideFileCase {
+    const char* name;
+    const char* suffix;
+    bool withContent;   // a file inside the folder
+    const char* fault;  // empty: the store opens; otherwise part of the error that stops the open
+};
+
+TEST(SettingsStoreRecovery, FolderAtASideFileIsRemovedWhenEmptyOtherwiseTheOpenFails) {
+    const std::vector<SideFileCase> cases = {
+        {"empty folder at the shared-memory file", "-shm", false, ""},
+        {"empty folder at the log", "-wal", false, ""},
+        {"folder with a file at the shared-memory file", "-shm", true, "-shm is not a regular file"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempDir dir;
+        const fs::path path = dir.path() / "settings.db";
+        SettingsStore::OpenFile(path)->SetInt("Coins", 50000);
+        const fs::path side = WithSuffix(path, c.suffix);
+        fs::remove(side);
+        fs::create_directory(side);
+        if (c.withContent) WriteBytes(side / "note", "x");
+
+        Log::Clear();
+        if (*c.fault) {
+            try {
+                SettingsStore::OpenFile(path);
+                ADD_FAILURE() << "expected std::runtime_error";
+            } catch (const std::runtime_error& e) {
+                EXPECT_TRUE(Contains(e.what(), c.fault)) << e.what();
+                EXPECT_TRUE(Contains(e.what(), "cannot save")) << e.what();
+            }
+            // The intact store is left where it is for the player to fix.
+            EXPECT_FALSE(fs::exists(WithSuffix(path, ".corrupt-1")));
+            fs::remove_all(side);
+            EXPECT_EQ(SettingsStore::OpenFile(path)->GetInt("Coins"), 50000);
+            continue;
+        }
+        auto store = SettingsStore::OpenFile(path);
+        ASSERT_EQ(store->OpenNotices().size(), 1u);
+        EXPECT_TRUE(Contains(store->OpenNotices()[0], "removed the empty folder " + side.string()))
+            << store->OpenNotices()[0];
+        EXPECT_FALSE(fs::exists(WithSuffix(path, ".corrupt-1")));
+        EXPECT_EQ(store->GetInt("Coins"), 50000);
+        EXPECT_TRUE(store->SetInt("Coins", 51000));
+        store.reset();
+        EXPECT_EQ(SettingsStore::OpenFile(path)->GetInt("Coins"), 51000);
+    }
+}
+
+TEST(SettingsStoreReadOnly, ReadsWithoutChangingAnythingOnDisk) {
+    struct Case {
+        const char* name;
+        std::function<void(const fs::path&)> make;
+        const char* fault;  // empty: readable, holding Coins=1800
+    };
+    const std::vector<Case> cases = {
+        {"a closed store", [](const fs::path& p) { SettingsStore::OpenFile(p)->SetInt("Coins", 1800); }, ""},
+        {"a killed writer's store, its last write in the log", MakeKilledWriterStore, ""},
+        {"no store at all", [](const fs::path&) {}, "does not exist"},
+        {"garbage", [](const fs::path& p) { WriteBytes(p, PseudoRandomBytes(4096)); }, "not a database"},
+        {"a folder at the path", [](const fs::path& p) { fs::create_directory(p); }, "is not a file"},
+        {"a stale key index", [](const fs::path& p) { MakeStoreWithStaleIndex(p, StaleIndexCases()[0]); },
+         "integrity check failed"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempDir dir;
+        const fs::path path = dir.path() / "settings.db";
+        c.make(path);
+        const auto before = Snapshot(dir.path());
+        if (*c.fault) {
+            try {
+                SettingsStore::OpenReadOnly(path);
+                ADD_FAILURE() << "expected std::runtime_error";
+            } catch (const std::runtime_error& e) {
+                EXPECT_TRUE(Contains(e.what(), path.string())) << e.what();
+                EXPECT_TRUE(Contains(e.what(), c.fault)) << e.what();
+            }
+        } else {
+            auto store = SettingsStore::OpenReadOnly(path);
+            EXPECT_EQ(store->Entries(), (std::vector<StoredEntry>{{"Coins", StoredKind::Int, "1800"}}));
+            Log::Clear();
+            EXPECT_FALSE(store->SetInt("Coins", 1));
+            EXPECT_FALSE(store->DeleteAll());
+            EXPECT_EQ(ErrorLines().size(), 2u);
+            store.reset();
+        }
+        EXPECT_EQ(Snapshot(dir.path()), before);
+    }
 }
 
 TEST(SettingsStoreRecovery, EmptyFileIsAFreshStoreNotAFault) {

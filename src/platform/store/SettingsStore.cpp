@@ -346,8 +346,13 @@ std::unique_ptr<SettingsStore> SettingsStore::OpenFile(const fs::path& path) {
 std::unique_ptr<SettingsStore> SettingsStore::OpenReadOnly(const fs::path& path) {
     const std::string name = path.string();
     if (!PathExists(path)) throw std::runtime_error("Settings store " + name + " does not exist");
+    std::error_code ec;
+    if (!fs::is_regular_file(path, ec)) throw std::runtime_error("Settings store " + name + " is not a file");
     try {
-        SqliteDatabase db = SqliteDatabase::OpenReadOnly(path);
+        // Without a log beside it the file alone holds every commit (a writer always keeps its log
+        // there), and sqlite would need to create the log to read it any other way.
+        SqliteDatabase db = PathExists(WithSuffix(path, "-wal")) ? SqliteDatabase::OpenReadOnly(path)
+                                                                 : SqliteDatabase::OpenFileOnly(path);
         db.SetBusyTimeout(kBusyTimeoutMs);
         CheckIntegrity(db);
         if (db.QueryText("SELECT count(*) FROM sqlite_schema WHERE type = 'table' AND name = 'prefs'") != "1")
