@@ -4,6 +4,7 @@
 #include <optional>
 #include <ostream>
 #include <string>
+#include <vector>
 
 #include "Walkthrough.h"
 #include "ads/RewardedVideoSimulator.h"
@@ -29,6 +30,8 @@ struct SessionResult {
     std::string message;
     double gameSeconds = 0;
     double wallMs = 0;
+    // What opening the store had to tell the player (a damaged file moved aside, keys kept).
+    std::vector<std::string> storeNotices;
 };
 std::string ToString(SessionResult::End end);
 
@@ -40,6 +43,7 @@ SessionResult PlaySession(const SessionConfig& config, std::ostream& out);
 // The stored current mode and level of a data folder (0 when unset).
 struct StoredPlace {
     int mode = 0, level = 0;
+    std::vector<std::string> storeNotices;  // as in SessionResult: this open may be the one that repairs
 };
 StoredPlace StoredModeAndLevel(const std::filesystem::path& dataDir);
 
