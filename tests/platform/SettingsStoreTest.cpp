@@ -684,12 +684,21 @@ TEST(SettingsStoreRecovery, RowsAroundADamagedTablePageAreKept) {
 
 // --- side files and writability ---------------------------------------------------------------
 
-// A folder's entries by name, with each file's bytes ("<folder>" for a folder): equal snapshots mean
-// nothing was created, renamed, removed or written.
+// A folder's entries by name, with a digest of each file's bytes ("<folder>" for a folder): equal
+// snapshots mean nothing was created, renamed, removed or written. The shared-memory file is sqlite's
+// scratch index of the log, rebuilt from the log whenever it is stale, so only its presence counts.
 std::map<std::string, std::string> Snapshot(const fs::path& dir) {
     std::map<std::string, std::string> entries;
-    for (const auto& e : fs::directory_iterator(dir))
-        entries[e.path().filename().string()] = e.is_directory() ? "<folder>" : ReadBytes(e.path());
+    for (const auto& e : fs::directory_iterator(dir)) {
+        const std::string name = e.path().filename().string();
+        if (e.is_directory()) {
+            entries[name] = "<folder>";
+        } else if (name.ends_with("-shm")) {
+            entries[name] = "<present>";
+        } else {
+            entries[name] = std::to_string(std::hash<std::string>{}(ReadBytes(e.path())));
+        }
+    }
     return entries;
 }
 
@@ -761,11 +770,12 @@ TEST(SettingsStoreReadOnly, ReadsWithoutChangingAnythingOnDisk) {
     struct Case {
         const char* name;
         std::function<void(const fs::path&)> make;
-        const char* fault;  // empty: readable, holding Coins=1800
+        const char* fault;  // empty: readable, holding Coins=1800 (nothing when the file is empty)
     };
     const std::vector<Case> cases = {
         {"a closed store", [](const fs::path& p) { SettingsStore::OpenFile(p)->SetInt("Coins", 1800); }, ""},
         {"a killed writer's store, its last write in the log", MakeKilledWriterStore, ""},
+        {"a store killed before its first write", [](const fs::path& p) { WriteBytes(p, ""); }, ""},
         {"no store at all", [](const fs::path&) {}, "does not exist"},
         {"garbage", [](const fs::path& p) { WriteBytes(p, PseudoRandomBytes(4096)); }, "not a database"},
         {"a folder at the path", [](const fs::path& p) { fs::create_directory(p); }, "is not a file"},
@@ -788,7 +798,10 @@ TEST(SettingsStoreReadOnly, ReadsWithoutChangingAnythingOnDisk) {
             }
         } else {
             auto store = SettingsStore::OpenReadOnly(path);
-            EXPECT_EQ(store->Entries(), (std::vector<StoredEntry>{{"Coins", StoredKind::Int, "1800"}}));
+            const auto saved = fs::file_size(path) == 0
+                                   ? std::vector<StoredEntry>{}
+                                   : std::vector<StoredEntry>{{"Coins", StoredKind::Int, "1800"}};
+            EXPECT_EQ(store->Entries(), saved);
             Log::Clear();
             EXPECT_FALSE(store->SetInt("Coins", 1));
             EXPECT_FALSE(store->DeleteAll());

@@ -349,15 +349,25 @@ std::unique_ptr<SettingsStore> SettingsStore::OpenReadOnly(const fs::path& path)
     std::error_code ec;
     if (!fs::is_regular_file(path, ec)) throw std::runtime_error("Settings store " + name + " is not a file");
     try {
-        // Without a log beside it the file alone holds every commit (a writer always keeps its log
-        // there), and sqlite would need to create the log to read it any other way.
-        SqliteDatabase db = PathExists(WithSuffix(path, "-wal")) ? SqliteDatabase::OpenReadOnly(path)
-                                                                 : SqliteDatabase::OpenFileOnly(path);
+        // Without a log beside it, or with an empty one (a writer killed as it began), the file alone
+        // holds every commit, and sqlite would need to create side files to read it any other way.
+        std::error_code sizeError;
+        const auto logSize = fs::file_size(WithSuffix(path, "-wal"), sizeError);
+        SqliteDatabase db = !sizeError && logSize > 0 ? SqliteDatabase::OpenReadOnly(path)
+                                                      : SqliteDatabase::OpenFileOnly(path);
         db.SetBusyTimeout(kBusyTimeoutMs);
         CheckIntegrity(db);
-        if (db.QueryText("SELECT count(*) FROM sqlite_schema WHERE type = 'table' AND name = 'prefs'") != "1")
-            throw SqliteError(SQLITE_ERROR, "open", "it holds no settings table");
-        return std::unique_ptr<SettingsStore>(new SettingsStore(std::move(db), false, name));
+        if (db.QueryText("SELECT count(*) FROM sqlite_schema WHERE type = 'table' AND name = 'prefs'") !=
+            "1") {
+            // A store whose first open never got as far as its table holds nothing yet.
+            if (db.QueryText("SELECT count(*) FROM sqlite_schema") != "0")
+                throw SqliteError(SQLITE_ERROR, "open", "it holds no settings table");
+            db = SqliteDatabase::OpenInMemory();
+        }
+        auto store = std::unique_ptr<SettingsStore>(new SettingsStore(std::move(db), false, name));
+        // Every write fails, on the file and on the empty stand-in alike.
+        store->db_->Execute("PRAGMA query_only = 1");
+        return store;
     } catch (const SqliteError& e) {
         throw std::runtime_error("Settings store " + name + " cannot be read: " + OneLine(e.SqliteMessage()));
     }

@@ -161,9 +161,16 @@ SqliteDatabase SqliteDatabase::Open(const std::filesystem::path& path) {
 }
 
 SqliteDatabase SqliteDatabase::OpenReadOnly(const std::filesystem::path& path) {
-    // readonly_shm: use the shared-memory file only if it is there, never create it.
+    // An existing shared-memory file is opened for writing, so a stale one left by a killed writer
+    // can be rebuilt (only read, sqlite would wait seconds on it and give up). A missing one is not
+    // created: readonly_shm builds the log's index in private memory instead.
+    std::filesystem::path shm = path;
+    shm += "-shm";
+    std::error_code ec;
+    const bool shmExists = std::filesystem::exists(std::filesystem::symlink_status(shm, ec));
     const int flags = SQLITE_OPEN_READONLY | SQLITE_OPEN_URI | SQLITE_OPEN_NOMUTEX;
-    SqliteDatabase db = OpenWith(FileUri(path, "mode=ro&readonly_shm=1"), flags, path.string());
+    SqliteDatabase db =
+        OpenWith(FileUri(path, shmExists ? "mode=ro" : "mode=ro&readonly_shm=1"), flags, path.string());
     db.SetCheckpointOnClose(false);
     return db;
 }

@@ -90,7 +90,8 @@ class SqliteDatabase {
     // Opens read-write, creating the file if needed. Throws SqliteError when sqlite cannot open it.
     static SqliteDatabase Open(const std::filesystem::path& path);
     // Opens an existing file for reading only: creates nothing, not even the shared-memory side file,
-    // and never writes (no checkpoint on close). Committed transactions still in the log are seen.
+    // and never writes the database or its log (no checkpoint on close); an existing shared-memory
+    // file may be rebuilt. Committed transactions still in the log are seen.
     static SqliteDatabase OpenReadOnly(const std::filesystem::path& path);
     // Reads the database file alone, as it is on disk, ignoring any log beside it: the last way to
     // read a file whose side files are broken.
