@@ -8,7 +8,7 @@
 
 namespace campus {
 
-DataFolder DataFolder::Resolve(const std::optional<std::string>& given) {
+DataFolder DataFolder::Locate(const std::optional<std::string>& given) {
     std::filesystem::path dir;
     if (given && !given->empty()) {
         dir = *given;
@@ -19,6 +19,11 @@ DataFolder DataFolder::Resolve(const std::optional<std::string>& given) {
     } else {
         throw std::runtime_error("no data folder: neither XDG_DATA_HOME nor HOME is set; pass --data-dir");
     }
+    return DataFolder{dir};
+}
+
+DataFolder DataFolder::Resolve(const std::optional<std::string>& given) {
+    const std::filesystem::path dir = Locate(given).path;
     std::error_code ec;
     std::filesystem::create_directories(dir, ec);
     if (ec) throw std::runtime_error("cannot create data folder " + dir.string() + ": " + ec.message());

@@ -14,6 +14,8 @@ struct DataFolder {
 
     // Throws std::runtime_error with a message naming the folder and the fault.
     static DataFolder Resolve(const std::optional<std::string>& given);
+    // The same folder, neither created nor checked: for commands that only read.
+    static DataFolder Locate(const std::optional<std::string>& given);
 
     std::filesystem::path SettingsFile() const { return path / game::kSettingsFile; }
     std::filesystem::path AnalyticsFile() const { return path / game::kAnalyticsFile; }

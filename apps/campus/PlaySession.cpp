@@ -78,6 +78,9 @@ SessionResult PlaySession(const SessionConfig& config, std::ostream& out) {
     struct SinkReset {
         ~SinkReset() { platform::Log::SetSink(nullptr); }
     } sinkReset;
+    // Logged while the store opened, before anyone listened: said again now that the player hears.
+    result.storeNotices = engine.Settings().OpenNotices();
+    for (const std::string& notice : result.storeNotices) print("error: " + notice);
 
     if (config.mode) game::PrefsHandler::CurrentMode(*config.mode);
     if (config.level) game::PrefsHandler::CurrentLevel(*config.level);
@@ -132,7 +135,7 @@ SessionResult PlaySession(const SessionConfig& config, std::ostream& out) {
 StoredPlace StoredModeAndLevel(const std::filesystem::path& dataDir) {
     const auto store = platform::SettingsStore::OpenFile(dataDir / game::kSettingsFile);
     return {store->GetInt(game::PrefsHandler::currentModeString, 0),
-            store->GetInt(game::PrefsHandler::currentLevelString, 0)};
+            store->GetInt(game::PrefsHandler::currentLevelString, 0), store->OpenNotices()};
 }
 
 }  // namespace campus

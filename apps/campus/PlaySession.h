@@ -4,6 +4,7 @@
 #include <optional>
 #include <ostream>
 #include <string>
+#include <vector>
 
 #include "Walkthrough.h"
 #include "ads/RewardedVideoSimulator.h"
@@ -31,6 +32,8 @@ struct SessionResult {
     double wallMs = 0;
     // Where the run ended (StateHash); 0 when the scene never loaded.
     std::uint64_t stateHash = 0;
+    // What opening the store had to tell the player (a damaged file moved aside, keys kept).
+    std::vector<std::string> storeNotices;
 };
 std::string ToString(SessionResult::End end);
 
@@ -42,6 +45,7 @@ SessionResult PlaySession(const SessionConfig& config, std::ostream& out);
 // The stored current mode and level of a data folder (0 when unset).
 struct StoredPlace {
     int mode = 0, level = 0;
+    std::vector<std::string> storeNotices;  // as in SessionResult: this open may be the one that repairs
 };
 StoredPlace StoredModeAndLevel(const std::filesystem::path& dataDir);
 

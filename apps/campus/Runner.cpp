@@ -140,6 +140,7 @@ int RunPlay(const PlayOptions& options) {
     if (options.autoplay) {
         try {
             const StoredPlace stored = StoredModeAndLevel(data.path);
+            for (const auto& notice : stored.storeNotices) std::cerr << "campus: " << notice << "\n";
             const int mode = options.mode.value_or(stored.mode);
             const int level = options.level.value_or(stored.level);
             const auto file = WalkthroughFile(config.contentDir, table, mode, level);
@@ -206,6 +207,8 @@ int RunVerify(const VerifyOptions& options) {
                 config.maxSeconds = options.maxSeconds;
                 std::ostringstream quiet;
                 const SessionResult r = PlaySession(config, quiet);
+                for (const auto& notice : r.storeNotices)
+                    std::fprintf(stderr, "campus: %s\n", notice.c_str());
                 const bool ok = ToString(r.end) == path.expect;
                 if (!ok) ++bad;
                 std::printf("%-5d %-6d %-10s %-13s %9.1f %9.0f\n", mode, level + 1, path.name.c_str(),
@@ -225,9 +228,15 @@ int RunVerify(const VerifyOptions& options) {
 }
 
 int RunPrefs(const std::optional<std::string>& dataDir) {
+    // Read-only: creates no folder and no file, and repairs nothing (the game does that).
     try {
-        const DataFolder data = DataFolder::Resolve(dataDir);
-        auto store = platform::SettingsStore::OpenFile(data.SettingsFile());
+        const std::filesystem::path file = DataFolder::Locate(dataDir).SettingsFile();
+        std::error_code ec;
+        if (!std::filesystem::exists(std::filesystem::symlink_status(file, ec))) {
+            std::cerr << "campus: nothing saved yet: no store at " << file.string() << "\n";
+            return 0;
+        }
+        const auto store = platform::SettingsStore::OpenReadOnly(file);
         for (const auto& e : store->Entries()) std::cout << e.key << "=" << e.text << "\n";
         return 0;
     } catch (const std::exception& e) {

@@ -22,6 +22,7 @@
 #include <functional>
 #include <iterator>
 #include <limits>
+#include <map>
 #include <memory>
 #include <random>
 #include <string>
@@ -155,14 +156,23 @@ std::vector<StoredEntry> ExpectedEntries(const std::vector<TypedCase>& cases) {
     return entries;
 }
 
-TEST(SettingsStoreValues, TypedRoundTripsAndOtherKindsGiveTheDefault) {
+// Each test runs with an engine of its own: the engine keeps the log lines the tests read.
+struct WithEngine : ::testing::Test {
+    platform::Engine engine;
+};
+using SettingsStoreValues = WithEngine;
+using SettingsStoreFile = WithEngine;
+using SettingsStoreRecovery = WithEngine;
+using SettingsStoreReadOnly = WithEngine;
+
+TEST_F(SettingsStoreValues, TypedRoundTripsAndOtherKindsGiveTheDefault) {
     auto store = SettingsStore::InMemory();
     for (const auto& c : TypedCases()) Store(*store, c);
     for (const auto& c : TypedCases()) ExpectReadsBack(*store, c);
     EXPECT_EQ(store->Entries(), ExpectedEntries(TypedCases()));
 }
 
-TEST(SettingsStoreValues, MissingKeysGiveTheDefault) {
+TEST_F(SettingsStoreValues, MissingKeysGiveTheDefault) {
     auto store = SettingsStore::InMemory();
     store->SetInt("present", 5);
     store->SetString("other", "x");
@@ -179,7 +189,7 @@ TEST(SettingsStoreValues, MissingKeysGiveTheDefault) {
     EXPECT_FALSE(store->HasKey("presen"));
 }
 
-TEST(SettingsStoreValues, OverwriteReplacesValueAndKind) {
+TEST_F(SettingsStoreValues, OverwriteReplacesValueAndKind) {
     auto store = SettingsStore::InMemory();
     store->SetInt("volume", 3);
     store->SetInt("volume", 9);
@@ -196,7 +206,7 @@ TEST(SettingsStoreValues, OverwriteReplacesValueAndKind) {
     EXPECT_EQ(store->Entries(), (std::vector<StoredEntry>{{"volume", StoredKind::Float, "0.75"}}));
 }
 
-TEST(SettingsStoreValues, EntriesAreSortedByKeyInByteOrder) {
+TEST_F(SettingsStoreValues, EntriesAreSortedByKeyInByteOrder) {
     auto store = SettingsStore::InMemory();
     EXPECT_TRUE(store->Entries().empty());
 
@@ -207,7 +217,7 @@ TEST(SettingsStoreValues, EntriesAreSortedByKeyInByteOrder) {
     EXPECT_EQ(keys, (std::vector<std::string>{"", "B", "a", "a.b", "a0", "ab", "b", "\xc3\xa9t\xc3\xa9"}));
 }
 
-TEST(SettingsStoreValues, DeleteKeyRemovesOnlyThatKeyAndDeleteAllEmpties) {
+TEST_F(SettingsStoreValues, DeleteKeyRemovesOnlyThatKeyAndDeleteAllEmpties) {
     auto store = SettingsStore::InMemory();
     store->SetInt("keep", 1);
     store->SetString("drop", "x");
@@ -228,8 +238,7 @@ TEST(SettingsStoreValues, DeleteKeyRemovesOnlyThatKeyAndDeleteAllEmpties) {
     EXPECT_EQ(store->GetInt("keep"), 2);
 }
 
-TEST(SettingsStoreValues, NaNIsRefusedWithAnErrorAndTheOldValueKept) {
-    platform::Engine engine;  // keeps the log lines read below
+TEST_F(SettingsStoreValues, NaNIsRefusedWithAnErrorAndTheOldValueKept) {
     Log::Clear();
     auto store = SettingsStore::InMemory();
     store->SetFloat("gamma", 1.2f);
@@ -243,8 +252,7 @@ TEST(SettingsStoreValues, NaNIsRefusedWithAnErrorAndTheOldValueKept) {
 
 // --- file store ------------------------------------------------------------------------------
 
-TEST(SettingsStoreFile, AcknowledgedWritesSurviveARestart) {
-    platform::Engine engine;  // keeps the log lines read below
+TEST_F(SettingsStoreFile, AcknowledgedWritesSurviveARestart) {
     TempDir dir;
     const fs::path path = dir.path() / "settings.db";
     Log::Clear();
@@ -266,7 +274,7 @@ TEST(SettingsStoreFile, AcknowledgedWritesSurviveARestart) {
     EXPECT_FALSE(fs::exists(WithSuffix(path, ".corrupt-1")));
 }
 
-TEST(SettingsStoreFile, SettersLeaveTheDatabaseFileToCheckpoint) {
+TEST_F(SettingsStoreFile, SettersLeaveTheDatabaseFileToCheckpoint) {
     TempDir dir;
     const fs::path path = dir.path() / "settings.db";
     const fs::path wal = WithSuffix(path, "-wal");
@@ -329,8 +337,7 @@ void ExpectStreamValue(const SettingsStore& store, std::uint32_t i) {
     }
 }
 
-TEST(SettingsStoreFile, KilledWriterLosesNoAcknowledgedWrite) {
-    platform::Engine engine;  // keeps the log lines read below
+TEST_F(SettingsStoreFile, KilledWriterLosesNoAcknowledgedWrite) {
     TempDir dir;
     const fs::path path = dir.path() / "settings.db";
     constexpr std::uint32_t kKillAfter = 300;      // acknowledged writes before the kill
@@ -414,8 +421,7 @@ class FileSizeLimit {
     bool lifted_ = false;
 };
 
-TEST(SettingsStoreFile, FailedWriteIsLoggedNotThrownAndLaterWritesWork) {
-    platform::Engine engine;  // keeps the log lines read below
+TEST_F(SettingsStoreFile, FailedWriteIsLoggedNotThrownAndLaterWritesWork) {
     TempDir dir;
     const fs::path path = dir.path() / "settings.db";
     auto store = SettingsStore::OpenFile(path);
@@ -425,7 +431,9 @@ TEST(SettingsStoreFile, FailedWriteIsLoggedNotThrownAndLaterWritesWork) {
     Log::Clear();
     {
         FileSizeLimit limit(rlim_t{64} * 1024);
-        EXPECT_NO_THROW(store->SetString("big", std::string(1 << 20, 'x')));
+        bool saved = true;
+        EXPECT_NO_THROW(saved = store->SetString("big", std::string(1 << 20, 'x')));
+        EXPECT_FALSE(saved) << "a failed write must not be reported as saved";
     }
     const auto errors = ErrorLines();
     ASSERT_EQ(errors.size(), 1u);
@@ -434,7 +442,7 @@ TEST(SettingsStoreFile, FailedWriteIsLoggedNotThrownAndLaterWritesWork) {
     EXPECT_FALSE(store->HasKey("big"));
     EXPECT_EQ(store->GetString("before"), "kept");
 
-    store->SetInt("after", 1);
+    EXPECT_TRUE(store->SetInt("after", 1));
     store.reset();
     Log::Clear();
     auto reopened = SettingsStore::OpenFile(path);
@@ -464,6 +472,7 @@ struct DamageCase {
     std::function<void(const fs::path&)> damage;
     const char* fault;  // part of the fault sqlite reports, which the log line must name
     bool isFile;        // a file (whose bytes the aside copy must keep) rather than a folder
+    std::size_t kept;   // keys still readable, which the fresh store must hold
 };
 
 const std::vector<DamageCase>& DamageCases() {
@@ -473,11 +482,13 @@ const std::vector<DamageCase>& DamageCases() {
              WriteBytes(p, PseudoRandomBytes(4096));
              WriteBytes(WithSuffix(p, "-wal"), PseudoRandomBytes(1000));
          },
-         "not a database", true},
+         "not a database", true, 0},
         {"all zeros", [](const fs::path& p) { WriteBytes(p, std::string(8192, '\0')); }, "not a database",
-         true},
-        {"a folder at the path", [](const fs::path& p) { fs::create_directory(p); }, "unable to open", false},
-        {"a damaged page",
+         true, 0},
+        {"a folder at the path", [](const fs::path& p) { fs::create_directory(p); }, "unable to open", false,
+         0},
+        // Page 3 is the key index's root: the table itself is whole, so every key is kept.
+        {"a damaged index page",
          [](const fs::path& p) {
              MakeValidStore(p);
              std::string bytes = ReadBytes(p);
@@ -485,19 +496,18 @@ const std::vector<DamageCase>& DamageCases() {
              std::fill(bytes.begin() + 2 * kPage, bytes.begin() + 3 * kPage, '\x5a');
              WriteBytes(p, bytes);
          },
-         "integrity check failed", true},
+         "malformed", true, 200},
         {"a database of another shape",
          [](const fs::path& p) {
              auto db = platform::SqliteDatabase::Open(p);
              db.Execute("CREATE TABLE prefs(name TEXT, data BLOB)");
          },
-         "no such column", true},
+         "no such column", true, 0},
     };
     return cases;
 }
 
-TEST(SettingsStoreRecovery, UnusableFileIsMovedAsideAndAFreshStoreStarts) {
-    platform::Engine engine;  // keeps the log lines read below
+TEST_F(SettingsStoreRecovery, UnusableFileIsMovedAsideAndAFreshStoreStarts) {
     for (const auto& c : DamageCases()) {
         SCOPED_TRACE(c.name);
         TempDir dir;
@@ -516,6 +526,8 @@ TEST(SettingsStoreRecovery, UnusableFileIsMovedAsideAndAFreshStoreStarts) {
         EXPECT_TRUE(Contains(errors[0], path.string())) << errors[0];
         EXPECT_TRUE(Contains(errors[0], aside.string())) << errors[0];
         EXPECT_TRUE(Contains(errors[0], c.fault)) << errors[0];
+        EXPECT_TRUE(Contains(errors[0], "keeping " + std::to_string(c.kept) + " keys")) << errors[0];
+        EXPECT_EQ(store->OpenNotices(), errors) << "the player is told what the log says";
 
         ASSERT_TRUE(fs::exists(aside));
         if (c.isFile) {
@@ -525,7 +537,9 @@ TEST(SettingsStoreRecovery, UnusableFileIsMovedAsideAndAFreshStoreStarts) {
             EXPECT_TRUE(fs::exists(WithSuffix(aside, "-wal")));
         }
 
-        EXPECT_TRUE(store->Entries().empty());
+        const auto kept = store->Entries();
+        EXPECT_EQ(kept.size(), c.kept);
+        for (const auto& e : kept) EXPECT_EQ(e.text, std::string(200, 'v')) << e.key;
         store->SetInt("fresh", 42);
         store.reset();
         Log::Clear();
@@ -535,7 +549,7 @@ TEST(SettingsStoreRecovery, UnusableFileIsMovedAsideAndAFreshStoreStarts) {
     }
 }
 
-TEST(SettingsStoreRecovery, RepeatedFaultsKeepEveryAsideFile) {
+TEST_F(SettingsStoreRecovery, RepeatedFaultsKeepEveryAsideFile) {
     TempDir dir;
     const fs::path path = dir.path() / "settings.db";
     WriteBytes(
@@ -551,8 +565,264 @@ TEST(SettingsStoreRecovery, RepeatedFaultsKeepEveryAsideFile) {
     EXPECT_TRUE(Contains(ReadBytes(WithSuffix(path, ".corrupt-2")), "second garbage"));
 }
 
-TEST(SettingsStoreRecovery, EmptyFileIsAFreshStoreNotAFault) {
-    platform::Engine engine;  // keeps the log lines read below
+// --- a key index that disagrees with its table ------------------------------------------------
+
+// The bytes of one page of a closed store.
+struct PageRef {
+    std::size_t offset;
+    std::size_t size;
+};
+
+PageRef IndexPage(const fs::path& path) {
+    auto db = platform::SqliteDatabase::Open(path);
+    db.SetCheckpointOnClose(false);
+    const auto root = std::stoul(db.QueryText("SELECT rootpage FROM sqlite_schema WHERE type = 'index'"));
+    const auto size = std::stoul(db.QueryText("PRAGMA page_size"));
+    return {(root - 1) * size, size};
+}
+
+std::string CheckResult(const fs::path& path, const char* pragma) {
+    auto db = platform::SqliteDatabase::Open(path);
+    db.SetCheckpointOnClose(false);
+    return db.QueryText(pragma);
+}
+
+// Saved progress, then one edit of the key index page only; the table rows stay as written. Both
+// edits keep the index in key order and well formed, which is why quick_check passes them.
+struct StaleIndexCase {
+    const char* name;
+    std::function<void(std::string& page)> patch;
+};
+
+void ReplaceOnce(std::string& page, const std::string& from, const std::string& to) {
+    const auto at = page.find(from);
+    ASSERT_NE(at, std::string::npos) << from;
+    ASSERT_EQ(page.find(from, at + 1), std::string::npos) << from;
+    page.replace(at, from.size(), to);
+}
+
+const std::vector<StaleIndexCase>& StaleIndexCases() {
+    static const std::vector<StaleIndexCase> cases = {
+        {"the index entry names another key", [](std::string& page) { ReplaceOnce(page, "Coins", "Coinz"); }},
+        // An index record is the key then the row id (one byte here): swap the two entries' row ids.
+        {"two index entries point at each other's rows",
+         [](std::string& page) {
+             const auto coins = page.find("Coins") + 5;
+             const auto mode = page.find("currentMode") + 11;
+             std::swap(page[coins], page[mode]);
+         }},
+    };
+    return cases;
+}
+
+void MakeStoreWithStaleIndex(const fs::path& path, const StaleIndexCase& c) {
+    {
+        auto store = SettingsStore::OpenFile(path);
+        store->SetInt("Coins", 50000);
+        store->SetInt("currentMode", 2);
+        store->SetString("playerName", "Ann");
+    }
+    const PageRef page = IndexPage(path);
+    std::string bytes = ReadBytes(path);
+    std::string indexPage = bytes.substr(page.offset, page.size);
+    c.patch(indexPage);
+    bytes.replace(page.offset, page.size, indexPage);
+    WriteBytes(path, bytes);
+    ASSERT_EQ(CheckResult(path, "PRAGMA quick_check"), "ok")
+        << "the damage must be the kind quick_check misses";
+    ASSERT_NE(CheckResult(path, "PRAGMA integrity_check"), "ok");
+}
+
+TEST_F(SettingsStoreRecovery, StaleKeyIndexIsFoundAtOpenAndEverySavedKeyKept) {
+    const std::vector<StoredEntry> saved = {
+        {"Coins", StoredKind::Int, "50000"},
+        {"currentMode", StoredKind::Int, "2"},
+        {"playerName", StoredKind::String, "Ann"},
+    };
+    for (const auto& c : StaleIndexCases()) {
+        SCOPED_TRACE(c.name);
+        TempDir dir;
+        const fs::path path = dir.path() / "settings.db";
+        MakeStoreWithStaleIndex(path, c);
+
+        Log::Clear();
+        auto store = SettingsStore::OpenFile(path);
+        ASSERT_EQ(store->OpenNotices().size(), 1u);
+        const std::string& notice = store->OpenNotices()[0];
+        EXPECT_TRUE(Contains(notice, "keeping 3 keys")) << notice;
+        EXPECT_TRUE(Contains(notice, WithSuffix(path, ".corrupt-1").string())) << notice;
+        EXPECT_EQ(store->GetInt("Coins", 1000), 50000);
+        EXPECT_EQ(store->GetInt("currentMode"), 2);
+        EXPECT_EQ(store->Entries(), saved);
+
+        // The next save of a key replaces its row rather than adding a second one.
+        EXPECT_TRUE(store->SetInt("Coins", 51000));
+        store.reset();
+        auto reopened = SettingsStore::OpenFile(path);
+        EXPECT_TRUE(reopened->OpenNotices().empty());
+        EXPECT_EQ(reopened->GetInt("Coins"), 51000);
+        EXPECT_EQ(CheckResult(path, "SELECT count(*) FROM prefs NOT INDEXED WHERE key = 'Coins'"), "1");
+        EXPECT_EQ(CheckResult(path, "PRAGMA integrity_check"), "ok");
+    }
+}
+
+TEST_F(SettingsStoreRecovery, RowsAroundADamagedTablePageAreKept) {
+    TempDir dir;
+    const fs::path path = dir.path() / "settings.db";
+    MakeValidStore(path);
+    // Zero the table page that holds key100's row (its value follows the key; the index holds keys only).
+    std::string bytes = ReadBytes(path);
+    const auto row = bytes.find("key100" + std::string(20, 'v'));
+    ASSERT_NE(row, std::string::npos);
+    constexpr std::size_t kPage = 4096;
+    std::fill(bytes.begin() + static_cast<std::ptrdiff_t>(row / kPage * kPage),
+              bytes.begin() + static_cast<std::ptrdiff_t>((row / kPage + 1) * kPage), '\0');
+    WriteBytes(path, bytes);
+
+    auto store = SettingsStore::OpenFile(path);
+    const auto entries = store->Entries();
+    EXPECT_FALSE(store->HasKey("key100"));
+    // Rows on pages before and after the damaged one are read.
+    EXPECT_TRUE(store->HasKey("key0"));
+    EXPECT_TRUE(store->HasKey("key199"));
+    EXPECT_GT(entries.size(), 150u);
+    for (const auto& e : entries) EXPECT_EQ(e.text, std::string(200, 'v')) << e.key;
+    ASSERT_EQ(store->OpenNotices().size(), 1u);
+    EXPECT_TRUE(Contains(store->OpenNotices()[0], "keeping " + std::to_string(entries.size()) + " keys"))
+        << store->OpenNotices()[0];
+}
+
+// --- side files and writability ---------------------------------------------------------------
+
+// A folder's entries by name, with a digest of each file's bytes ("<folder>" for a folder): equal
+// snapshots mean nothing was created, renamed, removed or written. The shared-memory file is sqlite's
+// scratch index of the log, rebuilt from the log whenever it is stale, so only its presence counts.
+std::map<std::string, std::string> Snapshot(const fs::path& dir) {
+    std::map<std::string, std::string> entries;
+    for (const auto& e : fs::directory_iterator(dir)) {
+        const std::string name = e.path().filename().string();
+        if (e.is_directory()) {
+            entries[name] = "<folder>";
+        } else if (name.ends_with("-shm")) {
+            entries[name] = "<present>";
+        } else {
+            entries[name] = std::to_string(std::hash<std::string>{}(ReadBytes(e.path())));
+        }
+    }
+    return entries;
+}
+
+// A store whose writer was killed: its last writes are in the log, beside the shared-memory file.
+void MakeKilledWriterStore(const fs::path& path) {
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        auto store = SettingsStore::OpenFile(path);
+        store->SetInt("Coins", 1800);
+        _exit(0);  // no destructor: nothing is checkpointed
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(fs::exists(WithSuffix(path, "-wal")) && fs::exists(WithSuffix(path, "-shm")));
+}
+
+struct SideFileCase {
+    const char* name;
+    const char* suffix;
+    bool withContent;   // a file inside the folder
+    const char* fault;  // empty: the store opens; otherwise part of the error that stops the open
+};
+
+TEST_F(SettingsStoreRecovery, FolderAtASideFileIsRemovedWhenEmptyOtherwiseTheOpenFails) {
+    const std::vector<SideFileCase> cases = {
+        {"empty folder at the shared-memory file", "-shm", false, ""},
+        {"empty folder at the log", "-wal", false, ""},
+        {"folder with a file at the shared-memory file", "-shm", true, "-shm is not a regular file"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempDir dir;
+        const fs::path path = dir.path() / "settings.db";
+        SettingsStore::OpenFile(path)->SetInt("Coins", 50000);
+        const fs::path side = WithSuffix(path, c.suffix);
+        fs::remove(side);
+        fs::create_directory(side);
+        if (c.withContent) WriteBytes(side / "note", "x");
+
+        Log::Clear();
+        if (*c.fault) {
+            try {
+                SettingsStore::OpenFile(path);
+                ADD_FAILURE() << "expected std::runtime_error";
+            } catch (const std::runtime_error& e) {
+                EXPECT_TRUE(Contains(e.what(), c.fault)) << e.what();
+                EXPECT_TRUE(Contains(e.what(), "cannot save")) << e.what();
+            }
+            // The intact store is left where it is for the player to fix.
+            EXPECT_FALSE(fs::exists(WithSuffix(path, ".corrupt-1")));
+            fs::remove_all(side);
+            EXPECT_EQ(SettingsStore::OpenFile(path)->GetInt("Coins"), 50000);
+            continue;
+        }
+        auto store = SettingsStore::OpenFile(path);
+        ASSERT_EQ(store->OpenNotices().size(), 1u);
+        EXPECT_TRUE(Contains(store->OpenNotices()[0], "removed the empty folder " + side.string()))
+            << store->OpenNotices()[0];
+        EXPECT_FALSE(fs::exists(WithSuffix(path, ".corrupt-1")));
+        EXPECT_EQ(store->GetInt("Coins"), 50000);
+        EXPECT_TRUE(store->SetInt("Coins", 51000));
+        store.reset();
+        EXPECT_EQ(SettingsStore::OpenFile(path)->GetInt("Coins"), 51000);
+    }
+}
+
+TEST_F(SettingsStoreReadOnly, ReadsWithoutChangingAnythingOnDisk) {
+    struct Case {
+        const char* name;
+        std::function<void(const fs::path&)> make;
+        const char* fault;  // empty: readable, holding Coins=1800 (nothing when the file is empty)
+    };
+    const std::vector<Case> cases = {
+        {"a closed store", [](const fs::path& p) { SettingsStore::OpenFile(p)->SetInt("Coins", 1800); }, ""},
+        {"a killed writer's store, its last write in the log", MakeKilledWriterStore, ""},
+        {"a store killed before its first write", [](const fs::path& p) { WriteBytes(p, ""); }, ""},
+        {"no store at all", [](const fs::path&) {}, "does not exist"},
+        {"garbage", [](const fs::path& p) { WriteBytes(p, PseudoRandomBytes(4096)); }, "not a database"},
+        {"a folder at the path", [](const fs::path& p) { fs::create_directory(p); }, "is not a file"},
+        {"a stale key index", [](const fs::path& p) { MakeStoreWithStaleIndex(p, StaleIndexCases()[0]); },
+         "integrity check failed"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempDir dir;
+        const fs::path path = dir.path() / "settings.db";
+        c.make(path);
+        const auto before = Snapshot(dir.path());
+        if (*c.fault) {
+            try {
+                SettingsStore::OpenReadOnly(path);
+                ADD_FAILURE() << "expected std::runtime_error";
+            } catch (const std::runtime_error& e) {
+                EXPECT_TRUE(Contains(e.what(), path.string())) << e.what();
+                EXPECT_TRUE(Contains(e.what(), c.fault)) << e.what();
+            }
+        } else {
+            auto store = SettingsStore::OpenReadOnly(path);
+            const auto saved = fs::file_size(path) == 0
+                                   ? std::vector<StoredEntry>{}
+                                   : std::vector<StoredEntry>{{"Coins", StoredKind::Int, "1800"}};
+            EXPECT_EQ(store->Entries(), saved);
+            Log::Clear();
+            EXPECT_FALSE(store->SetInt("Coins", 1));
+            EXPECT_FALSE(store->DeleteAll());
+            EXPECT_EQ(ErrorLines().size(), 2u);
+            store.reset();
+        }
+        EXPECT_EQ(Snapshot(dir.path()), before);
+    }
+}
+
+TEST_F(SettingsStoreRecovery, EmptyFileIsAFreshStoreNotAFault) {
     TempDir dir;
     const fs::path path = dir.path() / "settings.db";
     WriteBytes(path, "");
@@ -564,7 +834,7 @@ TEST(SettingsStoreRecovery, EmptyFileIsAFreshStoreNotAFault) {
     EXPECT_FALSE(fs::exists(WithSuffix(path, ".corrupt-1")));
 }
 
-TEST(SettingsStoreRecovery, ThrowsWhenNoStoreCanBeCreated) {
+TEST_F(SettingsStoreRecovery, ThrowsWhenNoStoreCanBeCreated) {
     TempDir dir;
     WriteBytes(dir.path() / "not-a-folder", "x");
     const fs::path path = dir.path() / "not-a-folder" / "settings.db";

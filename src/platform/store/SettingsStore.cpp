@@ -2,8 +2,10 @@
 
 #include "core/Log.h"
 #include "store/SqliteDatabase.h"
+#include "store/StoreSalvage.h"
 
 #include <sqlite3.h>
+#include <unistd.h>
 
 #include <cfloat>
 #include <charconv>
@@ -12,7 +14,9 @@
 #include <optional>
 #include <stdexcept>
 #include <system_error>
+#include <type_traits>
 #include <utility>
+#include <variant>
 
 namespace platform {
 
@@ -71,12 +75,78 @@ fs::path MoveAside(const fs::path& path) {
     }
 }
 
-// quick_check reports one problem per line; a log line stays one line.
+// sqlite messages may span lines; a log line stays one line.
 std::string OneLine(std::string text) {
     for (char& c : text) {
         if (c == '\n' || c == '\r') c = ' ';
     }
     return text;
+}
+
+// The open-time write failed: the file reads but nothing can be saved to it.
+class StoreNotWritable : public SqliteError {
+  public:
+    explicit StoreNotWritable(const SqliteError& e) : SqliteError(e) {}
+};
+
+void CheckIntegrity(SqliteDatabase& db) {
+    // A few problems are enough to name the damage; the rest would only make the line longer.
+    const std::vector<std::string> problems = db.QueryColumn("PRAGMA integrity_check(5)");
+    if (problems.size() == 1 && problems[0] == "ok") return;
+    std::string text;
+    for (const std::string& p : problems) text += (text.empty() ? "" : "; ") + p;
+    throw SqliteError(SQLITE_CORRUPT, "integrity_check", "integrity check failed: " + text);
+}
+
+// A real write transaction, so a store that reads but cannot save (a side file it may not write)
+// is found at open, not as every later setter failing.
+void ProbeWrite(SqliteDatabase& db) {
+    try {
+        db.Execute("BEGIN IMMEDIATE");
+        const std::string version = db.QueryText("PRAGMA user_version");
+        db.Execute("PRAGMA user_version = " + std::to_string(std::stoll(version)));
+        db.Execute("COMMIT");
+    } catch (const SqliteError& e) {
+        if (db.InTransaction()) {
+            try {
+                db.Execute("ROLLBACK");
+            } catch (const SqliteError&) {
+                // The connection is dropped right after; nothing was written.
+            }
+        }
+        throw StoreNotWritable(e);
+    }
+}
+
+// A folder where sqlite keeps its log or shared memory can never hold anything of ours: an empty
+// one is a leftover that is safe to remove. Anything else there is left for the player to see.
+std::optional<std::string> RemoveEmptySideFolder(const fs::path& path) {
+    for (const char* suffix : {"-wal", "-shm"}) {
+        const fs::path side = WithSuffix(path, suffix);
+        std::error_code ec;
+        if (!fs::is_directory(fs::symlink_status(side, ec)) || !fs::is_empty(side, ec) || ec) continue;
+        if (!fs::remove(side, ec) || ec) continue;
+        return "Settings store " + path.string() + ": removed the empty folder " + side.string() +
+               " that stood where its " + (suffix[1] == 'w' ? "log" : "shared-memory file") + " belongs";
+    }
+    return std::nullopt;
+}
+
+// Names why a store that opened cannot save, from what is on disk; sqlite's own message only
+// says "readonly database".
+std::string WriteFaultCause(const fs::path& path) {
+    const fs::path folder = path.has_parent_path() ? path.parent_path() : fs::path(".");
+    for (const char* suffix : {"-wal", "-shm"}) {
+        const fs::path side = WithSuffix(path, suffix);
+        std::error_code ec;
+        const fs::file_status status = fs::symlink_status(side, ec);
+        if (!fs::exists(status)) continue;
+        if (!fs::is_regular_file(status)) return " (" + side.string() + " is not a regular file)";
+        if (::access(side.c_str(), R_OK | W_OK) != 0) return " (" + side.string() + " is not writable)";
+    }
+    if (::access(folder.c_str(), W_OK | X_OK) != 0)
+        return " (the folder " + folder.string() + " is not writable)";
+    return {};
 }
 
 std::string IntText(std::int64_t value) {
@@ -169,6 +239,11 @@ SettingsStore::~SettingsStore() {
     }
 }
 
+void SettingsStore::Notice(std::string text) {
+    Log::Error(text);
+    notices_.push_back(std::move(text));
+}
+
 std::unique_ptr<SettingsStore> SettingsStore::OpenChecked(const fs::path& path) {
     SqliteDatabase db = SqliteDatabase::Open(path);
     // Until the file has passed every check, closing must not touch it: a damaged file is moved
@@ -178,24 +253,26 @@ std::unique_ptr<SettingsStore> SettingsStore::OpenChecked(const fs::path& path) 
     if (db.IsReadOnly()) throw SqliteError(SQLITE_READONLY, "open", "the file is read-only");
     db.SetBusyTimeout(kBusyTimeoutMs);
 
-    // Reads every page of the (small) file: catches damage now rather than as lost settings later.
-    const std::string check = db.QueryText("PRAGMA quick_check(1)");
-    if (check != "ok") throw SqliteError(SQLITE_CORRUPT, "quick_check", "integrity check failed: " + check);
-
-    // Creates the table if missing and prepares every statement, so a database of another shape
-    // fails here, before anything below changes the file.
-    auto store = std::unique_ptr<SettingsStore>(new SettingsStore(std::move(db), true, path.string()));
-    SqliteDatabase& opened = *store->db_;
+    // The full check, not quick_check: only it compares the key index with the table, and a stale
+    // index entry hides a saved key and lets the next write of it add a second row. The file is small.
+    CheckIntegrity(db);
+    // A database of another shape fails here, before anything below changes the file.
+    if (db.QueryText("SELECT count(*) FROM sqlite_schema WHERE type = 'table' AND name = 'prefs'") == "1")
+        db.Prepare("SELECT key, value FROM prefs LIMIT 0");
 
     // WAL + FULL: a commit is one append and one fsync of the log. Automatic checkpoints are off so
     // no setter ever pays for one; Checkpoint() runs them at moments the player cannot feel.
-    const std::string mode = opened.QueryText("PRAGMA journal_mode=WAL");
+    const std::string mode = db.QueryText("PRAGMA journal_mode=WAL");
+    db.Execute("PRAGMA synchronous=FULL; PRAGMA wal_autocheckpoint=0;");
+    ProbeWrite(db);
+
+    // Creates the table if missing and prepares every statement.
+    auto store = std::unique_ptr<SettingsStore>(new SettingsStore(std::move(db), true, path.string()));
     if (mode != "wal") {
-        Log::Error("Settings store " + path.string() + ": write-ahead log unavailable, using journal mode '" +
-                   mode + "'");
+        store->Notice("Settings store " + path.string() +
+                      ": write-ahead log unavailable, using journal mode '" + mode + "'");
     }
-    opened.Execute("PRAGMA synchronous=FULL; PRAGMA wal_autocheckpoint=0;");
-    opened.SetCheckpointOnClose(true);
+    store->db_->SetCheckpointOnClose(true);
     return store;
 }
 
@@ -206,18 +283,45 @@ std::unique_ptr<SettingsStore> SettingsStore::OpenFile(const fs::path& path) {
         fs::create_directories(path.parent_path(), ignored);
     }
     const bool existed = PathExists(path);
+    std::vector<std::string> notices;
+    const auto withNotices = [&](std::unique_ptr<SettingsStore> store) {
+        store->notices_.insert(store->notices_.begin(), notices.begin(), notices.end());
+        return store;
+    };
 
     std::string fault;
-    try {
-        return OpenChecked(path);
-    } catch (const SqliteError& e) {
-        if (!existed || !MeansFileUnusable(e)) {
-            throw std::runtime_error("Settings store " + name +
-                                     " cannot be opened or created: " + e.SqliteMessage());
+    for (bool retried = false;; retried = true) {
+        try {
+            return withNotices(OpenChecked(path));
+        } catch (const StoreNotWritable& e) {
+            if (!retried) {
+                if (auto removed = RemoveEmptySideFolder(path)) {
+                    notices.push_back(*removed);
+                    Log::Error(*removed);
+                    continue;
+                }
+            }
+            throw std::runtime_error("Settings store " + name + " cannot save: " + e.SqliteMessage() +
+                                     WriteFaultCause(path));
+        } catch (const SqliteError& e) {
+            if (!retried) {
+                if (auto removed = RemoveEmptySideFolder(path)) {
+                    notices.push_back(*removed);
+                    Log::Error(*removed);
+                    continue;
+                }
+            }
+            if (!existed || !MeansFileUnusable(e)) {
+                throw std::runtime_error("Settings store " + name +
+                                         " cannot be opened or created: " + e.SqliteMessage());
+            }
+            fault = OneLine(e.SqliteMessage());
+            break;
         }
-        fault = OneLine(e.SqliteMessage());
     }
 
+    // Read what can still be read before the file moves, so it is read exactly as found.
+    const std::vector<SalvagedRow> rows = SalvageRows(path);
     fs::path aside;
     try {
         aside = MoveAside(path);
@@ -225,13 +329,75 @@ std::unique_ptr<SettingsStore> SettingsStore::OpenFile(const fs::path& path) {
         throw std::runtime_error("Settings store " + name + " is unreadable (" + fault +
                                  ") and could not be moved aside: " + e.code().message());
     }
-    Log::Error("Settings store " + name + " is unreadable (" + fault + "); moved it to " + aside.string() +
-               " and started a fresh store");
 
+    std::unique_ptr<SettingsStore> store;
     try {
-        return OpenChecked(path);
+        store = withNotices(OpenChecked(path));
     } catch (const SqliteError& e) {
         throw std::runtime_error("Settings store " + name + " cannot be created: " + e.SqliteMessage());
+    }
+    const bool kept = store->Restore(rows);
+    store->Notice("Settings store " + name + " is unreadable (" + fault + "); moved it to " + aside.string() +
+                  " and started a fresh store, keeping " + std::to_string(kept ? rows.size() : 0) +
+                  " keys that could still be read");
+    return store;
+}
+
+std::unique_ptr<SettingsStore> SettingsStore::OpenReadOnly(const fs::path& path) {
+    const std::string name = path.string();
+    if (!PathExists(path)) throw std::runtime_error("Settings store " + name + " does not exist");
+    std::error_code ec;
+    if (!fs::is_regular_file(path, ec)) throw std::runtime_error("Settings store " + name + " is not a file");
+    try {
+        // Without a log beside it, or with an empty one (a writer killed as it began), the file alone
+        // holds every commit, and sqlite would need to create side files to read it any other way.
+        std::error_code sizeError;
+        const auto logSize = fs::file_size(WithSuffix(path, "-wal"), sizeError);
+        SqliteDatabase db = !sizeError && logSize > 0 ? SqliteDatabase::OpenReadOnly(path)
+                                                      : SqliteDatabase::OpenFileOnly(path);
+        db.SetBusyTimeout(kBusyTimeoutMs);
+        CheckIntegrity(db);
+        if (db.QueryText("SELECT count(*) FROM sqlite_schema WHERE type = 'table' AND name = 'prefs'") !=
+            "1") {
+            // A store whose first open never got as far as its table holds nothing yet.
+            if (db.QueryText("SELECT count(*) FROM sqlite_schema") != "0")
+                throw SqliteError(SQLITE_ERROR, "open", "it holds no settings table");
+            db = SqliteDatabase::OpenInMemory();
+        }
+        auto store = std::unique_ptr<SettingsStore>(new SettingsStore(std::move(db), false, name));
+        // Every write fails, on the file and on the empty stand-in alike.
+        store->db_->Execute("PRAGMA query_only = 1");
+        return store;
+    } catch (const SqliteError& e) {
+        throw std::runtime_error("Settings store " + name + " cannot be read: " + OneLine(e.SqliteMessage()));
+    }
+}
+
+bool SettingsStore::Restore(const std::vector<SalvagedRow>& rows) {
+    if (rows.empty()) return true;
+    try {
+        db_->Execute("BEGIN IMMEDIATE");
+        for (const SalvagedRow& row : rows) {
+            SqliteStatement& s = statements_->upsert;
+            SqliteResetGuard reset(s);
+            s.BindText(1, row.key);
+            std::visit(
+                [&](const auto& v) {
+                    using T = std::decay_t<decltype(v)>;
+                    if constexpr (std::is_same_v<T, std::int64_t>) s.BindInt64(2, v);
+                    if constexpr (std::is_same_v<T, double>) s.BindDouble(2, v);
+                    if constexpr (std::is_same_v<T, std::string>) s.BindText(2, v);
+                },
+                row.value);
+            s.Step();
+        }
+        db_->Execute("COMMIT");
+        return true;
+    } catch (const SqliteError& e) {
+        Notice("Settings store " + name_ +
+               ": could not keep the keys read from the damaged file: " + e.SqliteMessage());
+        RollBackIfOpen();
+        return false;
     }
 }
 
@@ -258,13 +424,22 @@ bool SettingsStore::HasKey(std::string_view key) const {
 }
 
 template <typename Run, typename Describe>
-void SettingsStore::Write(Run&& run, Describe&& describe) {
+bool SettingsStore::Write(Run&& run, Describe&& describe) {
     try {
         run();
     } catch (const SqliteError& e) {
         Log::Error("Settings store " + name_ + ": could not " + describe() + ": " + e.SqliteMessage());
         RollBackIfOpen();
+        return false;
     }
+    // An autocommit statement that stepped to its end has committed; anything else is a failure.
+    if (db_->InTransaction()) {
+        Log::Error("Settings store " + name_ + ": could not " + describe() +
+                   ": the transaction did not commit");
+        RollBackIfOpen();
+        return false;
+    }
+    return true;
 }
 
 void SettingsStore::RollBackIfOpen() {
@@ -279,8 +454,8 @@ void SettingsStore::RollBackIfOpen() {
     }
 }
 
-void SettingsStore::SetInt(std::string_view key, int value) {
-    Write(
+bool SettingsStore::SetInt(std::string_view key, int value) {
+    return Write(
         [&] {
             SqliteStatement& s = statements_->upsert;
             SqliteResetGuard reset(s);
@@ -291,13 +466,13 @@ void SettingsStore::SetInt(std::string_view key, int value) {
         [&] { return "save '" + std::string(key) + "'"; });
 }
 
-void SettingsStore::SetFloat(std::string_view key, float value) {
+bool SettingsStore::SetFloat(std::string_view key, float value) {
     if (std::isnan(value)) {
         Log::Error("Settings store " + name_ + ": could not save '" + std::string(key) +
                    "': NaN cannot be stored");
-        return;
+        return false;
     }
-    Write(
+    return Write(
         [&] {
             SqliteStatement& s = statements_->upsert;
             SqliteResetGuard reset(s);
@@ -308,8 +483,8 @@ void SettingsStore::SetFloat(std::string_view key, float value) {
         [&] { return "save '" + std::string(key) + "'"; });
 }
 
-void SettingsStore::SetString(std::string_view key, std::string_view value) {
-    Write(
+bool SettingsStore::SetString(std::string_view key, std::string_view value) {
+    return Write(
         [&] {
             SqliteStatement& s = statements_->upsert;
             SqliteResetGuard reset(s);
@@ -320,8 +495,8 @@ void SettingsStore::SetString(std::string_view key, std::string_view value) {
         [&] { return "save '" + std::string(key) + "'"; });
 }
 
-void SettingsStore::DeleteKey(std::string_view key) {
-    Write(
+bool SettingsStore::DeleteKey(std::string_view key) {
+    return Write(
         [&] {
             SqliteStatement& s = statements_->erase;
             SqliteResetGuard reset(s);
@@ -331,8 +506,8 @@ void SettingsStore::DeleteKey(std::string_view key) {
         [&] { return "delete '" + std::string(key) + "'"; });
 }
 
-void SettingsStore::DeleteAll() {
-    Write(
+bool SettingsStore::DeleteAll() {
+    return Write(
         [&] {
             SqliteStatement& s = statements_->eraseAll;
             SqliteResetGuard reset(s);

@@ -8,6 +8,7 @@
 namespace platform {
 
 class SqliteDatabase;
+struct SalvagedRow;
 
 enum class StoredKind { Int, Float, String };
 
@@ -25,13 +26,24 @@ struct StoredEntry {
 // Main thread only.
 class SettingsStore {
   public:
-    // Opens (creating if needed) the store file at `path`. A corrupt or unreadable file is moved aside
-    // to "<path>.corrupt-<n>" together with its -wal/-shm files, the fault is logged, and a fresh store
-    // starts in its place. Throws std::runtime_error only when no store can be created there at all
-    // (folder not writable, disk full, or the file held locked by another process).
+    // Opens (creating if needed) the store file at `path`, checks every page and index, and proves
+    // with a real write that saving works. A damaged or unreadable file is moved aside to
+    // "<path>.corrupt-<n>" together with its -wal/-shm files, every row that can still be read from it
+    // is kept in the fresh store that starts in its place, and a notice says how many keys were kept.
+    // An empty folder where a side file belongs is removed, with a notice. Throws std::runtime_error,
+    // naming the cause, when no writable store can be had there (folder or side file not writable,
+    // disk full, the file held locked by another process): the game cannot save, so it must not play.
     static std::unique_ptr<SettingsStore> OpenFile(const std::filesystem::path& path);
+    // Opens an existing store file for reading only: nothing on disk is created, moved or written, and
+    // every setter fails. Throws std::runtime_error naming the file and the fault when it is missing,
+    // unreadable or fails the integrity check.
+    static std::unique_ptr<SettingsStore> OpenReadOnly(const std::filesystem::path& path);
     // Same code on an in-memory database, for tests and tools.
     static std::unique_ptr<SettingsStore> InMemory();
+
+    // What opening had to tell the player (a damaged file moved aside, keys kept, a side file
+    // replaced), in order; each was also logged as an error. Empty after a clean open.
+    const std::vector<std::string>& OpenNotices() const { return notices_; }
 
     ~SettingsStore();
     SettingsStore(const SettingsStore&) = delete;
@@ -42,14 +54,15 @@ class SettingsStore {
     float GetFloat(std::string_view key, float defaultValue = 0.0f) const;
     std::string GetString(std::string_view key, std::string_view defaultValue = {}) const;
 
-    // Each returns once its transaction has committed (or the failure has been logged).
-    void SetInt(std::string_view key, int value);
-    void SetFloat(std::string_view key, float value);  // NaN is refused: SQLite would store it as NULL
-    void SetString(std::string_view key, std::string_view value);
+    // Each returns once its transaction has committed: true then, and only then. A failure is
+    // logged and returns false; the store stays usable for the next call.
+    bool SetInt(std::string_view key, int value);
+    bool SetFloat(std::string_view key, float value);  // NaN is refused: SQLite would store it as NULL
+    bool SetString(std::string_view key, std::string_view value);
 
     bool HasKey(std::string_view key) const;
-    void DeleteKey(std::string_view key);
-    void DeleteAll();
+    bool DeleteKey(std::string_view key);
+    bool DeleteAll();
 
     // Every int, float and string entry, sorted by key (byte order).
     std::vector<StoredEntry> Entries() const;
@@ -64,8 +77,12 @@ class SettingsStore {
     SettingsStore(SqliteDatabase db, bool fileBacked, std::string name);
     static std::unique_ptr<SettingsStore> OpenChecked(const std::filesystem::path& path);
     template <typename Run, typename Describe>
-    void Write(Run&& run, Describe&& describe);
+    bool Write(Run&& run, Describe&& describe);
     void RollBackIfOpen();
+    void Notice(std::string text);
+    bool Restore(const std::vector<SalvagedRow>& rows);  // false (with a notice) if it failed
+
+    std::vector<std::string> notices_;
 
     std::string name_;  // the file, or "in-memory", for log lines
     std::unique_ptr<SqliteDatabase> db_;

@@ -18,6 +18,27 @@ int CheckedLength(std::string_view text) {
     return static_cast<int>(text.size());
 }
 
+// A file name as a URI ("file:...") with every byte outside the unreserved set percent-encoded, so
+// no path can smuggle in a query parameter of its own.
+std::string FileUri(const std::filesystem::path& path, std::string_view parameters) {
+    static constexpr char kHex[] = "0123456789ABCDEF";
+    std::string uri = "file:";
+    for (const unsigned char c : path.string()) {
+        const bool plain = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
+                           c == '/' || c == '.' || c == '-' || c == '_' || c == '~';
+        if (plain) {
+            uri += static_cast<char>(c);
+        } else {
+            uri += '%';
+            uri += kHex[c >> 4];
+            uri += kHex[c & 0xf];
+        }
+    }
+    uri += '?';
+    uri += parameters;
+    return uri;
+}
+
 }  // namespace
 
 SqliteError::SqliteError(int code, const std::string& context, std::string sqliteMessage)
@@ -139,6 +160,27 @@ SqliteDatabase SqliteDatabase::Open(const std::filesystem::path& path) {
     return OpenWith(path.string(), flags, path.string());
 }
 
+SqliteDatabase SqliteDatabase::OpenReadOnly(const std::filesystem::path& path) {
+    // An existing shared-memory file is opened for writing, so a stale one left by a killed writer
+    // can be rebuilt (only read, sqlite would wait seconds on it and give up). A missing one is not
+    // created: readonly_shm builds the log's index in private memory instead.
+    std::filesystem::path shm = path;
+    shm += "-shm";
+    std::error_code ec;
+    const bool shmExists = std::filesystem::exists(std::filesystem::symlink_status(shm, ec));
+    const int flags = SQLITE_OPEN_READONLY | SQLITE_OPEN_URI | SQLITE_OPEN_NOMUTEX;
+    SqliteDatabase db =
+        OpenWith(FileUri(path, shmExists ? "mode=ro" : "mode=ro&readonly_shm=1"), flags, path.string());
+    db.SetCheckpointOnClose(false);
+    return db;
+}
+
+SqliteDatabase SqliteDatabase::OpenFileOnly(const std::filesystem::path& path) {
+    // immutable: sqlite takes no locks and opens no side file, so a broken log cannot stop the read.
+    const int flags = SQLITE_OPEN_READONLY | SQLITE_OPEN_URI | SQLITE_OPEN_NOMUTEX;
+    return OpenWith(FileUri(path, "mode=ro&immutable=1"), flags, path.string());
+}
+
 SqliteDatabase SqliteDatabase::OpenInMemory() {
     const int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX | SQLITE_OPEN_MEMORY;
     return OpenWith(":memory:", flags, "in-memory database");
@@ -179,6 +221,13 @@ std::string SqliteDatabase::QueryText(std::string_view sql) {
     SqliteStatement stmt = Prepare(sql);
     if (!stmt.Step()) return {};
     return stmt.ColumnText(0);
+}
+
+std::vector<std::string> SqliteDatabase::QueryColumn(std::string_view sql) {
+    SqliteStatement stmt = Prepare(sql);
+    std::vector<std::string> rows;
+    while (stmt.Step()) rows.push_back(stmt.ColumnText(0));
+    return rows;
 }
 
 SqliteStatement SqliteDatabase::Prepare(std::string_view sql, bool longLived) {

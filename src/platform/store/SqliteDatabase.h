@@ -4,6 +4,7 @@
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <vector>
 
 // Thin RAII layer over libsqlite3. Every failure surfaces as SqliteError carrying sqlite's own
 // message and result code, so callers decide what is fatal. sqlite3.h stays out of this header.
@@ -88,6 +89,13 @@ class SqliteDatabase {
   public:
     // Opens read-write, creating the file if needed. Throws SqliteError when sqlite cannot open it.
     static SqliteDatabase Open(const std::filesystem::path& path);
+    // Opens an existing file for reading only: creates nothing, not even the shared-memory side file,
+    // and never writes the database or its log (no checkpoint on close); an existing shared-memory
+    // file may be rebuilt. Committed transactions still in the log are seen.
+    static SqliteDatabase OpenReadOnly(const std::filesystem::path& path);
+    // Reads the database file alone, as it is on disk, ignoring any log beside it: the last way to
+    // read a file whose side files are broken.
+    static SqliteDatabase OpenFileOnly(const std::filesystem::path& path);
     static SqliteDatabase OpenInMemory();
 
     ~SqliteDatabase();
@@ -100,6 +108,8 @@ class SqliteDatabase {
     void Execute(std::string_view sql);
     // Runs a single statement and returns the first column of its first row as text ("" when no row).
     std::string QueryText(std::string_view sql);
+    // Every row's first column as text: for checks that report one problem per row.
+    std::vector<std::string> QueryColumn(std::string_view sql);
     // longLived hints sqlite that the statement is cached and reused for the whole session.
     SqliteStatement Prepare(std::string_view sql, bool longLived = false);
 
