@@ -6,7 +6,10 @@
 #include <optional>
 #include <string>
 
+#include "ContentDir.h"
+#include "ContentFormat.h"
 #include "Runner.h"
+#include "SchemaWriter.h"
 
 int main(int argc, char** argv) {
     CLI::App app{"Campus Years headless runner"};
@@ -38,6 +41,19 @@ int main(int argc, char** argv) {
     auto* prefsCmd = app.add_subcommand("prefs", "print every saved key and its value");
     prefsCmd->add_option("--data-dir", prefsDir, "the player's data folder");
 
+    campus::FmtOptions fmt;
+    auto* fmtCmd = app.add_subcommand("fmt", "rewrite content files in the one content layout");
+    fmtCmd->add_flag("--check", fmt.check, "only name the files not in the layout (exit status 1 if any)");
+    fmtCmd->add_option("paths", fmt.paths, "files or folders (default: the content folder)");
+
+    campus::SchemaOptions schema;
+    auto* schemaCmd =
+        app.add_subcommand("schema", "write the JSON Schema of every component type (content/schema.json)");
+    schemaCmd->add_flag("--check", schema.check,
+                        "only check that the file is current (exit status 1 if not)");
+    schemaCmd->add_option("file", schema.file,
+                          "the schema file (default: schema.json in the content folder)");
+
     try {
         app.parse(argc, argv);
     } catch (const CLI::ParseError& e) {
@@ -48,5 +64,7 @@ int main(int argc, char** argv) {
     if (*playCmd) return campus::RunPlay(play);
     if (*verifyCmd) return campus::RunVerify(verify);
     if (*prefsCmd) return campus::RunPrefs(prefsDir);
+    if (*fmtCmd) return campus::RunFmt(fmt, campus::ToolContentDir());
+    if (*schemaCmd) return campus::RunSchema(schema, campus::ToolContentDir());
     return campus::kExitUsage;
 }
