@@ -229,7 +229,7 @@ void Write(const Node& n, int indent, const std::string& lead, bool comma, const
         std::string line = lead;
         OneLine(n, line);
         if (comma) line += ',';
-        if (n.kind == Node::Kind::Scalar || indent + Columns(line) <= kFormatWidth) {
+        if (n.kind == Node::Kind::Scalar || Columns(line) <= kFormatWidth) {
             out.append(static_cast<std::size_t>(indent), ' ');
             out += line;
             Trailing(out, after);

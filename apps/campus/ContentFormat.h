@@ -8,16 +8,17 @@ namespace campus {
 
 // The one layout of content files, which `campus fmt` writes and `campus fmt --check` expects:
 // - two spaces of indent per level; keys stay in the order they are written;
-// - an object or array goes on one line ({ "k": v, ... } and [a, b]) when that line fits in
-//   kFormatWidth columns, it holds no comment, and it nests at most two levels (so a vector, a
-//   binding or {"position": [0, 0, 12]} stays on one line, while an object holding objects that
-//   hold more opens up); otherwise one member per line;
+// - an object or array goes on one line ({ "k": v, ... } and [a, b]) when that line, key and
+//   comma included but not its indent, fits in kFormatWidth columns, it holds no comment, and it
+//   nests at most two levels (so a vector, a binding or {"position": [0, 0, 12]} stays on one
+//   line, while an object holding objects that hold more opens up); otherwise one member per
+//   line. The indent is not counted so that a binding reads the same at any depth;
 // - numbers and strings are kept exactly as written (no re-rounding, no re-escaping);
 // - comments are kept: a comment on its own line stays on its own line before the member it
 //   precedes, a comment after a value on the same line stays at the end of that line, and a
 //   container holding a comment always opens up; the text of a comment is kept as written.
 // Wide (CJK) characters count as two columns.
-inline constexpr int kFormatWidth = 100;
+inline constexpr int kFormatWidth = 120;
 
 // `text` in the layout. Throws platform::SceneError naming `name` when it is not valid content JSON
 // (the same reader and checks the loader uses).

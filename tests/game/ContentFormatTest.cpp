@@ -52,18 +52,26 @@ const Layout kLayouts[] = {
     {"KeyOrderNumbersAndStringsKeptAsWritten", R"({"z": 1.50, "a": 1e3, "m": "caf\u00e9 \"x\"", "k": -0.0})",
      "{ \"z\": 1.50, \"a\": 1e3, \"m\": \"caf\\u00e9 \\\"x\\\"\", \"k\": -0.0 }\n"},
     {"ALineTooWideOpensUp",
-     R"({"tasks": ["Walk to the school gate", "Buy the books at the shop", "Find your classroom", "Sit!!"]})",
+     R"({"tasks": ["Walk to the school gate", "Buy the books at the shop", "Find your classroom", "Sit down, wait for the bell"]})",
      "{\n"
      "  \"tasks\": [\"Walk to the school gate\", \"Buy the books at the shop\", \"Find your classroom\", "
-     "\"Sit!!\"]\n"
+     "\"Sit down, wait for the bell\"]\n"
      "}\n"},
+    {"TheIndentIsNotCounted",
+     R"({"x": {"y": {"z": [)"
+     "\"" +
+         std::string(50, 'a') + "\", \"" + std::string(55, 'b') +
+         "\""
+         R"(]}}})",
+     "{\n  \"x\": {\n    \"y\": {\n      \"z\": [\"" + std::string(50, 'a') + "\", \"" +
+         std::string(55, 'b') + "\"]\n    }\n  }\n}\n"},
     {"WideCharactersCountTwice",
-     // 40 wide characters are 80 columns: with the key and brackets the line passes 100.
-     "{\"tasks\": [\"走到学校大门走到学校大门走到学校大门走到\", "
-     "\"去书店买课本去书店买课本去书店买课本去书\"]}",
+     // 50 wide characters are 100 columns: with the key and brackets the object passes 120.
+     "{\"tasks\": [\"走到学校大门走到学校大门走到学校大门走到学校大门走\", "
+     "\"去书店买课本去书店买课本去书店买课本去书店买课本去\"]}",
      "{\n"
-     "  \"tasks\": [\"走到学校大门走到学校大门走到学校大门走到\", "
-     "\"去书店买课本去书店买课本去书店买课本去书\"]\n"
+     "  \"tasks\": [\"走到学校大门走到学校大门走到学校大门走到学校大门走\", "
+     "\"去书店买课本去书店买课本去书店买课本去书店买课本去\"]\n"
      "}\n"},
     {"CommentsKeptOnTheirLinesAndTheirContainerOpensUp",
      "// A door.\n"
