@@ -137,7 +137,7 @@ Color ReadColor(const ReadContext& ctx, const Json& v) {
 
 int ReadEnum(const ReadContext& ctx, const FieldType& t, const Json& v) {
     if (v.is_string()) {
-        const std::string& name = v.get_ref<const std::string&>();
+        const auto& name = v.get_ref<const std::string&>();
         std::string known;
         for (const auto& [n, value] : t.enumValues) {
             if (n == name) return value;
