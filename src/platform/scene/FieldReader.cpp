@@ -340,7 +340,8 @@ EventBinding ReadBinding(const ReadContext& outer, const Json& written) {
 
 bool NamesObjects(const FieldType& t);
 
-// Records are described once and live for the program, so the answer is kept per record.
+// Records are described once and live for the program, so the answer is kept per record: a fact
+// about a C++ type, the same for every engine, so it is process-wide like the type registry.
 bool RecordNamesObjects(const RecordInfo& record) {
     static std::unordered_map<const RecordInfo*, bool> known;
     if (const auto it = known.find(&record); it != known.end()) return it->second;
