@@ -1,6 +1,8 @@
 #include "Walkthrough.h"
 
+#include <cstdint>
 #include <fstream>
+#include <limits>
 #include <nlohmann/json.hpp>
 #include <stdexcept>
 
@@ -11,6 +13,21 @@ using Json = nlohmann::json;
 
 [[noreturn]] void Fail(const std::string& where, const std::string& what) {
     throw std::runtime_error(where + ": " + what);
+}
+
+// A whole number that fits an int. get<int>() would truncate a fraction and is undefined for a number
+// past int's range.
+int WholeNumber(const Json& v, const std::string& where) {
+    constexpr int kMin = std::numeric_limits<int>::min();
+    constexpr int kMax = std::numeric_limits<int>::max();
+    bool fits = false;
+    if (v.is_number_unsigned()) {
+        fits = v.get<std::uint64_t>() <= static_cast<std::uint64_t>(kMax);
+    } else if (v.is_number_integer()) {
+        fits = v.get<std::int64_t>() >= kMin && v.get<std::int64_t>() <= kMax;
+    }
+    if (!fits) Fail(where, "takes a whole number, got " + v.dump());
+    return v.get<int>();
 }
 
 WalkStep ParseStep(const Json& j, const std::string& where) {
@@ -78,14 +95,14 @@ Walkthrough Walkthrough::Load(const std::filesystem::path& file) {
     Json j;
     try {
         j = Json::parse(in);
-    } catch (const Json::parse_error& e) {
+    } catch (const Json::exception& e) {  // malformed text, and numbers too large for a double
         throw std::runtime_error(file.string() + ": " + e.what());
     }
     const std::string name = file.filename().string();
     Walkthrough w;
     try {
-        w.mode = j.at("mode").get<int>();
-        w.level = j.at("level").get<int>();
+        w.mode = WholeNumber(j.at("mode"), name + ":/mode");
+        w.level = WholeNumber(j.at("level"), name + ":/level");
         const Json& paths = j.at("paths");
         for (std::size_t p = 0; p < paths.size(); ++p) {
             const std::string where = name + ":/paths/" + std::to_string(p);

@@ -188,3 +188,34 @@ TEST(Runner, WalkthroughFaultsNameTheFileAndStep) {
 }
 
 }  // namespace
+
+// Numbers a walkthrough cannot use as a mode or level: each is a runtime_error naming the file, not
+// a library exception, a truncated value or a value wrapped into range.
+TEST(Runner, WalkthroughNumbersOutOfRangeNameTheFile) {
+    const struct {
+        const char* mode;
+        const char* wanted;  // in the message
+    } cases[] = {
+        {"1e999", "number overflow"},  // past a double: thrown while parsing
+        {"1e300", "/mode"},
+        {"2.5", "/mode"},
+        {"2147483648", "/mode"},
+        {"-2147483649", "/mode"},
+        {"18446744073709551615", "/mode"},
+        {"\"0\"", "/mode"},
+    };
+    TempFolder dir;
+    const fs::path file = dir.path() / "mode0_level1.json";
+    for (const auto& c : cases) {
+        std::ofstream(file) << R"({"mode":)" << c.mode
+                            << R"(,"level":0,"paths":[{"name":"p","expect":"complete","steps":[]}]})";
+        try {
+            const Walkthrough w = Walkthrough::Load(file);
+            ADD_FAILURE() << c.mode << " read as mode " << w.mode;
+        } catch (const std::runtime_error& e) {
+            const std::string message = e.what();
+            EXPECT_NE(message.find("mode0_level1.json"), std::string::npos) << c.mode << ": " << message;
+            EXPECT_NE(message.find(c.wanted), std::string::npos) << c.mode << ": " << message;
+        }
+    }
+}
