@@ -9,33 +9,44 @@
 namespace fuzz {
 namespace {
 
-struct Copy {
-    std::filesystem::path root;
-    Copy() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "campus-fuzz-XXXXXX").string();
+// A fresh folder under `parent`, removed with everything in it when the process ends normally.
+struct TempFolder {
+    std::filesystem::path path;
+    explicit TempFolder(const std::filesystem::path& parent) {
+        std::string pattern = (parent / "campus-fuzz-XXXXXX").string();
         if (!mkdtemp(pattern.data())) {
             std::perror("fuzz: cannot make a temporary folder");
             std::abort();
         }
-        root = std::filesystem::path(pattern) / "content";
-        std::filesystem::copy(CAMPUS_CONTENT_DIR, root, std::filesystem::copy_options::recursive);
+        path = pattern;
     }
-    ~Copy() {
+    ~TempFolder() {
         std::error_code ignored;
-        std::filesystem::remove_all(root.parent_path(), ignored);
+        std::filesystem::remove_all(path, ignored);
     }
 };
+
+const std::filesystem::path& Scratch() {
+    const char* chosen = std::getenv("CAMPUS_FUZZ_SCRATCH");
+    static const TempFolder scratch(chosen && *chosen ? std::filesystem::path(chosen)
+                                                      : std::filesystem::temp_directory_path());
+    return scratch.path;
+}
 
 }  // namespace
 
 const std::filesystem::path& ContentCopy() {
-    static const Copy copy;
-    return copy.root;
+    static const std::filesystem::path root = [] {
+        static const TempFolder folder(std::filesystem::temp_directory_path());
+        std::filesystem::copy(CAMPUS_CONTENT_DIR, folder.path / "content",
+                              std::filesystem::copy_options::recursive);
+        return folder.path / "content";
+    }();
+    return root;
 }
 
-std::filesystem::path WriteInput(const std::filesystem::path& relativePath, const std::uint8_t* data,
-                                 std::size_t size) {
-    std::filesystem::path file = ContentCopy() / relativePath;
+std::filesystem::path WriteInput(std::string_view fileName, const std::uint8_t* data, std::size_t size) {
+    const std::filesystem::path file = Scratch() / fileName;
     std::ofstream out(file, std::ios::binary | std::ios::trunc);
     out.write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
     out.close();

@@ -8,7 +8,7 @@
 #include "Walkthrough.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    const auto file = fuzz::WriteInput("walkthroughs/fuzz.json", data, size);
+    const auto file = fuzz::WriteInput("mode0_level1.json", data, size);
     try {
         const campus::Walkthrough walkthrough = campus::Walkthrough::Load(file);
     } catch (const std::runtime_error&) {

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Runs every fuzz harness of a fuzz build for a bounded time each, on the seeds in tests/fuzz/corpus.
 # Fails on any crash, sanitizer report, uncaught exception, hang (-timeout), leak or memory blow-up.
-#   tests/fuzz/run.sh [build folder] [seconds per harness]
+#   tests/fuzz/run.sh [build folder] [seconds per harness] [harness names, default all]
 # New inputs the fuzzer finds go to <build>/fuzz-corpus/<name> (the seeds stay as committed);
 # a failing input is saved as <build>/fuzz-artifacts/<name>-crash-... and replays with
 #   <build>/tests/fuzz/fuzz_<name> <that file>
@@ -9,9 +9,17 @@ set -uo pipefail
 here="$(cd "$(dirname "$0")" && pwd)"
 build="$(realpath "${1:-build-fuzz}")"
 seconds="${2:-60}"
+shift $(($# < 2 ? $# : 2))
+names=("$@")
+[ ${#names[@]} -eq 0 ] && names=(scene walkthrough buildlist)
 
-# The harnesses write each input to a file; a memory-backed folder keeps that from being the cost.
-if [ -z "${TMPDIR:-}" ] && [ -d /dev/shm ] && [ -w /dev/shm ]; then export TMPDIR=/dev/shm; fi
+# The content copy sits on disk in the build folder, where directories and files behave as on a
+# player's machine; the inputs the harnesses write go to a memory-backed folder when there is one.
+mkdir -p "$build/fuzz-tmp"
+export TMPDIR="$build/fuzz-tmp"
+if [ -z "${CAMPUS_FUZZ_SCRATCH:-}" ] && [ -d /dev/shm ] && [ -w /dev/shm ]; then
+    export CAMPUS_FUZZ_SCRATCH=/dev/shm
+fi
 for s in llvm-symbolizer-16 llvm-symbolizer; do
     if command -v "$s" >/dev/null; then export ASAN_SYMBOLIZER_PATH="$(command -v "$s")"; break; fi
 done
@@ -20,7 +28,7 @@ export UBSAN_OPTIONS="${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}"
 
 failed=()
 summary=()
-for name in scene walkthrough buildlist; do
+for name in "${names[@]}"; do
     exe="$build/tests/fuzz/fuzz_$name"
     if [ ! -x "$exe" ]; then
         echo "fuzz: no harness $exe (build the fuzz preset first)" >&2

@@ -1,7 +1,13 @@
 #include "scene/JsonDocument.h"
 
-#include <fstream>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstddef>
 #include <nlohmann/json.hpp>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -140,11 +146,28 @@ const JsonNode* JsonDocument::Root() const {
 }
 
 JsonDocument JsonDocument::ReadFile(const std::filesystem::path& fullPath, const std::string& name) {
-    std::ifstream in(fullPath, std::ios::binary | std::ios::ate);
-    const std::streamoff size = in ? static_cast<std::streamoff>(in.tellg()) : -1;
-    std::string text(size > 0 ? static_cast<std::size_t>(size) : 0, '\0');
-    if (size < 0 || !in.seekg(0) || !in.read(text.data(), size)) {
-        throw SceneError(name + ": cannot read the file (" + fullPath.string() + ")");
+    const auto fault = [&](std::string_view what) {
+        return SceneError(name + ": " + std::string(what) + " (" + fullPath.string() + ")");
+    };
+    // Opened without blocking and checked through the open descriptor, so a FIFO, a directory or a
+    // device named as content is refused instead of blocking forever or being read as a huge file.
+    const int fd = ::open(fullPath.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) throw fault("cannot read the file");
+    const struct Closer {
+        int fd;
+        ~Closer() { ::close(fd); }
+    } closer{fd};
+    struct stat info {};
+    if (::fstat(fd, &info) != 0) throw fault("cannot read the file");
+    if (!S_ISREG(info.st_mode)) throw fault("not a regular file");
+    if (info.st_size > kMaxFileBytes) throw fault("larger than " + std::to_string(kMaxFileBytes) + " bytes");
+    std::string text(static_cast<std::size_t>(info.st_size), '\0');
+    std::size_t got = 0;
+    while (got < text.size()) {
+        const ssize_t n = ::read(fd, text.data() + got, text.size() - got);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) throw fault("cannot read the file");
+        got += static_cast<std::size_t>(n);
     }
     return Parse(text, name);
 }

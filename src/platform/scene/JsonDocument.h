@@ -19,9 +19,11 @@ class JsonDocument {
   public:
     // Deeper documents are refused before parsing, so no reader recursion can run away.
     static constexpr int kMaxDepth = 64;
+    // Content files are a few kilobytes; anything this large is refused before it is read.
+    static constexpr long kMaxFileBytes = 16L << 20;
 
-    // Both throw SceneError naming `name`: an unreadable file, malformed JSON (with the byte offset)
-    // or nesting deeper than kMaxDepth.
+    // Both throw SceneError naming `name`: an unreadable file, one that is not a regular file or is
+    // larger than kMaxFileBytes, malformed JSON (with the byte offset) or nesting deeper than kMaxDepth.
     static JsonDocument ReadFile(const std::filesystem::path& fullPath, const std::string& name);
     static JsonDocument Parse(std::string_view text, const std::string& name);
 

@@ -3,7 +3,6 @@
 #include <deque>
 #include <filesystem>
 #include <nlohmann/json.hpp>
-#include <ranges>
 #include <unordered_map>
 
 #include "reflect/Reflection.h"
@@ -251,7 +250,8 @@ const Prefab& Builder::LoadPrefab(const Json& pathValue, const Json& instance, c
     }
     if (cycle) {
         std::string text;
-        for (const std::string& name : std::views::reverse(chain)) text += name + " -> ";
+        // Reverse iterators, not std::views::reverse: clang 14 rejects that view with libstdc++ 12.
+        for (auto name = chain.rbegin(); name != chain.rend(); ++name) text += *name + " -> ";
         Fail(file, N(pathValue), "prefab cycle: " + text + key);
     }
 
