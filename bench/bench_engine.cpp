@@ -429,7 +429,7 @@ struct Receiver : Component {
         speed = v;
         ++calls;
     }
-    static void Describe(platform::TypeBuilder<Receiver>& t) { t.Method("SetSpeed", &Receiver::SetSpeed); }
+    static void Describe(platform::TypeBuilder<Receiver>& t) { t.Method<&Receiver::SetSpeed>("SetSpeed"); }
 };
 struct Caller : Component {
     platform::Event<> onUse;
@@ -437,7 +437,7 @@ struct Caller : Component {
     static void Describe(platform::TypeBuilder<Caller>& t) { t.Field("onUse", &Caller::onUse); }
 };
 
-constexpr int kCallers = 2000;
+constexpr int kCallers = 256;
 
 void BM_AuthoredBindings_vs_DirectFunctions(benchmark::State& state) {
     static const bool registered = [] {
@@ -448,37 +448,51 @@ void BM_AuthoredBindings_vs_DirectFunctions(benchmark::State& state) {
     }();
     (void)registered;
     const int perEvent = static_cast<int>(state.range(0));
+    const bool rehome = state.range(1) != 0;
     // Callers and receivers interleaved in one scene, as a level's objects are.
     std::string json = R"({"objects": [)";
     for (int i = 0; i < kCallers; ++i) {
-        json += R"({"name": "C)" + std::to_string(i) + R"(", "components": [{"type": "BenchCaller", "onUse": [)";
+        json +=
+            R"({"name": "C)" + std::to_string(i) + R"(", "components": [{"type": "BenchCaller", "onUse": [)";
         for (int k = 0; k < perEvent; ++k) {
-            json += std::string(k ? "," : "") + R"({"target": "R)" + std::to_string(i) + "_" + std::to_string(k) +
+            json += std::string(k ? "," : "") + R"({"target": "R)" + std::to_string(i) + "_" +
+                    std::to_string(k) +
                     R"(", "component": "BenchReceiver", "method": "SetSpeed", "arg": 0.5})";
         }
         json += "]}]},";
         for (int k = 0; k < perEvent; ++k) {
-            json += std::string(k ? "," : "") + R"({"name": "R)" + std::to_string(i) + "_" + std::to_string(k) +
-                    R"(", "components": [{"type": "BenchReceiver"}]})";
+            json += std::string(k ? "," : "") + R"({"name": "R)" + std::to_string(i) + "_" +
+                    std::to_string(k) + R"(", "components": [{"type": "BenchReceiver"}]})";
         }
         json += i + 1 < kCallers ? "," : "";
     }
     json += "]}";
     Engine engine;
-    for (auto& root : platform::SceneLoader::LoadString(json, "bench/bindings.json")) engine.AddRoot(std::move(root));
+    for (auto& root : platform::SceneLoader::LoadString(json, "bench/bindings.json"))
+        engine.AddRoot(std::move(root));
 
+    // Roots in file order: each caller, then its receivers.
     std::vector<Caller*> callers;
     std::vector<Receiver*> receivers;
-    for (int i = 0; i < kCallers; ++i) {
-        Caller* c = engine.Find("C" + std::to_string(i))->GetComponent<Caller>();
-        for (int k = 0; k < perEvent; ++k) {
-            Receiver* r = engine.Find("R" + std::to_string(i) + "_" + std::to_string(k))->GetComponent<Receiver>();
+    const auto& roots = engine.Roots();
+    for (std::size_t at = 0; at < roots.size(); at += static_cast<std::size_t>(perEvent) + 1) {
+        Caller* c = roots[at]->GetComponent<Caller>();
+        // The loader's binding lists lie wherever its allocations fell among the parse's; the peer's
+        // lists are made here in one tight loop. With `rehome`, each event's list is copied here too,
+        // just before the peer's, so both have the same heap layout and only the calls differ.
+        if (rehome) {
+            std::vector<platform::EventBinding> copy = c->onUse.Bindings();
+            c->onUse.Bindings() = std::move(copy);
+        }
+        c->direct.reserve(static_cast<std::size_t>(perEvent));
+        for (int k = 1; k <= perEvent; ++k) {
+            Receiver* r = roots[at + static_cast<std::size_t>(k)]->GetComponent<Receiver>();
             c->direct.emplace_back([r] { r->SetSpeed(0.5f); });
             receivers.push_back(r);
         }
         callers.push_back(c);
     }
-    constexpr int kReps = 20;
+    constexpr int kReps = 100;
     Compare(
         state, kReps,
         [&] {
@@ -498,7 +512,11 @@ void BM_AuthoredBindings_vs_DirectFunctions(benchmark::State& state) {
         }
     }
 }
-BENCHMARK(BM_AuthoredBindings_vs_DirectFunctions)->Arg(1)->Arg(4)->UseManualTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_AuthoredBindings_vs_DirectFunctions)
+    ->ArgsProduct({{1, 4}, {0, 1}})
+    ->ArgNames({"perEvent", "rehome"})
+    ->UseManualTime()
+    ->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

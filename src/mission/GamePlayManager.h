@@ -5,7 +5,7 @@
 #include "core/Component.h"
 #include "core/Routine.h"
 #include "mission/MissionObjectives.h"
-#include "reflect/Reflection.h"
+#include "reflect/Authored.h"
 
 namespace platform {
 class FollowCamera;

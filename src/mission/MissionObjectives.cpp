@@ -1,5 +1,7 @@
 #include "mission/MissionObjectives.h"
 
+#include "reflect/Reflection.h"
+
 namespace game {
 
 const std::vector<std::string>& MissionObjectives::LevelStatements(int mode) const {

@@ -2,7 +2,7 @@
 #include <string>
 #include <vector>
 
-#include "reflect/Reflection.h"
+#include "reflect/Authored.h"
 
 namespace game {
 

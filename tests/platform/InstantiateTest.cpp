@@ -51,8 +51,8 @@ struct CopyLink : Component {
         t.Field("list", &CopyLink::list);
         t.Field("links", &CopyLink::links);
         t.Field("onUse", &CopyLink::onUse);
-        t.Method("Bump", &CopyLink::Bump);
-        t.Method("Take", &CopyLink::Take);
+        t.Method<&CopyLink::Bump>("Bump");
+        t.Method<&CopyLink::Take>("Take");
     }
 };
 

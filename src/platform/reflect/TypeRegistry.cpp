@@ -1,6 +1,9 @@
 #include <cxxabi.h>
 
+#include <cassert>
 #include <cstdlib>
+#include <utility>
+#include <variant>
 
 #include "reflect/Reflection.h"
 
@@ -54,6 +57,18 @@ std::string ComponentTypeNameOf(std::type_index type) {
     std::string out = status == 0 && demangled ? demangled : type.name();
     std::free(demangled);
     return out;
+}
+
+namespace {
+void SetActiveThunk(const EventBinding& b) {
+    static_cast<SceneObject*>(b.self)->SetActive(b.value.b);
+}
+}  // namespace
+
+EventBinding MakeBinding(BindingSource source) {
+    if (source.method) return EventBinding(source.method->invoke, std::move(source));
+    assert(std::holds_alternative<bool>(source.argument) && "a SetActive binding takes a bool");
+    return EventBinding(&SetActiveThunk, std::move(source));
 }
 
 void SendMessage(SceneObject& object, std::string_view name, float value) {

@@ -144,10 +144,6 @@ Component* ReadComponentRef(const ReadContext& ctx, const Json& v, bool (*accept
     return c;
 }
 
-void InvokeSetActive(const EventBinding& b) {
-    b.target->SetActive(std::get<bool>(b.argument));
-}
-
 const char* ArgKindName(ArgKind k) {
     switch (k) {
         case ArgKind::None:
@@ -236,7 +232,7 @@ EventBinding ReadBinding(const ReadContext& ctx, const Json& b) {
     }
     if (!target) Fail(ctx.file, N(b), "a binding needs a \"target\"");
     if (!method) Fail(ctx.file, N(b), "a binding needs a \"method\"");
-    EventBinding out;
+    BindingSource out;
     out.target = ReadObjectRef(ctx, *target);
     if (!out.target) Fail(ctx.file, N(*target), "a binding needs a target object, not null");
     out.methodName = ReadString(ctx, *method);
@@ -249,8 +245,7 @@ EventBinding ReadBinding(const ReadContext& ctx, const Json& b) {
         }
         if (!arg) Fail(ctx.file, N(b), "SetActive takes true or false; no \"arg\" given");
         out.argument.emplace<bool>(ReadBool(ctx, *arg));
-        out.invoke = &InvokeSetActive;
-        return out;
+        return MakeBinding(std::move(out));
     }
     const std::string& typeName = ReadString(ctx, *component);
     const TypeInfo* type = TypeRegistry::Instance().Find(typeName);
@@ -268,9 +263,8 @@ EventBinding ReadBinding(const ReadContext& ctx, const Json& b) {
     const MethodInfo* m = type->FindMethod(out.methodName);
     if (!m) Fail(ctx.file, N(*method), typeName + " has no bindable method \"" + out.methodName + "\"");
     out.method = m;
-    out.invoke = m->invoke;
     ReadArgument(ctx, *m, typeName, arg, b, out.argument);
-    return out;
+    return MakeBinding(std::move(out));
 }
 
 bool NamesObjects(const FieldType& t);
