@@ -1,4 +1,8 @@
 #pragma once
+// Engine-internal: part of the scene and asset readers; game code never includes it.
+#if !defined(CAMPUS_PLATFORM_INTERNAL)
+#error "scene/JsonDocument.h is internal to the engine; use scene/SceneLoader.h"
+#endif
 // Parsed JSON for the scene and asset readers. nlohmann's types stay inside the .cpp files that read
 // values; between them a value travels as an opaque `const JsonNode*`.
 #include <filesystem>
