@@ -126,14 +126,10 @@ class Event {
             return;
         }
         // Bindings only: nothing to guard, so nothing is written. A binding may invoke the event
-        // again, or clear it (RemoveAllListeners), which ends the loop; nothing else changes the
-        // list after load.
-        const EventBinding* b = bindings_.data();
-        for (const EventBinding* const end = b + bindings_.size(); b != end; ++b) {
+        // again, or clear it (RemoveAllListeners, which keeps the storage); the end is read afresh
+        // after each call, so a clearing ends the loop. Nothing else changes the list after load.
+        for (const EventBinding* b = bindings_.data(); b < std::to_address(bindings_.end()); ++b)
             b->invoke(*b);
-            if (bindings_.empty()) [[unlikely]]
-                break;
-        }
     }
 
     ListenerId AddListener(std::function<void(Args...)> fn) {
