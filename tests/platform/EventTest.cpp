@@ -20,7 +20,7 @@ void RecordBinding(const EventBinding& b) {
 EventBinding Binding(std::string name) {
     platform::BindingSource source;
     source.methodName = std::move(name);
-    return EventBinding(&RecordBinding, std::move(source));
+    return {&RecordBinding, std::move(source)};
 }
 
 class EventTest : public ::testing::Test {

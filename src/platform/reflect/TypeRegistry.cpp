@@ -66,9 +66,13 @@ void SetActiveThunk(const EventBinding& b) {
 }  // namespace
 
 EventBinding MakeBinding(BindingSource source) {
-    if (source.method) return EventBinding(source.method->invoke, std::move(source));
-    assert(std::holds_alternative<bool>(source.argument) && "a SetActive binding takes a bool");
-    return EventBinding(&SetActiveThunk, std::move(source));
+    EventBinding::Thunk thunk = &SetActiveThunk;
+    if (source.method) {
+        thunk = source.method->invoke;
+    } else {
+        assert(std::holds_alternative<bool>(source.argument) && "a SetActive binding takes a bool");
+    }
+    return {thunk, std::move(source)};
 }
 
 void SendMessage(SceneObject& object, std::string_view name, float value) {
