@@ -25,7 +25,7 @@ using BoundArgument =
 
 // The argument as the call reads it: a plain copy with no tag, since each thunk knows the one type
 // its method takes. A string or a 3-vector stays in the binding's source (BindingSource::argument),
-// which keeps the hot part of a binding at 32 bytes, two to a cache line.
+// which keeps a binding at 32 bytes, two to a cache line.
 union BoundValue {
     bool b;
     int i;
@@ -97,7 +97,7 @@ struct EventBinding {
             source->argument);
     }
 };
-static_assert(sizeof(EventBinding) <= 32, "a binding's hot part shares a cache line with one other");
+static_assert(sizeof(EventBinding) <= 32, "bindings fit two to a cache line");
 
 // An authored event: the bindings from scene data are called in order, then the listeners added in
 // code. A listener may add or remove listeners while the event runs: removals take effect at once,
