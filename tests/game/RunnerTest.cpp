@@ -378,8 +378,9 @@ TEST(Runner, WalkthroughNumbersOutOfRangeNameTheFile) {
         {"\"2\"", "/wait"},
     };
     for (const auto& c : cases) {
-        const std::string text = std::string(R"({"paths":[{"name":"p","expect":"complete","steps":[{"wait":)") +
-                                 c.seconds + "}]}]}";
+        const std::string text =
+            std::string(R"({"paths":[{"name":"p","expect":"complete","steps":[{"wait":)") + c.seconds +
+            "}]}]}";
         try {
             Walkthrough::Parse(text, "walk.json");
             ADD_FAILURE() << c.seconds << " was accepted";

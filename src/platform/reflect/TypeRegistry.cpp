@@ -1,6 +1,9 @@
 #include <cxxabi.h>
 
+#include <cassert>
 #include <cstdlib>
+#include <utility>
+#include <variant>
 
 #include "reflect/Reflection.h"
 
@@ -54,6 +57,22 @@ std::string ComponentTypeNameOf(std::type_index type) {
     std::string out = status == 0 && demangled ? demangled : type.name();
     std::free(demangled);
     return out;
+}
+
+namespace {
+void SetActiveThunk(const EventBinding& b) {
+    static_cast<SceneObject*>(b.self)->SetActive(b.value.b);
+}
+}  // namespace
+
+EventBinding MakeBinding(BindingSource source) {
+    EventBinding::Thunk thunk = &SetActiveThunk;
+    if (source.method) {
+        thunk = source.method->invoke;
+    } else {
+        assert(std::holds_alternative<bool>(source.argument) && "a SetActive binding takes a bool");
+    }
+    return {thunk, std::move(source)};
 }
 
 void SendMessage(SceneObject& object, std::string_view name, float value) {
