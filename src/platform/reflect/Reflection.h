@@ -349,7 +349,8 @@ class TypeBuilder {
     TypeInfo* type_;
 };
 
-// A record type's description, built once from its Describe.
+// A record type's description, built once from its Describe (a fact about the type, shared by every
+// engine, hence the function-local static).
 template <class T>
 const RecordInfo& RecordOf() {
     static const RecordInfo info = [] {

@@ -22,6 +22,8 @@ const MethodInfo* TypeInfo::FindMethod(std::string_view n) const {
 }
 
 TypeRegistry& TypeRegistry::Instance() {
+    // Process-wide: it describes the program's C++ types, filled once at start-up and the same for
+    // every engine; no world state lives here.
     static TypeRegistry registry;
     return registry;
 }
