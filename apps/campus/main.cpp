@@ -7,7 +7,9 @@
 #include <string>
 
 #include "Content.h"
+#include "ContentFormat.h"
 #include "Runner.h"
+#include "SchemaWriter.h"
 
 namespace {
 
@@ -70,6 +72,19 @@ int main(int argc, char** argv) {
     auto* checkCmd = app.add_subcommand(
         "check", "load every scene, level, asset and walkthrough and resolve them, without playing");
 
+    campus::FmtOptions fmt;
+    auto* fmtCmd = app.add_subcommand("fmt", "rewrite content files in the one content layout");
+    fmtCmd->add_flag("--check", fmt.check, "only name the files not in the layout (exit status 1 if any)");
+    fmtCmd->add_option("paths", fmt.paths, "files or folders (default: the content folder)");
+
+    campus::SchemaOptions schema;
+    auto* schemaCmd =
+        app.add_subcommand("schema", "write the JSON Schema of every component type (content/schema.json)");
+    schemaCmd->add_flag("--check", schema.check,
+                        "only check that the file is current (exit status 1 if not)");
+    schemaCmd->add_option("file", schema.file,
+                          "the schema file (default: schema.json in the content folder)");
+
     try {
         app.parse(argc, argv);
     } catch (const CLI::ParseError& e) {
@@ -81,5 +96,7 @@ int main(int argc, char** argv) {
     if (*verifyCmd) return campus::RunVerify(verify);
     if (*prefsCmd) return campus::RunPrefs(prefsDir);
     if (*checkCmd) return campus::RunCheck();
+    if (*fmtCmd) return campus::RunFmt(fmt, campus::ContentDir());
+    if (*schemaCmd) return campus::RunSchema(schema, campus::ContentDir());
     return campus::kExitUsage;
 }

@@ -779,7 +779,7 @@ const BadFile kBadFiles[] = {
     {"BuildListTooBig",
      Reader::BuildList,
      "huge.json",
-     {"huge.json: cannot read", "the file is 2147483648 bytes", "at most 16777216 bytes"}},
+     {"huge.json: cannot read", "the file is 2147483648 bytes", "at most 67108864 bytes"}},
     {"BuildListIsAFifo", Reader::BuildList, "pipe.json", {"pipe.json: cannot read", "not a regular file"}},
 };
 

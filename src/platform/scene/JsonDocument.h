@@ -38,8 +38,9 @@ class JsonDocument {
     std::unique_ptr<Tree> tree_;
 };
 
-// Content files are small; a bigger one is a mistake, refused before any of it is read.
-inline constexpr long long kMaxFileBytes = 16ll << 20;
+// Content files are small (a generated scene of 50,000 objects with components is about 34 MB); a bigger
+// one is a mistake, refused before any of it is read.
+inline constexpr long long kMaxFileBytes = 64ll << 20;
 
 // The whole text of a content file. Only a regular file of at most kMaxFileBytes is read: a folder,
 // a FIFO or a device is refused at once with a SceneError naming `name` (never blocking on it).

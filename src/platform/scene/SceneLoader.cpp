@@ -4,7 +4,6 @@
 #include <deque>
 #include <filesystem>
 #include <nlohmann/json.hpp>
-#include <ranges>
 #include <unordered_map>
 
 #include "core/Engine.h"
@@ -318,7 +317,8 @@ const Prefab& Builder::LoadPrefab(const Json& pathValue, const Json& instance, c
     }
     if (cycle) {
         std::string text;
-        for (const std::string& name : std::views::reverse(chain)) text += name + " -> ";
+        // Reverse iterators rather than a reversed view: clang rejects that view over libstdc++ 12.
+        for (auto it = chain.rbegin(); it != chain.rend(); ++it) text += *it + " -> ";
         Fail(file, N(pathValue), "prefab cycle: " + text + key);
     }
 

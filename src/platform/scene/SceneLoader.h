@@ -12,16 +12,29 @@ namespace platform {
 // Reads scene files. A scene is a JSON object with one key, "objects": the root objects in order.
 // An object has "name", "active", "tag", "layer", "transform" {"position", "rotation" (Euler
 // degrees), "scale"}, "components" (each {"type": registered name, "enabled"?, fields...}) and
-// "children"; only the values that differ from the defaults need to be written.
+// "children"; only the values that differ from the defaults need to be written. Content files may
+// carry "//" and "/* */" comments.
 //
 // An object with "prefab" is an instance of a prefab file: a file of the same shape whose
 // "objects" holds exactly one root. The instance may set "name", "active", "tag", "layer" and
-// "transform" of that root, and "overrides": relative paths inside the prefab ("." for its root)
-// to {"active", "components": {TypeName: {fields...}}}. A prefab may contain instances of others,
-// but never itself.
+// "transform" of that root, "overrides": paths inside the prefab ("." for its root) to
+// {"active", "components": {TypeName: {fields...}}}, and "params": values for the prefab's
+// parameters. A prefab may contain instances of others (its root may be one), but never itself.
 //
-// References are paths from the scene root; inside a prefab file a path starting with "./" is
-// from the prefab's root. Prefab and asset paths are under the content root (AssetCache).
+// Parameters: inside a prefab, a string value "$name" stands for the instance's "params" value
+// of that name, or else the default in the prefab's own top-level "params" {"name": default}. It
+// may stand anywhere a value goes (a position, a path, a binding, a whole event list), and the
+// value is read where the instance wrote it: a path it gives starts where the instance is. "$$"
+// starts a plain string that begins with '$'. A parameter the prefab does not use, or a use the
+// instance gives no value for, is an error naming both places.
+//     prefabs/trigger.json: {"objects": [{"name": "Trigger", "transform": {"position": "$at"},
+//                            "components": [... {"target": "$next", "method": "SetActive", "arg": true}]}]}
+//     a level:              {"prefab": "prefabs/trigger.json", "params": {"at": [1, 0, 5], "next": "./Step2"}}
+//
+// References are paths in the one grammar of WalkObjectPath ("HUD/Panel", "../Step2"): from the
+// scene root, or, inside a prefab file, from the prefab's root when the first step is "." or
+// "..". Prefab and asset paths are under the content root (AssetCache); only regular files of
+// bounded size are read.
 //
 // Everything is read and every reference resolved before anything enters the world: the result is
 // detached trees, fully built, whose components have run no hook yet. Any fault throws one
