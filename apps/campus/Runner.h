@@ -21,10 +21,12 @@ struct PlayOptions {
     double frameMs = 20;
     double maxSeconds = 900;
     std::string adOutcome = "earned";  // what a rewarded video does: earned, closed, none
+    std::optional<std::string> shots;  // folder for pictures of the run
 };
 
 struct VerifyOptions {
     std::optional<std::string> dataDir;
+    std::optional<std::string> shots;  // folder for pictures: one subfolder per run
     double frameMs = 20;
     double maxSeconds = 900;
 };

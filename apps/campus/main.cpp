@@ -54,6 +54,8 @@ int main(int argc, char** argv) {
         ->check(maxSeconds);
     playCmd->add_option("--ad-outcome", play.adOutcome, "what a rewarded video does: earned, closed or none")
         ->check(CLI::IsMember({"earned", "closed", "none"}));
+    playCmd->add_option("--shots", play.shots,
+                        "save a picture at every walkthrough step and at the end, with index.html, in DIR");
 
     campus::VerifyOptions verify;
     auto* verifyCmd = app.add_subcommand("verify", "play every authored level's walkthroughs and check them");
@@ -62,6 +64,7 @@ int main(int argc, char** argv) {
         ->check(dataDir);
     verifyCmd->add_option("--frame-ms", verify.frameMs, "frame time in milliseconds" + frameRange)
         ->check(frameMs);
+    verifyCmd->add_option("--shots", verify.shots, "save the pictures of every run, one folder each, in DIR");
     verifyCmd->add_option("--max-seconds", verify.maxSeconds, "game time each run may take" + secondsRange)
         ->check(maxSeconds);
 
