@@ -17,6 +17,7 @@
 #include "PlaySession.h"
 #include "StateHash.h"
 #include "Walkthrough.h"
+#include "Window.h"
 #include "store/SettingsStore.h"
 
 namespace campus {
@@ -242,6 +243,16 @@ int RunVerify(const VerifyOptions& options) {
     std::printf("%s\n", bad == 0 ? "verify: every authored level played as its walkthrough says"
                                  : "verify: some runs did not end as their walkthrough says");
     return bad == 0 ? 0 : 1;
+}
+
+int RunWindowCommand(const std::optional<std::string>& dataDir, const std::string& screenshot) {
+    try {
+        const DataFolder data = DataFolder::Resolve(dataDir);
+        return RunWindow({ContentDir(), data.path, screenshot});
+    } catch (const std::exception& e) {
+        std::cerr << "campus: " << e.what() << "\n";
+        return kExitUsage;
+    }
 }
 
 int RunPrefs(const std::optional<std::string>& dataDir) {

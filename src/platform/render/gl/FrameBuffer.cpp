@@ -30,11 +30,15 @@ void FrameBuffer::Bind() {
 }
 
 RgbaImage FrameBuffer::Read() const {
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, fbo_);
+    return ReadBoundFramebuffer(width_, height_);
+}
+
+RgbaImage ReadBoundFramebuffer(int width_, int height_) {
     RgbaImage out;
     out.width = width_;
     out.height = height_;
     out.pixels.resize(static_cast<std::size_t>(width_) * height_ * 4);
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, fbo_);
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
     glReadPixels(0, 0, width_, height_, GL_RGBA, GL_UNSIGNED_BYTE, out.pixels.data());
     // GL's rows go bottom to top.

@@ -22,4 +22,7 @@ class FrameBuffer {
     unsigned fbo_ = 0, color_ = 0, depth_ = 0;
 };
 
+// What the bound framebuffer (a window's back buffer) holds now, rows top to bottom.
+RgbaImage ReadBoundFramebuffer(int width, int height);
+
 }  // namespace platform
