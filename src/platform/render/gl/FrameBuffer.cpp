@@ -34,6 +34,10 @@ RgbaImage FrameBuffer::Read() const {
     return ReadBoundFramebuffer(width_, height_);
 }
 
+void FinishDrawing() {
+    glFinish();
+}
+
 RgbaImage ReadBoundFramebuffer(int width_, int height_) {
     RgbaImage out;
     out.width = width_;

@@ -24,5 +24,7 @@ class FrameBuffer {
 
 // What the bound framebuffer (a window's back buffer) holds now, rows top to bottom.
 RgbaImage ReadBoundFramebuffer(int width, int height);
+// Waits until the GL has drawn everything submitted (for timing whole frames).
+void FinishDrawing();
 
 }  // namespace platform
