@@ -12,8 +12,7 @@ Component::~Component() {
     if (Engine* e = Engine::CurrentOrNull()) {
         if (live_) e->Unregister(*this);
         if (routineHead_ != kNotListed) e->routines().StopAllOf(*this);
-        auto& pending = e->destroyComponents_;
-        if (!pending.empty()) pending.erase(std::remove(pending.begin(), pending.end(), this), pending.end());
+        if (destroyPending_) std::erase(e->destroyComponents_, this);
     }
 }
 

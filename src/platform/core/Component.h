@@ -78,6 +78,7 @@ class Component {
     bool live_ = false;
     bool started_ = false;
     bool destroyed_ = false;
+    bool destroyPending_ = false;  // waits in the engine's deferred-destroy list
     std::uint8_t hooks_ = 0;
     // Positions in the engine's hook lists (start, update, fixed, late); kNotListed when absent.
     static constexpr std::uint32_t kNotListed = 0xffffffffu;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cassert>
+#include <iterator>
 
 #include "core/Log.h"
 #include "store/SettingsStore.h"
@@ -46,6 +47,7 @@ SceneObject& Engine::CreateObject(std::string name) {
 SceneObject& Engine::AddRoot(std::unique_ptr<SceneObject> root) {
     SceneObject& r = *root;
     r.parent_ = nullptr;
+    r.transform_.MarkStale();
     roots_.push_back(std::move(root));
     r.SetInWorld(true);
     return r;
@@ -185,10 +187,9 @@ void Engine::Destroy(SceneObject& object) {
 }
 
 void Engine::Destroy(Component& component) {
-    if (component.destroyed_) return;
-    if (std::find(destroyComponents_.begin(), destroyComponents_.end(), &component) ==
-        destroyComponents_.end())
-        destroyComponents_.push_back(&component);
+    if (component.destroyed_ || component.destroyPending_) return;
+    component.destroyPending_ = true;
+    destroyComponents_.push_back(&component);
 }
 
 void Engine::RunOnDestroy(SceneObject& object) {
@@ -213,11 +214,13 @@ void Engine::Release(SceneObject& object) {
     if (SceneObject* parent = object.parent_) {
         owned = parent->DetachChild(object);
     } else {
+        // From the back: objects spawned while playing are the ones destroyed while playing, and
+        // the erase then moves only the few roots made after them.
         auto it =
-            std::find_if(roots_.begin(), roots_.end(), [&](const auto& p) { return p.get() == &object; });
-        if (it != roots_.end()) {
+            std::find_if(roots_.rbegin(), roots_.rend(), [&](const auto& p) { return p.get() == &object; });
+        if (it != roots_.rend()) {
             owned = std::move(*it);
-            roots_.erase(it);
+            roots_.erase(std::next(it).base());
         }
     }
     owned.reset();
@@ -227,14 +230,17 @@ void Engine::RunDestroys() {
     while (!destroyComponents_.empty()) {
         Component* c = destroyComponents_.back();
         destroyComponents_.pop_back();
+        c->destroyPending_ = false;
         if (c->destroyed_) continue;
         if (c->live_) c->LeaveLive();
         c->EndAllSequences();
         c->destroyed_ = true;
         if (c->awake_) c->OnDestroy();
+        // From the back: components destroyed together are taken last-requested first, so a set
+        // destroyed in order leaves from the end of the list and moves nothing.
         auto& list = c->owner_->components_;
-        auto it = std::find_if(list.begin(), list.end(), [&](const auto& p) { return p.get() == c; });
-        if (it != list.end()) list.erase(it);
+        auto it = std::find_if(list.rbegin(), list.rend(), [&](const auto& p) { return p.get() == c; });
+        if (it != list.rend()) list.erase(std::next(it).base());
     }
     while (!destroyObjects_.empty()) {
         SceneObject* o = destroyObjects_.back();
@@ -254,21 +260,45 @@ void Engine::RunDestroys() {
 
 void Engine::DestroyAllButSurvivors() {
     std::vector<SceneObject*> doomed;
+    doomed.reserve(roots_.size());
+    bool anyPending = false;
     for (auto& r : roots_) {
-        if (!r->survivesSceneLoad) doomed.push_back(r.get());
+        if (r->survivesSceneLoad) continue;
+        doomed.push_back(r.get());
+        anyPending |= r->destroyPending_;
+    }
+    // A doomed root waiting for its deferred destroy leaves that list now, in one pass.
+    if (anyPending) {
+        std::erase_if(destroyObjects_, [](const SceneObject* o) {
+            return !o->parent_ && o->inWorld_ && !o->survivesSceneLoad;
+        });
     }
     // In three passes over the whole scene, so no OnDisable or OnDestroy meets an object of the
     // scene that is already gone: everything off, then every OnDestroy, then the memory.
-    for (SceneObject* o : doomed) {
-        if (o->destroyPending_) {
-            destroyObjects_.erase(std::remove(destroyObjects_.begin(), destroyObjects_.end(), o),
-                                  destroyObjects_.end());
-        }
-        o->destroyPending_ = true;  // nothing switches it on again meanwhile
-    }
+    for (SceneObject* o : doomed) o->destroyPending_ = true;  // nothing switches it on again meanwhile
     for (SceneObject* o : doomed) o->RefreshActive();
     for (SceneObject* o : doomed) RunOnDestroy(*o);
-    for (SceneObject* o : doomed) Release(*o);
+
+    // The doomed roots lie in roots_ in the order they were collected, so one merge takes them all
+    // out and closes the gaps. One that a callback moved under another object is released from
+    // there; one it moved elsewhere among the roots is found by search.
+    std::vector<std::unique_ptr<SceneObject>> released;
+    released.reserve(doomed.size());
+    std::vector<SceneObject*> elsewhere;
+    std::size_t next = 0, kept = 0;
+    for (auto& root : roots_) {
+        while (next < doomed.size() && doomed[next]->parent_) elsewhere.push_back(doomed[next++]);
+        if (next < doomed.size() && root.get() == doomed[next]) {
+            released.push_back(std::move(root));
+            ++next;
+        } else {
+            roots_[kept++] = std::move(root);
+        }
+    }
+    roots_.resize(kept);
+    elsewhere.insert(elsewhere.end(), doomed.begin() + static_cast<std::ptrdiff_t>(next), doomed.end());
+    for (SceneObject* o : elsewhere) Release(*o);
+    for (auto& root : released) root.reset();  // in scene order, as they were made
 }
 
 void Engine::RequestSceneLoad(std::function<void()> load) {

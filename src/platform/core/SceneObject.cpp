@@ -74,6 +74,7 @@ SceneObject& SceneObject::CreateChild(std::string childName) {
 SceneObject& SceneObject::AddChild(std::unique_ptr<SceneObject> child) {
     SceneObject& c = *child;
     c.parent_ = this;
+    c.transform_.MarkStale();  // its world pose now follows this object
     children_.push_back(std::move(child));
     if (c.inWorld_ != inWorld_) {
         c.inWorld_ = inWorld_;
@@ -90,6 +91,7 @@ std::unique_ptr<SceneObject> SceneObject::DetachChild(SceneObject& child) {
     std::unique_ptr<SceneObject> out = std::move(*it);
     children_.erase(it);
     out->parent_ = nullptr;
+    out->transform_.MarkStale();
     return out;
 }
 
