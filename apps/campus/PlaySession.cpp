@@ -94,6 +94,7 @@ SessionResult PlaySession(const SessionConfig& config, std::ostream& out) {
         if (bot) bot->BeforeFrame(engine);
         engine.Tick(config.frameSeconds);
         watcher.Poll();
+        if (config.afterFrame) config.afterFrame();
         const double now = engine.clock().time;
         if (!platform::Scenes::LastError().empty()) {
             result.end = SessionResult::End::BadContent;

@@ -1,6 +1,7 @@
 #pragma once
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <ostream>
 #include <string>
@@ -21,6 +22,8 @@ struct SessionConfig {
     std::uint64_t seed = 1;
     // What every rewarded video does in this run.
     platform::RewardedVideoSimulator::Outcome adOutcome = platform::RewardedVideoSimulator::Outcome::Earned;
+    // Called after every frame and HUD poll (a benchmark measures what each frame costs).
+    std::function<void()> afterFrame;
 };
 
 struct SessionResult {

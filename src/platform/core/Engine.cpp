@@ -259,6 +259,8 @@ void Engine::RunDestroys() {
 }
 
 void Engine::DestroyAllButSurvivors() {
+    // A large scene does not fit in the caches, so every pass over its objects costs a trip to
+    // memory per object: the passes below are the fewest that keep the callback order.
     std::vector<SceneObject*> doomed;
     doomed.reserve(roots_.size());
     bool anyPending = false;
@@ -266,28 +268,30 @@ void Engine::DestroyAllButSurvivors() {
         if (r->survivesSceneLoad) continue;
         doomed.push_back(r.get());
         anyPending |= r->destroyPending_;
+        r->destroyPending_ = true;  // nothing switches it on again meanwhile
     }
-    // A doomed root waiting for its deferred destroy leaves that list now, in one pass.
+    // A doomed root that was waiting for its deferred destroy leaves that list now, in one pass.
     if (anyPending) {
         std::erase_if(destroyObjects_, [](const SceneObject* o) {
             return !o->parent_ && o->inWorld_ && !o->survivesSceneLoad;
         });
     }
-    // In three passes over the whole scene, so no OnDisable or OnDestroy meets an object of the
-    // scene that is already gone: everything off, then every OnDestroy, then the memory.
-    for (SceneObject* o : doomed) o->destroyPending_ = true;  // nothing switches it on again meanwhile
+    // Everything off, then every OnDestroy, then the memory: no OnDisable or OnDestroy meets an
+    // object of the scene that is already gone.
     for (SceneObject* o : doomed) o->RefreshActive();
     for (SceneObject* o : doomed) RunOnDestroy(*o);
 
-    // The doomed roots lie in roots_ in the order they were collected, so one merge takes them all
-    // out and closes the gaps. One that a callback moved under another object is released from
-    // there; one it moved elsewhere among the roots is found by search.
+    // The doomed roots lie in roots_ in the order they were collected, so one merge over the
+    // pointers takes them out and closes the gaps. One that a callback moved under another object
+    // is released from there; one moved elsewhere among the roots is found by search.
     std::vector<std::unique_ptr<SceneObject>> released;
     released.reserve(doomed.size());
     std::vector<SceneObject*> elsewhere;
     std::size_t next = 0, kept = 0;
     for (auto& root : roots_) {
-        while (next < doomed.size() && doomed[next]->parent_) elsewhere.push_back(doomed[next++]);
+        if (next < doomed.size() && root.get() != doomed[next]) {
+            while (next < doomed.size() && doomed[next]->parent_) elsewhere.push_back(doomed[next++]);
+        }
         if (next < doomed.size() && root.get() == doomed[next]) {
             released.push_back(std::move(root));
             ++next;
@@ -298,7 +302,9 @@ void Engine::DestroyAllButSurvivors() {
     roots_.resize(kept);
     elsewhere.insert(elsewhere.end(), doomed.begin() + static_cast<std::ptrdiff_t>(next), doomed.end());
     for (SceneObject* o : elsewhere) Release(*o);
-    for (auto& root : released) root.reset();  // in scene order, as they were made
+    // Last made first, as an object frees its own children and components; the allocator then
+    // mostly gives each block straight back to the top of the heap instead of sorting it into bins.
+    while (!released.empty()) released.pop_back();
 }
 
 void Engine::RequestSceneLoad(std::function<void()> load) {
