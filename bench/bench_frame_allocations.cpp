@@ -4,7 +4,9 @@
 // SQLite, C library calls.
 //
 // A steady frame is one in which nothing was printed (no log line, no HUD change, no bot step) and
-// no scene loaded. Goal: allocs_per_steady_frame = 0.
+// no scene loaded. Goal: allocs_per_steady_frame = 0. The filter cannot see every event that prints
+// nothing (a trigger entered, the save written at the level's end); steady_frames_that_allocate
+// says how many frames allocated at all, and CAMPUS_TRACE_ALLOCS shows what they were.
 //
 // Run: ./build/bench/bench_frame_allocations
 // With CAMPUS_TRACE_ALLOCS=1 the call stacks of the allocations in steady frames go to stderr
@@ -116,6 +118,7 @@ void BM_FreshmanLevel1FrameAllocations(benchmark::State& state) {
     const std::filesystem::path content = CAMPUS_CONTENT_DIR;
     const campus::Walkthrough w = campus::Walkthrough::Load(campus::Walkthrough::FileFor(content, 0, 0));
     std::uint64_t frames = 0, steadyFrames = 0, steadyAllocations = 0, allAllocations = 0, worst = 0;
+    std::uint64_t allocatingSteadyFrames = 0;
     for (auto _ : state) {
         campus::TempFolder dir;
         CountingBuffer buffer;
@@ -137,6 +140,7 @@ void BM_FreshmanLevel1FrameAllocations(benchmark::State& state) {
                 ++steadyFrames;
                 steadyAllocations += made;
                 worst = std::max(worst, made);
+                allocatingSteadyFrames += made > 0 ? 1 : 0;
                 if (trace && made > 0) {
                     std::fprintf(stderr, "steady frame %llu: %llu allocations\n",
                                  static_cast<unsigned long long>(frames),
@@ -167,6 +171,7 @@ void BM_FreshmanLevel1FrameAllocations(benchmark::State& state) {
     state.counters["steady_frames"] = static_cast<double>(steadyFrames);
     state.counters["allocs_per_steady_frame"] = per(steadyAllocations, steadyFrames);
     state.counters["most_in_a_steady_frame"] = static_cast<double>(worst);
+    state.counters["steady_frames_that_allocate"] = static_cast<double>(allocatingSteadyFrames);
     state.counters["allocs_per_frame_all"] = per(allAllocations, frames);
 }
 BENCHMARK(BM_FreshmanLevel1FrameAllocations)->Unit(benchmark::kMillisecond)->Iterations(2);

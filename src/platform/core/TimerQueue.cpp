@@ -16,7 +16,11 @@ constexpr std::size_t kLaneCompactAt = 1024;
 }  // namespace
 
 TimerQueue::TimerQueue() {
-    for (int i = 0; i < kLanes; ++i) inUse_[i] = i;
+    for (int i = 0; i < kLanes; ++i) {
+        inUse_[i] = i;
+        lanes_[i].items.reserve(32);  // the first waits of a new length do not grow the lane in a frame
+    }
+    heap_.reserve(64);
 }
 
 void TimerQueue::Push(const Timer& t, double seconds) {
