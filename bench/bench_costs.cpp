@@ -11,7 +11,9 @@
 
 #include <algorithm>
 #include <chrono>
+#include <coroutine>
 #include <cstring>
+#include <exception>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -203,31 +205,56 @@ Routine Loop(double seconds, int* counter) {
     }
 }
 
-// 10,000 sequences, each waiting its own length (all under a frame, so all are due every frame),
-// against 10,000 that all wait one length. ns_per_resume is the subject's frame over 10,000.
-void BM_ResumeDueSequencesOfManyLengths_vs_OneLength(benchmark::State& state) {
-    Engine many, one;
-    int manyCount = 0, oneCount = 0;
-    auto fill = [](Engine& engine, int* counter, bool distinct) {
-        std::vector<Host*> hosts;
-        for (int i = 0; i < 100; ++i) hosts.push_back(&engine.CreateObject("Host").AddComponent<Host>());
-        for (int i = 0; i < kDue; ++i) {
-            const double length = distinct ? kFrame * (0.5 + 0.5 * i / kDue) : kFrame;
-            hosts[static_cast<std::size_t>(i % 100)]->StartRoutine(Loop(length, counter));
-        }
+// The peer of a scheduled resume: a bare coroutine resumed through its handle.
+struct BareLoop {
+    struct promise_type {
+        BareLoop get_return_object() { return {std::coroutine_handle<promise_type>::from_promise(*this)}; }
+        std::suspend_always initial_suspend() noexcept { return {}; }
+        std::suspend_always final_suspend() noexcept { return {}; }
+        void return_void() noexcept {}
+        void unhandled_exception() noexcept { std::terminate(); }
     };
-    fill(many, &manyCount, true);
-    fill(one, &oneCount, false);
-    many.Tick(kFrame);
-    one.Tick(kFrame);
-    manyCount = 0;
-    Paired(
-        state, 1, [](bool) {}, [&](bool subject) { (subject ? many : one).Tick(kFrame); });
-    state.counters["ns_per_resume"] = state.counters["subject_ns"] / kDue;
-    if (manyCount != static_cast<int>(state.iterations()) * kDue)
-        state.SkipWithError("not every sequence resumed each frame");
+    std::coroutine_handle<promise_type> handle;
+};
+BareLoop BareCounter(int* counter) {
+    for (;;) {
+        ++*counter;
+        co_await std::suspend_always{};
+    }
 }
-BENCHMARK(BM_ResumeDueSequencesOfManyLengths_vs_OneLength)->UseManualTime()->Unit(benchmark::kMicrosecond);
+
+// 10,000 sequences, each waiting its own length (all under a frame, so every one is due every frame;
+// the queue cannot keep a lane per length), against resuming as many bare coroutines through their
+// handles. ns_per_resume is the subject's frame over 10,000. (One engine: sequences start on the
+// current one.)
+void BM_ResumeDueSequencesOfManyLengths_vs_BareResume(benchmark::State& state) {
+    Engine engine;
+    int counter = 0, bareCounter = 0;
+    std::vector<Host*> hosts;
+    for (int i = 0; i < 100; ++i) hosts.push_back(&engine.CreateObject("Host").AddComponent<Host>());
+    for (int i = 0; i < kDue; ++i) {
+        const double length = kFrame * (0.5 + 0.5 * i / kDue);
+        hosts[static_cast<std::size_t>(i % 100)]->StartRoutine(Loop(length, &counter));
+    }
+    std::vector<std::coroutine_handle<>> bare;
+    for (int i = 0; i < kDue; ++i) bare.push_back(BareCounter(&bareCounter).handle);
+    engine.Tick(kFrame);
+    counter = 0;
+    Paired(
+        state, kDue, [](bool) {},
+        [&](bool subject) {
+            if (subject) {
+                engine.Tick(kFrame);
+            } else {
+                for (auto h : bare) h.resume();
+            }
+        });
+    state.counters["ns_per_resume"] = state.counters["subject_ns"];
+    if (counter != static_cast<int>(state.iterations()) * kDue)
+        state.SkipWithError("not every sequence resumed each frame");
+    for (auto h : bare) h.destroy();
+}
+BENCHMARK(BM_ResumeDueSequencesOfManyLengths_vs_BareResume)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
 // ---- loading many roots -----------------------------------------------------------------------------
 struct LoadMover : Component {
