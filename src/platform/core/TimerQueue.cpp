@@ -16,6 +16,12 @@ bool Earlier(const Timer& a, const Timer& b) {
 
 TimerQueue::TimerQueue() {
     // Room up front, so the first waits of a session do not grow these inside a frame.
+    constexpr std::uint32_t kSpareRuns = 16;
+    runs_.resize(kSpareRuns);
+    for (std::uint32_t r = kSpareRuns; r-- > 0;) {
+        runs_[r].items.reserve(32);
+        freeRuns_.push_back(r);
+    }
     runs_.reserve(64);
     heap_.reserve(64);
     freeRuns_.reserve(64);
