@@ -260,9 +260,11 @@ void Engine::RunDestroys() {
 
 void Engine::DestroyAllButSurvivors() {
     // A large scene does not fit in the caches, so every pass over its objects costs a trip to
-    // memory per object: the passes below are the fewest that keep the callback order.
-    std::vector<SceneObject*> doomed;
-    doomed.reserve(roots_.size());
+    // memory per object: the passes below are the fewest that keep the callback order. The list
+    // of doomed roots is the engine's own, kept between unloads: allocating and freeing a block
+    // that size each time makes the allocator sweep its bins of freed small blocks.
+    std::vector<SceneObject*> doomed = std::move(unloadList_);  // a nested call would start its own
+    doomed.clear();
     bool anyPending = false;
     for (auto& r : roots_) {
         if (r->survivesSceneLoad) continue;
@@ -278,33 +280,43 @@ void Engine::DestroyAllButSurvivors() {
     }
     // Everything off, then every OnDestroy, then the memory: no OnDisable or OnDestroy meets an
     // object of the scene that is already gone.
-    for (SceneObject* o : doomed) o->RefreshActive();
-    for (SceneObject* o : doomed) RunOnDestroy(*o);
+    for (std::size_t i = 0; i < doomed.size(); ++i) doomed[i]->RefreshActive();
+    for (std::size_t i = 0; i < doomed.size(); ++i) RunOnDestroy(*doomed[i]);
 
     // The doomed roots lie in roots_ in the order they were collected, so one merge over the
-    // pointers takes them out and closes the gaps. One that a callback moved under another object
-    // is released from there; one moved elsewhere among the roots is found by search.
-    std::vector<std::unique_ptr<SceneObject>> released;
-    released.reserve(doomed.size());
+    // pointers takes them out and closes the gaps; ownership passes to `doomed`. One that a callback
+    // moved under another object is released from there; one moved elsewhere among the roots is
+    // found by search. Either kind leaves `doomed` as a null entry.
     std::vector<SceneObject*> elsewhere;
     std::size_t next = 0, kept = 0;
     for (auto& root : roots_) {
         if (next < doomed.size() && root.get() != doomed[next]) {
-            while (next < doomed.size() && doomed[next]->parent_) elsewhere.push_back(doomed[next++]);
+            while (next < doomed.size() && doomed[next]->parent_) {
+                elsewhere.push_back(doomed[next]);
+                doomed[next++] = nullptr;
+            }
         }
         if (next < doomed.size() && root.get() == doomed[next]) {
-            released.push_back(std::move(root));
+            (void)root.release();  // owned through doomed[next] now
             ++next;
         } else {
             roots_[kept++] = std::move(root);
         }
     }
     roots_.resize(kept);
-    elsewhere.insert(elsewhere.end(), doomed.begin() + static_cast<std::ptrdiff_t>(next), doomed.end());
+    for (std::size_t i = next; i < doomed.size(); ++i) {
+        elsewhere.push_back(doomed[i]);
+        doomed[i] = nullptr;
+    }
+    doomed.resize(next);
     for (SceneObject* o : elsewhere) Release(*o);
     // Last made first, as an object frees its own children and components; the allocator then
     // mostly gives each block straight back to the top of the heap instead of sorting it into bins.
-    while (!released.empty()) released.pop_back();
+    while (!doomed.empty()) {
+        const std::unique_ptr<SceneObject> owned(doomed.back());
+        doomed.pop_back();
+    }
+    unloadList_ = std::move(doomed);
 }
 
 void Engine::RequestSceneLoad(std::function<void()> load) {
