@@ -121,6 +121,7 @@ SessionResult PlaySession(const SessionConfig& config, std::ostream& out) {
             shotStep = bot->stepIndex();
             shots->Take(engine, static_cast<int>(shotStep), caption(shotStep));
         }
+        if (config.afterFrame) config.afterFrame();
         const double now = engine.clock().time;
         if (!engine.scenes().LastError().empty()) {
             result.end = SessionResult::End::BadContent;

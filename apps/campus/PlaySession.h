@@ -1,6 +1,7 @@
 #pragma once
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <ostream>
 #include <string>
@@ -24,6 +25,8 @@ struct SessionConfig {
     platform::RewardedVideoSimulator::Outcome adOutcome = platform::RewardedVideoSimulator::Outcome::Earned;
     // When set, a picture of the screen at every walkthrough step and at the end goes here.
     std::optional<std::filesystem::path> shotsDir;
+    // Called after every frame and HUD poll (a benchmark measures what each frame costs).
+    std::function<void()> afterFrame;
 };
 
 struct SessionResult {
