@@ -27,7 +27,7 @@ void SplashScript::Start() {
 
 void SplashScript::SetGameGraphicsLevel() {
     const int memory = platform::Engine::Current().device().systemMemorySize();
-    PrefsHandler::QualityState = memory >= kHighMemoryMB  ? GameQuality::High
+    PrefsHandler::QualityState = memory >= kHighMemoryMB ? GameQuality::High
                                  : memory > kLowMemoryMB ? GameQuality::Medium
                                                          : GameQuality::Low;
     platform::Log::Info("Device memory " + std::to_string(memory) + " MB: quality " +
