@@ -2,7 +2,7 @@
 JOBS ?= $(shell nproc)
 PRESET ?= default
 
-.PHONY: deps build run test bench sanitize clean
+.PHONY: deps build run test bench sanitize lint clean
 
 deps:
 	./scripts/install-deps
@@ -24,6 +24,10 @@ sanitize: deps
 	cmake --preset sanitize >/dev/null
 	cmake --build --preset sanitize -j $(JOBS)
 	ctest --preset sanitize -j $(JOBS)
+
+# The clang-format layout and clang-tidy's checks, as CI runs them (after a build).
+lint: build
+	./scripts/lint build
 
 clean:
 	rm -rf build build-sanitize

@@ -98,7 +98,8 @@ LevelTable ReadLevelTable(const fs::path& contentDir) {
     game::Game game(game::GameOptions{contentDir, {}, 1});
     platform::Scenes& scenes = game.engine().scenes();
     const int index = scenes.IndexOf(game::kGameplayScene);
-    if (index < 0) throw std::runtime_error(std::string("build.json: no scene named ") + game::kGameplayScene);
+    if (index < 0)
+        throw std::runtime_error(std::string("build.json: no scene named ") + game::kGameplayScene);
     const std::string& path = scenes.BuildList()[static_cast<std::size_t>(index)];
     const Roots roots = platform::SceneLoader::LoadFile(path);
     const game::GamePlayManager* manager = LevelController(roots);

@@ -124,9 +124,13 @@ class Reader {
                      "no sequence \"" + name + "\" (the file has: " + (known.empty() ? "none" : known) + ")");
             }
             if (std::find(using_.begin(), using_.end(), name) != using_.end()) {
-                std::string chain;
-                for (const auto& u : using_) chain += u + " -> ";
-                Fail(at + "/use", "the sequences use each other in a circle: " + chain + name);
+                std::string message = "the sequences use each other in a circle: ";
+                for (const auto& u : using_) {
+                    message += u;
+                    message += " -> ";
+                }
+                message += name;
+                Fail(at + "/use", message);
             }
             using_.push_back(name);
             const std::size_t first = out.size();

@@ -15,12 +15,10 @@ namespace {
 
 // A CLI11 check from one of the runner's usage checks (which name the accepted range).
 CLI::Validator Accepts(std::string (*check)(const std::string&), std::string what) {
-    return CLI::Validator([check](std::string& text) { return check(text); }, std::move(what));
+    return {[check](std::string& text) { return check(text); }, std::move(what)};
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
+int Run(int argc, char** argv) {
     CLI::App app{"Campus Years headless runner"};
     app.require_subcommand(1);
 
@@ -98,5 +96,19 @@ int main(int argc, char** argv) {
     if (*checkCmd) return campus::RunCheck();
     if (*fmtCmd) return campus::RunFmt(fmt, campus::ContentDir());
     if (*schemaCmd) return campus::RunSchema(schema, campus::ContentDir());
+    return campus::kExitUsage;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    // The commands report their own faults; anything that still escapes is a message, not a crash.
+    try {
+        return Run(argc, argv);
+    } catch (const std::exception& e) {
+        std::cerr << "campus: " << e.what() << "\n";
+    } catch (...) {
+        std::cerr << "campus: unexpected failure\n";
+    }
     return campus::kExitUsage;
 }

@@ -439,6 +439,7 @@ void GamePlayManager::SetPlayerFrontCameraView() {
 
 std::vector<int> GamePlayManager::LevelCounts() const {
     std::vector<int> counts;
+    counts.reserve(_Modes.size());
     for (int mode = 0; mode < static_cast<int>(_Modes.size()); ++mode) counts.push_back(LevelCount(mode));
     return counts;
 }

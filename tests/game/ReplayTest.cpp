@@ -19,7 +19,8 @@ using campus::Walkthrough;
 const std::filesystem::path kContent = CAMPUS_CONTENT_DIR;
 
 Walkthrough WalkthroughOf(int mode, int level) {
-    return Walkthrough::Load(campus::WalkthroughFile(kContent, campus::ReadLevelTable(kContent), mode, level));
+    return Walkthrough::Load(
+        campus::WalkthroughFile(kContent, campus::ReadLevelTable(kContent), mode, level));
 }
 
 SessionResult PlayFresh(const campus::WalkPath& path, int mode, int level, std::uint64_t seed) {

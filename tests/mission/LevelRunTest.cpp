@@ -343,7 +343,8 @@ TEST_P(StoredLevelFallbackTest, StoredValueNamingNoLevelStartsTheFirstLevel) {
     EXPECT_EQ(PrefsHandler::CurrentLevel(), 0);
     // The start event too: it is the one progression event so far, and it names the level played.
     ASSERT_EQ(platform::Engine::Current().analytics().Records().size(), 1u);
-    EXPECT_NE(FindRecord("progression", "Mode Freshman Level 1", 1), nullptr) << platform::Engine::Current().analytics().Records()[0].name;
+    EXPECT_NE(FindRecord("progression", "Mode Freshman Level 1", 1), nullptr)
+        << platform::Engine::Current().analytics().Records()[0].name;
     RunToGameStart();
     EXPECT_EQ(scene.ObjectiveText(), testing_support::StatementOf(0, 0));
 }

@@ -15,7 +15,7 @@ struct Color {
 
 // Euler angles in degrees (x pitch, y yaw, z roll), applied yaw then pitch then roll.
 inline Quat QuatFromEuler(const Vec3& degrees) {
-    return Quat(glm::radians(degrees));
+    return Quat{glm::radians(degrees)};
 }
 inline Vec3 EulerFromQuat(const Quat& q) {
     return glm::degrees(glm::eulerAngles(q));

@@ -137,7 +137,7 @@ Color ReadColor(const ReadContext& ctx, const Json& v) {
 
 int ReadEnum(const ReadContext& ctx, const FieldType& t, const Json& v) {
     if (v.is_string()) {
-        const std::string& name = v.get_ref<const std::string&>();
+        const auto& name = v.get_ref<const std::string&>();
         std::string known;
         for (const auto& [n, value] : t.enumValues) {
             if (n == name) return value;
@@ -340,7 +340,8 @@ EventBinding ReadBinding(const ReadContext& outer, const Json& written) {
 
 bool NamesObjects(const FieldType& t);
 
-// Records are described once and live for the program, so the answer is kept per record.
+// Records are described once and live for the program, so the answer is kept per record: a fact
+// about a C++ type, the same for every engine, so it is process-wide like the type registry.
 bool RecordNamesObjects(const RecordInfo& record) {
     static std::unordered_map<const RecordInfo*, bool> known;
     if (const auto it = known.find(&record); it != known.end()) return it->second;

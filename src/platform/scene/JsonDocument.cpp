@@ -176,6 +176,7 @@ std::string ReadContentFile(const std::filesystem::path& fullPath, const std::st
     return text;
 }
 
+// NOLINTNEXTLINE(bugprone-exception-escape): a parsed value is freed without throwing.
 struct JsonDocument::Tree {
     Json value;
 };

@@ -15,6 +15,14 @@
 
 namespace platform {
 namespace {
+
+// `before` followed by the name in quotes, built in one string (messages are made in loops).
+std::string Quoted(std::string before, const std::string& name) {
+    before += '"';
+    before += name;
+    before += '"';
+    return before;
+}
 using Json = nlohmann::json;
 using scene_io::DeferredField;
 using scene_io::Fail;
@@ -391,7 +399,7 @@ void Builder::ApplyOverrides(SceneObject& root, const Json& overrides, const Sou
         const SceneObject* up = target;
         while (up && up != &root) up = up->Parent();
         if (!target || !up || path.empty())
-            Fail(file, N(entry), "the prefab " + prefab + " has no object \"" + path + "\"");
+            Fail(file, N(entry), Quoted("the prefab " + prefab + " has no object ", path));
         if (!entry.is_object())
             Fail(file, N(entry), "expected {\"active\", \"components\"}, got " + Shown(entry));
         for (auto e = entry.begin(); e != entry.end(); ++e) {
@@ -413,7 +421,7 @@ void Builder::ApplyOverrides(SceneObject& root, const Json& overrides, const Sou
                     }
                     if (!found)
                         Fail(file, N(c.value()),
-                             "\"" + path + "\" in " + prefab + " has no " + c.key() + " component");
+                             Quoted("", path) + " in " + prefab + " has no " + c.key() + " component");
                     scene_io::ReadComponent(Context(file), *type, *found, N(c.value()), false, later_);
                 }
             } else {

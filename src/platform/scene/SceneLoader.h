@@ -29,7 +29,8 @@ namespace platform {
 // instance gives no value for, is an error naming both places.
 //     prefabs/trigger.json: {"objects": [{"name": "Trigger", "transform": {"position": "$at"},
 //                            "components": [... {"target": "$next", "method": "SetActive", "arg": true}]}]}
-//     a level:              {"prefab": "prefabs/trigger.json", "params": {"at": [1, 0, 5], "next": "./Step2"}}
+//     a level:              {"prefab": "prefabs/trigger.json", "params": {"at": [1, 0, 5], "next":
+//     "./Step2"}}
 //
 // References are paths in the one grammar of WalkObjectPath ("HUD/Panel", "../Step2"): from the
 // scene root, or, inside a prefab file, from the prefab's root when the first step is "." or

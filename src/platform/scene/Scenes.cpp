@@ -40,7 +40,7 @@ int Find(const std::vector<std::string>& list, std::string_view name) {
     return -1;
 }
 SceneError NoSceneNamed(std::string_view name) {
-    return SceneError(std::string(kBuildListFile) + ": no scene named \"" + std::string(name) + "\"");
+    return SceneError{std::string(kBuildListFile) + ": no scene named \"" + std::string(name) + "\""};
 }
 }  // namespace
 

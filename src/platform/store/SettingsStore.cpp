@@ -164,7 +164,7 @@ std::string RealText(double value) {
     } else {
         result = std::to_chars(buffer, buffer + sizeof buffer, value);
     }
-    return std::string(buffer, result.ptr);
+    return {buffer, result.ptr};
 }
 
 std::optional<int> IntFrom(const SqliteStatement& s) {

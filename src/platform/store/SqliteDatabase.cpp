@@ -135,7 +135,7 @@ std::string SqliteStatement::ColumnText(int column) const {
     const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(stmt_, column));
     const int bytes = sqlite3_column_bytes(stmt_, column);
     if (!text) return {};
-    return std::string(text, static_cast<std::size_t>(bytes));
+    return {text, static_cast<std::size_t>(bytes)};
 }
 
 // --- SqliteDatabase -------------------------------------------------------------------------
@@ -241,7 +241,7 @@ SqliteStatement SqliteDatabase::Prepare(std::string_view sql, bool longLived) {
         throw SqliteError(sqlite3_extended_errcode(db_), "prepare '" + std::string(sql) + "'",
                           sqlite3_errmsg(db_));
     }
-    return SqliteStatement(db_, stmt);
+    return {db_, stmt};
 }
 
 SqliteCheckpointResult SqliteDatabase::Checkpoint(SqliteCheckpointMode mode) {
