@@ -2,6 +2,7 @@
 
 #include "audio/AudioListener.h"
 #include "core/Engine.h"
+#include "core/Log.h"
 #include "core/SceneObject.h"
 #include "progress/PrefsHandler.h"
 #include "reflect/Reflection.h"
@@ -28,9 +29,11 @@ void SettingsScript::MusicBtnClicked() {
     SoundController* sound = SoundController::instance;
     if (PrefsHandler::GetBool(PrefsHandler::musicString)) {
         PrefsHandler::SetBool(PrefsHandler::musicString, false);
+        platform::Log::Info("Music off");
         if (sound) sound->MuteMainMenuBackgroundMusic();
     } else {
         PrefsHandler::SetBool(PrefsHandler::musicString, true);
+        platform::Log::Info("Music on");
         // The menu music, in whichever scene the screen is opened.
         if (sound) sound->PlayMainMenuBackgroundMusic();
     }
@@ -39,7 +42,9 @@ void SettingsScript::MusicBtnClicked() {
 void SettingsScript::SoundBtnClicked() {
     // The click sounds before the switch flips: switching off is heard, switching on is not.
     MenusManager::ClickSound();
-    PrefsHandler::SetBool(PrefsHandler::soundString, !PrefsHandler::GetBool(PrefsHandler::soundString));
+    const bool on = !PrefsHandler::GetBool(PrefsHandler::soundString);
+    PrefsHandler::SetBool(PrefsHandler::soundString, on);
+    platform::Log::Info(on ? "Sound on" : "Sound off");
 }
 
 void SettingsScript::SetGraphicSettings(int no) {
