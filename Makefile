@@ -2,7 +2,10 @@
 JOBS ?= $(shell nproc)
 PRESET ?= default
 
-.PHONY: deps build run test bench sanitize lint clean
+# Seconds each fuzz harness runs in `make fuzz`.
+FUZZ_SECONDS ?= 60
+
+.PHONY: deps build run test bench sanitize lint fuzz clean
 
 deps:
 	./scripts/install-deps
@@ -25,9 +28,12 @@ sanitize: deps
 	cmake --build --preset sanitize -j $(JOBS)
 	ctest --preset sanitize -j $(JOBS)
 
-# The clang-format layout and clang-tidy's checks, as CI runs them (after a build).
-lint: build
-	./scripts/lint build
+# The libFuzzer harnesses (clang-16) in their own build folder, each run for FUZZ_SECONDS; fails on
+# any crash, sanitizer report, hang or leak.
+fuzz: deps
+	cmake --preset fuzz >/dev/null
+	cmake --build --preset fuzz -j $(JOBS)
+	./tests/fuzz/run.sh build-fuzz $(FUZZ_SECONDS)
 
 clean:
-	rm -rf build build-sanitize
+	rm -rf build build-sanitize build-fuzz

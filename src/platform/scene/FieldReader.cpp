@@ -193,10 +193,6 @@ Component* ReadComponentRef(const ReadContext& ctx, const Json& v, bool (*accept
     return c;
 }
 
-void InvokeSetActive(const EventBinding& b) {
-    b.target->SetActive(std::get<bool>(b.argument));
-}
-
 const char* ArgKindName(ArgKind k) {
     switch (k) {
         case ArgKind::None:
@@ -291,7 +287,7 @@ EventBinding ReadBinding(const ReadContext& outer, const Json& written) {
     }
     if (!target) Fail(ctx.file, N(b), "a binding needs a \"target\"");
     if (!method) Fail(ctx.file, N(b), "a binding needs a \"method\"");
-    EventBinding out;
+    BindingSource out;
     AsMeant(ctx, *target, [&](const ReadContext& c, const Json& v) {
         out.target = ReadObjectRef(c, v);
         if (!out.target) Fail(c.file, N(v), "a binding needs a target object, not null");
@@ -310,8 +306,7 @@ EventBinding ReadBinding(const ReadContext& outer, const Json& written) {
         if (!arg) Fail(ctx.file, N(b), "SetActive takes true or false; no \"arg\" given");
         out.argument.emplace<bool>(
             AsMeant(ctx, *arg, [](const ReadContext& c, const Json& v) { return ReadBool(c, v); }));
-        out.invoke = &InvokeSetActive;
-        return out;
+        return MakeBinding(std::move(out));
     }
     const Meant componentMeant = Substitute(ctx.file, *component);
     const ReadContext componentCtx{*componentMeant.file, ctx.objects};
@@ -333,9 +328,8 @@ EventBinding ReadBinding(const ReadContext& outer, const Json& written) {
     const MethodInfo* m = type->FindMethod(out.methodName);
     if (!m) Fail(methodCtx.file, N(*method), typeName + " has no bindable method \"" + out.methodName + "\"");
     out.method = m;
-    out.invoke = m->invoke;
     ReadArgument(ctx, *m, typeName, arg, b, out.argument);
-    return out;
+    return MakeBinding(std::move(out));
 }
 
 bool NamesObjects(const FieldType& t);

@@ -1,12 +1,14 @@
 #include "ui/Image.h"
 
+#include "reflect/Reflection.h"
+
 namespace platform {
 
 void Image::Describe(TypeBuilder<Image>& t) {
     t.Field("color", &Image::color);
     t.Field("sprite", &Image::sprite);
     t.Field("fillAmount", &Image::fillAmount_);
-    t.Method("SetFillAmount", &Image::SetFillAmount);
+    t.Method<&Image::SetFillAmount>("SetFillAmount");
 }
 
 }  // namespace platform

@@ -3,7 +3,7 @@
 
 #include "core/Component.h"
 #include "core/Math.h"
-#include "reflect/Reflection.h"
+#include "reflect/Authored.h"
 
 namespace platform {
 
