@@ -79,9 +79,9 @@ void AchievementsScript::Achievement::Describe(platform::TypeBuilder<Achievement
 
 void AchievementsScript::Describe(platform::TypeBuilder<AchievementsScript>& t) {
     t.Field("achievements", &AchievementsScript::achievements);
-    t.Method("HandleAchivements", &AchievementsScript::HandleAchivements);
-    t.Method("UnlockAchievement", &AchievementsScript::UnlockAchievement);
-    t.Method("ClaimBtnClicked", &AchievementsScript::ClaimBtnClicked);
+    t.Method<&AchievementsScript::HandleAchivements>("HandleAchivements");
+    t.Method<&AchievementsScript::UnlockAchievement>("UnlockAchievement");
+    t.Method<&AchievementsScript::ClaimBtnClicked>("ClaimBtnClicked");
 }
 
 }  // namespace game

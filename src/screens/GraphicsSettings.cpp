@@ -63,7 +63,7 @@ void GraphicsSettings::SetGameQualityLevel() {
 }
 
 void GraphicsSettings::Describe(platform::TypeBuilder<GraphicsSettings>& t) {
-    t.Method("SetGameQualityLevel", &GraphicsSettings::SetGameQualityLevel);
+    t.Method<&GraphicsSettings::SetGameQualityLevel>("SetGameQualityLevel");
 }
 
 }  // namespace game

@@ -96,11 +96,11 @@ void LevelSelectionScript::Describe(platform::TypeBuilder<LevelSelectionScript>&
     t.Field("mode3_levelsButtons", &L::mode3_levelsButtons);
     t.Field("unlockButtons", &L::unlockButtons);
     t.Field("modes", &L::modes);
-    t.Method("LevelsBtnsUISettings", &L::LevelsBtnsUISettings);
-    t.Method("LevelBtnClicked", &L::LevelBtnClicked);
-    t.Method("KarateModeBtnClicked", &L::KarateModeBtnClicked);
-    t.Method("BackToModeScreen", &L::BackToModeScreen);
-    t.Method("WatchVideoToUnlockLevel", &L::WatchVideoToUnlockLevel);
+    t.Method<&L::LevelsBtnsUISettings>("LevelsBtnsUISettings");
+    t.Method<&L::LevelBtnClicked>("LevelBtnClicked");
+    t.Method<&L::KarateModeBtnClicked>("KarateModeBtnClicked");
+    t.Method<&L::BackToModeScreen>("BackToModeScreen");
+    t.Method<&L::WatchVideoToUnlockLevel>("WatchVideoToUnlockLevel");
 }
 
 }  // namespace game

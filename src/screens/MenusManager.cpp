@@ -225,22 +225,22 @@ void MenusManager::Describe(platform::TypeBuilder<MenusManager>& t) {
     t.Field("_MainMenuLiveScene", &M::_MainMenuLiveScene);
     t.Field("_CharacterSelectionLiveScene", &M::_CharacterSelectionLiveScene);
     t.Field("modeNoToUnlock", &M::modeNoToUnlock);
-    t.Method("RefreshCoinsTexts", &M::RefreshCoinsTexts);
-    t.Method("ModeUnlocking", &M::ModeUnlocking);
-    t.Method("UnlockFightClub", &M::UnlockFightClub);
-    t.Method("MainMenuScreenBtnClicked", &M::MainMenuScreenBtnClicked);
-    t.Method("BackToMainMenu", &M::BackToMainMenu);
-    t.Method("ExitYesBtnClicked", &M::ExitYesBtnClicked);
+    t.Method<&M::RefreshCoinsTexts>("RefreshCoinsTexts");
+    t.Method<&M::ModeUnlocking>("ModeUnlocking");
+    t.Method<&M::UnlockFightClub>("UnlockFightClub");
+    t.Method<&M::MainMenuScreenBtnClicked>("MainMenuScreenBtnClicked");
+    t.Method<&M::BackToMainMenu>("BackToMainMenu");
+    t.Method<&M::ExitYesBtnClicked>("ExitYesBtnClicked");
     // Bindings carry one argument at most; the mode button passes its mode.
-    t.Method("ModeBtnClicked", static_cast<void (M::*)(int)>(&M::ModeBtnClicked));
-    t.Method("OpenScene", &M::OpenScene);
-    t.Method("OpenLinks", &M::OpenLinks);
-    t.Method("WatchVideoToUnlockMode", &M::WatchVideoToUnlockMode);
-    t.Method("RewardMode", &M::RewardMode);
-    t.Method("Claim", &M::Claim);
-    t.Method("Give2XReward", &M::Give2XReward);
-    t.Method("GiveCoinsReward_1000", &M::GiveCoinsReward_1000);
-    t.Method("DisableMainMenuAnimator", &M::DisableMainMenuAnimator);
+    t.Method<static_cast<void (M::*)(int)>(&M::ModeBtnClicked)>("ModeBtnClicked");
+    t.Method<&M::OpenScene>("OpenScene");
+    t.Method<&M::OpenLinks>("OpenLinks");
+    t.Method<&M::WatchVideoToUnlockMode>("WatchVideoToUnlockMode");
+    t.Method<&M::RewardMode>("RewardMode");
+    t.Method<&M::Claim>("Claim");
+    t.Method<&M::Give2XReward>("Give2XReward");
+    t.Method<&M::GiveCoinsReward_1000>("GiveCoinsReward_1000");
+    t.Method<&M::DisableMainMenuAnimator>("DisableMainMenuAnimator");
 }
 
 }  // namespace game

@@ -48,9 +48,9 @@ void ModeSelectionScript::BackBtnClicked() {
 
 void ModeSelectionScript::Describe(platform::TypeBuilder<ModeSelectionScript>& t) {
     t.Field("lockImages", &ModeSelectionScript::lockImages);
-    t.Method("ModeUnlocking", &ModeSelectionScript::ModeUnlocking);
-    t.Method("ModeBtnClicked", &ModeSelectionScript::ModeBtnClicked);
-    t.Method("BackBtnClicked", &ModeSelectionScript::BackBtnClicked);
+    t.Method<&ModeSelectionScript::ModeUnlocking>("ModeUnlocking");
+    t.Method<&ModeSelectionScript::ModeBtnClicked>("ModeBtnClicked");
+    t.Method<&ModeSelectionScript::BackBtnClicked>("BackBtnClicked");
 }
 
 }  // namespace game

@@ -68,12 +68,12 @@ void SettingsScript::BackBtnClicked() {
 void SettingsScript::Describe(platform::TypeBuilder<SettingsScript>& t) {
     t.Field("_VolumeSlider", &SettingsScript::_VolumeSlider);
     t.Field("graphicsBtnsImageObjects", &SettingsScript::graphicsBtnsImageObjects);
-    t.Method("UpdateVolume", &SettingsScript::UpdateVolume);
-    t.Method("MusicBtnClicked", &SettingsScript::MusicBtnClicked);
-    t.Method("SoundBtnClicked", &SettingsScript::SoundBtnClicked);
-    t.Method("SetGraphicSettings", &SettingsScript::SetGraphicSettings);
-    t.Method("RefreshGraphicsUI", &SettingsScript::RefreshGraphicsUI);
-    t.Method("BackBtnClicked", &SettingsScript::BackBtnClicked);
+    t.Method<&SettingsScript::UpdateVolume>("UpdateVolume");
+    t.Method<&SettingsScript::MusicBtnClicked>("MusicBtnClicked");
+    t.Method<&SettingsScript::SoundBtnClicked>("SoundBtnClicked");
+    t.Method<&SettingsScript::SetGraphicSettings>("SetGraphicSettings");
+    t.Method<&SettingsScript::RefreshGraphicsUI>("RefreshGraphicsUI");
+    t.Method<&SettingsScript::BackBtnClicked>("BackBtnClicked");
 }
 
 }  // namespace game

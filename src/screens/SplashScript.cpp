@@ -91,10 +91,10 @@ platform::Routine SplashScript::DelayToOpenScene() {
 void SplashScript::Describe(platform::TypeBuilder<SplashScript>& t) {
     t.Field("privacyPolicyPanel", &SplashScript::privacyPolicyPanel);
     t.Field("privacyPolicyLink", &SplashScript::privacyPolicyLink);
-    t.Method("SetGameGraphicsLevel", &SplashScript::SetGameGraphicsLevel);
-    t.Method("AcceptBtnClicked", &SplashScript::AcceptBtnClicked);
-    t.Method("DeclineBtnClicked", &SplashScript::DeclineBtnClicked);
-    t.Method("OpenPrivacyPolicyLink", &SplashScript::OpenPrivacyPolicyLink);
+    t.Method<&SplashScript::SetGameGraphicsLevel>("SetGameGraphicsLevel");
+    t.Method<&SplashScript::AcceptBtnClicked>("AcceptBtnClicked");
+    t.Method<&SplashScript::DeclineBtnClicked>("DeclineBtnClicked");
+    t.Method<&SplashScript::OpenPrivacyPolicyLink>("OpenPrivacyPolicyLink");
 }
 
 }  // namespace game

@@ -31,8 +31,8 @@ void StoreScript::WatchVideoForCoins() {
 }
 
 void StoreScript::Describe(platform::TypeBuilder<StoreScript>& t) {
-    t.Method("RewardCoins1000", &StoreScript::RewardCoins1000);
-    t.Method("WatchVideoForCoins", &StoreScript::WatchVideoForCoins);
+    t.Method<&StoreScript::RewardCoins1000>("RewardCoins1000");
+    t.Method<&StoreScript::WatchVideoForCoins>("WatchVideoForCoins");
 }
 
 }  // namespace game

@@ -64,7 +64,7 @@ void DailyRewards::OnEnable() {
 void DailyRewards::Describe(TypeBuilder<DailyRewards>& t) {
     t.Field("panel", &DailyRewards::panel);
     t.Field("onClaim", &DailyRewards::onClaim);
-    t.Method("Claim", &DailyRewards::Claim);
+    t.Method<&DailyRewards::Claim>("Claim");
 }
 
 }  // namespace platform
