@@ -47,16 +47,13 @@ platform::Routine SplashScript::WaitForTheSplash() {
         platform::Log::Info("FirstPlay");
     }
     co_await platform::Wait(kSplashSeconds);
-    if (PrefsHandler::GetBool(PrefsHandler::privacyPolicyString)) {
-        Leave();
-        platform::Engine::Current().scenes().Load(kMenuScene);
-    } else if (privacyPolicyPanel) {
+    // Without a panel nobody could answer, so the menu follows as it would after a decline.
+    if (!PrefsHandler::GetBool(PrefsHandler::privacyPolicyString) && privacyPolicyPanel) {
         privacyPolicyPanel->SetActive(true);
-    } else {
-        // Without a panel nobody could answer; go on as a decline would.
-        Leave();
-        platform::Engine::Current().scenes().Load(kMenuScene);
+        co_return;
     }
+    Leave();
+    platform::Engine::Current().scenes().Load(kMenuScene);
 }
 
 void SplashScript::Leave() {
