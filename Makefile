@@ -14,8 +14,15 @@ build: deps
 	cmake --preset $(PRESET) >/dev/null
 	cmake --build --preset $(PRESET) -j $(JOBS)
 
+# The window when a display is there, else Freshman 1 headless by its walkthrough.
+# Force either with `make run RUN=window` or `make run RUN=headless`.
+RUN ?= $(if $(or $(DISPLAY),$(WAYLAND_DISPLAY)),window,headless)
 run: build
+ifeq ($(RUN),window)
+	./build/campus window
+else
 	./build/campus play --mode 0 --level 0 --autoplay
+endif
 
 test: build
 	ctest --preset default -j $(JOBS)

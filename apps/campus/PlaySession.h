@@ -34,6 +34,10 @@ struct SessionConfig {
     std::optional<std::string> deviceModel;
     std::optional<platform::CalendarDate> today;
     std::optional<int> fps;  // what the frame-rate counter reports
+    // When set, a picture of the screen at every walkthrough step and at the end goes here.
+    std::optional<std::filesystem::path> shotsDir;
+    // Called after every frame and HUD poll (a benchmark measures what each frame costs).
+    std::function<void()> afterFrame;
 };
 
 struct SessionResult {

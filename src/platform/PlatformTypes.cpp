@@ -11,6 +11,7 @@
 #include "reflect/Reflection.h"
 #include "render/Camera.h"
 #include "render/PostProcessVolume.h"
+#include "render/ShapeRenderer.h"
 #include "ui/Button.h"
 #include "ui/Image.h"
 #include "ui/InputField.h"
@@ -18,6 +19,7 @@
 #include "ui/Slider.h"
 #include "ui/SpriteRenderer.h"
 #include "ui/Text.h"
+#include "ui/UiLayout.h"
 
 namespace platform {
 
@@ -31,6 +33,8 @@ void RegisterPlatformTypes() {
     r.Register<PointerTrigger>("PointerTrigger");
     r.Register<SpriteRenderer>("SpriteRenderer");
     r.Register<Camera>("Camera");
+    r.Register<ShapeRenderer>("ShapeRenderer");
+    r.Register<UiLayout>("UiLayout");
     r.Register<AudioSource>("AudioSource");
     r.Register<CharacterMotor>("CharacterMotor");
     r.Register<FollowCamera>("FollowCamera");

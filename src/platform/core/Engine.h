@@ -154,6 +154,7 @@ class Engine {
     std::vector<std::unique_ptr<SceneObject>> roots_;
     HookList lists_[4];  // start, update, fixed, late
     std::vector<SceneObject*> destroyObjects_;
+    std::vector<SceneObject*> unloadList_;  // scratch of DestroyAllButSurvivors, kept for its capacity
     std::vector<Component*> destroyComponents_;
     std::function<void()> pendingLoad_;
     std::vector<std::function<void()>> deferred_, deferredRunning_;

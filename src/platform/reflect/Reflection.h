@@ -30,6 +30,7 @@ enum class FieldKind {
     Int,
     Float,
     String,
+    Vec2,
     Vec3,
     Color,
     Enum,
@@ -152,6 +153,8 @@ FieldType FieldTypeOf() {
         t.kind = FieldKind::Float;
     } else if constexpr (std::is_same_v<M, std::string>) {
         t.kind = FieldKind::String;
+    } else if constexpr (std::is_same_v<M, Vec2>) {
+        t.kind = FieldKind::Vec2;
     } else if constexpr (std::is_same_v<M, Vec3>) {
         t.kind = FieldKind::Vec3;
     } else if constexpr (std::is_same_v<M, Color>) {

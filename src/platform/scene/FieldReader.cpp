@@ -123,6 +123,11 @@ float ReadFloatMeant(const ReadContext& ctx, const Json& v) {
     return AsMeant(ctx, v, [](const ReadContext& c, const Json& x) { return ReadFloat(c, x); });
 }
 
+Vec2 ReadVec2(const ReadContext& ctx, const Json& v) {
+    if (!v.is_array() || v.size() != 2) Expected(ctx, v, "[x, y]");
+    return {ReadFloatMeant(ctx, v[0]), ReadFloatMeant(ctx, v[1])};
+}
+
 Vec3 ReadVec3(const ReadContext& ctx, const Json& v) {
     if (!v.is_array() || v.size() != 3) Expected(ctx, v, "[x, y, z]");
     return {ReadFloatMeant(ctx, v[0]), ReadFloatMeant(ctx, v[1]), ReadFloatMeant(ctx, v[2])};
@@ -378,6 +383,9 @@ void ReadValue(const ReadContext& outer, const FieldType& t, void* address, cons
             break;
         case FieldKind::String:
             *static_cast<std::string*>(address) = ReadString(ctx, v);
+            break;
+        case FieldKind::Vec2:
+            *static_cast<Vec2*>(address) = ReadVec2(ctx, v);
             break;
         case FieldKind::Vec3:
             *static_cast<Vec3*>(address) = ReadVec3(ctx, v);

@@ -7,6 +7,7 @@ namespace platform {
 void Image::Describe(TypeBuilder<Image>& t) {
     t.Field("color", &Image::color);
     t.Field("sprite", &Image::sprite);
+    t.Field("fillMethod", &Image::fillMethod);
     t.Field("fillAmount", &Image::fillAmount_);
     t.Method<&Image::SetFillAmount>("SetFillAmount");
 }
