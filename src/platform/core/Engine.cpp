@@ -8,10 +8,14 @@
 #include "analytics/Analytics.h"
 #include "audio/AudioListener.h"
 #include "core/Log.h"
+#include "device/AddressOpener.h"
+#include "device/DateClock.h"
+#include "device/DeviceInfo.h"
 #include "device/Toasts.h"
 #include "input/Input.h"
 #include "net/HttpClient.h"
 #include "physics/PhysicsWorld.h"
+#include "render/Quality.h"
 #include "scene/AssetCache.h"
 #include "scene/Scenes.h"
 #include "store/SettingsStore.h"
@@ -34,6 +38,10 @@ Engine::Engine()
       toasts_(std::make_unique<Toasts>()),
       analytics_(std::make_unique<Analytics>()),
       ads_(std::make_unique<RewardedVideoSimulator>()),
+      quality_(std::make_unique<QualitySettings>()),
+      device_(std::make_unique<DeviceInfo>()),
+      opener_(std::make_unique<AddressOpener>()),
+      dateClock_(std::make_unique<DateClock>()),
       previous_(g_current) {
     g_current = this;
     for (auto& l : lists_) l.items.reserve(1024);
