@@ -12,6 +12,7 @@
 #include "core/Log.h"
 #include "game/Game.h"
 #include "input/Input.h"
+#include "mission/SceneNames.h"
 #include "render/gl/FrameBuffer.h"
 #include "render/gl/Png.h"
 #include "render/gl/Renderer.h"
@@ -38,10 +39,12 @@ void Press(platform::Engine& engine, const char* path) {
     }
 }
 
-std::unique_ptr<game::Game> StartGame(const WindowOptions& options, std::string& error) {
+// The game at the scene of that name: the splash at start, the scene being played on a reload.
+std::unique_ptr<game::Game> StartGame(const WindowOptions& options, const std::string& scene,
+                                      std::string& error) {
     try {
         auto g = std::make_unique<game::Game>(game::GameOptions{options.contentDir, options.dataDir, 1});
-        g->LoadScene("gameplay");
+        g->LoadScene(scene);
         return g;
     } catch (const std::exception& e) {
         error = e.what();
@@ -82,7 +85,7 @@ int RunWindow(const WindowOptions& options) {
     int status = 0;
     {
         std::string error;
-        std::unique_ptr<game::Game> game = StartGame(options, error);
+        std::unique_ptr<game::Game> game = StartGame(options, game::kSplashScene, error);
         if (!game) {
             std::cerr << "campus: " << error << "\n";
             status = 2;
@@ -123,7 +126,9 @@ int RunWindow(const WindowOptions& options) {
                         } else if (e.key.keysym.sym == SDLK_F5) {
                             // The content is read again and the level restarts; a fault keeps the game
                             // running.
-                            std::unique_ptr<game::Game> fresh = StartGame(options, error);
+                            std::string scene = engine.scenes().ActiveName();
+                            if (scene.empty()) scene = game::kSplashScene;
+                            std::unique_ptr<game::Game> fresh = StartGame(options, scene, error);
                             if (fresh) {
                                 renderer.reset();
                                 game = std::move(fresh);

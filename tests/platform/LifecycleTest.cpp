@@ -1,3 +1,4 @@
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -130,6 +131,15 @@ TEST_F(LifecycleTest, OnlyTheFirstSurvivorOfATypeWakesAndSurvives) {
     auto& nextObject = engine().CreateObject("NextHost");
     EXPECT_TRUE(nextObject.AddComponent<KeptAcrossScenes>().IsLive());
     EXPECT_TRUE(nextObject.survivesSceneLoad);
+}
+
+TEST_F(LifecycleTest, EnginesMayEndInAnyOrderAndTheNewestLiveOneIsCurrent) {
+    auto older = std::make_unique<platform::Engine>();
+    auto newer = std::make_unique<platform::Engine>();
+    older.reset();  // a reload makes the next game before the last one goes
+    EXPECT_EQ(&platform::Engine::Current(), newer.get());
+    newer.reset();
+    EXPECT_EQ(&platform::Engine::Current(), &engine());
 }
 
 // Switches another object off when it goes; a scene unload must not hand it a freed object.

@@ -58,7 +58,18 @@ Engine::~Engine() {
     deferred_.clear();
     http_.reset();
     settings_.reset();
-    g_current = previous_;
+    // Engines need not end in the order they began (a window's reload makes the next game before
+    // the last one goes): take this one out of the chain wherever it sits.
+    if (g_current == this) {
+        g_current = previous_;
+    } else {
+        for (Engine* e = g_current; e; e = e->previous_) {
+            if (e->previous_ == this) {
+                e->previous_ = previous_;
+                break;
+            }
+        }
+    }
 }
 
 Engine& Engine::Current() {
