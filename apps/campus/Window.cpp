@@ -13,6 +13,7 @@
 #include "game/Game.h"
 #include "input/Input.h"
 #include "mission/SceneNames.h"
+#include "progress/PrefsHandler.h"
 #include "render/gl/FrameBuffer.h"
 #include "render/gl/Png.h"
 #include "render/gl/Renderer.h"
@@ -40,10 +41,15 @@ void Press(platform::Engine& engine, const char* path) {
 }
 
 // The game at the scene of that name: the splash at start, the scene being played on a reload.
+// `place`, when given, is stored as the current mode and level first (the start, not a reload).
 std::unique_ptr<game::Game> StartGame(const WindowOptions& options, const std::string& scene,
-                                      std::string& error) {
+                                      const std::optional<std::pair<int, int>>& place, std::string& error) {
     try {
         auto g = std::make_unique<game::Game>(game::GameOptions{options.contentDir, options.dataDir, 1});
+        if (place) {
+            game::PrefsHandler::CurrentMode(place->first);
+            game::PrefsHandler::CurrentLevel(place->second);
+        }
         g->LoadScene(scene);
         return g;
     } catch (const std::exception& e) {
@@ -85,7 +91,8 @@ int RunWindow(const WindowOptions& options) {
     int status = 0;
     {
         std::string error;
-        std::unique_ptr<game::Game> game = StartGame(options, game::kSplashScene, error);
+        std::unique_ptr<game::Game> game = StartGame(
+            options, options.place ? game::kGameplayScene : game::kSplashScene, options.place, error);
         if (!game) {
             std::cerr << "campus: " << error << "\n";
             status = 2;
@@ -128,7 +135,8 @@ int RunWindow(const WindowOptions& options) {
                             // running.
                             std::string scene = engine.scenes().ActiveName();
                             if (scene.empty()) scene = game::kSplashScene;
-                            std::unique_ptr<game::Game> fresh = StartGame(options, scene, error);
+                            std::unique_ptr<game::Game> fresh =
+                                StartGame(options, scene, std::nullopt, error);
                             if (fresh) {
                                 renderer.reset();
                                 game = std::move(fresh);
