@@ -8,6 +8,7 @@
 #include <memory>
 #include <optional>
 
+#include "audio/mixer/SoundMixer.h"
 #include "core/Engine.h"
 #include "core/Log.h"
 #include "game/Game.h"
@@ -96,6 +97,7 @@ int RunWindow(const WindowOptions& options) {
                 status = 2;
             }
         }
+        platform::SoundMixer mixer(options.contentDir);
         std::optional<SDL_GameController*> pad;
         platform::UiPointer pointer;
         bool shoot = false;
@@ -125,6 +127,7 @@ int RunWindow(const WindowOptions& options) {
                             // running.
                             std::unique_ptr<game::Game> fresh = StartGame(options, error);
                             if (fresh) {
+                                mixer.StopAll();
                                 renderer.reset();
                                 game = std::move(fresh);
                                 renderer.emplace(options.contentDir);
@@ -187,6 +190,7 @@ int RunWindow(const WindowOptions& options) {
             const double dt = std::min(std::chrono::duration<double>(now - last).count(), kMaxFrameSeconds);
             last = now;
             game->engine().Tick(dt);
+            mixer.Update(game->engine());
             renderer->Draw(game->engine(), w, h, pointer.pressed(game->engine()));
             if (shoot) {
                 shoot = false;
@@ -200,6 +204,7 @@ int RunWindow(const WindowOptions& options) {
             SDL_GL_SwapWindow(window);
         }
         if (game) game->engine().Settings().Checkpoint();
+        mixer.StopAll();
         if (pad && *pad) SDL_GameControllerClose(*pad);
         renderer.reset();
         game.reset();
