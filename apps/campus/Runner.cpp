@@ -245,10 +245,10 @@ int RunVerify(const VerifyOptions& options) {
     return bad == 0 ? 0 : 1;
 }
 
-int RunWindowCommand(const std::optional<std::string>& dataDir, const std::string& screenshot) {
+int RunWindowCommand(const std::optional<std::string>& dataDir, const std::string& screenshot, bool watch) {
     try {
         const DataFolder data = DataFolder::Resolve(dataDir);
-        return RunWindow({ContentDir(), data.path, screenshot});
+        return RunWindow({ContentDir(), data.path, screenshot, watch});
     } catch (const std::exception& e) {
         std::cerr << "campus: " << e.what() << "\n";
         return kExitUsage;

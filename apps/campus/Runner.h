@@ -48,7 +48,7 @@ int RunPlay(const PlayOptions& options);
 int RunVerify(const VerifyOptions& options);
 int RunPrefs(const std::optional<std::string>& dataDir);
 // The game in a window over the player's data folder.
-int RunWindowCommand(const std::optional<std::string>& dataDir, const std::string& screenshot);
+int RunWindowCommand(const std::optional<std::string>& dataDir, const std::string& screenshot, bool watch);
 // Loads every scene, level, asset and walkthrough without playing: 0 when all is sound, else 2
 // with every fault printed.
 int RunCheck();

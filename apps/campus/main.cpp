@@ -77,6 +77,8 @@ int Run(int argc, char** argv) {
     windowCmd->add_option("--data-dir", windowData, "the player's data folder")->check(dataDir);
     std::string screenshot;
     windowCmd->add_option("--screenshot", screenshot, "F12 saves the frame to this PNG file");
+    bool watch = false;
+    windowCmd->add_flag("--watch", watch, "reload whenever a file under content/ changes");
 
     auto* checkCmd = app.add_subcommand(
         "check", "load every scene, level, asset and walkthrough and resolve them, without playing");
@@ -105,7 +107,8 @@ int Run(int argc, char** argv) {
     if (*verifyCmd) return campus::RunVerify(verify);
     if (*prefsCmd) return campus::RunPrefs(prefsDir);
     if (*checkCmd) return campus::RunCheck();
-    if (*windowCmd || app.get_subcommands().empty()) return campus::RunWindowCommand(windowData, screenshot);
+    if (*windowCmd || app.get_subcommands().empty())
+        return campus::RunWindowCommand(windowData, screenshot, watch);
     if (*fmtCmd) return campus::RunFmt(fmt, campus::ContentDir());
     if (*schemaCmd) return campus::RunSchema(schema, campus::ContentDir());
     return campus::kExitUsage;

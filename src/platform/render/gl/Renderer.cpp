@@ -284,6 +284,12 @@ FontBook& Renderer::fonts() {
     return impl_->fonts;
 }
 
+void Renderer::Clear(int width, int height) {
+    glViewport(0, 0, width, height);
+    glClearColor(0.612f, 0.796f, 0.941f, 1.0f);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+}
+
 FrameStats Renderer::Draw(Engine& engine, int width, int height, const Button* pressed) {
     Impl& r = *impl_;
     FrameStats stats;

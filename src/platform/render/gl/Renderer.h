@@ -1,6 +1,7 @@
 #pragma once
 #include <filesystem>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "render/gl/FontBook.h"
@@ -31,6 +32,11 @@ class Renderer {
 
     // `pressed`: the button a pointer holds down, shown pressed.
     FrameStats Draw(Engine& engine, int width, int height, const Button* pressed = nullptr);
+    // Clears to the sky's colour (a frame with nothing to draw).
+    void Clear(int width, int height);
+    // A panel over what is drawn, dimming it: a header with `title` and the wrapped `message` (as
+    // much as fits). The window shows content errors this way.
+    void DrawMessage(int width, int height, const std::string& title, const std::string& message);
     FontBook& fonts();
 
   private:

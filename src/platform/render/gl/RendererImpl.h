@@ -62,6 +62,12 @@ struct Renderer::Impl {
     void DrawElement(SceneObject& object, const UiCanvas& canvas, const Button* pressed, FrameStats& stats);
     const GlyphSlot* Glyph(char32_t c, int pixelSize, FrameStats& stats);
     void FlushUi(int width, int height, FrameStats& stats);
+    // Quads for laid-out glyphs; a glyph whose line ends below `bottom` (box-relative) is left out.
+    void PlaceGlyphs(const TextBlock& block, const ScreenRect& box, int pixelSize, const float rgba[4],
+                     float bottom, FrameStats& stats);
+    // Text in a box on the canvas; lines that would fall below the box are left out.
+    void DrawText(const std::string& text, int pixelSize, const ScreenRect& box, const float rgba[4],
+                  int align, int verticalAlign, FrameStats& stats);
 
     std::filesystem::path root;
     FontBook fonts;
