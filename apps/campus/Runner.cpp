@@ -1,5 +1,6 @@
 #include "Runner.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
@@ -7,6 +8,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iostream>
+#include <map>
 #include <sstream>
 #include <stdexcept>
 
@@ -18,6 +20,7 @@
 #include "StateHash.h"
 #include "Walkthrough.h"
 #include "Window.h"
+#include "device/DateClock.h"
 #include "store/SettingsStore.h"
 
 namespace campus {
@@ -96,6 +99,45 @@ std::string CheckDataDir(const std::string& text) {
     return {};
 }
 
+namespace {
+// A whole decimal number from `low` to `high`.
+std::string CheckWhole(const std::string& text, long long low, long long high, const char* unit) {
+    long long v = 0;
+    const char* end = text.data() + text.size();
+    const auto [ptr, ec] = std::from_chars(text.data(), end, v, 10);
+    const std::string range =
+        "a whole number from " + std::to_string(low) + " to " + std::to_string(high) + " " + unit;
+    if (text.empty() || ec != std::errc() || ptr != end || v < low || v > high)
+        return "takes " + range + ", not \"" + text + "\"";
+    return {};
+}
+}  // namespace
+
+std::string CheckDeviceMemory(const std::string& text) {
+    return CheckWhole(text, 1, kMaxDeviceMemoryMB, "(megabytes)");
+}
+
+std::string CheckFps(const std::string& text) {
+    return CheckWhole(text, 1, kMaxFps, "(frames per second)");
+}
+
+std::string CheckDeviceModel(const std::string& text) {
+    const bool printable = std::all_of(text.begin(), text.end(), [](char c) {
+        const auto u = static_cast<unsigned char>(c);
+        return u >= 0x20 && u != 0x7f;
+    });
+    if (text.empty() || text.size() > kMaxDeviceModelLength || !printable)
+        return "takes a model name of 1 to " + std::to_string(kMaxDeviceModelLength) +
+               " printable characters";
+    return {};
+}
+
+std::string CheckToday(const std::string& text) {
+    if (!platform::CalendarDate::Parse(text))
+        return "takes a date YYYY-MM-DD (such as 2024-05-01), not \"" + text + "\"";
+    return {};
+}
+
 int RunPlay(const PlayOptions& options) {
     LevelTable table;
     try {
@@ -129,6 +171,13 @@ int RunPlay(const PlayOptions& options) {
     config.adOutcome = options.adOutcome == "closed" ? Outcome::ClosedEarly
                        : options.adOutcome == "none" ? Outcome::NotReady
                                                      : Outcome::Earned;
+    config.deviceMemoryMB = options.deviceMemory;
+    config.deviceModel = options.deviceModel;
+    if (options.today) config.today = platform::CalendarDate::Parse(*options.today);
+    config.fps = options.fps;
+    // Without a mode or level the game starts as a player's would: at the splash.
+    config.fromSplash = !options.mode && !options.level;
+    config.autoplay = options.autoplay;
 
     if (options.level) {
         const int mode = options.mode.value_or(StoredModeAndLevel(data.path).mode);
@@ -140,7 +189,39 @@ int RunPlay(const PlayOptions& options) {
     }
 
     Walkthrough walkthrough;
-    if (options.autoplay) {
+    std::map<std::pair<int, int>, Walkthrough> levelWalks;
+    if (options.autoplay && config.fromSplash) {
+        if (options.path) {
+            try {
+                walkthrough = Walkthrough::Load(config.contentDir / kMenuWalkthrough, kMenuWalkthrough);
+            } catch (const std::exception& e) {
+                std::cerr << "campus: " << e.what() << "\n";
+                return kExitUsage;
+            }
+            config.path = walkthrough.Find(options.path);
+            if (!config.path) {
+                std::cerr << "campus: the menu walkthrough has no path \"" << *options.path << "\"\n";
+                return kExitUsage;
+            }
+        }
+        // The level the menu pilot opens is played by its walkthrough's first path.
+        config.levelPath = [&table, &levelWalks, content = config.contentDir](int mode,
+                                                                              int level) -> const WalkPath* {
+            const auto key = std::make_pair(mode, level);
+            auto it = levelWalks.find(key);
+            if (it == levelWalks.end()) {
+                Walkthrough w;
+                try {
+                    w = Walkthrough::Load(WalkthroughFile(content, table, mode, level),
+                                          table.At(mode, level)->walkthrough.path);
+                } catch (const std::exception& e) {
+                    std::cerr << "campus: " << e.what() << "\n";
+                }
+                it = levelWalks.emplace(key, std::move(w)).first;
+            }
+            return it->second.Find(std::nullopt);
+        };
+    } else if (options.autoplay) {
         try {
             const StoredPlace stored = StoredModeAndLevel(data.path);
             for (const auto& notice : stored.storeNotices) std::cerr << "campus: " << notice << "\n";
@@ -230,6 +311,42 @@ int RunVerify(const VerifyOptions& options) {
                     std::fputs(quiet.str().c_str(), stdout);
                 }
             }
+        }
+    }
+    // The menu walks, each from the splash of a fresh installation.
+    Walkthrough menu;
+    try {
+        menu = Walkthrough::Load(content / kMenuWalkthrough, kMenuWalkthrough);
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "campus: %s\n", e.what());
+        ++bad;
+    }
+    for (const WalkPath& path : menu.paths) {
+        TempFolder temp;
+        SessionConfig config;
+        config.contentDir = content;
+        config.dataDir = given ? given->path : temp.path();
+        config.fromSplash = true;
+        config.autoplay = true;
+        config.path = &path;
+        config.today = platform::CalendarDate{2024, 5, 1};
+        config.frameSeconds = options.frameMs / 1000.0;
+        config.maxSeconds = options.maxSeconds;
+        if (options.shots) {
+            const std::string run = "menu_" + path.name;
+            config.shotsDir = std::filesystem::path(*options.shots) / run;
+            runs.push_back(run);
+        }
+        std::ostringstream quiet;
+        const SessionResult r = PlaySession(config, quiet);
+        const bool ok = ToString(r.end) == path.expect;
+        if (!ok) ++bad;
+        std::printf("%-5s %-6s %-10s %-13s %9.1f %9.0f\n", "menu", "-", path.name.c_str(),
+                    ToString(r.end).c_str(), r.gameSeconds, r.wallMs);
+        if (!ok) {
+            std::printf("      expected %s%s%s; the run:\n", path.expect.c_str(),
+                        r.message.empty() ? "" : ": ", r.message.c_str());
+            std::fputs(quiet.str().c_str(), stdout);
         }
     }
     if (options.shots) {

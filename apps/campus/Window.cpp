@@ -15,6 +15,7 @@
 #include "core/Log.h"
 #include "game/Game.h"
 #include "input/Input.h"
+#include "mission/SceneNames.h"
 #include "render/gl/FrameBuffer.h"
 #include "render/gl/Png.h"
 #include "render/gl/Renderer.h"
@@ -41,10 +42,12 @@ void Press(platform::Engine& engine, const char* path) {
     }
 }
 
-std::unique_ptr<game::Game> StartGame(const WindowOptions& options, std::string& error) {
+// The game at the scene of that name: the splash at start, the scene being played on a reload.
+std::unique_ptr<game::Game> StartGame(const WindowOptions& options, const std::string& scene,
+                                      std::string& error) {
     try {
         auto g = std::make_unique<game::Game>(game::GameOptions{options.contentDir, options.dataDir, 1});
-        g->LoadScene("gameplay");
+        g->LoadScene(scene);
         return g;
     } catch (const std::exception& e) {
         error = e.what();
@@ -129,31 +132,26 @@ int RunWindow(const WindowOptions& options) {
         platform::SoundMixer mixer(options.contentDir);
         std::string contentError;
         std::unique_ptr<game::Game> game;
-        // Reads the content (and the shaders) again and restarts the level; on a fault the game
+        // Reads the content (and the shaders) again and restarts the scene being played; on a fault the game
         // that was running goes on, and the fault shows in a panel until a reload succeeds.
         const auto reload = [&] {
             std::string error;
+            std::string scene = game ? game->engine().scenes().ActiveName() : std::string();
+            if (scene.empty()) scene = game::kSplashScene;
+            std::unique_ptr<game::Game> fresh = StartGame(options, scene, error);
             std::unique_ptr<platform::Renderer> freshRenderer;
-            {
-                // Engines nest (the newest is the current one), so a trial game proves the content
-                // sound and goes before the running game does; then the level starts for real.
-                std::unique_ptr<game::Game> trial = StartGame(options, error);
-                if (trial) {
-                    try {
-                        freshRenderer = std::make_unique<platform::Renderer>(options.contentDir);
-                    } catch (const std::exception& e) {
-                        error = e.what();
-                    }
+            if (fresh) {
+                try {
+                    freshRenderer = std::make_unique<platform::Renderer>(options.contentDir);
+                } catch (const std::exception& e) {
+                    error = e.what();
                 }
             }
-            if (freshRenderer) {
+            if (fresh && freshRenderer) {
                 mixer.StopAll();
                 if (game) game->engine().Settings().Checkpoint();
-                game.reset();
                 renderer = std::move(freshRenderer);
-                game = StartGame(options, error);
-            }
-            if (game && error.empty()) {
+                game = std::move(fresh);
                 contentError.clear();
                 SDL_SetWindowTitle(window, "Campus Years");
             } else {

@@ -54,6 +54,21 @@ int Run(int argc, char** argv) {
         ->check(maxSeconds);
     playCmd->add_option("--ad-outcome", play.adOutcome, "what a rewarded video does: earned, closed or none")
         ->check(CLI::IsMember({"earned", "closed", "none"}));
+    playCmd
+        ->add_option(
+            "--device-memory", play.deviceMemory,
+            "the device's memory in megabytes (1 to " + std::to_string(campus::kMaxDeviceMemoryMB) + ")")
+        ->check(Accepts(campus::CheckDeviceMemory, "MB"));
+    playCmd
+        ->add_option("--device-model", play.deviceModel,
+                     "the device's model name (1 to 64 printable characters)")
+        ->check(Accepts(campus::CheckDeviceModel, "NAME"));
+    playCmd->add_option("--today", play.today, "today's date for the daily reward (YYYY-MM-DD)")
+        ->check(Accepts(campus::CheckToday, "YYYY-MM-DD"));
+    playCmd
+        ->add_option("--fps", play.fps,
+                     "the frame rate the game measures (1 to " + std::to_string(campus::kMaxFps) + ")")
+        ->check(Accepts(campus::CheckFps, "N"));
     playCmd->add_option("--shots", play.shots,
                         "save a picture at every walkthrough step and at the end, with index.html, in DIR");
 
