@@ -9,6 +9,7 @@
 #include "RenderFixture.h"
 #include "device/TempFolder.h"
 #include "render/Camera.h"
+#include "render/CameraView.h"
 #include "render/ShapeRenderer.h"
 #include "render/gl/Png.h"
 
@@ -94,6 +95,36 @@ TEST_F(RenderWorldTest, AShapeWhosePictureFailsToLoadKeepsItsColourAndTheLogName
     EXPECT_TRUE(
         std::any_of(platform::Log::Lines().begin(), platform::Log::Lines().end(),
                     [&](const platform::LogLine& l) { return l.text.find(want) != std::string::npos; }));
+}
+
+TEST_F(RenderWorldTest, WithShadowsOnABoxDarkensTheGroundAwayFromTheSunAndNothingElse) {
+    constexpr int W = 160, H = 160;
+    auto& camera = AddCamera({0, 20, 0}, {90, 0, 0});  // looking straight down
+    auto& ground = AddShape("Ground", {0, 0, 0}, ShapeRenderer::Shape::Plane, {0.5f, 0.7f, 0.4f, 1});
+    ground.size = {40, 1, 40};
+    AddShape("Box", {0, 3, 0}, ShapeRenderer::Shape::Box, {0.9f, 0.9f, 0.9f, 1});
+    // The sun is in the south-west, 50 degrees up: the box's shadow lies to its north-east.
+    const float reach = 3.0f / std::tan(50.0f * 3.14159265f / 180.0f) * 0.7071f;
+    const auto pixel = [&](Vec3 world) {
+        const glm::vec4 clip =
+            platform::ProjectionOf(camera, 1.0f) * platform::ViewOf(camera) * glm::vec4(world, 1);
+        return std::pair{static_cast<int>((clip.x / clip.w + 1) / 2 * W),
+                         static_cast<int>((1 - clip.y / clip.w) / 2 * H)};
+    };
+    const auto [sx, sy] = pixel({reach, 0, reach});
+    const auto [fx, fy] = pixel({-6, 0, 6});  // open ground
+    const auto brightness = [](const platform::RgbaImage& im, int x, int y) {
+        const auto* p = im.At(x, y);
+        return p[0] + p[1] + p[2];
+    };
+    const auto plain = Draw(W, H);
+    EXPECT_FALSE(lastStats.shadowPass);
+    renderer().settings().shadows = true;
+    const auto shadowed = Draw(W, H);
+    EXPECT_TRUE(lastStats.shadowPass);
+    EXPECT_LT(brightness(shadowed, sx, sy), brightness(plain, sx, sy) * 0.8)
+        << "no shadow at " << sx << "," << sy;
+    EXPECT_NEAR(brightness(shadowed, fx, fy), brightness(plain, fx, fy), 6) << "open ground darkened";
 }
 
 TEST(PngTest, BadPicturesAreLoadErrorsNamingTheFile) {

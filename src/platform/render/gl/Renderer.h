@@ -11,12 +11,21 @@ namespace platform {
 class Engine;
 class Button;
 
+// How the renderer draws; the graphics quality chooses these.
+struct RendererSettings {
+    // The sun casts shadows from a depth map of the world around the camera.
+    bool shadows = false;
+    int shadowMapSize = 2048;      // texels a side
+    float shadowDistance = 60.0f;  // metres across the lit square around the camera's view
+};
+
 // What one frame cost.
 struct FrameStats {
     int drawCalls = 0;
     int shapesDrawn = 0;
     int uiElementsDrawn = 0;
     int glyphsRasterised = 0;  // new glyphs put into the atlas this frame
+    bool shadowPass = false;
 };
 
 // Draws what the engine's scene graph holds into the bound framebuffer of the current GL context:
@@ -38,6 +47,8 @@ class Renderer {
     // much as fits). The window shows content errors this way.
     void DrawMessage(int width, int height, const std::string& title, const std::string& message);
     FontBook& fonts();
+    // Read at every frame; change them at any time.
+    RendererSettings& settings();
 
   private:
     struct Impl;

@@ -2,6 +2,9 @@
 // The renderer's insides, shared by its world and UI halves. Included only by their .cpp files.
 #include <epoxy/gl.h>
 
+#include <glm/mat4x4.hpp>
+#include <glm/vec3.hpp>
+
 #include <map>
 #include <string>
 #include <utility>
@@ -53,6 +56,9 @@ struct Renderer::Impl {
     void Collect(SceneObject& object);
     void AddShape(const ShapeRenderer& shape);
     void DrawWorld(int width, int height, FrameStats& stats);
+    // Fills the shadow map from the sun; gives the sun's view-projection.
+    glm::mat4 DrawShadowMap(const glm::vec3& toSun, FrameStats& stats);
+    void DrawBuckets(FrameStats& stats, bool count);
 
     void BeginUi();
     void Sky(float width, float height);
@@ -71,7 +77,10 @@ struct Renderer::Impl {
 
     std::filesystem::path root;
     FontBook fonts;
-    GLuint shapeProgram = 0, uiProgram = 0;
+    RendererSettings settings;
+    GLuint shapeProgram = 0, uiProgram = 0, shadowProgram = 0;
+    GLuint shadowFbo = 0, shadowDepth = 0;
+    int shadowSize = 0;
     GpuMesh meshes[5];
     GLuint instanceVbo = 0, uiVao = 0, uiVbo = 0, white = 0, atlas = 0;
     std::map<std::string, GLuint> textures;  // 0: failed to load, drawn white
