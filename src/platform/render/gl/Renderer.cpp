@@ -13,7 +13,9 @@
 #include "core/Log.h"
 #include "render/Camera.h"
 #include "render/CameraView.h"
+#include "render/ModelRenderer.h"
 #include "render/ShapeRenderer.h"
+#include "render/gl/GltfModel.h"
 #include "render/gl/Meshes.h"
 #include "render/gl/RendererImpl.h"
 #include "ui/Button.h"
@@ -128,11 +130,11 @@ Renderer::Impl::Impl(std::filesystem::path contentRoot, std::vector<FontFace> fa
     uiProgram = Program(root / "shaders", "ui");
     shadowProgram = Program(root / "shaders", "shadow");
     glGenBuffers(1, &instanceVbo);
-    meshes[0] = Upload(BoxMesh(), instanceVbo);
-    meshes[1] = Upload(SphereMesh(10, 16), instanceVbo);
-    meshes[2] = Upload(CapsuleMesh(8, 16), instanceVbo);
-    meshes[3] = Upload(CylinderMesh(16), instanceVbo);
-    meshes[4] = Upload(PlaneMesh(), instanceVbo);
+    meshes.push_back(Upload(BoxMesh(), instanceVbo));
+    meshes.push_back(Upload(SphereMesh(10, 16), instanceVbo));
+    meshes.push_back(Upload(CapsuleMesh(8, 16), instanceVbo));
+    meshes.push_back(Upload(CylinderMesh(16), instanceVbo));
+    meshes.push_back(Upload(PlaneMesh(), instanceVbo));
     const std::uint8_t whitePixel[4] = {255, 255, 255, 255};
     white = MakeTexture(1, 1, whitePixel);
     glGenVertexArrays(1, &uiVao);
@@ -206,6 +208,8 @@ void Renderer::Impl::Collect(SceneObject& object) {
         if (!p->IsLive()) continue;
         if (auto* shape = dynamic_cast<ShapeRenderer*>(p)) {
             AddShape(*shape);
+        } else if (auto* model = dynamic_cast<ModelRenderer*>(p)) {
+            AddModel(*model);
         } else if (auto* cam = dynamic_cast<Camera*>(p)) {
             if (!camera) camera = cam;
         } else if (dynamic_cast<Image*>(p) || dynamic_cast<Text*>(p) || dynamic_cast<Button*>(p)) {
@@ -230,6 +234,36 @@ void Renderer::Impl::AddShape(const ShapeRenderer& shape) {
     instance.color[3] = shape.color.a;
     const auto mesh = static_cast<int>(shape.shape);
     buckets[{mesh, Texture(shape.texture.path)}].push_back(instance);
+}
+
+void Renderer::Impl::AddModel(const ModelRenderer& renderer) {
+    auto it = models.find(renderer.model.path);
+    if (it == models.end()) {
+        ModelMeshes loaded;
+        try {
+            for (const ModelPart& part : LoadGlbModel(root / renderer.model.path)) {
+                loaded.parts.push_back({static_cast<int>(meshes.size()),
+                                        {part.color[0], part.color[1], part.color[2], part.color[3]}});
+                meshes.push_back(Upload(part.mesh, instanceVbo));
+            }
+        } catch (const std::exception& e) {
+            // Drawn as nothing; said once.
+            Log::Error(e.what());
+        }
+        it = models.emplace(renderer.model.path, std::move(loaded)).first;
+    }
+    const Transform& t = renderer.transform();
+    const glm::mat4 model = glm::translate(glm::mat4(1.0f), t.position()) * glm::mat4_cast(t.rotation()) *
+                            glm::scale(glm::mat4(1.0f), t.lossyScale() * renderer.size);
+    for (const auto& [mesh, base] : it->second.parts) {
+        ShapeInstance instance;
+        std::memcpy(instance.model, glm::value_ptr(model), sizeof instance.model);
+        instance.color[0] = base[0] * renderer.color.r;
+        instance.color[1] = base[1] * renderer.color.g;
+        instance.color[2] = base[2] * renderer.color.b;
+        instance.color[3] = base[3] * renderer.color.a;
+        buckets[{mesh, white}].push_back(instance);
+    }
 }
 
 void Renderer::Impl::DrawWorld(int width, int height, FrameStats& stats) {

@@ -5,6 +5,7 @@
 #include <glm/mat4x4.hpp>
 #include <glm/vec3.hpp>
 
+#include <array>
 #include <map>
 #include <string>
 #include <utility>
@@ -19,6 +20,7 @@ namespace platform {
 
 class Camera;
 class ShapeRenderer;
+class ModelRenderer;
 class SceneObject;
 
 struct GpuMesh {
@@ -55,6 +57,7 @@ struct Renderer::Impl {
     GLuint Texture(const std::string& path);
     void Collect(SceneObject& object);
     void AddShape(const ShapeRenderer& shape);
+    void AddModel(const ModelRenderer& model);
     void DrawWorld(int width, int height, FrameStats& stats);
     // Fills the shadow map from the sun; gives the sun's view-projection.
     glm::mat4 DrawShadowMap(const glm::vec3& toSun, FrameStats& stats);
@@ -81,7 +84,12 @@ struct Renderer::Impl {
     GLuint shapeProgram = 0, uiProgram = 0, shadowProgram = 0;
     GLuint shadowFbo = 0, shadowDepth = 0;
     int shadowSize = 0;
-    GpuMesh meshes[5];
+    // The five shapes first, then every model part loaded so far.
+    std::vector<GpuMesh> meshes;
+    struct ModelMeshes {
+        std::vector<std::pair<int, std::array<float, 4>>> parts;  // mesh index and base colour
+    };
+    std::map<std::string, ModelMeshes> models;  // no parts: failed to load, said once
     GLuint instanceVbo = 0, uiVao = 0, uiVbo = 0, white = 0, atlas = 0;
     std::map<std::string, GLuint> textures;  // 0: failed to load, drawn white
 
