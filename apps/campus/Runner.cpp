@@ -138,6 +138,19 @@ std::string CheckToday(const std::string& text) {
     return {};
 }
 
+namespace {
+// Usage faults of a chosen mode and level, naming the content's range; empty when it plays.
+std::string ModeFault(const LevelTable& table, const std::optional<int>& mode) {
+    if (!mode || (*mode >= 0 && *mode < table.ModeCount())) return {};
+    return "--mode takes a mode from " + Range(table.ModeCount()) + ", not " + std::to_string(*mode);
+}
+std::string LevelFault(const LevelTable& table, int mode, int level) {
+    if (level >= 0 && level < table.LevelCount(mode)) return {};
+    return "--level takes a level index of mode " + std::to_string(mode) + " from " +
+           Range(table.LevelCount(mode)) + ", not " + std::to_string(level);
+}
+}  // namespace
+
 int RunPlay(const PlayOptions& options) {
     LevelTable table;
     try {
@@ -146,9 +159,8 @@ int RunPlay(const PlayOptions& options) {
         std::cerr << "campus: " << e.what() << "\n";
         return kExitUsage;
     }
-    if (options.mode && (*options.mode < 0 || *options.mode >= table.ModeCount())) {
-        std::cerr << "campus: --mode takes a mode from " << Range(table.ModeCount()) << ", not "
-                  << *options.mode << "\n";
+    if (const std::string fault = ModeFault(table, options.mode); !fault.empty()) {
+        std::cerr << "campus: " << fault << "\n";
         return kExitUsage;
     }
     DataFolder data;
@@ -181,9 +193,8 @@ int RunPlay(const PlayOptions& options) {
 
     if (options.level) {
         const int mode = options.mode.value_or(StoredModeAndLevel(data.path).mode);
-        if (*options.level < 0 || *options.level >= table.LevelCount(mode)) {
-            std::cerr << "campus: --level takes a level index of mode " << mode << " from "
-                      << Range(table.LevelCount(mode)) << ", not " << *options.level << "\n";
+        if (const std::string fault = LevelFault(table, mode, *options.level); !fault.empty()) {
+            std::cerr << "campus: " << fault << "\n";
             return kExitUsage;
         }
     }
@@ -362,10 +373,26 @@ int RunVerify(const VerifyOptions& options) {
     return bad == 0 ? 0 : 1;
 }
 
-int RunWindowCommand(const std::optional<std::string>& dataDir, const std::string& screenshot, bool watch) {
+int RunWindowCommand(const WindowCommand& command) {
     try {
-        const DataFolder data = DataFolder::Resolve(dataDir);
-        return RunWindow({ContentDir(), data.path, screenshot, watch});
+        const LevelTable table = TableOrThrow();
+        std::string fault = ModeFault(table, command.mode);
+        if (fault.empty() && command.level)
+            fault = LevelFault(table, command.mode.value_or(0), *command.level);
+        if (!fault.empty()) {
+            std::cerr << "campus: " << fault << "\n";
+            return kExitUsage;
+        }
+        const DataFolder data = DataFolder::Resolve(command.dataDir);
+        WindowOptions options;
+        options.contentDir = ContentDir();
+        options.dataDir = data.path;
+        options.screenshot = command.screenshot;
+        options.watch = command.watch;
+        // A chosen place goes straight to that level, as `play` does; otherwise the splash.
+        if (command.mode || command.level)
+            options.place = {command.mode.value_or(0), command.level.value_or(0)};
+        return RunWindow(options);
     } catch (const std::exception& e) {
         std::cerr << "campus: " << e.what() << "\n";
         return kExitUsage;

@@ -62,7 +62,13 @@ int RunPlay(const PlayOptions& options);
 int RunVerify(const VerifyOptions& options);
 int RunPrefs(const std::optional<std::string>& dataDir);
 // The game in a window over the player's data folder.
-int RunWindowCommand(const std::optional<std::string>& dataDir, const std::string& screenshot, bool watch);
+struct WindowCommand {
+    std::optional<std::string> dataDir;
+    std::string screenshot;
+    std::optional<int> mode, level;
+    bool watch = false;  // reload on any change under content/
+};
+int RunWindowCommand(const WindowCommand& command);
 // Loads every scene, level, asset and walkthrough without playing: 0 when all is sound, else 2
 // with every fault printed.
 int RunCheck();

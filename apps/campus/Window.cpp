@@ -16,6 +16,7 @@
 #include "game/Game.h"
 #include "input/Input.h"
 #include "mission/SceneNames.h"
+#include "progress/PrefsHandler.h"
 #include "render/gl/FrameBuffer.h"
 #include "render/gl/Png.h"
 #include "render/gl/Renderer.h"
@@ -43,10 +44,15 @@ void Press(platform::Engine& engine, const char* path) {
 }
 
 // The game at the scene of that name: the splash at start, the scene being played on a reload.
+// `place`, when given, is stored as the current mode and level first (the start, not a reload).
 std::unique_ptr<game::Game> StartGame(const WindowOptions& options, const std::string& scene,
-                                      std::string& error) {
+                                      const std::optional<std::pair<int, int>>& place, std::string& error) {
     try {
         auto g = std::make_unique<game::Game>(game::GameOptions{options.contentDir, options.dataDir, 1});
+        if (place) {
+            game::PrefsHandler::CurrentMode(place->first);
+            game::PrefsHandler::CurrentLevel(place->second);
+        }
         g->LoadScene(scene);
         return g;
     } catch (const std::exception& e) {
@@ -136,9 +142,13 @@ int RunWindow(const WindowOptions& options) {
         // that was running goes on, and the fault shows in a panel until a reload succeeds.
         const auto reload = [&] {
             std::string error;
+            // The first start goes to the chosen place (or the splash); a reload to the scene being played.
+            const bool first = !game;
             std::string scene = game ? game->engine().scenes().ActiveName() : std::string();
+            if (first) scene = options.place ? game::kGameplayScene : game::kSplashScene;
             if (scene.empty()) scene = game::kSplashScene;
-            std::unique_ptr<game::Game> fresh = StartGame(options, scene, error);
+            std::unique_ptr<game::Game> fresh =
+                StartGame(options, scene, first ? options.place : std::nullopt, error);
             std::unique_ptr<platform::Renderer> freshRenderer;
             if (fresh) {
                 try {

@@ -87,13 +87,13 @@ int Run(int argc, char** argv) {
     auto* prefsCmd = app.add_subcommand("prefs", "print every saved key and its value");
     prefsCmd->add_option("--data-dir", prefsDir, "the player's data folder")->check(dataDir);
 
-    std::optional<std::string> windowData;
+    campus::WindowCommand window;
     auto* windowCmd = app.add_subcommand("window", "play in a window (the default with no command)");
-    windowCmd->add_option("--data-dir", windowData, "the player's data folder")->check(dataDir);
-    std::string screenshot;
-    windowCmd->add_option("--screenshot", screenshot, "F12 saves the frame to this PNG file");
-    bool watch = false;
-    windowCmd->add_flag("--watch", watch, "reload whenever a file under content/ changes");
+    windowCmd->add_option("--data-dir", window.dataDir, "the player's data folder")->check(dataDir);
+    windowCmd->add_option("--screenshot", window.screenshot, "F12 saves the frame to this PNG file");
+    windowCmd->add_flag("--watch", window.watch, "reload whenever a file under content/ changes");
+    windowCmd->add_option("--mode", window.mode, modes + ", straight to the level instead of the splash");
+    windowCmd->add_option("--level", window.level, "level index within the mode (from 0)");
 
     auto* checkCmd = app.add_subcommand(
         "check", "load every scene, level, asset and walkthrough and resolve them, without playing");
@@ -122,8 +122,7 @@ int Run(int argc, char** argv) {
     if (*verifyCmd) return campus::RunVerify(verify);
     if (*prefsCmd) return campus::RunPrefs(prefsDir);
     if (*checkCmd) return campus::RunCheck();
-    if (*windowCmd || app.get_subcommands().empty())
-        return campus::RunWindowCommand(windowData, screenshot, watch);
+    if (*windowCmd || app.get_subcommands().empty()) return campus::RunWindowCommand(window);
     if (*fmtCmd) return campus::RunFmt(fmt, campus::ContentDir());
     if (*schemaCmd) return campus::RunSchema(schema, campus::ContentDir());
     return campus::kExitUsage;
