@@ -1,5 +1,6 @@
 #include "PlatformTypes.h"
 
+#include "anim/Animator.h"
 #include "audio/AudioSource.h"
 #include "core/ActivationEvent.h"
 #include "kit/CharacterMotor.h"
@@ -38,6 +39,7 @@ void RegisterPlatformTypes() {
     r.Register<RigidBody>("RigidBody");
     r.Register<TriggerZone>("TriggerZone");
     r.Register<ActivationEvent>("ActivationEvent");
+    r.Register<Animator>("Animator");
 }
 
 }  // namespace platform

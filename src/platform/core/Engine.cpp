@@ -4,6 +4,7 @@
 #include <cassert>
 
 #include "ads/RewardedVideoSimulator.h"
+#include "anim/Animators.h"
 #include "analytics/Analytics.h"
 #include "audio/AudioListener.h"
 #include "core/Log.h"
@@ -29,6 +30,7 @@ Engine::Engine()
       assets_(std::make_unique<AssetCache>()),
       scenes_(std::make_unique<Scenes>(*this)),
       input_(std::make_unique<Input>()),
+      animators_(std::make_unique<Animators>()),
       audio_(std::make_unique<AudioListener>()),
       toasts_(std::make_unique<Toasts>()),
       analytics_(std::make_unique<Analytics>()),
@@ -38,6 +40,7 @@ Engine::Engine()
     for (auto& l : lists_) l.items.reserve(1024);
     destroyObjects_.reserve(64);
     destroyComponents_.reserve(64);
+    AddSystem(Phase::AfterLateUpdate, [this] { animators_->Step(clock_.deltaTime); });
 }
 
 Engine::~Engine() {

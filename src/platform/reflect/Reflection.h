@@ -114,6 +114,9 @@ struct MethodInfo {
 struct RecordInfo {
     std::string name;
     std::vector<FieldInfo> fields;
+    // A data asset type may check and resolve what its fields name once all are read (a static
+    // `AfterRead(T&, const std::string& file)` that throws SceneError naming the place).
+    void (*afterRead)(void* self, const std::string& file) = nullptr;
     const FieldInfo* FindField(std::string_view n) const;
 };
 
@@ -340,6 +343,8 @@ const RecordInfo& RecordOf() {
         RecordInfo r;
         TypeBuilder<T> b(r);
         T::Describe(b);
+        if constexpr (requires(T& t, const std::string& f) { T::AfterRead(t, f); })
+            r.afterRead = [](void* self, const std::string& file) { T::AfterRead(*static_cast<T*>(self), file); };
         return r;
     }();
     return info;

@@ -34,6 +34,7 @@ std::shared_ptr<void> AssetCache::LoadRecord(std::string_view relativePath, cons
 
     std::shared_ptr<void> data = make();
     scene_io::ReadDataAsset(root_ / key, key, record, data.get());
+    if (record.afterRead) record.afterRead(data.get(), key);
     entries_.emplace(std::move(key), Entry{&record, data});
     return data;
 }
