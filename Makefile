@@ -2,7 +2,10 @@
 JOBS ?= $(shell nproc)
 PRESET ?= default
 
-.PHONY: deps build run test bench sanitize lint clean
+# Seconds each fuzz harness runs in `make fuzz`.
+FUZZ_SECONDS ?= 60
+
+.PHONY: deps build run test bench sanitize lint fuzz clean
 
 deps:
 	./scripts/install-deps
@@ -11,8 +14,15 @@ build: deps
 	cmake --preset $(PRESET) >/dev/null
 	cmake --build --preset $(PRESET) -j $(JOBS)
 
+# The window when a display is there, else Freshman 1 headless by its walkthrough.
+# Force either with `make run RUN=window` or `make run RUN=headless`.
+RUN ?= $(if $(or $(DISPLAY),$(WAYLAND_DISPLAY)),window,headless)
 run: build
+ifeq ($(RUN),window)
+	./build/campus window
+else
 	./build/campus play --mode 0 --level 0 --autoplay
+endif
 
 test: build
 	ctest --preset default -j $(JOBS)
@@ -25,9 +35,12 @@ sanitize: deps
 	cmake --build --preset sanitize -j $(JOBS)
 	ctest --preset sanitize -j $(JOBS)
 
-# The clang-format layout and clang-tidy's checks, as CI runs them (after a build).
-lint: build
-	./scripts/lint build
+# The libFuzzer harnesses (clang-16) in their own build folder, each run for FUZZ_SECONDS; fails on
+# any crash, sanitizer report, hang or leak.
+fuzz: deps
+	cmake --preset fuzz >/dev/null
+	cmake --build --preset fuzz -j $(JOBS)
+	./tests/fuzz/run.sh build-fuzz $(FUZZ_SECONDS)
 
 clean:
-	rm -rf build build-sanitize
+	rm -rf build build-sanitize build-fuzz

@@ -13,13 +13,18 @@
 #include <cstdint>
 #include <cstdlib>
 #include <exception>
+#include <functional>
 #include <memory>
 #include <new>
 #include <random>
+#include <string>
 #include <vector>
 
 #include "core/Engine.h"
+#include "core/Event.h"
 #include "core/SceneObject.h"
+#include "reflect/Reflection.h"
+#include "scene/SceneLoader.h"
 
 // ---- counting allocator -----------------------------------------------------------------------
 // Every global operator new of this binary goes through here, so a window can count heap allocations.
@@ -411,6 +416,107 @@ void BM_SteadyFrameAllocations(benchmark::State& state) {
         static_cast<double>(std::max<benchmark::IterationCount>(1, state.iterations()));
 }
 BENCHMARK(BM_SteadyFrameAllocations)->Unit(benchmark::kMicrosecond);
+
+// ---- authored bindings -------------------------------------------------------------------------
+// Many events, each with `perEvent` bindings loaded from scene data, each binding calling a float
+// method on its own receiver. The peer is what a programmer would write instead: one
+// std::function<void()> per binding, held by the same components, doing the same call.
+struct Receiver : Component {
+    float speed = 0;
+    int calls = 0;
+    // Out of line, as a game method in its own source file is.
+    [[gnu::noinline]] void SetSpeed(float v) {
+        speed = v;
+        ++calls;
+    }
+    static void Describe(platform::TypeBuilder<Receiver>& t) { t.Method<&Receiver::SetSpeed>("SetSpeed"); }
+};
+struct Caller : Component {
+    platform::Event<> onUse;
+    std::vector<std::function<void()>> direct;
+    static void Describe(platform::TypeBuilder<Caller>& t) { t.Field("onUse", &Caller::onUse); }
+};
+
+constexpr int kCallers = 256;
+
+void BM_AuthoredBindings_vs_DirectFunctions(benchmark::State& state) {
+    static const bool registered = [] {
+        auto& r = platform::TypeRegistry::Instance();
+        r.Register<Receiver>("BenchReceiver");
+        r.Register<Caller>("BenchCaller");
+        return true;
+    }();
+    (void)registered;
+    const int perEvent = static_cast<int>(state.range(0));
+    const bool rehome = state.range(1) != 0;
+    // Callers and receivers interleaved in one scene, as a level's objects are.
+    std::string json = R"({"objects": [)";
+    for (int i = 0; i < kCallers; ++i) {
+        json +=
+            R"({"name": "C)" + std::to_string(i) + R"(", "components": [{"type": "BenchCaller", "onUse": [)";
+        for (int k = 0; k < perEvent; ++k) {
+            json += std::string(k ? "," : "") + R"({"target": "R)" + std::to_string(i) + "_" +
+                    std::to_string(k) +
+                    R"(", "component": "BenchReceiver", "method": "SetSpeed", "arg": 0.5})";
+        }
+        json += "]}]},";
+        for (int k = 0; k < perEvent; ++k) {
+            json += std::string(k ? "," : "") + R"({"name": "R)" + std::to_string(i) + "_" +
+                    std::to_string(k) + R"(", "components": [{"type": "BenchReceiver"}]})";
+        }
+        json += i + 1 < kCallers ? "," : "";
+    }
+    json += "]}";
+    Engine engine;
+    for (auto& root : platform::SceneLoader::LoadString(json, "bench/bindings.json"))
+        engine.AddRoot(std::move(root));
+
+    // Roots in file order: each caller, then its receivers.
+    std::vector<Caller*> callers;
+    std::vector<Receiver*> receivers;
+    const auto& roots = engine.Roots();
+    for (std::size_t at = 0; at < roots.size(); at += static_cast<std::size_t>(perEvent) + 1) {
+        Caller* c = roots[at]->GetComponent<Caller>();
+        // The loader's binding lists lie wherever its allocations fell among the parse's; the peer's
+        // lists are made here in one tight loop. With `rehome`, each event's list is copied here too,
+        // just before the peer's, so both have the same heap layout and only the calls differ.
+        if (rehome) {
+            std::vector<platform::EventBinding> copy = c->onUse.Bindings();
+            c->onUse.Bindings() = std::move(copy);
+        }
+        c->direct.reserve(static_cast<std::size_t>(perEvent));
+        for (int k = 1; k <= perEvent; ++k) {
+            Receiver* r = roots[at + static_cast<std::size_t>(k)]->GetComponent<Receiver>();
+            c->direct.emplace_back([r] { r->SetSpeed(0.5f); });
+            receivers.push_back(r);
+        }
+        callers.push_back(c);
+    }
+    constexpr int kReps = 100;
+    Compare(
+        state, kReps,
+        [&] {
+            for (Caller* c : callers) c->onUse.Invoke();
+        },
+        [&] {
+            for (Caller* c : callers)
+                for (const auto& f : c->direct) f();
+        });
+    state.counters["bindings"] = static_cast<double>(receivers.size());
+    // Subject and peer each called every receiver once per run.
+    const auto runs = static_cast<long long>(state.iterations()) * kReps * 2;
+    for (const Receiver* r : receivers) {
+        if (r->calls != runs || r->speed != 0.5f) {
+            state.SkipWithError("a binding or a direct call did not run");
+            break;
+        }
+    }
+}
+BENCHMARK(BM_AuthoredBindings_vs_DirectFunctions)
+    ->ArgsProduct({{1, 4}, {0, 1}})
+    ->ArgNames({"perEvent", "rehome"})
+    ->UseManualTime()
+    ->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

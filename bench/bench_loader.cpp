@@ -41,7 +41,7 @@ struct BenchMover : Component {
         t.Field("loop", &BenchMover::loop);
         t.Field("label", &BenchMover::label);
         t.Field("target", &BenchMover::target);
-        t.Method("SetSpeed", &BenchMover::SetSpeed);
+        t.Method<&BenchMover::SetSpeed>("SetSpeed");
     }
 };
 

@@ -26,6 +26,8 @@ class Bot {
     void OnLog(std::string_view line) { log_.emplace_back(line); }
 
     bool Done() const { return index_ >= path_.steps.size(); }
+    // How many steps are finished.
+    std::size_t stepIndex() const { return index_; }
     bool Failed() const { return !failure_.empty(); }
     const std::string& failure() const { return failure_; }
 

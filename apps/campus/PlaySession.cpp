@@ -7,6 +7,7 @@
 
 #include "Bot.h"
 #include "HudWatcher.h"
+#include "Shots.h"
 #include "StateHash.h"
 #include "ads/RewardedVideoSimulator.h"
 #include "core/Log.h"
@@ -92,6 +93,23 @@ SessionResult PlaySession(const SessionConfig& config, std::ostream& out) {
         return result;
     }
 
+    std::optional<Shots> shots;
+    std::size_t shotStep = 0;
+    if (config.shotsDir) {
+        try {
+            shots.emplace(*config.shotsDir, config.contentDir);
+        } catch (const std::exception& e) {
+            result.end = SessionResult::End::BadContent;
+            result.message = e.what();
+            return result;
+        }
+    }
+    const auto caption = [&](std::size_t done) {
+        if (!config.path || done == 0 || done > config.path->steps.size()) return std::string("start");
+        const WalkStep& s = config.path->steps[done - 1];
+        return "done: " + s.target + (s.text.empty() ? "" : " \"" + s.text + "\"");
+    };
+
     HudWatcher watcher(print);
     std::optional<SessionResult::End> firstEnd;
     double endedAt = 0;
@@ -99,6 +117,10 @@ SessionResult PlaySession(const SessionConfig& config, std::ostream& out) {
         if (bot) bot->BeforeFrame(engine);
         engine.Tick(config.frameSeconds);
         watcher.Poll();
+        if (shots && bot && bot->stepIndex() != shotStep) {
+            shotStep = bot->stepIndex();
+            shots->Take(engine, static_cast<int>(shotStep), caption(shotStep));
+        }
         const double now = engine.clock().time;
         if (!engine.scenes().LastError().empty()) {
             result.end = SessionResult::End::BadContent;
@@ -124,6 +146,10 @@ SessionResult PlaySession(const SessionConfig& config, std::ostream& out) {
                 "no end after " + std::to_string(static_cast<int>(config.maxSeconds)) + " s of game time";
             break;
         }
+    }
+    if (shots) {
+        shots->Take(engine, static_cast<int>(shotStep), "end: " + ToString(result.end));
+        shots->WriteIndex(config.path ? "Walkthrough " + config.path->name : "Play");
     }
     result.gameSeconds = engine.clock().time;
     result.stateHash = hash.Finish(engine);

@@ -22,6 +22,8 @@ struct SessionConfig {
     std::uint64_t seed = 1;
     // What every rewarded video does in this run.
     platform::RewardedVideoSimulator::Outcome adOutcome = platform::RewardedVideoSimulator::Outcome::Earned;
+    // When set, a picture of the screen at every walkthrough step and at the end goes here.
+    std::optional<std::filesystem::path> shotsDir;
 };
 
 struct SessionResult {

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <iostream>
 #include <sstream>
 #include <stdexcept>
@@ -16,6 +17,7 @@
 #include "PlaySession.h"
 #include "StateHash.h"
 #include "Walkthrough.h"
+#include "Window.h"
 #include "store/SettingsStore.h"
 
 namespace campus {
@@ -122,6 +124,7 @@ int RunPlay(const PlayOptions& options) {
     config.frameSeconds = options.frameMs / 1000.0;
     config.maxSeconds = options.maxSeconds;
     config.seed = options.seed;
+    if (options.shots) config.shotsDir = *options.shots;
     using Outcome = platform::RewardedVideoSimulator::Outcome;
     config.adOutcome = options.adOutcome == "closed" ? Outcome::ClosedEarly
                        : options.adOutcome == "none" ? Outcome::NotReady
@@ -178,6 +181,7 @@ int RunVerify(const VerifyOptions& options) {
         std::printf("%-5d %-6d %-10s %-13s %9s %9s\n", mode, level + 1, path, result, "-", "-");
     };
     int bad = 0;
+    std::vector<std::string> runs;  // the shots' subfolders
     for (int mode = 0; mode < table.ModeCount(); ++mode) {
         for (int level = 0; level < table.LevelCount(mode); ++level) {
             const game::LevelEntry& entry = *table.At(mode, level);
@@ -205,6 +209,12 @@ int RunVerify(const VerifyOptions& options) {
                 config.path = &path;
                 config.frameSeconds = options.frameMs / 1000.0;
                 config.maxSeconds = options.maxSeconds;
+                if (options.shots) {
+                    const std::string run = "mode" + std::to_string(mode) + "_level" +
+                                            std::to_string(level + 1) + "_" + path.name;
+                    config.shotsDir = std::filesystem::path(*options.shots) / run;
+                    runs.push_back(run);
+                }
                 std::ostringstream quiet;
                 const SessionResult r = PlaySession(config, quiet);
                 for (const auto& notice : r.storeNotices)
@@ -222,9 +232,27 @@ int RunVerify(const VerifyOptions& options) {
             }
         }
     }
+    if (options.shots) {
+        std::ofstream html(std::filesystem::path(*options.shots) / "index.html");
+        html << "<!doctype html>\n<meta "
+                "charset=\"utf-8\">\n<title>Walkthroughs</title>\n<h1>Walkthroughs</h1>\n<ul>\n";
+        for (const auto& run : runs)
+            html << "<li><a href=\"" << run << "/index.html\">" << run << "</a></li>\n";
+        html << "</ul>\n";
+    }
     std::printf("%s\n", bad == 0 ? "verify: every authored level played as its walkthrough says"
                                  : "verify: some runs did not end as their walkthrough says");
     return bad == 0 ? 0 : 1;
+}
+
+int RunWindowCommand(const std::optional<std::string>& dataDir, const std::string& screenshot) {
+    try {
+        const DataFolder data = DataFolder::Resolve(dataDir);
+        return RunWindow({ContentDir(), data.path, screenshot});
+    } catch (const std::exception& e) {
+        std::cerr << "campus: " << e.what() << "\n";
+        return kExitUsage;
+    }
 }
 
 int RunPrefs(const std::optional<std::string>& dataDir) {

@@ -21,10 +21,12 @@ struct PlayOptions {
     double frameMs = 20;
     double maxSeconds = 900;
     std::string adOutcome = "earned";  // what a rewarded video does: earned, closed, none
+    std::optional<std::string> shots;  // folder for pictures of the run
 };
 
 struct VerifyOptions {
     std::optional<std::string> dataDir;
+    std::optional<std::string> shots;  // folder for pictures: one subfolder per run
     double frameMs = 20;
     double maxSeconds = 900;
 };
@@ -45,6 +47,8 @@ std::string CheckDataDir(const std::string& text);
 int RunPlay(const PlayOptions& options);
 int RunVerify(const VerifyOptions& options);
 int RunPrefs(const std::optional<std::string>& dataDir);
+// The game in a window over the player's data folder.
+int RunWindowCommand(const std::optional<std::string>& dataDir, const std::string& screenshot);
 // Loads every scene, level, asset and walkthrough without playing: 0 when all is sound, else 2
 // with every fault printed.
 int RunCheck();

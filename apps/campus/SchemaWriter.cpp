@@ -48,6 +48,7 @@ class Builder {
                          "with \"./\" or \"../\""},
                         {"type", Json::array({"string", "null"})}};
         const Json number = OrParameter({{"type", "number"}});
+        defs["vec2"] = OrParameter({{"type", "array"}, {"items", number}, {"minItems", 2}, {"maxItems", 2}});
         defs["vec3"] = OrParameter({{"type", "array"}, {"items", number}, {"minItems", 3}, {"maxItems", 3}});
         defs["color"] = OrParameter({{"type", "array"}, {"items", number}, {"minItems", 3}, {"maxItems", 4}});
         defs["transform"] = {
@@ -128,6 +129,8 @@ class Builder {
                 return OrParameter({{"type", "number"}});
             case FieldKind::String:
                 return {{"type", "string"}};
+            case FieldKind::Vec2:
+                return Ref("vec2");
             case FieldKind::Vec3:
                 return Ref("vec3");
             case FieldKind::Color:

@@ -10,6 +10,7 @@
 #include "ContentFormat.h"
 #include "Runner.h"
 #include "SchemaWriter.h"
+#include "Window.h"
 
 namespace {
 
@@ -20,7 +21,8 @@ CLI::Validator Accepts(std::string (*check)(const std::string&), std::string wha
 
 int Run(int argc, char** argv) {
     CLI::App app{"Campus Years headless runner"};
-    app.require_subcommand(1);
+    // No command opens the window, as a player starting the game expects.
+    app.require_subcommand(0, 1);
 
     // The ranges in the help are the content's; broken content still leaves the help readable.
     std::string modes = "mode to play";
@@ -52,6 +54,8 @@ int Run(int argc, char** argv) {
         ->check(maxSeconds);
     playCmd->add_option("--ad-outcome", play.adOutcome, "what a rewarded video does: earned, closed or none")
         ->check(CLI::IsMember({"earned", "closed", "none"}));
+    playCmd->add_option("--shots", play.shots,
+                        "save a picture at every walkthrough step and at the end, with index.html, in DIR");
 
     campus::VerifyOptions verify;
     auto* verifyCmd = app.add_subcommand("verify", "play every authored level's walkthroughs and check them");
@@ -60,12 +64,19 @@ int Run(int argc, char** argv) {
         ->check(dataDir);
     verifyCmd->add_option("--frame-ms", verify.frameMs, "frame time in milliseconds" + frameRange)
         ->check(frameMs);
+    verifyCmd->add_option("--shots", verify.shots, "save the pictures of every run, one folder each, in DIR");
     verifyCmd->add_option("--max-seconds", verify.maxSeconds, "game time each run may take" + secondsRange)
         ->check(maxSeconds);
 
     std::optional<std::string> prefsDir;
     auto* prefsCmd = app.add_subcommand("prefs", "print every saved key and its value");
     prefsCmd->add_option("--data-dir", prefsDir, "the player's data folder")->check(dataDir);
+
+    std::optional<std::string> windowData;
+    auto* windowCmd = app.add_subcommand("window", "play in a window (the default with no command)");
+    windowCmd->add_option("--data-dir", windowData, "the player's data folder")->check(dataDir);
+    std::string screenshot;
+    windowCmd->add_option("--screenshot", screenshot, "F12 saves the frame to this PNG file");
 
     auto* checkCmd = app.add_subcommand(
         "check", "load every scene, level, asset and walkthrough and resolve them, without playing");
@@ -94,6 +105,7 @@ int Run(int argc, char** argv) {
     if (*verifyCmd) return campus::RunVerify(verify);
     if (*prefsCmd) return campus::RunPrefs(prefsDir);
     if (*checkCmd) return campus::RunCheck();
+    if (*windowCmd || app.get_subcommands().empty()) return campus::RunWindowCommand(windowData, screenshot);
     if (*fmtCmd) return campus::RunFmt(fmt, campus::ContentDir());
     if (*schemaCmd) return campus::RunSchema(schema, campus::ContentDir());
     return campus::kExitUsage;

@@ -45,9 +45,9 @@ void PlayerController::Describe(platform::TypeBuilder<PlayerController>& t) {
     t.Field("stopMovement", &PlayerController::stopMovement);
     t.Field("_TPSController", &PlayerController::_TPSController);
     t.Field("cameraHeight", &PlayerController::cameraHeight);
-    t.Method("StopMovement", &PlayerController::StopMovement);
-    t.Method("PlayerSettings", &PlayerController::PlayerSettings);
-    t.Method("PlayerWalksByDefault", &PlayerController::PlayerWalksByDefault);
+    t.Method<&PlayerController::StopMovement>("StopMovement");
+    t.Method<&PlayerController::PlayerSettings>("PlayerSettings");
+    t.Method<&PlayerController::PlayerWalksByDefault>("PlayerWalksByDefault");
 }
 
 }  // namespace game

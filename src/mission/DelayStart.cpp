@@ -21,7 +21,7 @@ void DelayStart::OnDisable() {
 
 void DelayStart::Describe(platform::TypeBuilder<DelayStart>& t) {
     t.Field("_trigger", &DelayStart::_trigger);
-    t.Method("TriggerOn", &DelayStart::TriggerOn);
+    t.Method<&DelayStart::TriggerOn>("TriggerOn");
 }
 
 }  // namespace game

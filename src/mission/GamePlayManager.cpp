@@ -16,6 +16,7 @@
 #include "physics/Collider.h"
 #include "progress/PrefsHandler.h"
 #include "progress/ProgressRules.h"
+#include "reflect/Reflection.h"
 #include "render/Camera.h"
 #include "scene/SceneLoader.h"
 #include "screens/GamePlayUIManager.h"
@@ -592,36 +593,36 @@ void GamePlayManager::Describe(platform::TypeBuilder<GamePlayManager>& t) {
     t.Field("modeNo", &G::modeNo);
     t.Field("lvlNo", &G::lvlNo);
 
-    t.Method("CurrentPurchasedItemNo", &G::CurrentPurchasedItemNo);
-    t.Method("CurrentGenericAction", static_cast<void (G::*)(SceneObject*)>(&G::CurrentGenericAction));
-    t.Method("NextGenericAction", static_cast<void (G::*)(SceneObject*)>(&G::NextGenericAction));
-    t.Method("CurrentLevelSettings", &G::CurrentLevelSettings);
-    t.Method("GameStart", &G::GameStart);
-    t.Method("SetCurrentTask", &G::SetCurrentTask);
-    t.Method("SetGameToPlay", &G::SetGameToPlay);
-    t.Method("SwitchControls", &G::SwitchControls);
-    t.Method("EnablePlayer", &G::EnablePlayer);
-    t.Method("EnablePlayerCamera", &G::EnablePlayerCamera);
-    t.Method("DisablePlayerCamera", &G::DisablePlayerCamera);
-    t.Method("DisableHumanPlayer", &G::DisableHumanPlayer);
-    t.Method("StartCutScene", &G::StartCutScene);
-    t.Method("EndCutScene", &G::EndCutScene);
-    t.Method("StartLevelEndScene", &G::StartLevelEndScene);
-    t.Method("GameComplete", &G::GameComplete);
-    t.Method("GameOver", &G::GameOver);
-    t.Method("BabyCaught", &G::BabyCaught);
-    t.Method("UnlockNextLevel", &G::UnlockNextLevel);
-    t.Method("UnlockMode", &G::UnlockMode);
-    t.Method("DeductMoney", &G::DeductMoney);
-    t.Method("GAProgressEvent", &G::GAProgressEvent);
-    t.Method("GATimeCounterEvent", &G::GATimeCounterEvent);
-    t.Method("GASkipCutSceneEvent", &G::GASkipCutSceneEvent);
-    t.Method("SetSettingsAccordingToFps", &G::SetSettingsAccordingToFps);
-    t.Method("SetPlayerFrontCameraView", &G::SetPlayerFrontCameraView);
-    t.Method("EnableObject", &G::EnableObject);
-    t.Method("DisableObject", &G::DisableObject);
-    t.Method("EnableObjectAfterTwoSeconds", &G::EnableObjectAfterTwoSeconds);
-    t.Method("DisableObjectAfterTwoSeconds", &G::DisableObjectAfterTwoSeconds);
+    t.Method<&G::CurrentPurchasedItemNo>("CurrentPurchasedItemNo");
+    t.Method<static_cast<void (G::*)(SceneObject*)>(&G::CurrentGenericAction)>("CurrentGenericAction");
+    t.Method<static_cast<void (G::*)(SceneObject*)>(&G::NextGenericAction)>("NextGenericAction");
+    t.Method<&G::CurrentLevelSettings>("CurrentLevelSettings");
+    t.Method<&G::GameStart>("GameStart");
+    t.Method<&G::SetCurrentTask>("SetCurrentTask");
+    t.Method<&G::SetGameToPlay>("SetGameToPlay");
+    t.Method<&G::SwitchControls>("SwitchControls");
+    t.Method<&G::EnablePlayer>("EnablePlayer");
+    t.Method<&G::EnablePlayerCamera>("EnablePlayerCamera");
+    t.Method<&G::DisablePlayerCamera>("DisablePlayerCamera");
+    t.Method<&G::DisableHumanPlayer>("DisableHumanPlayer");
+    t.Method<&G::StartCutScene>("StartCutScene");
+    t.Method<&G::EndCutScene>("EndCutScene");
+    t.Method<&G::StartLevelEndScene>("StartLevelEndScene");
+    t.Method<&G::GameComplete>("GameComplete");
+    t.Method<&G::GameOver>("GameOver");
+    t.Method<&G::BabyCaught>("BabyCaught");
+    t.Method<&G::UnlockNextLevel>("UnlockNextLevel");
+    t.Method<&G::UnlockMode>("UnlockMode");
+    t.Method<&G::DeductMoney>("DeductMoney");
+    t.Method<&G::GAProgressEvent>("GAProgressEvent");
+    t.Method<&G::GATimeCounterEvent>("GATimeCounterEvent");
+    t.Method<&G::GASkipCutSceneEvent>("GASkipCutSceneEvent");
+    t.Method<&G::SetSettingsAccordingToFps>("SetSettingsAccordingToFps");
+    t.Method<&G::SetPlayerFrontCameraView>("SetPlayerFrontCameraView");
+    t.Method<&G::EnableObject>("EnableObject");
+    t.Method<&G::DisableObject>("DisableObject");
+    t.Method<&G::EnableObjectAfterTwoSeconds>("EnableObjectAfterTwoSeconds");
+    t.Method<&G::DisableObjectAfterTwoSeconds>("DisableObjectAfterTwoSeconds");
 }
 
 }  // namespace game

@@ -6,7 +6,7 @@
 #include "core/Routine.h"
 #include "mission/LevelManifest.h"
 #include "mission/MissionObjectives.h"
-#include "reflect/Reflection.h"
+#include "reflect/Authored.h"
 
 namespace platform {
 class FollowCamera;

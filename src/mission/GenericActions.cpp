@@ -32,8 +32,8 @@ void GenericActions::Fire() {
 void GenericActions::Describe(platform::TypeBuilder<GenericActions>& t) {
     t.Field("CustomEvent", &GenericActions::CustomEvent);
     t.Field("flag", &GenericActions::flag);
-    t.Method("LaunchEvent", &GenericActions::LaunchEvent);
-    t.Method("LaunchFlagEvent", &GenericActions::LaunchFlagEvent);
+    t.Method<&GenericActions::LaunchEvent>("LaunchEvent");
+    t.Method<&GenericActions::LaunchFlagEvent>("LaunchFlagEvent");
 }
 
 }  // namespace game

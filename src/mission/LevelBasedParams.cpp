@@ -1,6 +1,7 @@
 #include "mission/LevelBasedParams.h"
 
 #include "characters/PlayerController.h"
+#include "reflect/Reflection.h"
 
 namespace game {
 

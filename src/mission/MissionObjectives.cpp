@@ -1,6 +1,7 @@
 #include "mission/MissionObjectives.h"
 
 #include "mission/LevelManifest.h"
+#include "reflect/Reflection.h"
 
 namespace game {
 

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "reflect/Reflection.h"
+#include "reflect/Authored.h"
 
 namespace game {
 

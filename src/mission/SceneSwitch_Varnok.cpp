@@ -19,7 +19,7 @@ void SceneSwitch_Varnok::Switch() {
 void SceneSwitch_Varnok::Describe(platform::TypeBuilder<SceneSwitch_Varnok>& t) {
     t.Field("time", &SceneSwitch_Varnok::time);
     t.Field("scene", &SceneSwitch_Varnok::scene);
-    t.Method("Switch", &SceneSwitch_Varnok::Switch);
+    t.Method<&SceneSwitch_Varnok::Switch>("Switch");
 }
 
 }  // namespace game

@@ -180,16 +180,16 @@ void TimeController::Describe(platform::TypeBuilder<TimeController>& t) {
     t.Field("time", &TimeController::time);
     t.Field("startTimer", &TimeController::startTimer);
     t.Field("timerUI", &TimeController::timerUI);
-    t.Method("StartTimerLevel", &TimeController::StartTimerLevel);
-    t.Method("PauseTimer", &TimeController::PauseTimer);
-    t.Method("ResumeTimer", &TimeController::ResumeTimer);
-    t.Method("CloseTimerLevel", &TimeController::CloseTimerLevel);
-    t.Method("AddTime", &TimeController::AddTime);
-    t.Method("StartHungerLevel", &TimeController::StartHungerLevel);
-    t.Method("PauseHunger", &TimeController::PauseHunger);
-    t.Method("ResumeHunger", &TimeController::ResumeHunger);
-    t.Method("CloseHungerLevel", &TimeController::CloseHungerLevel);
-    t.Method("UpdateHp", &TimeController::UpdateHp);
+    t.Method<&TimeController::StartTimerLevel>("StartTimerLevel");
+    t.Method<&TimeController::PauseTimer>("PauseTimer");
+    t.Method<&TimeController::ResumeTimer>("ResumeTimer");
+    t.Method<&TimeController::CloseTimerLevel>("CloseTimerLevel");
+    t.Method<&TimeController::AddTime>("AddTime");
+    t.Method<&TimeController::StartHungerLevel>("StartHungerLevel");
+    t.Method<&TimeController::PauseHunger>("PauseHunger");
+    t.Method<&TimeController::ResumeHunger>("ResumeHunger");
+    t.Method<&TimeController::CloseHungerLevel>("CloseHungerLevel");
+    t.Method<&TimeController::UpdateHp>("UpdateHp");
 }
 
 }  // namespace game

@@ -10,6 +10,7 @@
 #include "physics/TriggerZone.h"
 #include "reflect/Reflection.h"
 #include "render/Camera.h"
+#include "render/ShapeRenderer.h"
 #include "ui/Button.h"
 #include "ui/Image.h"
 #include "ui/InputField.h"
@@ -17,6 +18,7 @@
 #include "ui/Slider.h"
 #include "ui/SpriteRenderer.h"
 #include "ui/Text.h"
+#include "ui/UiLayout.h"
 
 namespace platform {
 
@@ -30,6 +32,8 @@ void RegisterPlatformTypes() {
     r.Register<PointerTrigger>("PointerTrigger");
     r.Register<SpriteRenderer>("SpriteRenderer");
     r.Register<Camera>("Camera");
+    r.Register<ShapeRenderer>("ShapeRenderer");
+    r.Register<UiLayout>("UiLayout");
     r.Register<AudioSource>("AudioSource");
     r.Register<CharacterMotor>("CharacterMotor");
     r.Register<FollowCamera>("FollowCamera");

@@ -60,7 +60,7 @@ void GameCompleteScript::Describe(platform::TypeBuilder<GameCompleteScript>& t) 
     t.Field("_RewardTrophies", &GameCompleteScript::_RewardTrophies);
     t.Field("_CoinsRewardText", &GameCompleteScript::_CoinsRewardText);
     t.Field("_TrophiesRewardText", &GameCompleteScript::_TrophiesRewardText);
-    t.Method("GiveCoinsReward_2x", &GameCompleteScript::GiveCoinsReward_2x);
+    t.Method<&GameCompleteScript::GiveCoinsReward_2x>("GiveCoinsReward_2x");
 }
 
 }  // namespace game

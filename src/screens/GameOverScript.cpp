@@ -37,7 +37,7 @@ void GameOverScript::SkipLevel() {
 }
 
 void GameOverScript::Describe(platform::TypeBuilder<GameOverScript>& t) {
-    t.Method("SkipLevel", &GameOverScript::SkipLevel);
+    t.Method<&GameOverScript::SkipLevel>("SkipLevel");
 }
 
 }  // namespace game

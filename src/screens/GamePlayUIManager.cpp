@@ -307,23 +307,23 @@ void GamePlayUIManager::Describe(platform::TypeBuilder<GamePlayUIManager>& t) {
     t.Field("_GameCompleteScreen", &GamePlayUIManager::_GameCompleteScreen);
     t.Field("_LoadingScreen", &GamePlayUIManager::_LoadingScreen);
     t.Field("_FadePanel", &GamePlayUIManager::_FadePanel);
-    t.Method("ShowObjectives", &GamePlayUIManager::ShowObjectives);
-    t.Method("ShowHints", &GamePlayUIManager::ShowHints);
-    t.Method("WatchVideoBtnClicked", &GamePlayUIManager::WatchVideoBtnClicked);
-    t.Method("OkBtnClicked", &GamePlayUIManager::OkBtnClicked);
-    t.Method("PauseBtnClick", &GamePlayUIManager::PauseBtnClick);
-    t.Method("PauseScreenBtnsClicked", &GamePlayUIManager::PauseScreenBtnsClicked);
-    t.Method("GameOverScreenBtnsClicked", &GamePlayUIManager::GameOverScreenBtnsClicked);
-    t.Method("GameCompleteScreenBtnsClicked", &GamePlayUIManager::GameCompleteScreenBtnsClicked);
-    t.Method("OpenScene", &GamePlayUIManager::OpenScene);
-    t.Method("RefreshCoinsCounterTextValue", &GamePlayUIManager::RefreshCoinsCounterTextValue);
-    t.Method("FadeImage", &GamePlayUIManager::FadeImage);
-    t.Method("SetParkingProgress", &GamePlayUIManager::SetParkingProgress);
-    t.Method("SetTestProgress", &GamePlayUIManager::SetTestProgress);
-    t.Method("ActiveTestProgress", &GamePlayUIManager::ActiveTestProgress);
-    t.Method("SetCurrentTaskText", &GamePlayUIManager::SetCurrentTaskText);
-    t.Method("ShowNotificationMsg", &GamePlayUIManager::ShowNotificationMsg);
-    t.Method("CutSceneSkipBtnClicked", &GamePlayUIManager::CutSceneSkipBtnClicked);
+    t.Method<&GamePlayUIManager::ShowObjectives>("ShowObjectives");
+    t.Method<&GamePlayUIManager::ShowHints>("ShowHints");
+    t.Method<&GamePlayUIManager::WatchVideoBtnClicked>("WatchVideoBtnClicked");
+    t.Method<&GamePlayUIManager::OkBtnClicked>("OkBtnClicked");
+    t.Method<&GamePlayUIManager::PauseBtnClick>("PauseBtnClick");
+    t.Method<&GamePlayUIManager::PauseScreenBtnsClicked>("PauseScreenBtnsClicked");
+    t.Method<&GamePlayUIManager::GameOverScreenBtnsClicked>("GameOverScreenBtnsClicked");
+    t.Method<&GamePlayUIManager::GameCompleteScreenBtnsClicked>("GameCompleteScreenBtnsClicked");
+    t.Method<&GamePlayUIManager::OpenScene>("OpenScene");
+    t.Method<&GamePlayUIManager::RefreshCoinsCounterTextValue>("RefreshCoinsCounterTextValue");
+    t.Method<&GamePlayUIManager::FadeImage>("FadeImage");
+    t.Method<&GamePlayUIManager::SetParkingProgress>("SetParkingProgress");
+    t.Method<&GamePlayUIManager::SetTestProgress>("SetTestProgress");
+    t.Method<&GamePlayUIManager::ActiveTestProgress>("ActiveTestProgress");
+    t.Method<&GamePlayUIManager::SetCurrentTaskText>("SetCurrentTaskText");
+    t.Method<&GamePlayUIManager::ShowNotificationMsg>("ShowNotificationMsg");
+    t.Method<&GamePlayUIManager::CutSceneSkipBtnClicked>("CutSceneSkipBtnClicked");
 }
 
 }  // namespace game

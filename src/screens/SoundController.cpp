@@ -4,6 +4,7 @@
 #include "core/Engine.h"
 #include "core/Log.h"
 #include "progress/PrefsHandler.h"
+#include "reflect/Reflection.h"
 
 namespace game {
 
@@ -101,18 +102,18 @@ void SoundController::Describe(platform::TypeBuilder<SoundController>& t) {
     t.Field("_extraSoundAudioSource", &SoundController::_extraSoundAudioSource);
     t.Field("_bgAudioSource", &SoundController::_bgAudioSource);
     t.Field("_gamePlayBgAudioSource", &SoundController::_gamePlayBgAudioSource);
-    t.Method("PlayBtnClickSound", &SoundController::PlayBtnClickSound);
-    t.Method("PlayGameCompleteSound", &SoundController::PlayGameCompleteSound);
-    t.Method("PlayGameOverSound", &SoundController::PlayGameOverSound);
-    t.Method("PlayBuySound", &SoundController::PlayBuySound);
-    t.Method("PlayPickUpSound", &SoundController::PlayPickUpSound);
-    t.Method("PlayMainMenuBackgroundMusic", &SoundController::PlayMainMenuBackgroundMusic);
-    t.Method("MuteMainMenuBackgroundMusic", &SoundController::MuteMainMenuBackgroundMusic);
-    t.Method("PlayGamePlayBackgroundMusic", &SoundController::PlayGamePlayBackgroundMusic);
-    t.Method("MuteGamePlayBackgroundMusic", &SoundController::MuteGamePlayBackgroundMusic);
-    t.Method("MuteSound", &SoundController::MuteSound);
-    t.Method("SetSound", &SoundController::SetSound);
-    t.Method("SetMusic", &SoundController::SetMusic);
+    t.Method<&SoundController::PlayBtnClickSound>("PlayBtnClickSound");
+    t.Method<&SoundController::PlayGameCompleteSound>("PlayGameCompleteSound");
+    t.Method<&SoundController::PlayGameOverSound>("PlayGameOverSound");
+    t.Method<&SoundController::PlayBuySound>("PlayBuySound");
+    t.Method<&SoundController::PlayPickUpSound>("PlayPickUpSound");
+    t.Method<&SoundController::PlayMainMenuBackgroundMusic>("PlayMainMenuBackgroundMusic");
+    t.Method<&SoundController::MuteMainMenuBackgroundMusic>("MuteMainMenuBackgroundMusic");
+    t.Method<&SoundController::PlayGamePlayBackgroundMusic>("PlayGamePlayBackgroundMusic");
+    t.Method<&SoundController::MuteGamePlayBackgroundMusic>("MuteGamePlayBackgroundMusic");
+    t.Method<&SoundController::MuteSound>("MuteSound");
+    t.Method<&SoundController::SetSound>("SetSound");
+    t.Method<&SoundController::SetMusic>("SetMusic");
 }
 
 }  // namespace game

@@ -1,7 +1,7 @@
 #pragma once
 #include "audio/AudioClip.h"
 #include "core/Component.h"
-#include "reflect/Reflection.h"
+#include "reflect/Authored.h"
 
 namespace platform {
 class AudioSource;

@@ -56,7 +56,7 @@ void RewardedAdsController::ShowRewardedAd() {
 void RewardedAdsController::Describe(platform::TypeBuilder<RewardedAdsController>& t) {
     t.Field("appId", &RewardedAdsController::appId);
     t.Field("rewardedAdID", &RewardedAdsController::rewardedAdID);
-    t.Method("ShowRewardedAd", &RewardedAdsController::ShowRewardedAd);
+    t.Method<&RewardedAdsController::ShowRewardedAd>("ShowRewardedAd");
 }
 
 }  // namespace game

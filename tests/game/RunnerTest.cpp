@@ -364,3 +364,30 @@ TEST(RunnerArguments, HelpGivesTheModesOfTheContent) {
 }
 
 }  // namespace
+
+// Numbers a walkthrough cannot use as a mode or level: each is a runtime_error naming the file, not
+// a library exception, a truncated value or a value wrapped into range.
+TEST(Runner, WalkthroughNumbersOutOfRangeNameTheFile) {
+    const struct {
+        const char* seconds;
+        const char* wanted;  // in the message
+    } cases[] = {
+        {"1e999", "walk.json"},  // past a double: refused while parsing
+        {"1e300", "/wait"},
+        {"-1", "/wait"},
+        {"\"2\"", "/wait"},
+    };
+    for (const auto& c : cases) {
+        const std::string text =
+            std::string(R"({"paths":[{"name":"p","expect":"complete","steps":[{"wait":)") + c.seconds +
+            "}]}]}";
+        try {
+            Walkthrough::Parse(text, "walk.json");
+            ADD_FAILURE() << c.seconds << " was accepted";
+        } catch (const std::runtime_error& e) {
+            const std::string message = e.what();
+            EXPECT_NE(message.find("walk.json"), std::string::npos) << c.seconds << ": " << message;
+            EXPECT_NE(message.find(c.wanted), std::string::npos) << c.seconds << ": " << message;
+        }
+    }
+}

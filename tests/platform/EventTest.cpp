@@ -14,14 +14,13 @@ using platform::EventBinding;
 std::vector<std::string> g_log;
 
 void RecordBinding(const EventBinding& b) {
-    g_log.push_back(b.methodName);
+    g_log.push_back(b.source->methodName);
 }
 
 EventBinding Binding(std::string name) {
-    EventBinding b;
-    b.methodName = std::move(name);
-    b.invoke = &RecordBinding;
-    return b;
+    platform::BindingSource source;
+    source.methodName = std::move(name);
+    return {&RecordBinding, std::move(source)};
 }
 
 class EventTest : public ::testing::Test {
@@ -153,6 +152,58 @@ TEST_F(EventTest, BindingThatClearsTheEventStopsTheRestOfTheInvoke) {
     g_log.clear();
     e.Invoke();
     EXPECT_TRUE(g_log.empty());
+}
+
+TEST_F(EventTest, BindingsAloneMayActOnTheirEventWhileItRuns) {
+    // Bindings b1, act, b3 and no code listener; act acts on the event on its first call.
+    struct Case {
+        const char* name;
+        std::function<void(Event<>&)> act;
+        std::vector<std::string> first, second;
+    };
+    const Case cases[] = {
+        {"clears it", [](Event<>& e) { e.RemoveAllListeners(); }, {"b1", "act"}, {}},
+        {"adds a listener",
+         [](Event<>& e) { e.AddListener([] { g_log.emplace_back("L"); }); },
+         {"b1", "act", "b3"},
+         {"b1", "act", "b3", "L"}},
+        {"invokes it again",
+         [](Event<>& e) { e.Invoke(); },
+         {"b1", "act", "b1", "act", "b3", "b3"},
+         {"b1", "act", "b3"}},
+        {"adds a listener and clears it",
+         [](Event<>& e) {
+             e.AddListener([] { g_log.emplace_back("L"); });
+             e.RemoveAllListeners();
+         },
+         {"b1", "act"},
+         {}},
+    };
+    static Event<>* running = nullptr;
+    static const Case* current = nullptr;
+    static int calls = 0;
+    for (const Case& tc : cases) {
+        SCOPED_TRACE(tc.name);
+        g_log.clear();
+        Event<> e;
+        running = &e;
+        current = &tc;
+        calls = 0;
+        e.Bindings().push_back(Binding("b1"));
+        EventBinding act = Binding("act");
+        act.invoke = [](const EventBinding& b) {
+            RecordBinding(b);
+            if (++calls == 1) current->act(*running);
+        };
+        e.Bindings().push_back(act);
+        e.Bindings().push_back(Binding("b3"));
+
+        e.Invoke();
+        EXPECT_EQ(g_log, tc.first);
+        g_log.clear();
+        e.Invoke();
+        EXPECT_EQ(g_log, tc.second);
+    }
 }
 
 TEST_F(EventTest, EmptyEventsAndUnresolvedBindingsDoNothing) {

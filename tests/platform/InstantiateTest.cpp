@@ -53,8 +53,8 @@ struct CopyLink : Component {
         t.Field("peers", &CopyLink::peers);
         t.Field("links", &CopyLink::links);
         t.Field("onUse", &CopyLink::onUse);
-        t.Method("Bump", &CopyLink::Bump);
-        t.Method("Take", &CopyLink::Take);
+        t.Method<&CopyLink::Bump>("Bump");
+        t.Method<&CopyLink::Take>("Take");
     }
 };
 

@@ -65,14 +65,14 @@ struct Probe : Component {
     void Ping() { Call("Ping()"); }
     static void Describe(TypeBuilder<Probe>& t) {
         t.Field("onFire", &Probe::onFire);
-        t.Method("SetFlag", &Probe::SetFlag);
-        t.Method("SetCount", &Probe::SetCount);
-        t.Method("SetSpeed", &Probe::SetSpeed);
-        t.Method("SetLabel", &Probe::SetLabel);
-        t.Method("SetTarget", &Probe::SetTarget);
-        t.Method("SetAnchor", &Probe::SetAnchor);
-        t.Method("SetPeer", &Probe::SetPeer);
-        t.Method("Ping", &Probe::Ping);
+        t.Method<&Probe::SetFlag>("SetFlag");
+        t.Method<&Probe::SetCount>("SetCount");
+        t.Method<&Probe::SetSpeed>("SetSpeed");
+        t.Method<&Probe::SetLabel>("SetLabel");
+        t.Method<&Probe::SetTarget>("SetTarget");
+        t.Method<&Probe::SetAnchor>("SetAnchor");
+        t.Method<&Probe::SetPeer>("SetPeer");
+        t.Method<&Probe::Ping>("Ping");
     }
 };
 

@@ -1,4 +1,5 @@
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "EngineFixture.h"
@@ -84,11 +85,11 @@ TEST_F(UiTest, ClickBoundByNameObeysTheSameRule) {
     auto& button = engine().CreateObject("Button").AddComponent<Button>();
     int clicks = 0;
     button.onClick.AddListener([&] { ++clicks; });
-    platform::EventBinding binding;
-    binding.target = &button.Owner();
-    binding.component = &button;
-    binding.method = click;
-    binding.invoke = click->invoke;
+    platform::BindingSource source;
+    source.target = &button.Owner();
+    source.component = &button;
+    source.method = click;
+    const platform::EventBinding binding = platform::MakeBinding(std::move(source));
 
     binding.invoke(binding);
     button.interactable = false;

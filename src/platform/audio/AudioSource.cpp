@@ -4,6 +4,7 @@
 
 #include "audio/AudioListener.h"
 #include "core/Engine.h"
+#include "reflect/Reflection.h"
 
 namespace platform {
 namespace {
@@ -71,10 +72,10 @@ void AudioSource::Describe(TypeBuilder<AudioSource>& t) {
     t.Field("loop", &AudioSource::loop);
     t.Field("playOnAwake", &AudioSource::playOnAwake);
     t.Field("mute", &AudioSource::mute);
-    t.Method("Play", &AudioSource::Play);
-    t.Method("Stop", &AudioSource::Stop);
-    t.Method("Pause", &AudioSource::Pause);
-    t.Method("UnPause", &AudioSource::UnPause);
+    t.Method<&AudioSource::Play>("Play");
+    t.Method<&AudioSource::Stop>("Stop");
+    t.Method<&AudioSource::Pause>("Pause");
+    t.Method<&AudioSource::UnPause>("UnPause");
 }
 
 }  // namespace platform

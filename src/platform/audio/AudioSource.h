@@ -3,7 +3,7 @@
 
 #include "audio/AudioClip.h"
 #include "core/Component.h"
-#include "reflect/Reflection.h"
+#include "reflect/Authored.h"
 
 namespace platform {
 

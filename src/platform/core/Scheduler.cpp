@@ -17,6 +17,8 @@ constexpr std::size_t kPoolClasses = 16;  // frames up to 1 KiB are pooled
 struct FreeFrame {
     FreeFrame* next;
 };
+// Process-wide on purpose: it holds only free memory, no world state. A frame made under one engine
+// may end under another (a test's engine inside another), and memory does not care which.
 FreeFrame* g_freeFrames[kPoolClasses] = {};
 }  // namespace
 

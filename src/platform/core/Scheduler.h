@@ -6,7 +6,11 @@
 #include <vector>
 
 #include "core/Routine.h"
+// The engine holds the scheduler by value, so the queue's layout shows here; its header is
+// otherwise closed to game code.
+#define CAMPUS_SCHEDULER_LAYOUT
 #include "core/TimerQueue.h"
+#undef CAMPUS_SCHEDULER_LAYOUT
 
 namespace platform {
 

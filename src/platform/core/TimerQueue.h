@@ -1,4 +1,9 @@
 #pragma once
+// Engine-internal: the scheduler's own queue. Its layout shows through core/Scheduler.h (the engine
+// holds the scheduler by value); game code never includes it.
+#if !defined(CAMPUS_PLATFORM_INTERNAL) && !defined(CAMPUS_SCHEDULER_LAYOUT)
+#error "core/TimerQueue.h is internal to the engine; use core/Engine.h"
+#endif
 #include <cstddef>
 #include <cstdint>
 #include <limits>

@@ -61,8 +61,8 @@ void CharacterMotor::Describe(TypeBuilder<CharacterMotor>& t) {
     t.Field("strafing", &CharacterMotor::strafing);
     t.Field("freeSpeed", &CharacterMotor::freeSpeed);
     t.Field("strafeSpeed", &CharacterMotor::strafeSpeed);
-    t.Method("SetStopMove", &CharacterMotor::SetStopMove);
-    t.Method("SetLockRotation", &CharacterMotor::SetLockRotation);
+    t.Method<&CharacterMotor::SetStopMove>("SetStopMove");
+    t.Method<&CharacterMotor::SetLockRotation>("SetLockRotation");
 }
 
 }  // namespace platform

@@ -58,7 +58,7 @@ void FollowCamera::Describe(TypeBuilder<FollowCamera>& t) {
     t.Field("states", &FollowCamera::states);
     t.Field("currentStateName", &FollowCamera::currentStateName);
     t.Field("targetCamera", &FollowCamera::targetCamera);
-    t.Method("ChangeState", &FollowCamera::ChangeState);
+    t.Method<&FollowCamera::ChangeState>("ChangeState");
 }
 
 }  // namespace platform

@@ -32,7 +32,7 @@ void RigidBody::Describe(TypeBuilder<RigidBody>& t) {
     t.Field("drag", &RigidBody::drag);
     t.Field("useGravity", &RigidBody::useGravity);
     t.Field("isKinematic", &RigidBody::isKinematic);
-    t.Method("AddForce", &RigidBody::AddForce);
+    t.Method<&RigidBody::AddForce>("AddForce");
 }
 
 }  // namespace platform

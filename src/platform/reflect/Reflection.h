@@ -1,7 +1,8 @@
 #pragma once
 // Each component type (and each record or data asset type) describes its fields and bindable
 // methods once, in a static Describe(TypeBuilder<T>&). The scene loader, Instantiate and
-// SendMessage work from these descriptions only.
+// SendMessage work from these descriptions only. Included by the .cpp files that define a Describe
+// or read the descriptions; a component's header needs only reflect/Authored.h.
 #include <cstddef>
 #include <functional>
 #include <map>
@@ -17,33 +18,19 @@
 #include "core/Event.h"
 #include "core/Math.h"
 #include "core/SceneObject.h"
+#include "reflect/Authored.h"
 
 namespace platform {
 
 struct RecordInfo;
 struct TypeInfo;
 
-// A path under content/ kept as text (pictures and sounds the headless game does not decode).
-struct AssetPath {
-    std::string path;
-    bool operator==(const AssetPath&) const = default;
-};
-
-// A shared read-only data asset loaded from a JSON file under content/ (level texts, catalogues).
-template <class T>
-struct AssetRef {
-    std::shared_ptr<const T> data;
-    std::string path;
-    const T* get() const { return data.get(); }
-    const T* operator->() const { return data.get(); }
-    explicit operator bool() const { return static_cast<bool>(data); }
-};
-
 enum class FieldKind {
     Bool,
     Int,
     Float,
     String,
+    Vec2,
     Vec3,
     Color,
     Enum,
@@ -103,12 +90,10 @@ struct MethodInfo {
     // For a Component argument: which type it must be.
     bool (*acceptsComponent)(Component*) = nullptr;
     std::type_index componentType = typeid(void);
-    // Calls the method with a binding's stored argument.
-    void (*invoke)(const EventBinding&) = nullptr;
+    // The thunk a binding to this method calls, made for this one method (see MethodThunk).
+    EventBinding::Thunk invoke = nullptr;
     // Calls a float-argument method by message (SendMessage); null for other kinds.
-    std::function<void(Component&, float)> sendFloat;
-    // The member pointer, kept for invoke.
-    std::shared_ptr<void> member;
+    void (*sendFloat)(Component&, float) = nullptr;
 };
 
 struct RecordInfo {
@@ -130,9 +115,6 @@ struct TypeInfo : RecordInfo {
     std::map<std::string, MethodInfo, std::less<>> methods;
     const MethodInfo* FindMethod(std::string_view n) const;
 };
-
-template <class T>
-class TypeBuilder;
 
 template <class T>
 const RecordInfo& RecordOf();
@@ -160,12 +142,6 @@ concept Describable = requires(TypeBuilder<T>& b) {
     T::Describe(b);
 };
 
-// Authored names of an enum, declared beside the enum as
-//   template <> inline const EnumNames EnumNamesOf<MyEnum> = {{"A", 0}, {"B", 1}};
-using EnumNames = std::vector<std::pair<std::string, int>>;
-template <class E>
-inline const EnumNames EnumNamesOf = {};
-
 template <class M>
 std::string ComponentTypeNameOf();
 
@@ -180,6 +156,8 @@ FieldType FieldTypeOf() {
         t.kind = FieldKind::Float;
     } else if constexpr (std::is_same_v<M, std::string>) {
         t.kind = FieldKind::String;
+    } else if constexpr (std::is_same_v<M, Vec2>) {
+        t.kind = FieldKind::Vec2;
     } else if constexpr (std::is_same_v<M, Vec3>) {
         t.kind = FieldKind::Vec3;
     } else if constexpr (std::is_same_v<M, Color>) {
@@ -261,16 +239,70 @@ constexpr ArgKind ArgKindOf() {
         static_assert(sizeof(A) == 0, "this argument type cannot be bound");
 }
 
-// The stored argument in the C++ type the method takes.
-template <class A>
-decltype(auto) BoundValue(const BoundArgument& arg) {
-    using D = std::remove_cvref_t<A>;
-    if constexpr (std::is_pointer_v<D> && std::is_base_of_v<Component, std::remove_pointer_t<D>>) {
-        return static_cast<D>(std::get<Component*>(arg));
+// A bindable method's class and argument (void for none), from its member pointer type.
+template <class F>
+struct MethodShape {
+    static_assert(sizeof(F) == 0, "a bindable method returns void and takes at most one argument");
+};
+template <class C>
+struct MethodShape<void (C::*)()> {
+    using Class = C;
+    using Arg = void;
+};
+template <class C>
+struct MethodShape<void (C::*)() noexcept> : MethodShape<void (C::*)()> {};
+template <class C, class A>
+struct MethodShape<void (C::*)(A)> {
+    using Class = C;
+    using Arg = A;
+};
+template <class C, class A>
+struct MethodShape<void (C::*)(A) noexcept> : MethodShape<void (C::*)(A)> {};
+
+template <class D>
+constexpr bool IsComponentPointer =
+    std::is_pointer_v<D>&& std::is_base_of_v<Component, std::remove_pointer_t<D>>;
+
+// The call of one binding to method M of T. M is a constant here, so the call is direct (or
+// inlined) and reads only the binding's hot part.
+template <class T, auto M>
+void MethodThunk(const EventBinding& b) {
+    T& self = *static_cast<T*>(static_cast<Component*>(b.self));
+    using A = typename MethodShape<decltype(M)>::Arg;
+    if constexpr (std::is_void_v<A>) {
+        (self.*M)();
     } else {
-        return std::get<D>(arg);
+        using D = std::remove_cvref_t<A>;
+        const BoundValue& v = b.value;
+        if constexpr (std::is_same_v<D, bool>) {
+            (self.*M)(v.b);
+        } else if constexpr (std::is_same_v<D, int>) {
+            (self.*M)(v.i);
+        } else if constexpr (std::is_same_v<D, float>) {
+            (self.*M)(v.f);
+        } else if constexpr (std::is_same_v<D, std::string>) {
+            // A copy: the method may clear the event, and the binding's source with it.
+            (self.*M)(std::string(std::get<std::string>(b.source->argument)));
+        } else if constexpr (std::is_same_v<D, Vec3>) {
+            const Vec3 arg = std::get<Vec3>(b.source->argument);  // a copy, as for a string
+            (self.*M)(arg);
+        } else if constexpr (IsComponentPointer<D>) {
+            (self.*M)(static_cast<D>(static_cast<Component*>(v.p)));
+        } else {
+            (self.*M)(static_cast<D>(v.p));  // SceneObject* or Transform*
+        }
     }
 }
+
+template <class T, auto M>
+void SendFloatThunk(Component& c, float value) {
+    (static_cast<T&>(c).*M)(value);
+}
+
+// An authored binding built from what the loader read: `source.method` called on
+// `source.component`, or, with no method, SceneObject::SetActive on `source.target` (the argument a
+// bool).
+EventBinding MakeBinding(BindingSource source);
 
 template <class T>
 class TypeBuilder {
@@ -287,39 +319,26 @@ class TypeBuilder {
         return *this;
     }
 
-    TypeBuilder& Method(std::string name, void (T::*method)()) {
+    // Registers M as bindable by `name`: t.Method<&T::SetSpeed>("SetSpeed").
+    template <auto M>
+    TypeBuilder& Method(std::string name) {
+        using Shape = MethodShape<decltype(M)>;
+        static_assert(std::is_base_of_v<typename Shape::Class, T>, "the method belongs to another type");
+        using A = typename Shape::Arg;
         MethodInfo m;
         m.name = std::move(name);
-        m.arg = ArgKind::None;
-        auto member = std::make_shared<void (T::*)()>(method);
-        m.member = member;
-        m.invoke = [](const EventBinding& b) {
-            auto mp = *static_cast<void (T::**)()>(static_cast<const MethodInfo*>(b.method)->member.get());
-            (static_cast<T*>(b.component)->*mp)();
-        };
-        Add(std::move(m));
-        return *this;
-    }
-
-    template <class A>
-    TypeBuilder& Method(std::string name, void (T::*method)(A)) {
-        MethodInfo m;
-        m.name = std::move(name);
-        m.arg = ArgKindOf<A>();
-        using D = std::remove_cvref_t<A>;
-        if constexpr (std::is_pointer_v<D> && std::is_base_of_v<Component, std::remove_pointer_t<D>>) {
-            using C = std::remove_pointer_t<D>;
-            m.acceptsComponent = [](Component* c) { return c == nullptr || dynamic_cast<C*>(c) != nullptr; };
-            m.componentType = typeid(C);
-        }
-        auto member = std::make_shared<void (T::*)(A)>(method);
-        m.member = member;
-        m.invoke = [](const EventBinding& b) {
-            auto mp = *static_cast<void (T::**)(A)>(static_cast<const MethodInfo*>(b.method)->member.get());
-            (static_cast<T*>(b.component)->*mp)(BoundValue<A>(b.argument));
-        };
-        if constexpr (std::is_same_v<D, float>) {
-            m.sendFloat = [method](Component& c, float v) { (static_cast<T&>(c).*method)(v); };
+        m.invoke = &MethodThunk<T, M>;
+        if constexpr (!std::is_void_v<A>) {
+            using D = std::remove_cvref_t<A>;
+            m.arg = ArgKindOf<A>();
+            if constexpr (IsComponentPointer<D>) {
+                using C = std::remove_pointer_t<D>;
+                m.acceptsComponent = [](Component* c) {
+                    return c == nullptr || dynamic_cast<C*>(c) != nullptr;
+                };
+                m.componentType = typeid(C);
+            }
+            if constexpr (std::is_same_v<D, float>) m.sendFloat = &SendFloatThunk<T, M>;
         }
         Add(std::move(m));
         return *this;
@@ -336,7 +355,8 @@ class TypeBuilder {
     TypeInfo* type_;
 };
 
-// A record type's description, built once from its Describe.
+// A record type's description, built once from its Describe (a fact about the type, shared by every
+// engine, hence the function-local static).
 template <class T>
 const RecordInfo& RecordOf() {
     static const RecordInfo info = [] {

@@ -1,6 +1,9 @@
 #include <cxxabi.h>
 
+#include <cassert>
 #include <cstdlib>
+#include <utility>
+#include <variant>
 
 #include "reflect/Reflection.h"
 
@@ -19,6 +22,8 @@ const MethodInfo* TypeInfo::FindMethod(std::string_view n) const {
 }
 
 TypeRegistry& TypeRegistry::Instance() {
+    // Process-wide: it describes the program's C++ types, filled once at start-up and the same for
+    // every engine; no world state lives here.
     static TypeRegistry registry;
     return registry;
 }
@@ -54,6 +59,22 @@ std::string ComponentTypeNameOf(std::type_index type) {
     std::string out = status == 0 && demangled ? demangled : type.name();
     std::free(demangled);
     return out;
+}
+
+namespace {
+void SetActiveThunk(const EventBinding& b) {
+    static_cast<SceneObject*>(b.self)->SetActive(b.value.b);
+}
+}  // namespace
+
+EventBinding MakeBinding(BindingSource source) {
+    EventBinding::Thunk thunk = &SetActiveThunk;
+    if (source.method) {
+        thunk = source.method->invoke;
+    } else {
+        assert(std::holds_alternative<bool>(source.argument) && "a SetActive binding takes a bool");
+    }
+    return {thunk, std::move(source)};
 }
 
 void SendMessage(SceneObject& object, std::string_view name, float value) {

@@ -123,6 +123,11 @@ float ReadFloatMeant(const ReadContext& ctx, const Json& v) {
     return AsMeant(ctx, v, [](const ReadContext& c, const Json& x) { return ReadFloat(c, x); });
 }
 
+Vec2 ReadVec2(const ReadContext& ctx, const Json& v) {
+    if (!v.is_array() || v.size() != 2) Expected(ctx, v, "[x, y]");
+    return {ReadFloatMeant(ctx, v[0]), ReadFloatMeant(ctx, v[1])};
+}
+
 Vec3 ReadVec3(const ReadContext& ctx, const Json& v) {
     if (!v.is_array() || v.size() != 3) Expected(ctx, v, "[x, y, z]");
     return {ReadFloatMeant(ctx, v[0]), ReadFloatMeant(ctx, v[1]), ReadFloatMeant(ctx, v[2])};
@@ -191,10 +196,6 @@ Component* ReadComponentRef(const ReadContext& ctx, const Json& v, bool (*accept
              "object \"" + v.get<std::string>() + "\" has no " + ComponentTypeNameOf(type) + " component");
     }
     return c;
-}
-
-void InvokeSetActive(const EventBinding& b) {
-    b.target->SetActive(std::get<bool>(b.argument));
 }
 
 const char* ArgKindName(ArgKind k) {
@@ -291,7 +292,7 @@ EventBinding ReadBinding(const ReadContext& outer, const Json& written) {
     }
     if (!target) Fail(ctx.file, N(b), "a binding needs a \"target\"");
     if (!method) Fail(ctx.file, N(b), "a binding needs a \"method\"");
-    EventBinding out;
+    BindingSource out;
     AsMeant(ctx, *target, [&](const ReadContext& c, const Json& v) {
         out.target = ReadObjectRef(c, v);
         if (!out.target) Fail(c.file, N(v), "a binding needs a target object, not null");
@@ -310,8 +311,7 @@ EventBinding ReadBinding(const ReadContext& outer, const Json& written) {
         if (!arg) Fail(ctx.file, N(b), "SetActive takes true or false; no \"arg\" given");
         out.argument.emplace<bool>(
             AsMeant(ctx, *arg, [](const ReadContext& c, const Json& v) { return ReadBool(c, v); }));
-        out.invoke = &InvokeSetActive;
-        return out;
+        return MakeBinding(std::move(out));
     }
     const Meant componentMeant = Substitute(ctx.file, *component);
     const ReadContext componentCtx{*componentMeant.file, ctx.objects};
@@ -333,9 +333,8 @@ EventBinding ReadBinding(const ReadContext& outer, const Json& written) {
     const MethodInfo* m = type->FindMethod(out.methodName);
     if (!m) Fail(methodCtx.file, N(*method), typeName + " has no bindable method \"" + out.methodName + "\"");
     out.method = m;
-    out.invoke = m->invoke;
     ReadArgument(ctx, *m, typeName, arg, b, out.argument);
-    return out;
+    return MakeBinding(std::move(out));
 }
 
 bool NamesObjects(const FieldType& t);
@@ -384,6 +383,9 @@ void ReadValue(const ReadContext& outer, const FieldType& t, void* address, cons
             break;
         case FieldKind::String:
             *static_cast<std::string*>(address) = ReadString(ctx, v);
+            break;
+        case FieldKind::Vec2:
+            *static_cast<Vec2*>(address) = ReadVec2(ctx, v);
             break;
         case FieldKind::Vec3:
             *static_cast<Vec3*>(address) = ReadVec3(ctx, v);

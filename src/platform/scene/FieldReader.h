@@ -1,4 +1,8 @@
 #pragma once
+// Engine-internal: part of the scene and asset readers; game code never includes it.
+#if !defined(CAMPUS_PLATFORM_INTERNAL)
+#error "scene/FieldReader.h is internal to the engine; use scene/SceneLoader.h"
+#endif
 // Reads authored values into reflected fields: the one reader behind scenes, prefabs and data
 // assets, so a value means the same wherever it is written.
 #include <filesystem>

@@ -89,12 +89,15 @@ void Remap(const FieldType& t, void* address, const CopyMap& map) {
         case FieldKind::Event:
             // Listeners added in code belong to whoever subscribed to the original, not to the copy.
             t.dropListeners(address);
-            for (EventBinding& b : *t.bindings(address)) {
+            for (EventBinding& binding : *t.bindings(address)) {
+                if (!binding.source) continue;
+                BindingSource& b = *binding.source;
                 b.target = map.Object(b.target);
                 if (b.component) b.component = map.Of(b.component);
                 if (auto* o = std::get_if<SceneObject*>(&b.argument)) *o = map.Object(*o);
                 if (auto* x = std::get_if<Transform*>(&b.argument)) *x = map.Of(*x);
                 if (auto* c = std::get_if<Component*>(&b.argument); c && *c) *c = map.Of(*c);
+                binding.Refresh();
             }
             break;
         default:

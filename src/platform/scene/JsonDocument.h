@@ -1,6 +1,7 @@
 #pragma once
-// Parsed JSON for the scene and asset readers. nlohmann's types stay inside the .cpp files that read
-// values; between them a value travels as an opaque `const JsonNode*`.
+// Parsed JSON for the scene and asset readers, and the one reader of every content file (the tools
+// and walkthroughs read through it too, with the same limits and duplicate-key checks). nlohmann's types stay
+// inside the .cpp files that read values; between them a value travels as an opaque `const JsonNode*`.
 #include <filesystem>
 #include <memory>
 #include <string>

@@ -1,4 +1,8 @@
 #pragma once
+// Engine-internal: part of the scene and asset readers; game code never includes it.
+#if !defined(CAMPUS_PLATFORM_INTERNAL)
+#error "scene/ObjectIndex.h is internal to the engine; use scene/SceneLoader.h"
+#endif
 #include <cstddef>
 #include <cstdint>
 #include <string_view>

@@ -13,7 +13,7 @@ bool Button::Click() {
 void Button::Describe(TypeBuilder<Button>& t) {
     t.Field("interactable", &Button::interactable);
     t.Field("onClick", &Button::onClick);
-    t.Method("Click", &Button::ClickFromEvent);
+    t.Method<&Button::ClickFromEvent>("Click");
 }
 
 }  // namespace platform

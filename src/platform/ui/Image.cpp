@@ -1,12 +1,15 @@
 #include "ui/Image.h"
 
+#include "reflect/Reflection.h"
+
 namespace platform {
 
 void Image::Describe(TypeBuilder<Image>& t) {
     t.Field("color", &Image::color);
     t.Field("sprite", &Image::sprite);
+    t.Field("fillMethod", &Image::fillMethod);
     t.Field("fillAmount", &Image::fillAmount_);
-    t.Method("SetFillAmount", &Image::SetFillAmount);
+    t.Method<&Image::SetFillAmount>("SetFillAmount");
 }
 
 }  // namespace platform

@@ -38,7 +38,7 @@ void InputField::Describe(TypeBuilder<InputField>& t) {
     t.Field("interactable", &InputField::interactable);
     t.Field("onValueChanged", &InputField::onValueChanged);
     t.Field("onEndEdit", &InputField::onEndEdit);
-    t.Method("SetText", &InputField::SetText);
+    t.Method<&InputField::SetText>("SetText");
 }
 
 }  // namespace platform

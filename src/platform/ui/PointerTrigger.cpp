@@ -34,9 +34,9 @@ void PointerTrigger::Describe(TypeBuilder<PointerTrigger>& t) {
     t.Field("onDrag", &PointerTrigger::onDrag);
     t.Field("onPointerUp", &PointerTrigger::onPointerUp);
     t.Field("onClick", &PointerTrigger::onClick);
-    t.Method("PointerDown", &PointerTrigger::PointerDownFromEvent);
-    t.Method("Drag", &PointerTrigger::DragFromEvent);
-    t.Method("PointerUp", &PointerTrigger::PointerUpFromEvent);
+    t.Method<&PointerTrigger::PointerDownFromEvent>("PointerDown");
+    t.Method<&PointerTrigger::DragFromEvent>("Drag");
+    t.Method<&PointerTrigger::PointerUpFromEvent>("PointerUp");
 }
 
 }  // namespace platform

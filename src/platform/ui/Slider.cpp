@@ -45,7 +45,7 @@ void Slider::Describe(TypeBuilder<Slider>& t) {
     t.Field("value", &Slider::value);
     t.Field("interactable", &Slider::interactable);
     t.Field("onValueChanged", &Slider::onValueChanged);
-    t.Method("SetValue", &Slider::SetValue);
+    t.Method<&Slider::SetValue>("SetValue");
 }
 
 }  // namespace platform

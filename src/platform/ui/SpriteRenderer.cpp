@@ -1,5 +1,7 @@
 #include "ui/SpriteRenderer.h"
 
+#include "reflect/Reflection.h"
+
 namespace platform {
 
 void SpriteRenderer::Describe(TypeBuilder<SpriteRenderer>& t) {

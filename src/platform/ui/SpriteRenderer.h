@@ -1,7 +1,7 @@
 #pragma once
 #include "core/Component.h"
 #include "core/Math.h"
-#include "reflect/Reflection.h"
+#include "reflect/Authored.h"
 
 namespace platform {
 

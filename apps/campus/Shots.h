@@ -1,0 +1,49 @@
+#pragma once
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace platform {
+class Engine;
+class OffscreenContext;
+class FrameBuffer;
+class Renderer;
+}  // namespace platform
+
+namespace campus {
+
+// Pictures of a run: the frame drawn offscreen (no display needed) and saved as a PNG, with an
+// index.html listing each picture's step and game time.
+class Shots {
+  public:
+    static constexpr int kWidth = 1280, kHeight = 720;
+    // Throws std::runtime_error when there is no offscreen context or the folder cannot be made.
+    Shots(std::filesystem::path dir, const std::filesystem::path& contentDir);
+    ~Shots();
+    Shots(const Shots&) = delete;
+    Shots& operator=(const Shots&) = delete;
+
+    // Draws the world as it is now and saves it; `step` is the walkthrough step (0: none yet).
+    void Take(platform::Engine& engine, int step, const std::string& caption);
+    // Writes index.html over the pictures taken so far.
+    void WriteIndex(const std::string& title) const;
+    const std::filesystem::path& dir() const { return dir_; }
+
+  private:
+    struct Entry {
+        std::string file, caption;
+        int step;
+        double gameTime;
+    };
+    std::filesystem::path dir_;
+    std::unique_ptr<platform::OffscreenContext> context_;
+    std::unique_ptr<platform::FrameBuffer> target_;
+    std::unique_ptr<platform::Renderer> renderer_;
+    std::vector<Entry> entries_;
+};
+
+// Text safe inside HTML.
+std::string HtmlEscaped(const std::string& text);
+
+}  // namespace campus

@@ -1,0 +1,213 @@
+#include "Window.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <chrono>
+#include <iostream>
+#include <memory>
+#include <optional>
+
+#include "core/Engine.h"
+#include "core/Log.h"
+#include "game/Game.h"
+#include "input/Input.h"
+#include "render/gl/FrameBuffer.h"
+#include "render/gl/Png.h"
+#include "render/gl/Renderer.h"
+#include "scene/Scenes.h"
+#include "store/SettingsStore.h"
+#include "ui/Button.h"
+#include "ui/UiPointer.h"
+
+namespace campus {
+namespace {
+
+// The frame time handed to the engine; a stall (a dragged window) is not a leap in the game.
+constexpr double kMaxFrameSeconds = 0.1;
+
+struct SdlSession {
+    bool ok = SDL_Init(SDL_INIT_VIDEO | SDL_INIT_GAMECONTROLLER | SDL_INIT_EVENTS) == 0;
+    ~SdlSession() { SDL_Quit(); }
+};
+
+// A button the keyboard or gamepad presses, when it is on screen.
+void Press(platform::Engine& engine, const char* path) {
+    if (platform::SceneObject* o = engine.Find(path)) {
+        if (auto* b = o->GetComponent<platform::Button>()) b->Click();
+    }
+}
+
+std::unique_ptr<game::Game> StartGame(const WindowOptions& options, std::string& error) {
+    try {
+        auto g = std::make_unique<game::Game>(game::GameOptions{options.contentDir, options.dataDir, 1});
+        g->LoadScene("gameplay");
+        return g;
+    } catch (const std::exception& e) {
+        error = e.what();
+        return nullptr;
+    }
+}
+
+}  // namespace
+
+int RunWindow(const WindowOptions& options) {
+    SdlSession sdl;
+    if (!sdl.ok) {
+        std::cerr << "campus: no window: " << SDL_GetError() << "\n";
+        return 2;
+    }
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+    SDL_Window* window =
+        SDL_CreateWindow("Campus Years", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, 1280, 720,
+                         SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    if (!window) {
+        std::cerr << "campus: no window: " << SDL_GetError() << "\n";
+        return 2;
+    }
+    SDL_GLContext context = SDL_GL_CreateContext(window);
+    if (!context) {
+        std::cerr << "campus: no OpenGL 3.3 core context: " << SDL_GetError() << "\n";
+        SDL_DestroyWindow(window);
+        return 2;
+    }
+    SDL_GL_SetSwapInterval(1);
+    platform::Log::SetSink([](platform::LogLevel level, std::string_view line) {
+        std::cerr << (level == platform::LogLevel::Error ? "error: " : "") << line << "\n";
+    });
+    int status = 0;
+    {
+        std::string error;
+        std::unique_ptr<game::Game> game = StartGame(options, error);
+        if (!game) {
+            std::cerr << "campus: " << error << "\n";
+            status = 2;
+        }
+        std::optional<platform::Renderer> renderer;
+        if (game) {
+            try {
+                renderer.emplace(options.contentDir);
+            } catch (const std::exception& e) {
+                std::cerr << "campus: " << e.what() << "\n";
+                status = 2;
+            }
+        }
+        std::optional<SDL_GameController*> pad;
+        platform::UiPointer pointer;
+        bool shoot = false;
+        auto last = std::chrono::steady_clock::now();
+        bool running = game && renderer;
+        while (running) {
+            platform::Engine& engine = game->engine();
+            int w = 0, h = 0;
+            SDL_GL_GetDrawableSize(window, &w, &h);
+            int ww = 0, wh = 0;
+            SDL_GetWindowSize(window, &ww, &wh);
+            const float dpi = ww > 0 ? static_cast<float>(w) / static_cast<float>(ww) : 1.0f;
+            const platform::UiCanvas canvas{static_cast<float>(w), static_cast<float>(h)};
+            SDL_Event e;
+            while (SDL_PollEvent(&e)) {
+                switch (e.type) {
+                    case SDL_QUIT:
+                        running = false;
+                        break;
+                    case SDL_KEYDOWN:
+                        if (e.key.repeat) break;
+                        if (e.key.keysym.sym == SDLK_F11) {
+                            const bool full = SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN_DESKTOP;
+                            SDL_SetWindowFullscreen(window, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+                        } else if (e.key.keysym.sym == SDLK_F5) {
+                            // The content is read again and the level restarts; a fault keeps the game
+                            // running.
+                            std::unique_ptr<game::Game> fresh = StartGame(options, error);
+                            if (fresh) {
+                                renderer.reset();
+                                game = std::move(fresh);
+                                renderer.emplace(options.contentDir);
+                                SDL_SetWindowTitle(window, "Campus Years");
+                            } else {
+                                std::cerr << "campus: content error: " << error << "\n";
+                                SDL_SetWindowTitle(window,
+                                                   ("Campus Years - content error: " + error).c_str());
+                            }
+                        } else if (e.key.keysym.sym == SDLK_F12) {
+                            shoot = !options.screenshot.empty();
+                        } else if (e.key.keysym.sym == SDLK_SPACE || e.key.keysym.sym == SDLK_RETURN) {
+                            Press(engine, "HUD/ActionBtn");
+                        } else if (e.key.keysym.sym == SDLK_ESCAPE) {
+                            Press(engine, "HUD/HumanControls/PauseBtn");
+                        }
+                        break;
+                    case SDL_MOUSEBUTTONDOWN:
+                        if (e.button.button == SDL_BUTTON_LEFT)
+                            pointer.Down(engine, canvas, static_cast<float>(e.button.x) * dpi,
+                                         static_cast<float>(e.button.y) * dpi);
+                        break;
+                    case SDL_MOUSEMOTION:
+                        pointer.Move(engine, canvas, static_cast<float>(e.motion.x) * dpi,
+                                     static_cast<float>(e.motion.y) * dpi);
+                        break;
+                    case SDL_MOUSEBUTTONUP:
+                        if (e.button.button == SDL_BUTTON_LEFT)
+                            pointer.Up(engine, canvas, static_cast<float>(e.button.x) * dpi,
+                                       static_cast<float>(e.button.y) * dpi);
+                        break;
+                    case SDL_CONTROLLERDEVICEADDED:
+                        if (!pad) pad = SDL_GameControllerOpen(e.cdevice.which);
+                        break;
+                    case SDL_CONTROLLERBUTTONDOWN:
+                        if (e.cbutton.button == SDL_CONTROLLER_BUTTON_A) Press(engine, "HUD/ActionBtn");
+                        if (e.cbutton.button == SDL_CONTROLLER_BUTTON_START)
+                            Press(engine, "HUD/HumanControls/PauseBtn");
+                        break;
+                    default:
+                        break;
+                }
+            }
+            if (!running) break;
+            // Movement axes from the keys held now, or the left stick when it is pushed further.
+            const Uint8* keys = SDL_GetKeyboardState(nullptr);
+            float x = static_cast<float>((keys[SDL_SCANCODE_D] || keys[SDL_SCANCODE_RIGHT]) -
+                                         (keys[SDL_SCANCODE_A] || keys[SDL_SCANCODE_LEFT]));
+            float y = static_cast<float>((keys[SDL_SCANCODE_W] || keys[SDL_SCANCODE_UP]) -
+                                         (keys[SDL_SCANCODE_S] || keys[SDL_SCANCODE_DOWN]));
+            if (pad && *pad) {
+                const float sx = SDL_GameControllerGetAxis(*pad, SDL_CONTROLLER_AXIS_LEFTX) / 32767.0f;
+                const float sy = -SDL_GameControllerGetAxis(*pad, SDL_CONTROLLER_AXIS_LEFTY) / 32767.0f;
+                if (std::abs(sx) > std::abs(x) && std::abs(sx) > 0.2f) x = sx;
+                if (std::abs(sy) > std::abs(y) && std::abs(sy) > 0.2f) y = sy;
+            }
+            game->engine().input().SetAxis("Horizontal", x);
+            game->engine().input().SetAxis("Vertical", y);
+            const auto now = std::chrono::steady_clock::now();
+            const double dt = std::min(std::chrono::duration<double>(now - last).count(), kMaxFrameSeconds);
+            last = now;
+            game->engine().Tick(dt);
+            renderer->Draw(game->engine(), w, h, pointer.pressed(game->engine()));
+            if (shoot) {
+                shoot = false;
+                try {
+                    platform::SavePng(options.screenshot, platform::ReadBoundFramebuffer(w, h));
+                    platform::Log::Info("Screenshot saved: " + options.screenshot.string());
+                } catch (const std::exception& err) {
+                    platform::Log::Error(err.what());
+                }
+            }
+            SDL_GL_SwapWindow(window);
+        }
+        if (game) game->engine().Settings().Checkpoint();
+        if (pad && *pad) SDL_GameControllerClose(*pad);
+        renderer.reset();
+        game.reset();
+    }
+    platform::Log::SetSink(nullptr);
+    SDL_GL_DeleteContext(context);
+    SDL_DestroyWindow(window);
+    return status;
+}
+
+}  // namespace campus

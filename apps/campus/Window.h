@@ -1,0 +1,17 @@
+#pragma once
+#include <filesystem>
+
+namespace campus {
+
+struct WindowOptions {
+    std::filesystem::path contentDir;
+    std::filesystem::path dataDir;
+    // F12 saves the frame here (a PNG); empty: F12 does nothing.
+    std::filesystem::path screenshot;
+};
+
+// The game in a window for a person: SDL2 with an OpenGL 3.3 core context, keyboard, mouse and
+// gamepad input, F11 fullscreen and F5 to reload the content. Returns the exit status.
+int RunWindow(const WindowOptions& options);
+
+}  // namespace campus

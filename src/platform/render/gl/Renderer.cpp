@@ -1,0 +1,311 @@
+#include "render/gl/Renderer.h"
+
+#include <epoxy/gl.h>
+
+#include <cstring>
+#include <fstream>
+#include <glm/gtc/matrix_transform.hpp>
+#include <glm/gtc/type_ptr.hpp>
+#include <sstream>
+#include <stdexcept>
+
+#include "core/Engine.h"
+#include "core/Log.h"
+#include "render/Camera.h"
+#include "render/CameraView.h"
+#include "render/ShapeRenderer.h"
+#include "render/gl/Meshes.h"
+#include "render/gl/RendererImpl.h"
+#include "ui/Button.h"
+#include "ui/Image.h"
+#include "ui/Text.h"
+
+namespace platform {
+namespace {
+
+std::string ReadFile(const std::filesystem::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    if (!in) throw std::runtime_error("shader " + file.string() + ": no such file");
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+GLuint Compile(GLenum kind, const std::filesystem::path& file) {
+    const std::string source = ReadFile(file);
+    const GLuint shader = glCreateShader(kind);
+    const char* text = source.c_str();
+    glShaderSource(shader, 1, &text, nullptr);
+    glCompileShader(shader);
+    GLint ok = 0;
+    glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
+    if (!ok) {
+        char log[2048];
+        glGetShaderInfoLog(shader, sizeof log, nullptr, log);
+        glDeleteShader(shader);
+        throw std::runtime_error("shader " + file.string() + ": " + log);
+    }
+    return shader;
+}
+
+GLuint Program(const std::filesystem::path& dir, const std::string& name) {
+    const GLuint vs = Compile(GL_VERTEX_SHADER, dir / (name + ".vert"));
+    const GLuint fs = Compile(GL_FRAGMENT_SHADER, dir / (name + ".frag"));
+    const GLuint program = glCreateProgram();
+    glAttachShader(program, vs);
+    glAttachShader(program, fs);
+    glLinkProgram(program);
+    glDeleteShader(vs);
+    glDeleteShader(fs);
+    GLint ok = 0;
+    glGetProgramiv(program, GL_LINK_STATUS, &ok);
+    if (!ok) {
+        char log[2048];
+        glGetProgramInfoLog(program, sizeof log, nullptr, log);
+        throw std::runtime_error("shader " + (dir / name).string() + ": " + log);
+    }
+    return program;
+}
+
+GpuMesh Upload(const MeshData& data, GLuint instances) {
+    GpuMesh m;
+    glGenVertexArrays(1, &m.vao);
+    glBindVertexArray(m.vao);
+    glGenBuffers(1, &m.vbo);
+    glBindBuffer(GL_ARRAY_BUFFER, m.vbo);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.vertices.size() * sizeof(float)),
+                 data.vertices.data(), GL_STATIC_DRAW);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, 5 * sizeof(float), nullptr);
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, 5 * sizeof(float),
+                          reinterpret_cast<const void*>(3 * sizeof(float)));
+    glGenBuffers(1, &m.ibo);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, m.ibo);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER,
+                 static_cast<GLsizeiptr>(data.indices.size() * sizeof(std::uint32_t)), data.indices.data(),
+                 GL_STATIC_DRAW);
+    m.count = static_cast<GLsizei>(data.indices.size());
+    glBindBuffer(GL_ARRAY_BUFFER, instances);
+    for (GLuint i = 2; i <= 6; ++i) {
+        glEnableVertexAttribArray(i);
+        glVertexAttribDivisor(i, 1);
+    }
+    glBindVertexArray(0);
+    return m;
+}
+
+// Points the instance attributes of the bound mesh at `first` in the instance buffer.
+void PointInstances(std::size_t first) {
+    const auto stride = static_cast<GLsizei>(sizeof(ShapeInstance));
+    const std::size_t base = first * sizeof(ShapeInstance);
+    for (GLuint c = 0; c < 4; ++c) {
+        glVertexAttribPointer(2 + c, 4, GL_FLOAT, GL_FALSE, stride,
+                              reinterpret_cast<const void*>(base + c * 4 * sizeof(float)));
+    }
+    glVertexAttribPointer(6, 4, GL_FLOAT, GL_FALSE, stride,
+                          reinterpret_cast<const void*>(base + offsetof(ShapeInstance, color)));
+}
+
+}  // namespace
+
+GLuint MakeTexture(int width, int height, const void* rgba) {
+    GLuint texture = 0;
+    glGenTextures(1, &texture);
+    glBindTexture(GL_TEXTURE_2D, texture);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_REPEAT);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
+    return texture;
+}
+
+Renderer::Impl::Impl(std::filesystem::path contentRoot, std::vector<FontFace> faces)
+    : root(std::move(contentRoot)), fonts(std::move(faces)) {
+    shapeProgram = Program(root / "shaders", "shape");
+    uiProgram = Program(root / "shaders", "ui");
+    glGenBuffers(1, &instanceVbo);
+    meshes[0] = Upload(BoxMesh(), instanceVbo);
+    meshes[1] = Upload(SphereMesh(10, 16), instanceVbo);
+    meshes[2] = Upload(CapsuleMesh(8, 16), instanceVbo);
+    meshes[3] = Upload(CylinderMesh(16), instanceVbo);
+    meshes[4] = Upload(PlaneMesh(), instanceVbo);
+    const std::uint8_t whitePixel[4] = {255, 255, 255, 255};
+    white = MakeTexture(1, 1, whitePixel);
+    glGenVertexArrays(1, &uiVao);
+    glBindVertexArray(uiVao);
+    glGenBuffers(1, &uiVbo);
+    glBindBuffer(GL_ARRAY_BUFFER, uiVbo);
+    const auto stride = static_cast<GLsizei>(sizeof(UiVertex));
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, stride, nullptr);
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(2 * sizeof(float)));
+    glEnableVertexAttribArray(2);
+    glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(4 * sizeof(float)));
+    glBindVertexArray(0);
+    // The glyph atlas: one channel of coverage, read as white with that alpha.
+    glGenTextures(1, &atlas);
+    glBindTexture(GL_TEXTURE_2D, atlas);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    const GLint swizzle[4] = {GL_ONE, GL_ONE, GL_ONE, GL_RED};
+    glTexParameteriv(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_RGBA, swizzle);
+    std::vector<std::uint8_t> empty(static_cast<std::size_t>(kAtlasSize) * kAtlasSize, 0);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, kAtlasSize, kAtlasSize, 0, GL_RED, GL_UNSIGNED_BYTE, empty.data());
+}
+
+Renderer::Impl::~Impl() {
+    for (GpuMesh& m : meshes) {
+        glDeleteVertexArrays(1, &m.vao);
+        glDeleteBuffers(1, &m.vbo);
+        glDeleteBuffers(1, &m.ibo);
+    }
+    glDeleteBuffers(1, &instanceVbo);
+    glDeleteBuffers(1, &uiVbo);
+    glDeleteVertexArrays(1, &uiVao);
+    for (auto& [path, texture] : textures) {
+        if (texture) glDeleteTextures(1, &texture);
+    }
+    glDeleteTextures(1, &white);
+    glDeleteTextures(1, &atlas);
+    glDeleteProgram(shapeProgram);
+    glDeleteProgram(uiProgram);
+}
+
+unsigned Renderer::Impl::Texture(const std::string& path) {
+    if (path.empty()) return white;
+    auto it = textures.find(path);
+    if (it != textures.end()) return it->second ? it->second : white;
+    GLuint texture = 0;
+    try {
+        const RgbaImage image = LoadPng(root / path);
+        texture = MakeTexture(image.width, image.height, image.pixels.data());
+    } catch (const std::exception& e) {
+        // Drawn in its plain colour; said once.
+        Log::Error(e.what());
+    }
+    textures[path] = texture;
+    return texture ? texture : white;
+}
+
+void Renderer::Impl::Collect(SceneObject& object) {
+    if (!object.ActiveInHierarchy()) return;
+    bool ui = false;
+    for (const auto& c : object.Components()) {
+        Component* p = c.get();
+        if (!p->IsLive()) continue;
+        if (auto* shape = dynamic_cast<ShapeRenderer*>(p)) {
+            AddShape(*shape);
+        } else if (auto* cam = dynamic_cast<Camera*>(p)) {
+            if (!camera) camera = cam;
+        } else if (dynamic_cast<Image*>(p) || dynamic_cast<Text*>(p) || dynamic_cast<Button*>(p)) {
+            ui = true;
+        }
+    }
+    if (ui) uiObjects.push_back(&object);
+    for (std::size_t i = 0; i < object.ChildCount(); ++i) Collect(object.Child(i));
+}
+
+void Renderer::Impl::AddShape(const ShapeRenderer& shape) {
+    const Transform& t = shape.transform();
+    const glm::mat4 model = glm::translate(glm::mat4(1.0f), t.position()) * glm::mat4_cast(t.rotation()) *
+                            glm::scale(glm::mat4(1.0f), t.lossyScale()) *
+                            glm::translate(glm::mat4(1.0f), shape.center) *
+                            glm::scale(glm::mat4(1.0f), shape.size);
+    ShapeInstance instance;
+    std::memcpy(instance.model, glm::value_ptr(model), sizeof instance.model);
+    instance.color[0] = shape.color.r;
+    instance.color[1] = shape.color.g;
+    instance.color[2] = shape.color.b;
+    instance.color[3] = shape.color.a;
+    const auto mesh = static_cast<int>(shape.shape);
+    buckets[{mesh, Texture(shape.texture.path)}].push_back(instance);
+}
+
+void Renderer::Impl::DrawWorld(int width, int height, FrameStats& stats) {
+    if (buckets.empty() || !camera) return;
+    std::size_t total = 0;
+    for (const auto& [key, items] : buckets) total += items.size();
+    staging.clear();
+    staging.reserve(total);
+    for (const auto& [key, items] : buckets) staging.insert(staging.end(), items.begin(), items.end());
+    glBindBuffer(GL_ARRAY_BUFFER, instanceVbo);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(staging.size() * sizeof(ShapeInstance)),
+                 staging.data(), GL_STREAM_DRAW);
+
+    const float aspect = static_cast<float>(width) / static_cast<float>(std::max(height, 1));
+    const glm::mat4 viewProjection = ProjectionOf(*camera, aspect) * ViewOf(*camera);
+    const glm::vec3 eye = camera->transform().position();
+    // The sun stands in the south-west, 50 degrees up, slightly warm; ambient is a share of it.
+    const float elevation = glm::radians(50.0f);
+    const glm::vec3 toSun = glm::normalize(
+        glm::vec3(-std::cos(elevation) * 0.7071f, std::sin(elevation), -std::cos(elevation) * 0.7071f));
+    glUseProgram(shapeProgram);
+    glUniformMatrix4fv(glGetUniformLocation(shapeProgram, "uViewProjection"), 1, GL_FALSE,
+                       glm::value_ptr(viewProjection));
+    glUniform3fv(glGetUniformLocation(shapeProgram, "uToSun"), 1, glm::value_ptr(toSun));
+    glUniform3f(glGetUniformLocation(shapeProgram, "uSunColor"), 1.0f, 0.957f, 0.878f);
+    glUniform1f(glGetUniformLocation(shapeProgram, "uAmbient"), 0.45f);
+    glUniform3fv(glGetUniformLocation(shapeProgram, "uEye"), 1, glm::value_ptr(eye));
+    glUniform1i(glGetUniformLocation(shapeProgram, "uTexture"), 0);
+    glActiveTexture(GL_TEXTURE0);
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LESS);
+    glDisable(GL_BLEND);
+    std::size_t first = 0;
+    for (const auto& [key, items] : buckets) {
+        const GpuMesh& mesh = meshes[key.first];
+        glBindVertexArray(mesh.vao);
+        glBindBuffer(GL_ARRAY_BUFFER, instanceVbo);
+        PointInstances(first);
+        glBindTexture(GL_TEXTURE_2D, key.second);
+        glDrawElementsInstanced(GL_TRIANGLES, mesh.count, GL_UNSIGNED_INT, nullptr,
+                                static_cast<GLsizei>(items.size()));
+        ++stats.drawCalls;
+        stats.shapesDrawn += static_cast<int>(items.size());
+        first += items.size();
+    }
+    glBindVertexArray(0);
+    glDisable(GL_DEPTH_TEST);
+}
+
+Renderer::Renderer(std::filesystem::path contentRoot, std::vector<FontFace> faces)
+    : impl_(std::make_unique<Impl>(std::move(contentRoot), std::move(faces))) {}
+
+Renderer::~Renderer() = default;
+
+FontBook& Renderer::fonts() {
+    return impl_->fonts;
+}
+
+FrameStats Renderer::Draw(Engine& engine, int width, int height, const Button* pressed) {
+    Impl& r = *impl_;
+    FrameStats stats;
+    r.camera = nullptr;
+    for (auto& [key, items] : r.buckets) items.clear();
+    r.uiObjects.clear();
+    for (const auto& root : engine.Roots()) r.Collect(*root);
+    // Buckets that emptied are dropped, so the draw list is only what this frame holds.
+    std::erase_if(r.buckets, [](const auto& b) { return b.second.empty(); });
+
+    glViewport(0, 0, width, height);
+    glClearColor(0.612f, 0.796f, 0.941f, 1.0f);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    r.BeginUi();
+    if (r.camera) r.Sky(static_cast<float>(width), static_cast<float>(height));
+    r.FlushUi(width, height, stats);
+    r.DrawWorld(width, height, stats);
+    r.BeginUi();
+    const UiCanvas canvas{static_cast<float>(width), static_cast<float>(height)};
+    for (SceneObject* object : r.uiObjects) r.DrawElement(*object, canvas, pressed, stats);
+    r.FlushUi(width, height, stats);
+    return stats;
+}
+
+}  // namespace platform

@@ -1,0 +1,196 @@
+// The renderer's UI half: panels, images, fills, buttons and text, on the canvas in tree order.
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+
+#include "core/Log.h"
+#include "core/SceneObject.h"
+#include "render/gl/RendererImpl.h"
+#include "ui/Button.h"
+#include "ui/Image.h"
+#include "ui/Text.h"
+
+namespace platform {
+namespace {
+
+// Primary buttons without a picture of their own: accent orange.
+constexpr float kButtonColour[4] = {0.949f, 0.647f, 0.255f, 1.0f};
+
+void Rgba(const Color& c, float out[4]) {
+    out[0] = c.r;
+    out[1] = c.g;
+    out[2] = c.b;
+    out[3] = c.a;
+}
+
+// A button's look: pressed 15 % darker, not interactable grey at half strength.
+void ButtonLook(const Button& button, bool pressed, float rgba[4]) {
+    if (!button.interactable) {
+        const float grey = (rgba[0] + rgba[1] + rgba[2]) / 3.0f * 0.6f + 0.25f;
+        rgba[0] = rgba[1] = rgba[2] = grey;
+        rgba[3] *= 0.5f;
+    } else if (pressed) {
+        for (int i = 0; i < 3; ++i) rgba[i] *= 0.85f;
+    }
+}
+
+}  // namespace
+
+void Renderer::Impl::BeginUi() {
+    uiVertices.clear();
+    uiBatches.clear();
+}
+
+void Renderer::Impl::Triangle(GLuint texture, const UiVertex& a, const UiVertex& b, const UiVertex& c) {
+    if (uiBatches.empty() || uiBatches.back().texture != texture)
+        uiBatches.push_back({texture, uiVertices.size(), 0});
+    uiVertices.insert(uiVertices.end(), {a, b, c});
+    uiBatches.back().count += 3;
+}
+
+void Renderer::Impl::Quad(GLuint texture, float x0, float y0, float x1, float y1, float u0, float v0,
+                          float u1, float v1, const float c[4]) {
+    const UiVertex a{x0, y0, u0, v0, c[0], c[1], c[2], c[3]};
+    const UiVertex b{x1, y0, u1, v0, c[0], c[1], c[2], c[3]};
+    const UiVertex d{x1, y1, u1, v1, c[0], c[1], c[2], c[3]};
+    const UiVertex e{x0, y1, u0, v1, c[0], c[1], c[2], c[3]};
+    Triangle(texture, a, b, d);
+    Triangle(texture, a, d, e);
+}
+
+void Renderer::Impl::Sky(float width, float height) {
+    // From the horizon's blue at the bottom to the pale blue overhead.
+    const UiVertex top0{0, 0, 0, 0, 0.910f, 0.957f, 1.0f, 1}, top1{width, 0, 1, 0, 0.910f, 0.957f, 1.0f, 1};
+    const UiVertex low0{0, height, 0, 1, 0.612f, 0.796f, 0.941f, 1},
+        low1{width, height, 1, 1, 0.612f, 0.796f, 0.941f, 1};
+    Triangle(white, top0, top1, low1);
+    Triangle(white, top0, low1, low0);
+}
+
+const GlyphSlot* Renderer::Impl::Glyph(char32_t c, int pixelSize, FrameStats& stats) {
+    const auto key = std::make_pair(pixelSize, c);
+    if (auto it = glyphs.find(key); it != glyphs.end()) return it->second.width > 0 ? &it->second : nullptr;
+    const GlyphBitmap bitmap = fonts.Rasterise(c, pixelSize);
+    ++stats.glyphsRasterised;
+    GlyphSlot slot;
+    if (bitmap.width > 0 && bitmap.height > 0) {
+        if (shelfX + bitmap.width + 1 > kAtlasSize) {
+            shelfX = 0;
+            shelfY += shelfHeight + 1;
+            shelfHeight = 0;
+        }
+        if (shelfY + bitmap.height > kAtlasSize || bitmap.width > kAtlasSize) {
+            if (!atlasFullSaid) Log::Error("glyph atlas is full; further new glyphs are not drawn");
+            atlasFullSaid = true;
+        } else {
+            slot = {shelfX, shelfY, bitmap.width, bitmap.height};
+            glBindTexture(GL_TEXTURE_2D, atlas);
+            glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+            glTexSubImage2D(GL_TEXTURE_2D, 0, slot.x, slot.y, slot.width, slot.height, GL_RED,
+                            GL_UNSIGNED_BYTE, bitmap.coverage.data());
+            shelfX += bitmap.width + 1;
+            shelfHeight = std::max(shelfHeight, bitmap.height);
+        }
+    }
+    auto& stored = glyphs[key] = slot;
+    return stored.width > 0 ? &stored : nullptr;
+}
+
+void Renderer::Impl::DrawElement(SceneObject& object, const UiCanvas& canvas, const Button* pressed,
+                                 FrameStats& stats) {
+    const ScreenRect rect = RectOf(object, canvas);
+    const Button* button = object.GetComponent<Button>();
+    const bool hasImage = object.GetComponent<Image>() != nullptr;
+    ++stats.uiElementsDrawn;
+    if (button && button->IsLive() && !hasImage) {
+        float rgba[4] = {kButtonColour[0], kButtonColour[1], kButtonColour[2], kButtonColour[3]};
+        ButtonLook(*button, button == pressed, rgba);
+        Quad(white, rect.x, rect.y, rect.x + rect.w, rect.y + rect.h, 0, 0, 1, 1, rgba);
+    }
+    for (const auto& c : object.Components()) {
+        if (!c->IsLive()) continue;
+        if (const auto* image = dynamic_cast<const Image*>(c.get())) {
+            float rgba[4];
+            Rgba(image->color, rgba);
+            if (button && button->IsLive()) ButtonLook(*button, button == pressed, rgba);
+            if (rgba[3] <= 0.0f) continue;
+            const GLuint texture = Texture(image->sprite.path);
+            const float fill = image->fillAmount();
+            if (fill <= 0.0f) continue;
+            const float x0 = rect.x, y0 = rect.y, x1 = rect.x + rect.w, y1 = rect.y + rect.h;
+            switch (image->fillMethod) {
+                case Image::FillMethod::Horizontal:
+                    Quad(texture, x0, y0, x0 + rect.w * fill, y1, 0, 0, fill, 1, rgba);
+                    break;
+                case Image::FillMethod::Vertical:
+                    Quad(texture, x0, y1 - rect.h * fill, x1, y1, 0, 1 - fill, 1, 1, rgba);
+                    break;
+                case Image::FillMethod::Radial: {
+                    // Clockwise from twelve o'clock, out to the box's edge.
+                    const float cx = x0 + rect.w / 2, cy = y0 + rect.h / 2;
+                    const auto at = [&](float angle) {
+                        const float dx = std::sin(angle), dy = -std::cos(angle);
+                        const float t = std::min(std::abs(dx) > 1e-6f ? rect.w / 2 / std::abs(dx) : 1e9f,
+                                                 std::abs(dy) > 1e-6f ? rect.h / 2 / std::abs(dy) : 1e9f);
+                        const float x = cx + dx * t, y = cy + dy * t;
+                        return UiVertex{x,       y,       (x - x0) / rect.w, (y - y0) / rect.h,
+                                        rgba[0], rgba[1], rgba[2],           rgba[3]};
+                    };
+                    const UiVertex centre{cx, cy, 0.5f, 0.5f, rgba[0], rgba[1], rgba[2], rgba[3]};
+                    const int steps = std::max(1, static_cast<int>(std::ceil(fill * 64)));
+                    const float total = fill * 2.0f * std::numbers::pi_v<float>;
+                    for (int s = 0; s < steps; ++s) {
+                        Triangle(texture, centre,
+                                 at(total * static_cast<float>(s) / static_cast<float>(steps)),
+                                 at(total * static_cast<float>(s + 1) / static_cast<float>(steps)));
+                    }
+                    break;
+                }
+            }
+        } else if (const auto* text = dynamic_cast<const Text*>(c.get())) {
+            if (text->text.empty() || text->color.a <= 0.0f) continue;
+            const int pixelSize = std::max(1, static_cast<int>(std::lround(text->fontSize * canvas.Scale())));
+            const TextBlock block =
+                LayOutText(fonts, text->text, pixelSize, rect.w, rect.h, text->wrap,
+                           static_cast<int>(text->alignment), static_cast<int>(text->verticalAlignment));
+            float rgba[4];
+            Rgba(text->color, rgba);
+            const float inv = 1.0f / static_cast<float>(kAtlasSize);
+            for (const PlacedGlyph& g : block.glyphs) {
+                const GlyphSlot* slot = Glyph(g.c, pixelSize, stats);
+                if (!slot) continue;
+                const float x = std::round(rect.x + g.x), y = std::round(rect.y + g.y);
+                Quad(atlas, x, y, x + static_cast<float>(slot->width), y + static_cast<float>(slot->height),
+                     static_cast<float>(slot->x) * inv, static_cast<float>(slot->y) * inv,
+                     static_cast<float>(slot->x + slot->width) * inv,
+                     static_cast<float>(slot->y + slot->height) * inv, rgba);
+            }
+        }
+    }
+}
+
+void Renderer::Impl::FlushUi(int width, int height, FrameStats& stats) {
+    if (uiBatches.empty()) return;
+    glUseProgram(uiProgram);
+    glUniform2f(glGetUniformLocation(uiProgram, "uScreen"), static_cast<float>(width),
+                static_cast<float>(height));
+    glUniform1i(glGetUniformLocation(uiProgram, "uTexture"), 0);
+    glActiveTexture(GL_TEXTURE0);
+    glDisable(GL_DEPTH_TEST);
+    glEnable(GL_BLEND);
+    // Colour blends over; the target's alpha stays opaque.
+    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ZERO, GL_ONE);
+    glBindVertexArray(uiVao);
+    glBindBuffer(GL_ARRAY_BUFFER, uiVbo);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(uiVertices.size() * sizeof(UiVertex)),
+                 uiVertices.data(), GL_STREAM_DRAW);
+    for (const UiBatch& batch : uiBatches) {
+        glBindTexture(GL_TEXTURE_2D, batch.texture);
+        glDrawArrays(GL_TRIANGLES, static_cast<GLint>(batch.first), static_cast<GLsizei>(batch.count));
+        ++stats.drawCalls;
+    }
+    glBindVertexArray(0);
+    glDisable(GL_BLEND);
+}
+
+}  // namespace platform

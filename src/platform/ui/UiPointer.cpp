@@ -1,0 +1,87 @@
+#include "ui/UiPointer.h"
+
+#include "core/Engine.h"
+#include "ui/Button.h"
+#include "ui/Image.h"
+#include "ui/PointerTrigger.h"
+#include "ui/Slider.h"
+
+namespace platform {
+namespace {
+
+bool TakesPointer(const SceneObject& o) {
+    for (const auto& c : o.Components()) {
+        if (!c->IsLive()) continue;
+        const Component* p = c.get();
+        if (dynamic_cast<const Image*>(p) || dynamic_cast<const Button*>(p) ||
+            dynamic_cast<const Slider*>(p) || dynamic_cast<const PointerTrigger*>(p)) {
+            return true;
+        }
+    }
+    return false;
+}
+
+// Later elements in tree order draw over earlier ones, so the last hit is the topmost.
+void Hit(SceneObject& o, const UiCanvas& canvas, float x, float y, SceneObject*& top) {
+    if (!o.ActiveInHierarchy()) return;
+    if (TakesPointer(o) && RectOf(o, canvas).Contains(x, y)) top = &o;
+    for (std::size_t i = 0; i < o.ChildCount(); ++i) Hit(o.Child(i), canvas, x, y, top);
+}
+
+// The element, or the nearest parent, that answers a pointer.
+SceneObject* Responder(SceneObject* o) {
+    for (; o; o = o->Parent()) {
+        if (o->GetComponent<Button>() || o->GetComponent<Slider>() || o->GetComponent<PointerTrigger>())
+            return o;
+    }
+    return nullptr;
+}
+
+float SliderValueAt(const SceneObject& o, const UiCanvas& canvas, float x) {
+    const ScreenRect r = RectOf(o, canvas);
+    return r.w > 0 ? (x - r.x) / r.w : 0.0f;
+}
+
+}  // namespace
+
+SceneObject* UiElementAt(Engine& engine, const UiCanvas& canvas, float x, float y) {
+    SceneObject* top = nullptr;
+    for (const auto& root : engine.Roots()) Hit(*root, canvas, x, y, top);
+    return top;
+}
+
+void UiPointer::Down(Engine& engine, const UiCanvas& canvas, float x, float y) {
+    SceneObject* target = Responder(UiElementAt(engine, canvas, x, y));
+    held_ = target ? target->Path() : std::string();
+    if (!target) return;
+    if (auto* trigger = target->GetComponent<PointerTrigger>()) trigger->PointerDown(Vec3(x, y, 0));
+    if (auto* slider = target->GetComponent<Slider>()) slider->Drag(SliderValueAt(*target, canvas, x));
+}
+
+void UiPointer::Move(Engine& engine, const UiCanvas& canvas, float x, float y) {
+    if (held_.empty()) return;
+    SceneObject* target = engine.Find(held_);
+    if (!target) return;
+    if (auto* trigger = target->GetComponent<PointerTrigger>()) trigger->Drag(Vec3(x, y, 0));
+    if (auto* slider = target->GetComponent<Slider>()) slider->Drag(SliderValueAt(*target, canvas, x));
+}
+
+void UiPointer::Up(Engine& engine, const UiCanvas& canvas, float x, float y) {
+    if (held_.empty()) return;
+    const std::string held = std::move(held_);
+    held_.clear();
+    SceneObject* target = engine.Find(held);
+    if (!target) return;
+    if (auto* trigger = target->GetComponent<PointerTrigger>()) trigger->PointerUp(Vec3(x, y, 0));
+    if (auto* button = target->GetComponent<Button>()) {
+        if (Responder(UiElementAt(engine, canvas, x, y)) == target) button->Click();
+    }
+}
+
+const Button* UiPointer::pressed(Engine& engine) const {
+    if (held_.empty()) return nullptr;
+    SceneObject* target = engine.Find(held_);
+    return target ? target->GetComponent<Button>() : nullptr;
+}
+
+}  // namespace platform

@@ -1,0 +1,31 @@
+#pragma once
+#include <string>
+
+#include "ui/UiLayout.h"
+
+namespace platform {
+
+class Engine;
+class Button;
+class SceneObject;
+
+// The topmost live UI element under a window pixel that a pointer lands on (one with a picture, a
+// button, a slider or pointer events; texts let the pointer through), or nullptr.
+SceneObject* UiElementAt(Engine& engine, const UiCanvas& canvas, float x, float y);
+
+// A person's pointer (mouse or touch) on the UI. A button fires when released over the element it
+// was pressed on; sliders follow the drag; pointer event triggers get down, drag and up.
+class UiPointer {
+  public:
+    void Down(Engine& engine, const UiCanvas& canvas, float x, float y);
+    void Move(Engine& engine, const UiCanvas& canvas, float x, float y);
+    void Up(Engine& engine, const UiCanvas& canvas, float x, float y);
+    // The button held down now, shown pressed; nullptr when none.
+    const Button* pressed(Engine& engine) const;
+
+  private:
+    // Kept by path: the element may go away between press and release.
+    std::string held_;
+};
+
+}  // namespace platform

@@ -1,0 +1,134 @@
+// Frames drawn offscreen: shapes seen through the live camera, and pictures that fail to load.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+
+#include "RenderFixture.h"
+#include "device/TempFolder.h"
+#include "render/Camera.h"
+#include "render/ShapeRenderer.h"
+#include "render/gl/Png.h"
+
+namespace {
+
+using platform::Camera;
+using platform::ShapeRenderer;
+using platform::Vec3;
+using testing_support::RenderFixture;
+
+class RenderWorldTest : public RenderFixture {
+  protected:
+    Camera& AddCamera(Vec3 at = Vec3(0.0f), Vec3 euler = Vec3(0.0f)) {
+        auto& object = engine().CreateObject("Camera");
+        object.transform().localPosition = at;
+        object.transform().SetLocalEulerAngles(euler);
+        return object.AddComponent<Camera>();
+    }
+    ShapeRenderer& AddShape(const char* name, Vec3 at, ShapeRenderer::Shape shape, platform::Color color) {
+        auto& object = engine().CreateObject(name);
+        object.transform().localPosition = at;
+        auto& s = object.AddComponent<ShapeRenderer>();
+        s.shape = shape;
+        s.color = color;
+        return s;
+    }
+};
+
+bool Reddish(const std::uint8_t* p) {
+    return p[0] > 120 && p[1] < 60 && p[2] < 60;
+}
+
+TEST_F(RenderWorldTest, PlayerAppearsAtThePixelItsPositionProjectsTo) {
+    constexpr int W = 320, H = 180;
+    struct Case {
+        Vec3 at;
+    } cases[] = {{{0, 0, 10}}, {{3, 1, 10}}, {{-4, -1.5f, 12}}, {{2, 2, 8}}};
+    auto& camera = AddCamera();
+    auto& player = AddShape("Player", {}, ShapeRenderer::Shape::Capsule, {0.9f, 0.1f, 0.1f, 1});
+    const float t = std::tan(camera.fieldOfView * 0.5f * 3.14159265f / 180.0f);
+    for (const Case& c : cases) {
+        player.transform().localPosition = c.at;
+        const auto image = Draw(W, H);
+        // +x is to the right of the picture and +y up, at perspective depth z.
+        const float nx = c.at.x / c.at.z / (t * W / H), ny = c.at.y / c.at.z / t;
+        const int px = static_cast<int>((nx + 1) / 2 * W), py = static_cast<int>((1 - ny) / 2 * H);
+        EXPECT_TRUE(Reddish(image.At(px, py))) << "player at " << c.at.x << "," << c.at.y << "," << c.at.z
+                                               << " not drawn at pixel " << px << "," << py;
+        // The far corner holds sky, so the shape is not everywhere.
+        EXPECT_FALSE(Reddish(image.At(px < W / 2 ? W - 5 : 4, py < H / 2 ? H - 5 : 4)));
+    }
+}
+
+TEST_F(RenderWorldTest, OnlyLiveShapesDrawAndShapesSharingAMeshShareADrawCall) {
+    AddCamera({0, 0, -10});
+    for (int i = 0; i < 20; ++i) {
+        AddShape("Box", {static_cast<float>(i % 5) - 2.0f, static_cast<float>(i / 5) - 2.0f, 0},
+                 ShapeRenderer::Shape::Box, {0.2f, 0.4f, 0.9f, 1});
+    }
+    auto& hidden = AddShape("Hidden", {0, 0, -5}, ShapeRenderer::Shape::Sphere, {0.9f, 0.1f, 0.1f, 1});
+    hidden.Owner().SetActive(false);
+    const auto image = Draw(160, 90);
+    EXPECT_EQ(lastStats.shapesDrawn, 20);
+    // One draw for the sky and one for the twenty boxes: the switched-off sphere is not drawn.
+    EXPECT_EQ(lastStats.drawCalls, 2);
+    EXPECT_FALSE(Reddish(image.At(80, 45)));
+}
+
+TEST_F(RenderWorldTest, ShapesDrawOnlyThroughALiveCamera) {
+    auto& camera = AddCamera();
+    AddShape("Ball", {0, 0, 5}, ShapeRenderer::Shape::Sphere, {0.9f, 0.1f, 0.1f, 1});
+    EXPECT_TRUE(Reddish(Draw(64, 64).At(32, 32)));
+    camera.SetEnabled(false);
+    EXPECT_FALSE(Reddish(Draw(64, 64).At(32, 32)));
+}
+
+TEST_F(RenderWorldTest, AShapeWhosePictureFailsToLoadKeepsItsColourAndTheLogNamesTheFile) {
+    AddCamera();
+    auto& ball = AddShape("Ball", {0, 0, 5}, ShapeRenderer::Shape::Sphere, {0.9f, 0.1f, 0.1f, 1});
+    ball.texture.path = "art/no_such_picture.png";
+    EXPECT_TRUE(Reddish(Draw(64, 64).At(32, 32)));
+    const std::string want = std::string(CAMPUS_CONTENT_DIR) + "/art/no_such_picture.png: no such file";
+    EXPECT_TRUE(
+        std::any_of(platform::Log::Lines().begin(), platform::Log::Lines().end(),
+                    [&](const platform::LogLine& l) { return l.text.find(want) != std::string::npos; }));
+}
+
+TEST(PngTest, BadPicturesAreLoadErrorsNamingTheFile) {
+    platform::TempFolder dir;
+    const auto write = [&](const char* name, const std::string& bytes) {
+        std::ofstream(dir.path() / name, std::ios::binary) << bytes;
+        return dir.path() / name;
+    };
+    platform::RgbaImage one;
+    one.width = one.height = 64;
+    for (int i = 0; i < 64 * 64 * 4; ++i) one.pixels.push_back(static_cast<std::uint8_t>(i * 7919 % 251));
+    platform::SavePng(dir.path() / "good.png", one);
+    std::ifstream in(dir.path() / "good.png", std::ios::binary);
+    const std::string good((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    struct Case {
+        std::filesystem::path file;
+        const char* fault;
+    } cases[] = {
+        {dir.path() / "missing.png", "no such file"},
+        {write("text.png", "this is not a picture"), "not a readable PNG"},
+        {write("cut.png", good.substr(0, good.size() / 2)), "damaged PNG data"},
+    };
+    for (const Case& c : cases) {
+        try {
+            platform::LoadPng(c.file);
+            ADD_FAILURE() << c.file << " loaded";
+        } catch (const std::runtime_error& e) {
+            const std::string what = e.what();
+            EXPECT_NE(what.find(c.file.string()), std::string::npos) << what;
+            EXPECT_NE(what.find(c.fault), std::string::npos) << what;
+        }
+    }
+    const auto back = platform::LoadPng(dir.path() / "good.png");
+    EXPECT_EQ(back.width, 64);
+    EXPECT_EQ(back.pixels, one.pixels);
+}
+
+}  // namespace
