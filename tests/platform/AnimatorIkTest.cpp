@@ -161,6 +161,10 @@ TEST_F(AnimatorIkTest, EveryValueIsRecordedEachFrameAndWeightsLapseWhenNotSetAga
     EXPECT_EQ(ik.Hint(IkHint::LeftKnee).weight, 0.0f);
     EXPECT_EQ(ik.lookAt.weight, 0.0f);
     EXPECT_EQ(probe->Count("ik 0"), 2);
+    // A switched-off component is not asked.
+    probe->SetEnabled(false);
+    Frame();
+    EXPECT_EQ(probe->Count("ik 0"), 2);
 }
 
 TEST_F(AnimatorIkTest, LookAtTurnsTheHeadTowardTheTargetByItsWeightWithinTheClamp) {

@@ -61,8 +61,8 @@ class Probe : public platform::Component, public platform::StateBehaviour {
         return out;
     }
     static void Describe(platform::TypeBuilder<Probe>& t) {
-        t.Method("Step", &Probe::Step);
-        t.Method("Other", &Probe::Other);
+        t.Method<&Probe::Step>("Step");
+        t.Method<&Probe::Other>("Other");
     }
 
   private:

@@ -11,6 +11,7 @@
 #include "core/Log.h"
 #include "core/SceneObject.h"
 #include "core/Transform.h"
+#include "reflect/Reflection.h"
 
 namespace platform {
 
@@ -46,8 +47,8 @@ void Animator::Describe(TypeBuilder<Animator>& t) {
     t.Field("controller", &Animator::controller);
     t.Field("speed", &Animator::speed);
     t.Field("rig", &Animator::rig);
-    t.Method("Play", static_cast<void (Animator::*)(std::string)>(&Animator::Play));
-    t.Method("SetTrigger", &Animator::SetTriggerByName);
+    t.Method<static_cast<void (Animator::*)(std::string)>(&Animator::Play)>("Play");
+    t.Method<&Animator::SetTriggerByName>("SetTrigger");
 }
 
 Animator::Animator(const Animator& other)

@@ -9,7 +9,7 @@
 #include "anim/AnimatorIk.h"
 #include "core/Component.h"
 #include "core/Math.h"
-#include "reflect/Reflection.h"
+#include "reflect/Authored.h"
 
 namespace platform {
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <set>
 
+#include "reflect/Reflection.h"
 #include "scene/SceneError.h"
 
 namespace platform {

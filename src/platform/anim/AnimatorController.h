@@ -8,9 +8,11 @@
 #include <vector>
 
 #include "core/Math.h"
-#include "reflect/Reflection.h"
+#include "reflect/Authored.h"
 
 namespace platform {
+
+struct TypeInfo;
 
 enum class ParameterType { Float, Int, Bool, Trigger };
 template <>

@@ -3,7 +3,7 @@
 #include <string>
 
 #include "core/Math.h"
-#include "reflect/Reflection.h"
+#include "reflect/Authored.h"
 
 namespace platform {
 
