@@ -157,7 +157,17 @@ void Animator::Bind() {
         b.parent = parents[i];
         b.restPosition = found[i]->localPosition;
         b.restRotation = found[i]->localRotation;
+        b.scale = found[i]->localScale;
+        b.subtreeEnd = i + 1;
     }
+    for (std::size_t i = found.size(); i-- > 0;) {
+        if (const int p = bones_[i].parent; p >= 0) {
+            Bone& parent = bones_[static_cast<std::size_t>(p)];
+            parent.subtreeEnd = std::max(parent.subtreeEnd, bones_[i].subtreeEnd);
+        }
+    }
+    marks_.assign(found.size(), Marks{});
+    mark_ = 0;
     for (int b = 0; b < kHumanBoneCount; ++b) humanBones_[b] = human[b] ? indexOf(human[b]) : -1;
 
     const auto limb = [&](HumanBone u, HumanBone l, HumanBone e) {
@@ -529,14 +539,26 @@ void Animator::FireEvents(int state, int layer, float from, float to) {
     }
 }
 
-void Animator::SampleState(int layer, int state, float time, std::vector<Vec3>& pos,
-                           std::vector<Quat>& rot) const {
-    const int clipIndex =
+namespace {
+// Blends of poses use a normalized lerp the short way round: as good as a spherical blend for
+// the small angles between two poses of one bone, and it needs no trigonometry.
+Quat Blend(const Quat& a, const Quat& b, float t) {
+    const Quat near = glm::dot(a, b) < 0 ? -b : b;
+    return glm::normalize(a * (1.0f - t) + near * t);
+}
+}  // namespace
+
+const AnimationClip* Animator::ClipOf(int layer, int state) const {
+    const int clip =
         c_->layers[static_cast<std::size_t>(layer)].states[static_cast<std::size_t>(state)].clipIndex;
-    if (clipIndex < 0) return;
-    const AnimationClip& clip = c_->clips[static_cast<std::size_t>(clipIndex)];
-    const float t = ClipTime(clip, time);
-    const std::vector<Channel>& channels = channels_[static_cast<std::size_t>(clipIndex)];
+    return clip < 0 ? nullptr : &c_->clips[static_cast<std::size_t>(clip)];
+}
+
+void Animator::ApplyState(int layer, int state, float time, float weight) {
+    const AnimationClip* clip = ClipOf(layer, state);
+    if (!clip) return;
+    const float t = ClipTime(*clip, time);
+    const std::vector<Channel>& channels = channels_[static_cast<std::size_t>(clip - c_->clips.data())];
     const std::vector<char>& mask = masks_[static_cast<std::size_t>(layer)];
     for (std::size_t i = 0; i < channels.size(); ++i) {
         const Channel ch = channels[i];
@@ -544,9 +566,59 @@ void Animator::SampleState(int layer, int state, float time, std::vector<Vec3>& 
         const auto b = static_cast<std::size_t>(ch.bone);
         if (!mask.empty() && !mask[b]) continue;
         if (ch.position) {
-            pos[b] = SamplePosition(clip.curves[i], t);
+            const Vec3 v = SamplePosition(clip->curves[i], t);
+            pos_[b] = weight >= 1 ? v : glm::mix(pos_[b], v, weight);
         } else {
-            rot[b] = SampleRotation(clip.curves[i], t);
+            const Quat q = SampleRotation(clip->curves[i], t);
+            rot_[b] = weight >= 1 ? q : Blend(rot_[b], q, weight);
+        }
+    }
+}
+
+// Samples a state's clip into `pos`/`rot`, stamping what it sets with the pass's mark.
+void Animator::SampleMarked(int layer, int state, float time, bool from) {
+    const AnimationClip* clip = ClipOf(layer, state);
+    if (!clip) return;
+    const float t = ClipTime(*clip, time);
+    const std::vector<Channel>& channels = channels_[static_cast<std::size_t>(clip - c_->clips.data())];
+    const std::vector<char>& mask = masks_[static_cast<std::size_t>(layer)];
+    std::vector<Vec3>& pos = from ? fromPos_ : layerPos_;
+    std::vector<Quat>& rot = from ? fromRot_ : layerRot_;
+    for (std::size_t i = 0; i < channels.size(); ++i) {
+        const Channel ch = channels[i];
+        if (ch.bone < 0) continue;
+        const auto b = static_cast<std::size_t>(ch.bone);
+        if (!mask.empty() && !mask[b]) continue;
+        Marks& m = marks_[b];
+        if (ch.position) {
+            pos[b] = SamplePosition(clip->curves[i], t);
+            (from ? m.fromPos : m.toPos) = mark_;
+        } else {
+            rot[b] = SampleRotation(clip->curves[i], t);
+            (from ? m.fromRot : m.toRot) = mark_;
+        }
+    }
+}
+
+// A layer in a cross-fade: each value either state sets goes from the old state's (or, where it
+// sets none, the layers below) to the new state's (likewise) by the fade's progress.
+void Animator::ApplyFade(int layer, const LayerState& L, float weight) {
+    ++mark_;
+    SampleMarked(layer, L.from, L.fromTime, true);
+    SampleMarked(layer, L.state, L.time, false);
+    const float f = std::clamp(L.fade / L.fadeLength, 0.0f, 1.0f);
+    for (std::size_t b = 0; b < marks_.size(); ++b) {
+        const Marks& m = marks_[b];
+        if (m.fromPos == mark_ || m.toPos == mark_) {
+            const Vec3& a = m.fromPos == mark_ ? fromPos_[b] : pos_[b];
+            const Vec3& z = m.toPos == mark_ ? layerPos_[b] : pos_[b];
+            pos_[b] = glm::mix(pos_[b], glm::mix(a, z, f), weight);
+        }
+        if (m.fromRot == mark_ || m.toRot == mark_) {
+            const Quat& a = m.fromRot == mark_ ? fromRot_[b] : rot_[b];
+            const Quat& z = m.toRot == mark_ ? layerRot_[b] : rot_[b];
+            const Quat v = Blend(a, z, f);
+            rot_[b] = weight >= 1 ? v : Blend(rot_[b], v, weight);
         }
     }
 }
@@ -561,27 +633,10 @@ void Animator::Pose() {
     for (int l = 0; l < LayerCount(); ++l) {
         const LayerState& L = layers_[static_cast<std::size_t>(l)];
         if (L.weight <= 0) continue;
-        std::copy(pos_.begin(), pos_.end(), layerPos_.begin());
-        std::copy(rot_.begin(), rot_.end(), layerRot_.begin());
-        SampleState(l, L.state, L.time, layerPos_, layerRot_);
         if (L.from >= 0 && L.fadeLength > 0) {
-            std::copy(pos_.begin(), pos_.end(), fromPos_.begin());
-            std::copy(rot_.begin(), rot_.end(), fromRot_.begin());
-            SampleState(l, L.from, L.fromTime, fromPos_, fromRot_);
-            const float f = std::clamp(L.fade / L.fadeLength, 0.0f, 1.0f);
-            for (std::size_t i = 0; i < n; ++i) {
-                layerPos_[i] = glm::mix(fromPos_[i], layerPos_[i], f);
-                layerRot_[i] = glm::slerp(fromRot_[i], layerRot_[i], f);
-            }
-        }
-        if (L.weight >= 1) {
-            std::swap(pos_, layerPos_);
-            std::swap(rot_, layerRot_);
+            ApplyFade(l, L, L.weight);
         } else {
-            for (std::size_t i = 0; i < n; ++i) {
-                pos_[i] = glm::mix(pos_[i], layerPos_[i], L.weight);
-                rot_[i] = glm::slerp(rot_[i], layerRot_[i], L.weight);
-            }
+            ApplyState(l, L.state, L.time, L.weight);
         }
     }
     for (std::size_t i = 0; i < n; ++i) Write(static_cast<int>(i));
@@ -643,25 +698,25 @@ void Animator::RunIk() {
     bool any = ik_.lookAt.weight > 0;
     for (const IkGoalValues& g : ik_.goals) any = any || g.positionWeight > 0 || g.rotationWeight > 0;
     if (!any) return;
-    ComputeWorld();
-    for (int g = 0; g < 4; ++g) SolveLimb(static_cast<IkGoal>(g), limbs_[g]);
+    ComputeWorld(0, bones_.size());
+    // The look-at first: turning the chest carries the arms, which then reach from there.
     TurnHead();
+    for (int g = 0; g < 4; ++g) SolveLimb(static_cast<IkGoal>(g), limbs_[g]);
 }
 
-void Animator::ComputeWorld() {
+void Animator::ComputeWorld(std::size_t from, std::size_t to) {
     const Transform& root = Owner().transform();
     const Vec3 rootPos = root.position();
     const Quat rootRot = root.rotation();
     const Vec3 rootScale = root.lossyScale();
-    for (std::size_t i = 0; i < bones_.size(); ++i) {
+    for (std::size_t i = from; i < to; ++i) {
         const int p = bones_[i].parent;
         const Vec3& pp = p < 0 ? rootPos : worldPos_[static_cast<std::size_t>(p)];
         const Quat& pr = p < 0 ? rootRot : worldRot_[static_cast<std::size_t>(p)];
         const Vec3& ps = p < 0 ? rootScale : worldScale_[static_cast<std::size_t>(p)];
-        const Vec3 localScale = bones_[i].transform->localScale;
         worldPos_[i] = pp + pr * (ps * pos_[i]);
         worldRot_[i] = pr * rot_[i];
-        worldScale_[i] = ps * localScale;
+        worldScale_[i] = ps * bones_[i].scale;
     }
 }
 
@@ -683,17 +738,18 @@ void Animator::SolveLimb(IkGoal goal, const Limb& limb) {
         const Vec3 target = glm::mix(chain.end, g.position, g.positionWeight);
         const IkHintValues& hint = ik_.hints[static_cast<int>(kHintOf[static_cast<int>(goal)])];
         const TwoBoneTurn turn = SolveTwoBone(chain, target, hint.position, hint.weight);
-        const TwoBoneChain moved = Turned(chain, turn);
-        worldRot_[u] = glm::normalize(turn.root * worldRot_[u]);
-        worldRot_[m] = glm::normalize(turn.mid * turn.root * worldRot_[m]);
-        worldRot_[e] = glm::normalize(turn.mid * turn.root * worldRot_[e]);
-        worldPos_[m] = moved.mid;
-        worldPos_[e] = moved.end;
-        rot_[u] = glm::inverse(parentRot) * worldRot_[u];
-        rot_[m] = glm::inverse(worldRot_[u]) * worldRot_[m];
+        // Unit rotations stay unit here: each frame starts again from the clips, so no error builds up.
+        const Quat both = turn.mid * turn.root;
+        worldRot_[u] = turn.root * worldRot_[u];
+        worldRot_[m] = both * worldRot_[m];
+        worldRot_[e] = both * worldRot_[e];
+        worldPos_[m] = turn.midAt;
+        worldPos_[e] = turn.endAt;
+        rot_[u] = glm::conjugate(parentRot) * worldRot_[u];
+        rot_[m] = glm::conjugate(worldRot_[u]) * worldRot_[m];
     }
     if (g.rotationWeight > 0) worldRot_[e] = glm::slerp(worldRot_[e], g.rotation, g.rotationWeight);
-    rot_[e] = glm::inverse(worldRot_[m]) * worldRot_[e];
+    rot_[e] = glm::conjugate(worldRot_[m]) * worldRot_[e];
     Write(limb.upper);
     Write(limb.lower);
     Write(limb.end);
@@ -708,15 +764,23 @@ void Animator::TurnHead() {
         if (bone < 0 || weight <= 0) return;
         const auto b = static_cast<std::size_t>(bone);
         const Vec3 toTarget = look.position - worldPos_[b];
-        if (glm::length(toTarget) < 1e-5f) return;
-        Quat delta = RotationBetween(worldRot_[b] * Vec3(0, 0, 1), toTarget);
-        const float angle = glm::angle(delta);
-        if (angle > limit) delta = glm::slerp(Quat(1, 0, 0, 0), delta, angle > 0 ? limit / angle : 0.0f);
-        delta = glm::slerp(Quat(1, 0, 0, 0), delta, look.weight * weight);
+        const float distance = glm::length(toTarget);
+        if (distance < 1e-5f) return;
+        const Vec3 facing = worldRot_[b] * Vec3(0, 0, 1);
+        const Vec3 dir = toTarget / distance;
+        const float full = std::acos(std::clamp(glm::dot(facing, dir), -1.0f, 1.0f));
+        Vec3 axis = glm::cross(facing, dir);
+        const float axisLength = glm::length(axis);
+        // Straight behind: turn about the bone's own up.
+        axis = axisLength > 1e-6f ? axis / axisLength : worldRot_[b] * Vec3(0, 1, 0);
+        const float angle = std::min(full, limit) * look.weight * weight;
+        if (angle <= 0) return;
+        const Quat delta = glm::angleAxis(angle, axis);
         const int p = bones_[b].parent;
         const Quat parentRot =
             p < 0 ? Owner().transform().rotation() : worldRot_[static_cast<std::size_t>(p)];
-        rot_[b] = glm::inverse(parentRot) * glm::normalize(delta * worldRot_[b]);
+        worldRot_[b] = delta * worldRot_[b];
+        rot_[b] = glm::conjugate(parentRot) * worldRot_[b];
         Write(bone);
     };
     // The chest turns part of the way first; the head then turns toward the target from where it
@@ -726,7 +790,8 @@ void Animator::TurnHead() {
                           : humanBones_[static_cast<int>(HumanBone::Spine)];
     if (look.body > 0 && chest >= 0) {
         turn(chest, look.body * 0.5f);
-        ComputeWorld();
+        // What hangs from the chest follows it; pre-order keeps that one run of bones.
+        ComputeWorld(static_cast<std::size_t>(chest) + 1, bones_[static_cast<std::size_t>(chest)].subtreeEnd);
     }
     turn(humanBones_[static_cast<int>(HumanBone::Head)], look.head);
 }

@@ -125,6 +125,12 @@ class Animator : public Component {
         int parent = -1;  // index in bones_, or -1 for the animator's own object
         Vec3 restPosition{0.0f};
         Quat restRotation{1, 0, 0, 0};
+        Vec3 scale{1.0f};            // the bone's own scale, read at bind
+        std::size_t subtreeEnd = 0;  // one past its last descendant in bones_
+    };
+    // Which values the current cross-fade's two states set this frame (equal to mark_).
+    struct Marks {
+        std::uint32_t fromPos = 0, fromRot = 0, toPos = 0, toRot = 0;
     };
     struct Channel {
         int bone = -1;  // -1: the curve's target is not in this rig
@@ -147,8 +153,11 @@ class Animator : public Component {
     void NotifyEnter(int layer, int state);
     void NotifyExit(int layer, int state);
     void Pose();
-    void SampleState(int layer, int state, float time, std::vector<Vec3>& pos, std::vector<Quat>& rot) const;
-    void ComputeWorld();
+    const AnimationClip* ClipOf(int layer, int state) const;
+    void ApplyState(int layer, int state, float time, float weight);
+    void SampleMarked(int layer, int state, float time, bool from);
+    void ApplyFade(int layer, const LayerState& L, float weight);
+    void ComputeWorld(std::size_t from, std::size_t to);
     void SolveLimb(IkGoal goal, const Limb& limb);
     void TurnHead();
     void Write(int bone);
@@ -166,6 +175,8 @@ class Animator : public Component {
     // Pose scratch, sized at bind so a steady frame allocates nothing.
     std::vector<Vec3> pos_, layerPos_, fromPos_;
     std::vector<Quat> rot_, layerRot_, fromRot_;
+    std::vector<Marks> marks_;
+    std::uint32_t mark_ = 0;
     std::vector<Vec3> worldPos_, worldScale_;
     std::vector<Quat> worldRot_;
     IkFrame ik_;

@@ -20,8 +20,10 @@ Vec3 Across(const Vec3& v, const Vec3& dir) {
 }  // namespace
 
 Quat RotationBetween(const Vec3& from, const Vec3& to) {
-    const Vec3 u = glm::normalize(from);
-    const Vec3 v = glm::normalize(to);
+    return RotationBetweenUnit(glm::normalize(from), glm::normalize(to));
+}
+
+Quat RotationBetweenUnit(const Vec3& u, const Vec3& v) {
     const float d = glm::dot(u, v);
     if (d >= 1.0f - 1e-7f) return Quat(1, 0, 0, 0);
     if (d <= -1.0f + 1e-6f) return glm::angleAxis(glm::pi<float>(), AnyPerpendicular(u));
@@ -35,7 +37,7 @@ TwoBoneTurn SolveTwoBone(const TwoBoneChain& chain, const Vec3& goal, const Vec3
     const float lower = glm::length(chain.end - chain.mid);
     const Vec3 toGoal = goal - a;
     const float goalDistance = glm::length(toGoal);
-    if (upper < 1e-6f || lower < 1e-6f) return {};
+    if (upper < 1e-6f || lower < 1e-6f) return {{1, 0, 0, 0}, {1, 0, 0, 0}, chain.mid, chain.end};
     // Along the line to the goal; straight ahead of the current end when the goal sits on the root.
     const Vec3 dir = goalDistance > 1e-6f ? toGoal / goalDistance : glm::normalize(chain.end - a);
     // Out of reach: fully stretched toward the goal. Too near: as folded as the bones allow.
@@ -64,10 +66,13 @@ TwoBoneTurn SolveTwoBone(const TwoBoneChain& chain, const Vec3& goal, const Vec3
     const Vec3 mid = a + (dir * cosRoot + bend * sinRoot) * upper;
     const Vec3 end = a + dir * reach;
 
+    // Both bones keep their lengths, so the directions are unit vectors once divided by them.
     TwoBoneTurn turn;
-    turn.root = RotationBetween(chain.mid - a, mid - a);
+    turn.root = RotationBetweenUnit((chain.mid - a) / upper, (mid - a) / upper);
     const Vec3 endAfterRoot = a + turn.root * (chain.end - a);
-    turn.mid = RotationBetween(endAfterRoot - mid, end - mid);
+    turn.mid = RotationBetweenUnit((endAfterRoot - mid) / lower, (end - mid) / lower);
+    turn.midAt = mid;
+    turn.endAt = end;
     return turn;
 }
 

@@ -17,14 +17,19 @@ struct TwoBoneChain {
 struct TwoBoneTurn {
     Quat root{1, 0, 0, 0};
     Quat mid{1, 0, 0, 0};
+    // Where the joint and the end are after the turns.
+    Vec3 midAt{0.0f};
+    Vec3 endAt{0.0f};
 };
 
 TwoBoneTurn SolveTwoBone(const TwoBoneChain& chain, const Vec3& goal, const Vec3& hint, float hintWeight);
 
-// The chain after a turn, for checking and for posing what hangs off it.
+// The chain after a turn, worked out from the rotations alone (tests check them against it).
 TwoBoneChain Turned(const TwoBoneChain& chain, const TwoBoneTurn& turn);
 
 // The shortest rotation taking direction `from` onto direction `to` (both non-zero).
 Quat RotationBetween(const Vec3& from, const Vec3& to);
+// The same for two unit vectors, without normalizing them first.
+Quat RotationBetweenUnit(const Vec3& u, const Vec3& v);
 
 }  // namespace platform
