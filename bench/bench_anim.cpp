@@ -229,8 +229,8 @@ std::string Curve(const std::string& target, float amplitude, int phase) {
     return "{ \"target\": \"" + target + "\", \"keys\": [ " + keys + " ] }";
 }
 
-// Base: Walk (every bone turns, the hips also bob) and Run, cross-faded on Speed. Upper: an arm wave
-// at half weight, masked to the arms.
+// Base: Walk (every bone turns, the hips also bob) and Run, cross-faded on Speed. Upper: a wave of
+// the upper body at half weight, masked to it.
 std::string ControllerJson() {
     std::string walk, run, wave;
     for (int i = 0; i < 20; ++i) {
@@ -239,8 +239,10 @@ std::string ControllerJson() {
     }
     walk += R"(, { "target": "Hips", "property": "Position", "keys": [ { "time": 0, "value": [0, 1, 0] },
         { "time": 0.5, "value": [0, 1.05, 0] }, { "time": 1, "value": [0, 1, 0] } ] })";
-    const char* arms[] = {"UpperArmL", "LowerArmL", "HandL", "UpperArmR", "LowerArmR", "HandR"};
-    for (int i = 0; i < 6; ++i) wave += (i ? ", " : "") + Curve(arms[i], 30, i);
+    // The overlay is an upper-body layer, as the characters' second layers are authored.
+    const char* upper[] = {"Torso",     "Chest", "Neck",      "Head",      "UpperArmL",
+                           "LowerArmL", "HandL", "UpperArmR", "LowerArmR", "HandR"};
+    for (int i = 0; i < 10; ++i) wave += (i ? ", " : "") + Curve(upper[i], 30, i);
     return R"({ "parameters": [ { "name": "Speed", "type": "Float" } ],
       "clips": [ { "name": "Walk", "length": 1, "loop": true, "curves": [ )" +
            walk + R"( ] },
@@ -254,7 +256,8 @@ std::string ControllerJson() {
             "conditions": [ { "parameter": "Speed", "mode": "Greater", "threshold": 0.5 } ] } ] },
           { "name": "Run", "clip": "Run", "transitions": [ { "to": "Walk", "duration": 0.3,
             "conditions": [ { "parameter": "Speed", "mode": "Less", "threshold": 0.5 } ] } ] } ] },
-        { "name": "Upper", "weight": 0.5, "mask": ["UpperArmL", "LowerArmL", "HandL", "UpperArmR", "LowerArmR", "HandR"],
+        { "name": "Upper", "weight": 0.5,
+          "mask": ["Torso", "Chest", "Neck", "Head", "UpperArmL", "LowerArmL", "HandL", "UpperArmR", "LowerArmR", "HandR"],
           "states": [ { "name": "Wave", "clip": "Wave" } ] } ] })";
 }
 

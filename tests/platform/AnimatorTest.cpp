@@ -363,3 +363,29 @@ TEST_F(AnimatorFixture, ABadControllerIsALoadErrorNamingTheFileAndThePlace) {
 }
 
 }  // namespace
+
+namespace {
+using namespace animator_test;
+
+// The shipped controller: walking on Speed, the cheer from any state and back to idling.
+TEST_F(AnimatorFixture, ThePlayersControllerWalksCheersAndReturnsToIdle) {
+    engine().SetContentRoot(CAMPUS_CONTENT_DIR);
+    SceneObject& o = engine().CreateObject("Player");
+    BuildRig(o);
+    Animator& a = o.AddComponent<Animator>();
+    a.SetController(engine().assets().Load<AnimatorController>("animators/player.json"));
+    Frame();
+    EXPECT_EQ(a.CurrentStateName(0), "Idle");
+    a.SetFloat("Speed", 1);
+    RunSeconds(0.5);
+    EXPECT_EQ(a.CurrentStateName(0), "Walk");
+    a.SetTrigger("Cheer");
+    Frame();
+    EXPECT_EQ(a.CurrentStateName(0), "Cheer");
+    a.SetFloat("Speed", 0);
+    RunSeconds(1.6);
+    EXPECT_EQ(a.CurrentStateName(0), "Idle");
+    EXPECT_EQ(a.GetLayerWeight(a.LayerIndex("UpperBody")), 0.0f);
+}
+
+}  // namespace

@@ -150,7 +150,7 @@ void Animator::Bind() {
         const auto it = std::find(found.begin(), found.end(), t);
         return it == found.end() ? -1 : static_cast<int>(it - found.begin());
     };
-    bones_.resize(found.size());
+    bones_.assign(found.size(), Bone{});
     for (std::size_t i = 0; i < found.size(); ++i) {
         Bone& b = bones_[i];
         b.transform = found[i];
@@ -169,6 +169,11 @@ void Animator::Bind() {
     marks_.assign(found.size(), Marks{});
     mark_ = 0;
     for (int b = 0; b < kHumanBoneCount; ++b) humanBones_[b] = human[b] ? indexOf(human[b]) : -1;
+    // The IK pass needs world poses only of the limbs, the head, the chest and what they hang from.
+    for (int b = 0; b < kHumanBoneCount; ++b) {
+        for (int i = humanBones_[b]; i >= 0; i = bones_[static_cast<std::size_t>(i)].parent)
+            bones_[static_cast<std::size_t>(i)].inIk = true;
+    }
 
     const auto limb = [&](HumanBone u, HumanBone l, HumanBone e) {
         Limb out{humanBones_[static_cast<int>(u)], humanBones_[static_cast<int>(l)],
@@ -710,6 +715,7 @@ void Animator::ComputeWorld(std::size_t from, std::size_t to) {
     const Quat rootRot = root.rotation();
     const Vec3 rootScale = root.lossyScale();
     for (std::size_t i = from; i < to; ++i) {
+        if (!bones_[i].inIk) continue;
         const int p = bones_[i].parent;
         const Vec3& pp = p < 0 ? rootPos : worldPos_[static_cast<std::size_t>(p)];
         const Quat& pr = p < 0 ? rootRot : worldRot_[static_cast<std::size_t>(p)];

@@ -127,6 +127,7 @@ class Animator : public Component {
         Quat restRotation{1, 0, 0, 0};
         Vec3 scale{1.0f};            // the bone's own scale, read at bind
         std::size_t subtreeEnd = 0;  // one past its last descendant in bones_
+        bool inIk = false;           // a humanoid bone, or above one
     };
     // Which values the current cross-fade's two states set this frame (equal to mark_).
     struct Marks {
