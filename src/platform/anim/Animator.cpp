@@ -47,7 +47,7 @@ void Animator::Describe(TypeBuilder<Animator>& t) {
     t.Field("controller", &Animator::controller);
     t.Field("speed", &Animator::speed);
     t.Field("rig", &Animator::rig);
-    t.Method<static_cast<void (Animator::*)(std::string)>(&Animator::Play)>("Play");
+    t.Method<static_cast<void (Animator::*)(const std::string&)>(&Animator::Play)>("Play");
     t.Method<&Animator::SetTriggerByName>("SetTrigger");
 }
 
@@ -344,7 +344,7 @@ bool Animator::InTransition(int layer) const {
     return layers_[static_cast<std::size_t>(layer)].from >= 0;
 }
 
-void Animator::Play(std::string state) {
+void Animator::Play(const std::string& state) {
     if (!bound_ && IsLive()) Bind();
     for (int l = 0; l < LayerCount(); ++l) {
         const int s = c_->StateId(l, state);

@@ -40,7 +40,7 @@ class Animator : public Component {
     // ---- states ----
     // Switches at once to the state of that name in the first layer holding it, from its start.
     // An unknown name is logged and changes nothing.
-    void Play(std::string state);
+    void Play(const std::string& state);
     void Play(int layer, int state, float normalizedTime = 0);
     // Moves to the state over `duration` seconds, blending from the one playing now.
     void CrossFade(int layer, int state, float duration);
@@ -74,7 +74,7 @@ class Animator : public Component {
     void SetTrigger(std::string_view name) { SetTrigger(Checked(name, ParameterType::Trigger)); }
     void ResetTrigger(std::string_view name) { ResetTrigger(Checked(name, ParameterType::Trigger)); }
     // Bindable forms (an authored event names the parameter).
-    void SetTriggerByName(std::string name) { SetTrigger(std::string_view(name)); }
+    void SetTriggerByName(const std::string& name) { SetTrigger(std::string_view(name)); }
 
     // ---- layers ----
     int LayerCount() const { return static_cast<int>(layers_.size()); }

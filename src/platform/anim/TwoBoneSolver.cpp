@@ -25,7 +25,7 @@ Quat RotationBetween(const Vec3& from, const Vec3& to) {
 
 Quat RotationBetweenUnit(const Vec3& u, const Vec3& v) {
     const float d = glm::dot(u, v);
-    if (d >= 1.0f - 1e-7f) return Quat(1, 0, 0, 0);
+    if (d >= 1.0f - 1e-7f) return {1, 0, 0, 0};
     if (d <= -1.0f + 1e-6f) return glm::angleAxis(glm::pi<float>(), AnyPerpendicular(u));
     const Vec3 c = glm::cross(u, v);
     return glm::normalize(Quat(1.0f + d, c.x, c.y, c.z));

@@ -363,8 +363,10 @@ const RecordInfo& RecordOf() {
         RecordInfo r;
         TypeBuilder<T> b(r);
         T::Describe(b);
-        if constexpr (requires(T& t, const std::string& f) { T::AfterRead(t, f); })
-            r.afterRead = [](void* self, const std::string& file) { T::AfterRead(*static_cast<T*>(self), file); };
+        if constexpr (requires(T & t, const std::string& f) { T::AfterRead(t, f); })
+            r.afterRead = [](void* self, const std::string& file) {
+                T::AfterRead(*static_cast<T*>(self), file);
+            };
         return r;
     }();
     return info;
