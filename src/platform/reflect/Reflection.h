@@ -99,9 +99,11 @@ struct MethodInfo {
 struct RecordInfo {
     std::string name;
     std::vector<FieldInfo> fields;
-    // Data assets only: completes an asset once its fields are read, given the content folder (a
-    // sound reads its length from its file). Throws std::runtime_error naming the fault.
-    void (*afterRead)(void* object, const std::string& contentRoot) = nullptr;
+    // Data assets only: completes and checks an asset once all its fields are read (a sound reads
+    // its length from its file; an animator controller resolves its names). A static
+    // `AfterRead(T&, const AssetLocation&)`; it throws SceneError naming the place, or any
+    // std::runtime_error, which the cache prefixes with the asset's file.
+    void (*afterRead)(void* object, const AssetLocation& where) = nullptr;
     const FieldInfo* FindField(std::string_view n) const;
 };
 
@@ -363,9 +365,9 @@ const RecordInfo& RecordOf() {
         RecordInfo r;
         TypeBuilder<T> b(r);
         T::Describe(b);
-        if constexpr (requires(T & a, const std::string& root) { T::AfterRead(a, root); }) {
-            r.afterRead = [](void* object, const std::string& root) {
-                T::AfterRead(*static_cast<T*>(object), root);
+        if constexpr (requires(T & a, const AssetLocation& where) { T::AfterRead(a, where); }) {
+            r.afterRead = [](void* object, const AssetLocation& where) {
+                T::AfterRead(*static_cast<T*>(object), where);
             };
         }
         return r;
