@@ -188,7 +188,7 @@ class PhysicsScene {
     }
     void Step() {
         Move();
-        engine_->physics().Step();
+        engine_->physics().Step(engine_->clock().fixedDeltaTime);
     }
     Engine& engine() { return *engine_; }
     void Unload() { engine_->DestroyAllButSurvivors(); }
@@ -233,7 +233,7 @@ void BM_SteadyStepAllocations(benchmark::State& state) {
     for (auto _ : state) {
         scene.Move();
         CountingWindow window;
-        scene.engine().physics().Step();
+        scene.engine().physics().Step(scene.engine().clock().fixedDeltaTime);
         allocations += window.Count();
         ++steps;
     }
