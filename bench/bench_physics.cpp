@@ -146,9 +146,13 @@ double Seconds(F&& f) {
 class PhysicsScene {
   public:
     PhysicsScene(int colliders, int triggers) : engine_(std::make_unique<Engine>()) {
+        // Under one level root, as a loaded level holds them (the engine's list of roots is not
+        // what is measured here).
+        SceneObject& level = engine_->CreateObject("Level");
+        const auto child = [&](std::string name) -> SceneObject& { return level.CreateChild(std::move(name)); };
         const int side = static_cast<int>(std::ceil(std::sqrt(static_cast<double>(colliders))));
         for (int i = 0; i < colliders; ++i) {
-            SceneObject& o = engine_->CreateObject("Solid" + std::to_string(i));
+            SceneObject& o = child("Solid" + std::to_string(i));
             o.transform().localPosition =
                 Vec3(2.0f * static_cast<float>(i % side), 0, 2.0f * static_cast<float>(i / side));
             switch (i % 3) {
@@ -167,7 +171,7 @@ class PhysicsScene {
         // Spread the triggers over the grid with a stride prime to its side, so they do not line up.
         for (int i = 0; i < triggers; ++i) {
             const int cell = static_cast<int>((static_cast<long long>(i) * 7919) % colliders);
-            SceneObject& o = engine_->CreateObject("Zone" + std::to_string(i));
+            SceneObject& o = child("Zone" + std::to_string(i));
             o.transform().localPosition = Vec3(2.0f * static_cast<float>(cell % side) + 1.0f, 0,
                                                2.0f * static_cast<float>(cell / side) + 1.0f);
             auto& box = o.AddComponent<BoxCollider>();
