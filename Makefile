@@ -35,6 +35,10 @@ sanitize: deps
 	cmake --build --preset sanitize -j $(JOBS)
 	ctest --preset sanitize -j $(JOBS)
 
+# The clang-format layout and clang-tidy's checks, as CI runs them (after a build).
+lint: build
+	./scripts/lint build
+
 # The libFuzzer harnesses (clang-16) in their own build folder, each run for FUZZ_SECONDS; fails on
 # any crash, sanitizer report, hang or leak.
 fuzz: deps

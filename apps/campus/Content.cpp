@@ -3,6 +3,7 @@
 #include <set>
 #include <stdexcept>
 
+#include "Runner.h"
 #include "Walkthrough.h"
 #include "core/SceneObject.h"
 #include "game/Game.h"
@@ -199,6 +200,14 @@ CheckReport CheckContent(const fs::path& contentDir) {
                 fault(e.what());
             }
         }
+    }
+    // The menu walks start at the splash; their objects are checked as they are played (verify).
+    listed.insert((contentDir / kMenuWalkthrough).lexically_normal());
+    try {
+        Walkthrough::Load(contentDir / kMenuWalkthrough, kMenuWalkthrough);
+        ++report.walkthroughs;
+    } catch (const std::exception& e) {
+        fault(e.what());
     }
     std::error_code ec;
     for (const auto& file : fs::directory_iterator(contentDir / "walkthroughs", ec)) {

@@ -15,18 +15,19 @@ bool On(const platform::SceneObject* o) {
     return o && o->ActiveInHierarchy();
 }
 
-std::string FirstChildText(const platform::SceneObject* o) {
+// The text itself, not a copy: a frame in which nothing changes must not allocate.
+const std::string& FirstChildText(const platform::SceneObject* o) {
+    static const std::string kNone;
     const auto* t = game::GamePlayUIManager::FirstChildText(o);
-    return t ? t->text : std::string{};
+    return t ? t->text : kNone;
 }
 
 }  // namespace
 
-void HudWatcher::Watch(bool now, bool& was, const std::string& on, const std::string& off) {
-    if (now == was) return;
+bool HudWatcher::Changed(bool now, bool& was) {
+    if (now == was) return false;
     was = now;
-    const std::string& line = now ? on : off;
-    if (!line.empty()) print_(line);
+    return true;
 }
 
 void HudWatcher::Poll() {
@@ -41,19 +42,26 @@ void HudWatcher::Poll() {
     Seen& s = seen_;
 
     // The objective is reported whole, once its typing has finished and it closes.
-    if (On(hud->_ObjectiveScreen) && hud->_ObjectiveText) s.objective = hud->_ObjectiveText->text;
-    Watch(On(hud->_ObjectiveScreen), s.objectiveOn, "", "Objective: " + s.objective);
+    const bool objectiveOn = On(hud->_ObjectiveScreen);
+    if (objectiveOn && hud->_ObjectiveText && s.objective != hud->_ObjectiveText->text) {
+        // Room for all the text will hold (it is reserved for the whole statement), so that copying
+        // it while it is typed does not reallocate each time it grows.
+        const std::string& text = hud->_ObjectiveText->text;
+        s.objective.reserve(text.capacity());
+        s.objective = text;
+    }
+    if (Changed(objectiveOn, s.objectiveOn) && !objectiveOn) print_("Objective: " + s.objective);
 
-    if (auto task = FirstChildText(hud->_CurrentTaskUI); task != s.task) {
+    if (const std::string& task = FirstChildText(hud->_CurrentTaskUI); task != s.task) {
         s.task = task;
         if (!task.empty()) print_("Task: " + task);
     }
 
     const bool noteOn = On(hud->_Notification);
-    const std::string note = FirstChildText(hud->_Notification);
+    const std::string& note = FirstChildText(hud->_Notification);
     if (noteOn && (!s.notificationOn || note != s.notification)) print_("Notification: " + note);
     s.notificationOn = noteOn;
-    s.notification = note;
+    if (note != s.notification) s.notification = note;
 
     if (hud->_FadePanel) {
         const float a = hud->_FadePanel->color.a;
@@ -63,20 +71,23 @@ void HudWatcher::Poll() {
         s.lastAlpha = a;
     }
 
-    Watch(On(hud->_PauseScreen), s.pauseOn, "Pause screen shown", "Pause screen closed");
-    Watch(On(hud->_HintsScreen), s.hintOn, "Hint: " + (hud->_HintsText ? hud->_HintsText->text : ""), "");
-    const bool wasLoading = s.loadingOn;
-    Watch(On(hud->_LoadingScreen), s.loadingOn, "Loading screen shown", "");
-    if (s.loadingOn && !wasLoading) {
+    // Lines are built only when something changes.
+    if (Changed(On(hud->_PauseScreen), s.pauseOn))
+        print_(s.pauseOn ? "Pause screen shown" : "Pause screen closed");
+    if (Changed(On(hud->_HintsScreen), s.hintOn) && s.hintOn)
+        print_("Hint: " + (hud->_HintsText ? hud->_HintsText->text : std::string()));
+    if (Changed(On(hud->_LoadingScreen), s.loadingOn) && s.loadingOn) {
+        print_("Loading screen shown");
+        // The tip the loading screen picked, as the player reads it.
         const auto* loading = hud->_LoadingScreen->GetComponent<game::LoadingScript>();
         if (loading && loading->tipText && !loading->tipText->text.empty()) print_(loading->tipText->text);
     }
-    const bool wasFail = s.failOn;
-    Watch(On(hud->_GameOverScreen), s.failOn, "Fail screen shown", "");
-    if (s.failOn && !wasFail) failShown_ = true;
-    const bool wasComplete = s.completeOn;
-    Watch(On(hud->_GameCompleteScreen), s.completeOn, "", "");
-    if (s.completeOn && !wasComplete) s.rewardReportIn = 1;  // the screen pays before its first frame
+    if (Changed(On(hud->_GameOverScreen), s.failOn) && s.failOn) {
+        print_("Fail screen shown");
+        failShown_ = true;
+    }
+    if (Changed(On(hud->_GameCompleteScreen), s.completeOn) && s.completeOn)
+        s.rewardReportIn = 1;  // the screen pays before its first frame
     if (s.rewardReportIn >= 0 && s.rewardReportIn-- == 0) {
         const auto* screen = hud->_GameCompleteScreen
                                  ? hud->_GameCompleteScreen->GetComponent<game::GameCompleteScript>()

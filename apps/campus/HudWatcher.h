@@ -21,7 +21,8 @@ class HudWatcher {
     bool FailShown() const { return failShown_; }
 
   private:
-    void Watch(bool now, bool& was, const std::string& on, const std::string& off);
+    // Records `now` in `was`; true when it differs.
+    static bool Changed(bool now, bool& was);
 
     // What the current scene's HUD showed at the last poll; starts over with each scene.
     struct Seen {

@@ -7,13 +7,17 @@
 
 #include "Bot.h"
 #include "HudWatcher.h"
+#include "MenuPilot.h"
 #include "Shots.h"
 #include "StateHash.h"
 #include "ads/RewardedVideoSimulator.h"
 #include "core/Log.h"
+#include "device/DeviceInfo.h"
 #include "device/Toasts.h"
 #include "game/Game.h"
 #include "input/Input.h"
+#include "mission/FPSCounter.h"
+#include "mission/GamePlayManager.h"
 #include "progress/PrefsHandler.h"
 #include "scene/Scenes.h"
 #include "store/SettingsStore.h"
@@ -83,10 +87,16 @@ SessionResult PlaySession(const SessionConfig& config, std::ostream& out) {
     result.storeNotices = engine.Settings().OpenNotices();
     for (const std::string& notice : result.storeNotices) print("error: " + notice);
 
+    if (config.deviceMemoryMB) engine.device().SetSystemMemorySize(*config.deviceMemoryMB);
+    if (config.deviceModel) engine.device().SetDeviceModel(*config.deviceModel);
+    if (config.today) engine.dateClock().SetToday(*config.today);
     if (config.mode) game::PrefsHandler::CurrentMode(*config.mode);
     if (config.level) game::PrefsHandler::CurrentLevel(*config.level);
+    std::optional<MenuPilot> pilot;
+    if (config.fromSplash && config.autoplay && !config.path) pilot.emplace(print);
+    bool levelBotChosen = !pilot;
     try {
-        game.LoadScene("gameplay");
+        game.LoadScene(config.fromSplash ? "splash" : "gameplay");
     } catch (const std::exception& e) {
         result.end = SessionResult::End::BadContent;
         result.message = e.what();
@@ -113,7 +123,21 @@ SessionResult PlaySession(const SessionConfig& config, std::ostream& out) {
     HudWatcher watcher(print);
     std::optional<SessionResult::End> firstEnd;
     double endedAt = 0;
+    const int gameplayIndex = engine.scenes().IndexOf("gameplay");
     for (;;) {
+        if (pilot) pilot->BeforeFrame(engine);
+        if (!levelBotChosen && engine.scenes().ActiveIndex() == gameplayIndex) {
+            // The pilot's level has loaded: its walkthrough takes over from here.
+            levelBotChosen = true;
+            const WalkPath* walk = config.levelPath ? config.levelPath(game::PrefsHandler::CurrentMode(),
+                                                                       game::PrefsHandler::CurrentLevel())
+                                                    : nullptr;
+            if (walk) bot.emplace(*walk, print);
+        }
+        if (config.fps) {
+            if (auto* gm = game::GamePlayManager::instance; gm && gm->_FPSCounter)
+                gm->_FPSCounter->fixedFps = *config.fps;
+        }
         if (bot) bot->BeforeFrame(engine);
         engine.Tick(config.frameSeconds);
         watcher.Poll();
@@ -121,6 +145,7 @@ SessionResult PlaySession(const SessionConfig& config, std::ostream& out) {
             shotStep = bot->stepIndex();
             shots->Take(engine, static_cast<int>(shotStep), caption(shotStep));
         }
+        if (config.afterFrame) config.afterFrame();
         const double now = engine.clock().time;
         if (!engine.scenes().LastError().empty()) {
             result.end = SessionResult::End::BadContent;
@@ -130,6 +155,19 @@ SessionResult PlaySession(const SessionConfig& config, std::ostream& out) {
         if (!firstEnd && (watcher.CompletionShown() || watcher.FailShown())) {
             firstEnd = watcher.FailShown() ? SessionResult::End::Failed : SessionResult::End::Complete;
             endedAt = engine.clock().realTime;
+        }
+        if (engine.QuitRequested()) {
+            // The exit confirmation: the store checkpoints as the game closes.
+            result.end = bot && !bot->Done() ? SessionResult::End::StepFailed : SessionResult::End::Complete;
+            if (result.end == SessionResult::End::StepFailed)
+                result.message = "the game quit before the walk ended";
+            print("The game quit");
+            break;
+        }
+        if (config.fromSplash && config.path && bot && bot->Done() && !bot->Failed()) {
+            // A menu walk ends with its last step.
+            result.end = SessionResult::End::Complete;
+            break;
         }
         if (bot && bot->Failed()) {
             result.end = SessionResult::End::StepFailed;

@@ -1,6 +1,7 @@
 #pragma once
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <ostream>
 #include <string>
@@ -8,6 +9,7 @@
 
 #include "Walkthrough.h"
 #include "ads/RewardedVideoSimulator.h"
+#include "device/DateClock.h"
 #include "device/TempFolder.h"
 
 namespace campus {
@@ -22,8 +24,20 @@ struct SessionConfig {
     std::uint64_t seed = 1;
     // What every rewarded video does in this run.
     platform::RewardedVideoSimulator::Outcome adOutcome = platform::RewardedVideoSimulator::Outcome::Earned;
+    // Starting at the splash instead of a level: `path` then walks the menus; with `autoplay`
+    // and no path the menu pilot picks a level and `levelPath` gives that level's walk.
+    bool fromSplash = false;
+    bool autoplay = false;
+    std::function<const WalkPath*(int mode, int level)> levelPath;
+    // The player's device and day, when given.
+    std::optional<int> deviceMemoryMB;
+    std::optional<std::string> deviceModel;
+    std::optional<platform::CalendarDate> today;
+    std::optional<int> fps;  // what the frame-rate counter reports
     // When set, a picture of the screen at every walkthrough step and at the end goes here.
     std::optional<std::filesystem::path> shotsDir;
+    // Called after every frame and HUD poll (a benchmark measures what each frame costs).
+    std::function<void()> afterFrame;
 };
 
 struct SessionResult {

@@ -1,5 +1,6 @@
 #include "Runner.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
@@ -7,6 +8,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iostream>
+#include <map>
 #include <sstream>
 #include <stdexcept>
 
@@ -18,6 +20,7 @@
 #include "StateHash.h"
 #include "Walkthrough.h"
 #include "Window.h"
+#include "device/DateClock.h"
 #include "store/SettingsStore.h"
 
 namespace campus {
@@ -96,6 +99,58 @@ std::string CheckDataDir(const std::string& text) {
     return {};
 }
 
+namespace {
+// A whole decimal number from `low` to `high`.
+std::string CheckWhole(const std::string& text, long long low, long long high, const char* unit) {
+    long long v = 0;
+    const char* end = text.data() + text.size();
+    const auto [ptr, ec] = std::from_chars(text.data(), end, v, 10);
+    const std::string range =
+        "a whole number from " + std::to_string(low) + " to " + std::to_string(high) + " " + unit;
+    if (text.empty() || ec != std::errc() || ptr != end || v < low || v > high)
+        return "takes " + range + ", not \"" + text + "\"";
+    return {};
+}
+}  // namespace
+
+std::string CheckDeviceMemory(const std::string& text) {
+    return CheckWhole(text, 1, kMaxDeviceMemoryMB, "(megabytes)");
+}
+
+std::string CheckFps(const std::string& text) {
+    return CheckWhole(text, 1, kMaxFps, "(frames per second)");
+}
+
+std::string CheckDeviceModel(const std::string& text) {
+    const bool printable = std::all_of(text.begin(), text.end(), [](char c) {
+        const auto u = static_cast<unsigned char>(c);
+        return u >= 0x20 && u != 0x7f;
+    });
+    if (text.empty() || text.size() > kMaxDeviceModelLength || !printable)
+        return "takes a model name of 1 to " + std::to_string(kMaxDeviceModelLength) +
+               " printable characters";
+    return {};
+}
+
+std::string CheckToday(const std::string& text) {
+    if (!platform::CalendarDate::Parse(text))
+        return "takes a date YYYY-MM-DD (such as 2024-05-01), not \"" + text + "\"";
+    return {};
+}
+
+namespace {
+// Usage faults of a chosen mode and level, naming the content's range; empty when it plays.
+std::string ModeFault(const LevelTable& table, const std::optional<int>& mode) {
+    if (!mode || (*mode >= 0 && *mode < table.ModeCount())) return {};
+    return "--mode takes a mode from " + Range(table.ModeCount()) + ", not " + std::to_string(*mode);
+}
+std::string LevelFault(const LevelTable& table, int mode, int level) {
+    if (level >= 0 && level < table.LevelCount(mode)) return {};
+    return "--level takes a level index of mode " + std::to_string(mode) + " from " +
+           Range(table.LevelCount(mode)) + ", not " + std::to_string(level);
+}
+}  // namespace
+
 int RunPlay(const PlayOptions& options) {
     LevelTable table;
     try {
@@ -104,9 +159,8 @@ int RunPlay(const PlayOptions& options) {
         std::cerr << "campus: " << e.what() << "\n";
         return kExitUsage;
     }
-    if (options.mode && (*options.mode < 0 || *options.mode >= table.ModeCount())) {
-        std::cerr << "campus: --mode takes a mode from " << Range(table.ModeCount()) << ", not "
-                  << *options.mode << "\n";
+    if (const std::string fault = ModeFault(table, options.mode); !fault.empty()) {
+        std::cerr << "campus: " << fault << "\n";
         return kExitUsage;
     }
     DataFolder data;
@@ -129,18 +183,56 @@ int RunPlay(const PlayOptions& options) {
     config.adOutcome = options.adOutcome == "closed" ? Outcome::ClosedEarly
                        : options.adOutcome == "none" ? Outcome::NotReady
                                                      : Outcome::Earned;
+    config.deviceMemoryMB = options.deviceMemory;
+    config.deviceModel = options.deviceModel;
+    if (options.today) config.today = platform::CalendarDate::Parse(*options.today);
+    config.fps = options.fps;
+    // Without a mode or level the game starts as a player's would: at the splash.
+    config.fromSplash = !options.mode && !options.level;
+    config.autoplay = options.autoplay;
 
     if (options.level) {
         const int mode = options.mode.value_or(StoredModeAndLevel(data.path).mode);
-        if (*options.level < 0 || *options.level >= table.LevelCount(mode)) {
-            std::cerr << "campus: --level takes a level index of mode " << mode << " from "
-                      << Range(table.LevelCount(mode)) << ", not " << *options.level << "\n";
+        if (const std::string fault = LevelFault(table, mode, *options.level); !fault.empty()) {
+            std::cerr << "campus: " << fault << "\n";
             return kExitUsage;
         }
     }
 
     Walkthrough walkthrough;
-    if (options.autoplay) {
+    std::map<std::pair<int, int>, Walkthrough> levelWalks;
+    if (options.autoplay && config.fromSplash) {
+        if (options.path) {
+            try {
+                walkthrough = Walkthrough::Load(config.contentDir / kMenuWalkthrough, kMenuWalkthrough);
+            } catch (const std::exception& e) {
+                std::cerr << "campus: " << e.what() << "\n";
+                return kExitUsage;
+            }
+            config.path = walkthrough.Find(options.path);
+            if (!config.path) {
+                std::cerr << "campus: the menu walkthrough has no path \"" << *options.path << "\"\n";
+                return kExitUsage;
+            }
+        }
+        // The level the menu pilot opens is played by its walkthrough's first path.
+        config.levelPath = [&table, &levelWalks, content = config.contentDir](int mode,
+                                                                              int level) -> const WalkPath* {
+            const auto key = std::make_pair(mode, level);
+            auto it = levelWalks.find(key);
+            if (it == levelWalks.end()) {
+                Walkthrough w;
+                try {
+                    w = Walkthrough::Load(WalkthroughFile(content, table, mode, level),
+                                          table.At(mode, level)->walkthrough.path);
+                } catch (const std::exception& e) {
+                    std::cerr << "campus: " << e.what() << "\n";
+                }
+                it = levelWalks.emplace(key, std::move(w)).first;
+            }
+            return it->second.Find(std::nullopt);
+        };
+    } else if (options.autoplay) {
         try {
             const StoredPlace stored = StoredModeAndLevel(data.path);
             for (const auto& notice : stored.storeNotices) std::cerr << "campus: " << notice << "\n";
@@ -232,6 +324,42 @@ int RunVerify(const VerifyOptions& options) {
             }
         }
     }
+    // The menu walks, each from the splash of a fresh installation.
+    Walkthrough menu;
+    try {
+        menu = Walkthrough::Load(content / kMenuWalkthrough, kMenuWalkthrough);
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "campus: %s\n", e.what());
+        ++bad;
+    }
+    for (const WalkPath& path : menu.paths) {
+        TempFolder temp;
+        SessionConfig config;
+        config.contentDir = content;
+        config.dataDir = given ? given->path : temp.path();
+        config.fromSplash = true;
+        config.autoplay = true;
+        config.path = &path;
+        config.today = platform::CalendarDate{2024, 5, 1};
+        config.frameSeconds = options.frameMs / 1000.0;
+        config.maxSeconds = options.maxSeconds;
+        if (options.shots) {
+            const std::string run = "menu_" + path.name;
+            config.shotsDir = std::filesystem::path(*options.shots) / run;
+            runs.push_back(run);
+        }
+        std::ostringstream quiet;
+        const SessionResult r = PlaySession(config, quiet);
+        const bool ok = ToString(r.end) == path.expect;
+        if (!ok) ++bad;
+        std::printf("%-5s %-6s %-10s %-13s %9.1f %9.0f\n", "menu", "-", path.name.c_str(),
+                    ToString(r.end).c_str(), r.gameSeconds, r.wallMs);
+        if (!ok) {
+            std::printf("      expected %s%s%s; the run:\n", path.expect.c_str(),
+                        r.message.empty() ? "" : ": ", r.message.c_str());
+            std::fputs(quiet.str().c_str(), stdout);
+        }
+    }
     if (options.shots) {
         std::ofstream html(std::filesystem::path(*options.shots) / "index.html");
         html << "<!doctype html>\n<meta "
@@ -245,10 +373,22 @@ int RunVerify(const VerifyOptions& options) {
     return bad == 0 ? 0 : 1;
 }
 
-int RunWindowCommand(const std::optional<std::string>& dataDir, const std::string& screenshot) {
+int RunWindowCommand(const WindowCommand& command) {
     try {
-        const DataFolder data = DataFolder::Resolve(dataDir);
-        return RunWindow({ContentDir(), data.path, screenshot});
+        const LevelTable table = TableOrThrow();
+        std::string fault = ModeFault(table, command.mode);
+        if (fault.empty() && command.level)
+            fault = LevelFault(table, command.mode.value_or(0), *command.level);
+        if (!fault.empty()) {
+            std::cerr << "campus: " << fault << "\n";
+            return kExitUsage;
+        }
+        const DataFolder data = DataFolder::Resolve(command.dataDir);
+        WindowOptions options{ContentDir(), data.path, command.screenshot, std::nullopt};
+        // A chosen place goes straight to that level, as `play` does; otherwise the splash.
+        if (command.mode || command.level)
+            options.place = {command.mode.value_or(0), command.level.value_or(0)};
+        return RunWindow(options);
     } catch (const std::exception& e) {
         std::cerr << "campus: " << e.what() << "\n";
         return kExitUsage;

@@ -21,6 +21,11 @@ struct PlayOptions {
     double frameMs = 20;
     double maxSeconds = 900;
     std::string adOutcome = "earned";  // what a rewarded video does: earned, closed, none
+    // Trying the game as another player's device and day.
+    std::optional<int> deviceMemory;  // megabytes
+    std::optional<std::string> deviceModel;
+    std::optional<std::string> today;  // YYYY-MM-DD
+    std::optional<int> fps;
     std::optional<std::string> shots;  // folder for pictures of the run
 };
 
@@ -36,6 +41,11 @@ struct VerifyOptions {
 constexpr double kMinFrameMs = 1;
 constexpr double kMaxFrameMs = 100;
 constexpr double kMaxGameSeconds = 3600;
+constexpr int kMaxDeviceMemoryMB = 1048576;  // 1 TiB
+constexpr int kMaxFps = 1000;
+constexpr std::size_t kMaxDeviceModelLength = 64;
+// The menu walks: started at the splash from a fresh store, each played by `verify`.
+constexpr const char* kMenuWalkthrough = "walkthroughs/menu.json";
 
 // Usage checks of option values as typed: each gives the usage error, with the accepted range, or
 // an empty string when the value is accepted.
@@ -43,12 +53,21 @@ std::string CheckFrameMs(const std::string& text);
 std::string CheckMaxSeconds(const std::string& text);
 std::string CheckSeed(const std::string& text);
 std::string CheckDataDir(const std::string& text);
+std::string CheckDeviceMemory(const std::string& text);
+std::string CheckDeviceModel(const std::string& text);
+std::string CheckToday(const std::string& text);
+std::string CheckFps(const std::string& text);
 
 int RunPlay(const PlayOptions& options);
 int RunVerify(const VerifyOptions& options);
 int RunPrefs(const std::optional<std::string>& dataDir);
 // The game in a window over the player's data folder.
-int RunWindowCommand(const std::optional<std::string>& dataDir, const std::string& screenshot);
+struct WindowCommand {
+    std::optional<std::string> dataDir;
+    std::string screenshot;
+    std::optional<int> mode, level;
+};
+int RunWindowCommand(const WindowCommand& command);
 // Loads every scene, level, asset and walkthrough without playing: 0 when all is sound, else 2
 // with every fault printed.
 int RunCheck();

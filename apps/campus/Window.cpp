@@ -12,6 +12,8 @@
 #include "core/Log.h"
 #include "game/Game.h"
 #include "input/Input.h"
+#include "mission/SceneNames.h"
+#include "progress/PrefsHandler.h"
 #include "render/gl/FrameBuffer.h"
 #include "render/gl/Png.h"
 #include "render/gl/Renderer.h"
@@ -38,10 +40,17 @@ void Press(platform::Engine& engine, const char* path) {
     }
 }
 
-std::unique_ptr<game::Game> StartGame(const WindowOptions& options, std::string& error) {
+// The game at the scene of that name: the splash at start, the scene being played on a reload.
+// `place`, when given, is stored as the current mode and level first (the start, not a reload).
+std::unique_ptr<game::Game> StartGame(const WindowOptions& options, const std::string& scene,
+                                      const std::optional<std::pair<int, int>>& place, std::string& error) {
     try {
         auto g = std::make_unique<game::Game>(game::GameOptions{options.contentDir, options.dataDir, 1});
-        g->LoadScene("gameplay");
+        if (place) {
+            game::PrefsHandler::CurrentMode(place->first);
+            game::PrefsHandler::CurrentLevel(place->second);
+        }
+        g->LoadScene(scene);
         return g;
     } catch (const std::exception& e) {
         error = e.what();
@@ -82,7 +91,8 @@ int RunWindow(const WindowOptions& options) {
     int status = 0;
     {
         std::string error;
-        std::unique_ptr<game::Game> game = StartGame(options, error);
+        std::unique_ptr<game::Game> game = StartGame(
+            options, options.place ? game::kGameplayScene : game::kSplashScene, options.place, error);
         if (!game) {
             std::cerr << "campus: " << error << "\n";
             status = 2;
@@ -123,7 +133,10 @@ int RunWindow(const WindowOptions& options) {
                         } else if (e.key.keysym.sym == SDLK_F5) {
                             // The content is read again and the level restarts; a fault keeps the game
                             // running.
-                            std::unique_ptr<game::Game> fresh = StartGame(options, error);
+                            std::string scene = engine.scenes().ActiveName();
+                            if (scene.empty()) scene = game::kSplashScene;
+                            std::unique_ptr<game::Game> fresh =
+                                StartGame(options, scene, std::nullopt, error);
                             if (fresh) {
                                 renderer.reset();
                                 game = std::move(fresh);

@@ -1,5 +1,7 @@
 #pragma once
 #include <filesystem>
+#include <optional>
+#include <utility>
 
 namespace campus {
 
@@ -8,6 +10,8 @@ struct WindowOptions {
     std::filesystem::path dataDir;
     // F12 saves the frame here (a PNG); empty: F12 does nothing.
     std::filesystem::path screenshot;
+    // Mode and level to go straight to (stored as the current ones); none: the splash.
+    std::optional<std::pair<int, int>> place;
 };
 
 // The game in a window for a person: SDL2 with an OpenGL 3.3 core context, keyboard, mouse and

@@ -54,6 +54,21 @@ int Run(int argc, char** argv) {
         ->check(maxSeconds);
     playCmd->add_option("--ad-outcome", play.adOutcome, "what a rewarded video does: earned, closed or none")
         ->check(CLI::IsMember({"earned", "closed", "none"}));
+    playCmd
+        ->add_option(
+            "--device-memory", play.deviceMemory,
+            "the device's memory in megabytes (1 to " + std::to_string(campus::kMaxDeviceMemoryMB) + ")")
+        ->check(Accepts(campus::CheckDeviceMemory, "MB"));
+    playCmd
+        ->add_option("--device-model", play.deviceModel,
+                     "the device's model name (1 to 64 printable characters)")
+        ->check(Accepts(campus::CheckDeviceModel, "NAME"));
+    playCmd->add_option("--today", play.today, "today's date for the daily reward (YYYY-MM-DD)")
+        ->check(Accepts(campus::CheckToday, "YYYY-MM-DD"));
+    playCmd
+        ->add_option("--fps", play.fps,
+                     "the frame rate the game measures (1 to " + std::to_string(campus::kMaxFps) + ")")
+        ->check(Accepts(campus::CheckFps, "N"));
     playCmd->add_option("--shots", play.shots,
                         "save a picture at every walkthrough step and at the end, with index.html, in DIR");
 
@@ -72,11 +87,12 @@ int Run(int argc, char** argv) {
     auto* prefsCmd = app.add_subcommand("prefs", "print every saved key and its value");
     prefsCmd->add_option("--data-dir", prefsDir, "the player's data folder")->check(dataDir);
 
-    std::optional<std::string> windowData;
+    campus::WindowCommand window;
     auto* windowCmd = app.add_subcommand("window", "play in a window (the default with no command)");
-    windowCmd->add_option("--data-dir", windowData, "the player's data folder")->check(dataDir);
-    std::string screenshot;
-    windowCmd->add_option("--screenshot", screenshot, "F12 saves the frame to this PNG file");
+    windowCmd->add_option("--data-dir", window.dataDir, "the player's data folder")->check(dataDir);
+    windowCmd->add_option("--screenshot", window.screenshot, "F12 saves the frame to this PNG file");
+    windowCmd->add_option("--mode", window.mode, modes + ", straight to the level instead of the splash");
+    windowCmd->add_option("--level", window.level, "level index within the mode (from 0)");
 
     auto* checkCmd = app.add_subcommand(
         "check", "load every scene, level, asset and walkthrough and resolve them, without playing");
@@ -105,7 +121,7 @@ int Run(int argc, char** argv) {
     if (*verifyCmd) return campus::RunVerify(verify);
     if (*prefsCmd) return campus::RunPrefs(prefsDir);
     if (*checkCmd) return campus::RunCheck();
-    if (*windowCmd || app.get_subcommands().empty()) return campus::RunWindowCommand(windowData, screenshot);
+    if (*windowCmd || app.get_subcommands().empty()) return campus::RunWindowCommand(window);
     if (*fmtCmd) return campus::RunFmt(fmt, campus::ContentDir());
     if (*schemaCmd) return campus::RunSchema(schema, campus::ContentDir());
     return campus::kExitUsage;

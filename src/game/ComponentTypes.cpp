@@ -12,14 +12,22 @@
 #include "mission/LevelBasedParams.h"
 #include "mission/SceneSwitch_Varnok.h"
 #include "mission/TimeController.h"
+#include "progress/AchievementsScript.h"
 // (end of mission, progress and characters headers)
 
 // Game component headers: screens and services
 #include "screens/GameCompleteScript.h"
 #include "screens/GameOverScript.h"
 #include "screens/GamePlayUIManager.h"
+#include "screens/GraphicsSettings.h"
+#include "screens/LevelSelectionScript.h"
 #include "screens/LoadingScript.h"
+#include "screens/MenusManager.h"
+#include "screens/ModeSelectionScript.h"
+#include "screens/SettingsScript.h"
 #include "screens/SoundController.h"
+#include "screens/SplashScript.h"
+#include "screens/StoreScript.h"
 #include "services/Data_Varnok.h"
 #include "services/RewardedAdsController.h"
 // (end of screens and services headers)
@@ -39,6 +47,7 @@ void RegisterComponentTypes() {
         r.Register<game::SceneSwitch_Varnok>("SceneSwitch_Varnok");
         r.Register<game::LevelBasedParams>("LevelBasedParams");
         r.Register<game::GamePlayManager>("GamePlayManager");
+        r.Register<game::AchievementsScript>("AchievementsScript");
         // (end of mission, progress and characters)
 
         // Screens and services
@@ -47,6 +56,13 @@ void RegisterComponentTypes() {
         r.Register<game::GameOverScript>("GameOverScript");
         r.Register<game::LoadingScript>("LoadingScript");
         r.Register<game::SoundController>("SoundController");
+        r.Register<game::SplashScript>("SplashScript");
+        r.Register<game::MenusManager>("MenusManager");
+        r.Register<game::ModeSelectionScript>("ModeSelectionScript");
+        r.Register<game::LevelSelectionScript>("LevelSelectionScript");
+        r.Register<game::SettingsScript>("SettingsScript");
+        r.Register<game::GraphicsSettings>("GraphicsSettings");
+        r.Register<game::StoreScript>("StoreScript");
         r.Register<game::Data_Varnok>("Data_Varnok");
         r.Register<game::RewardedAdsController>("RewardedAdsController");
         // (end of screens and services)

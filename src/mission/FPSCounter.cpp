@@ -14,6 +14,10 @@ void FPSCounter::Start() {
 }
 
 void FPSCounter::Update() {
+    if (fixedFps > 0) {
+        m_CurrentFps = fixedFps;
+        return;
+    }
     ++m_FpsAccumulator;
     if (RealTime() > m_FpsNextPeriod) {
         m_CurrentFps = static_cast<int>(static_cast<float>(m_FpsAccumulator) / fpsMeasurePeriod);

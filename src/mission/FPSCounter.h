@@ -11,6 +11,9 @@ class FPSCounter : public platform::Component {
     int m_FpsAccumulator = 0;
     float m_FpsNextPeriod = 0;
     int m_CurrentFps = 0;
+    // When above 0, the rate reported from the first frame on instead of the one measured (the
+    // runner's --fps: trying the game as a slower or faster device).
+    int fixedFps = 0;
 
     void Start() override;
     void Update() override;

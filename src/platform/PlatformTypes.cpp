@@ -3,12 +3,14 @@
 #include "audio/AudioSource.h"
 #include "core/ActivationEvent.h"
 #include "kit/CharacterMotor.h"
+#include "kit/DailyRewards.h"
 #include "kit/FollowCamera.h"
 #include "physics/Collider.h"
 #include "physics/RigidBody.h"
 #include "physics/TriggerZone.h"
 #include "reflect/Reflection.h"
 #include "render/Camera.h"
+#include "render/PostProcessVolume.h"
 #include "render/ShapeRenderer.h"
 #include "ui/Button.h"
 #include "ui/Image.h"
@@ -42,6 +44,8 @@ void RegisterPlatformTypes() {
     r.Register<RigidBody>("RigidBody");
     r.Register<TriggerZone>("TriggerZone");
     r.Register<ActivationEvent>("ActivationEvent");
+    r.Register<DailyRewards>("DailyRewards");
+    r.Register<PostProcessVolume>("PostProcessVolume");
 }
 
 }  // namespace platform

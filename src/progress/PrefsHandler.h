@@ -34,6 +34,9 @@ class PrefsHandler {
     static constexpr const char* soundString = "Sound";
     static constexpr const char* musicString = "Music";
     static constexpr const char* startingCutSceneString = "StartingCutScene";
+    // First-launch set-up done (1), and the privacy notice accepted (1); both written by the splash.
+    static constexpr const char* firstPlayString = "FirstPlay";
+    static constexpr const char* privacyPolicyString = "PrivacyPolicy";
 
     static constexpr const char* PlayerTag = "Player";
     static constexpr const char* EnemyTag = "Enemy";

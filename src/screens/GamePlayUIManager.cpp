@@ -73,6 +73,8 @@ void GamePlayUIManager::ShowObjectives() {
 
 platform::Routine GamePlayUIManager::TypeObjective(std::string statement) {
     if (_ObjectiveScreen) _ObjectiveScreen->SetActive(true);
+    // Room for the whole statement now, so typing it does not reallocate the text character by character.
+    if (_ObjectiveText) _ObjectiveText->text.reserve(_ObjectiveText->text.size() + statement.size());
     // Whole characters: the statements are Chinese as often as not.
     for (std::size_t i = 0; i < statement.size();) {
         const std::size_t end = platform::Utf8CharEnd(statement, i);

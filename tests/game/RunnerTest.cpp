@@ -329,10 +329,23 @@ TEST(RunnerArguments, BadValuesAreUsageErrorsWithTheAcceptedRange) {
         {"play --data-dir ''", 2, "takes a folder"},
         {"verify --data-dir ''", 2, "takes a folder"},
         {"prefs --data-dir ''", 2, "takes a folder"},
+        {"play --device-memory 0", 2, "from 1 to 1048576 (megabytes)"},
+        {"play --device-memory 1048577", 2, "from 1 to 1048576 (megabytes)"},
+        {"play --device-memory 4e3", 2, "from 1 to 1048576 (megabytes)"},
+        {"play --fps 0", 2, "from 1 to 1000 (frames per second)"},
+        {"play --fps 1001", 2, "from 1 to 1000 (frames per second)"},
+        {"play --today 2023-02-29", 2, "takes a date YYYY-MM-DD"},
+        {"play --today 01-05-2024", 2, "takes a date YYYY-MM-DD"},
+        {"play --device-model ''", 2, "1 to 64 printable characters"},
+        {"play --autoplay --path nowhere" + data, 2, "the menu walkthrough has no path \"nowhere\""},
         {"play --mode " + std::to_string(table.ModeCount()) + data, 2, "--mode takes a mode from " + modes},
         {"play --mode -1" + data, 2, "--mode takes a mode from " + modes},
         {"play --mode 0 --level " + std::to_string(table.LevelCount(0)) + data, 2,
          "--level takes a level index of mode 0 from " + levels},
+        // Without a mode or level the game starts at the splash, and a first launch waits at the consent.
+        {"play --device-memory 1 --device-model 'Test Phone' --today 2024-02-29 --fps 1000 --max-seconds 3" +
+             data,
+         4, "Result: timeout"},
         // The edges themselves are accepted: this run plays, and stops at its time limit.
         {"play --mode 0 --level " + std::to_string(table.LevelCount(0) - 1) +
              " --seed 18446744073709551615 --frame-ms 100 --max-seconds 0.5" + data,

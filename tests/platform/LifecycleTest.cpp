@@ -1,3 +1,4 @@
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -132,6 +133,15 @@ TEST_F(LifecycleTest, OnlyTheFirstSurvivorOfATypeWakesAndSurvives) {
     EXPECT_TRUE(nextObject.survivesSceneLoad);
 }
 
+TEST_F(LifecycleTest, EnginesMayEndInAnyOrderAndTheNewestLiveOneIsCurrent) {
+    auto older = std::make_unique<platform::Engine>();
+    auto newer = std::make_unique<platform::Engine>();
+    older.reset();  // a reload makes the next game before the last one goes
+    EXPECT_EQ(&platform::Engine::Current(), newer.get());
+    newer.reset();
+    EXPECT_EQ(&platform::Engine::Current(), &engine());
+}
+
 // Switches another object off when it goes; a scene unload must not hand it a freed object.
 struct TouchesOtherOnDisable : Component {
     SceneObject* other = nullptr;
@@ -151,6 +161,49 @@ TEST_F(LifecycleTest, SceneUnloadSwitchesEverythingOffBeforeAnythingIsFreed) {
     engine().DestroyAllButSurvivors();
     EXPECT_EQ(g_calls, (std::vector<std::string>{"sees Target", "sees First"}));
     EXPECT_TRUE(engine().Roots().empty());
+}
+
+// Moves another object under a third one when it is switched off.
+struct MovesOtherOnDisable : Component {
+    SceneObject* what = nullptr;
+    SceneObject* to = nullptr;
+    void OnDisable() override { what->transform().SetParent(&to->transform()); }
+};
+
+TEST_F(LifecycleTest, SceneUnloadTakesPendingDestroysAndMovedObjectsAlongAndKeepsSurvivorOrder) {
+    auto& gone1 = engine().CreateObject("Gone1");
+    auto& keep1 = engine().CreateObject("Keep1");
+    auto& gone2 = engine().CreateObject("Gone2");
+    auto& keep2 = engine().CreateObject("Keep2");
+    auto& gone3 = engine().CreateObject("Gone3");
+    auto& gone4 = engine().CreateObject("Gone4");
+    keep1.survivesSceneLoad = keep2.survivesSceneLoad = true;
+    auto& mover = gone1.AddComponent<MovesOtherOnDisable>();
+    mover.what = &gone3;
+    mover.to = &keep1;
+    AddRecorder(gone2, "g2");
+    AddRecorder(keep2, "k2");
+    AddRecorder(gone3, "g3");
+    auto& g4 = AddRecorder(gone4, "g4");
+    engine().Destroy(gone2);
+    engine().Destroy(keep2);
+    engine().Destroy(g4);
+
+    engine().DestroyAllButSurvivors();
+    EXPECT_EQ(g_calls, (std::vector<std::string>{"g3.OnDisable", "g2.OnDisable", "g4.OnDisable",
+                                                 "g2.OnDestroy", "g3.OnDestroy", "g4.OnDestroy"}))
+        << "Gone1 switches Gone3 off by moving it; each OnDestroy once, after everything is off";
+    std::vector<std::string> roots;
+    for (const auto& r : engine().Roots()) roots.push_back(r->name);
+    EXPECT_EQ(roots, (std::vector<std::string>{"Keep1", "Keep2"}));
+    EXPECT_EQ(keep1.ChildCount(), 0u) << "moved under a survivor while the scene went, it still goes";
+
+    g_calls.clear();
+    Frame();
+    EXPECT_EQ(g_calls, (std::vector<std::string>{"k2.Start", "k2.Update", "k2.OnDisable", "k2.OnDestroy"}))
+        << "a survivor's own pending destroy still happens; the scene's happened once";
+    EXPECT_EQ(engine().Find("Keep2"), nullptr);
+    EXPECT_EQ(engine().Find("Keep1"), &keep1);
 }
 
 TEST_F(LifecycleTest, PassiveComponentsAwakeButAreNeverCalledPerFrame) {

@@ -8,7 +8,10 @@ class AudioListener {
     bool paused() const { return paused_; }
     void SetPaused(bool value) { paused_ = value; }
     float volume() const { return volume_; }
-    void SetVolume(float value) { volume_ = value < 0 ? 0 : (value > 1 ? 1 : value); }
+    // Kept within 0..1; a value that is no number at all leaves full volume.
+    void SetVolume(float value) {
+        volume_ = value != value ? 1.0f : (value < 0 ? 0 : (value > 1 ? 1 : value));
+    }
 
   private:
     bool paused_ = false;

@@ -13,8 +13,7 @@ Component::~Component() {
         if (live_) e->Unregister(*this);
         if (hooks_ & kTraitSurvivor) e->ForgetSurvivor(*this);
         if (routineHead_ != kNotListed) e->routines().StopAllOf(*this);
-        auto& pending = e->destroyComponents_;
-        if (!pending.empty()) pending.erase(std::remove(pending.begin(), pending.end(), this), pending.end());
+        if (destroyPending_) std::erase(e->destroyComponents_, this);
     }
 }
 

@@ -86,7 +86,8 @@ class Component {
     bool live_ = false;
     bool started_ = false;
     bool destroyed_ = false;
-    bool inert_ = false;  // a second survivor of its type
+    bool inert_ = false;           // a second survivor of its type
+    bool destroyPending_ = false;  // waits in the engine's deferred-destroy list
     std::uint8_t hooks_ = 0;
     // Positions in the engine's hook lists (start, update, fixed, late); kNotListed when absent.
     static constexpr std::uint32_t kNotListed = 0xffffffffu;

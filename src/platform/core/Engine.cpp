@@ -2,15 +2,20 @@
 
 #include <algorithm>
 #include <cassert>
+#include <iterator>
 
 #include "ads/RewardedVideoSimulator.h"
 #include "analytics/Analytics.h"
 #include "audio/AudioListener.h"
 #include "core/Log.h"
+#include "device/AddressOpener.h"
+#include "device/DateClock.h"
+#include "device/DeviceInfo.h"
 #include "device/Toasts.h"
 #include "input/Input.h"
 #include "net/HttpClient.h"
 #include "physics/PhysicsWorld.h"
+#include "render/Quality.h"
 #include "scene/AssetCache.h"
 #include "scene/Scenes.h"
 #include "store/SettingsStore.h"
@@ -33,6 +38,10 @@ Engine::Engine()
       toasts_(std::make_unique<Toasts>()),
       analytics_(std::make_unique<Analytics>()),
       ads_(std::make_unique<RewardedVideoSimulator>()),
+      quality_(std::make_unique<QualitySettings>()),
+      device_(std::make_unique<DeviceInfo>()),
+      opener_(std::make_unique<AddressOpener>()),
+      dateClock_(std::make_unique<DateClock>()),
       previous_(g_current) {
     g_current = this;
     for (auto& l : lists_) l.items.reserve(1024);
@@ -49,7 +58,18 @@ Engine::~Engine() {
     deferred_.clear();
     http_.reset();
     settings_.reset();
-    g_current = previous_;
+    // Engines need not end in the order they began (a window's reload makes the next game before
+    // the last one goes): take this one out of the chain wherever it sits.
+    if (g_current == this) {
+        g_current = previous_;
+    } else {
+        for (Engine* e = g_current; e; e = e->previous_) {
+            if (e->previous_ == this) {
+                e->previous_ = previous_;
+                break;
+            }
+        }
+    }
 }
 
 Engine& Engine::Current() {
@@ -68,6 +88,7 @@ SceneObject& Engine::CreateObject(std::string name) {
 SceneObject& Engine::AddRoot(std::unique_ptr<SceneObject> root) {
     SceneObject& r = *root;
     r.parent_ = nullptr;
+    r.transform_.MarkStale();
     roots_.push_back(std::move(root));
     r.SetInWorld(true);
     return r;
@@ -222,10 +243,9 @@ void Engine::Destroy(SceneObject& object) {
 }
 
 void Engine::Destroy(Component& component) {
-    if (component.destroyed_) return;
-    if (std::find(destroyComponents_.begin(), destroyComponents_.end(), &component) ==
-        destroyComponents_.end())
-        destroyComponents_.push_back(&component);
+    if (component.destroyed_ || component.destroyPending_) return;
+    component.destroyPending_ = true;
+    destroyComponents_.push_back(&component);
 }
 
 void Engine::RunOnDestroy(SceneObject& object) {
@@ -250,11 +270,13 @@ void Engine::Release(SceneObject& object) {
     if (SceneObject* parent = object.parent_) {
         owned = parent->DetachChild(object);
     } else {
+        // From the back: objects spawned while playing are the ones destroyed while playing, and
+        // the erase then moves only the few roots made after them.
         auto it =
-            std::find_if(roots_.begin(), roots_.end(), [&](const auto& p) { return p.get() == &object; });
-        if (it != roots_.end()) {
+            std::find_if(roots_.rbegin(), roots_.rend(), [&](const auto& p) { return p.get() == &object; });
+        if (it != roots_.rend()) {
             owned = std::move(*it);
-            roots_.erase(it);
+            roots_.erase(std::next(it).base());
         }
     }
     owned.reset();
@@ -264,14 +286,17 @@ void Engine::RunDestroys() {
     while (!destroyComponents_.empty()) {
         Component* c = destroyComponents_.back();
         destroyComponents_.pop_back();
+        c->destroyPending_ = false;
         if (c->destroyed_) continue;
         if (c->live_) c->LeaveLive();
         c->EndAllSequences();
         c->destroyed_ = true;
         c->RunOnDestroy();
+        // From the back: components destroyed together are taken last-requested first, so a set
+        // destroyed in order leaves from the end of the list and moves nothing.
         auto& list = c->owner_->components_;
-        auto it = std::find_if(list.begin(), list.end(), [&](const auto& p) { return p.get() == c; });
-        if (it != list.end()) list.erase(it);
+        auto it = std::find_if(list.rbegin(), list.rend(), [&](const auto& p) { return p.get() == c; });
+        if (it != list.rend()) list.erase(std::next(it).base());
     }
     while (!destroyObjects_.empty()) {
         SceneObject* o = destroyObjects_.back();
@@ -290,22 +315,64 @@ void Engine::RunDestroys() {
 }
 
 void Engine::DestroyAllButSurvivors() {
-    std::vector<SceneObject*> doomed;
+    // A large scene does not fit in the caches, so every pass over its objects costs a trip to
+    // memory per object: the passes below are the fewest that keep the callback order. The list
+    // of doomed roots is the engine's own, kept between unloads: allocating and freeing a block
+    // that size each time makes the allocator sweep its bins of freed small blocks.
+    std::vector<SceneObject*> doomed = std::move(unloadList_);  // a nested call would start its own
+    doomed.clear();
+    bool anyPending = false;
     for (auto& r : roots_) {
-        if (!r->survivesSceneLoad) doomed.push_back(r.get());
+        if (r->survivesSceneLoad) continue;
+        doomed.push_back(r.get());
+        anyPending |= r->destroyPending_;
+        r->destroyPending_ = true;  // nothing switches it on again meanwhile
     }
-    // In three passes over the whole scene, so no OnDisable or OnDestroy meets an object of the
-    // scene that is already gone: everything off, then every OnDestroy, then the memory.
-    for (SceneObject* o : doomed) {
-        if (o->destroyPending_) {
-            destroyObjects_.erase(std::remove(destroyObjects_.begin(), destroyObjects_.end(), o),
-                                  destroyObjects_.end());
+    // A doomed root that was waiting for its deferred destroy leaves that list now, in one pass.
+    if (anyPending) {
+        std::erase_if(destroyObjects_, [](const SceneObject* o) {
+            return !o->parent_ && o->inWorld_ && !o->survivesSceneLoad;
+        });
+    }
+    // Everything off, then every OnDestroy, then the memory: no OnDisable or OnDestroy meets an
+    // object of the scene that is already gone.
+    for (std::size_t i = 0; i < doomed.size(); ++i) doomed[i]->RefreshActive();
+    for (std::size_t i = 0; i < doomed.size(); ++i) RunOnDestroy(*doomed[i]);
+
+    // The doomed roots lie in roots_ in the order they were collected, so one merge over the
+    // pointers takes them out and closes the gaps; ownership passes to `doomed`. One that a callback
+    // moved under another object is released from there; one moved elsewhere among the roots is
+    // found by search. Either kind leaves `doomed` as a null entry.
+    std::vector<SceneObject*> elsewhere;
+    std::size_t next = 0, kept = 0;
+    for (auto& root : roots_) {
+        if (next < doomed.size() && root.get() != doomed[next]) {
+            while (next < doomed.size() && doomed[next]->parent_) {
+                elsewhere.push_back(doomed[next]);
+                doomed[next++] = nullptr;
+            }
         }
-        o->destroyPending_ = true;  // nothing switches it on again meanwhile
+        if (next < doomed.size() && root.get() == doomed[next]) {
+            (void)root.release();  // owned through doomed[next] now
+            ++next;
+        } else {
+            roots_[kept++] = std::move(root);
+        }
     }
-    for (SceneObject* o : doomed) o->RefreshActive();
-    for (SceneObject* o : doomed) RunOnDestroy(*o);
-    for (SceneObject* o : doomed) Release(*o);
+    roots_.resize(kept);
+    for (std::size_t i = next; i < doomed.size(); ++i) {
+        elsewhere.push_back(doomed[i]);
+        doomed[i] = nullptr;
+    }
+    doomed.resize(next);
+    for (SceneObject* o : elsewhere) Release(*o);
+    // Last made first, as an object frees its own children and components; the allocator then
+    // mostly gives each block straight back to the top of the heap instead of sorting it into bins.
+    while (!doomed.empty()) {
+        const std::unique_ptr<SceneObject> owned(doomed.back());
+        doomed.pop_back();
+    }
+    unloadList_ = std::move(doomed);
 }
 
 void Engine::RequestSceneLoad(std::function<void()> load) {

@@ -25,6 +25,10 @@ class Analytics;
 class RewardedVideoNetwork;
 class RewardedVideoSimulator;
 class HttpClient;
+class QualitySettings;
+class DeviceInfo;
+class AddressOpener;
+class DateClock;
 
 // The engine's clock. Game time follows the time scale; real time does not.
 struct Clock {
@@ -105,6 +109,15 @@ class Engine {
     // The web client, polled at the start of each frame; nullptr until the application sets one.
     HttpClient* http() { return http_.get(); }
     void SetHttp(std::unique_ptr<HttpClient> client);
+    // The renderer's quality level; the machine's memory and model; opening web addresses;
+    // today's date (for the daily calendar).
+    QualitySettings& quality() { return *quality_; }
+    DeviceInfo& device() { return *device_; }
+    AddressOpener& opener() { return *opener_; }
+    DateClock& dateClock() { return *dateClock_; }
+    // Asks the application to end after this frame (it checkpoints the store as it closes).
+    void RequestQuit() { quitRequested_ = true; }
+    bool QuitRequested() const { return quitRequested_; }
 
     // One survivor per type: whether `c` is the first live component of its survivor type (its
     // object then survives scene loads). A later one of the same type stays inert.
@@ -141,6 +154,7 @@ class Engine {
     std::vector<std::unique_ptr<SceneObject>> roots_;
     HookList lists_[4];  // start, update, fixed, late
     std::vector<SceneObject*> destroyObjects_;
+    std::vector<SceneObject*> unloadList_;  // scratch of DestroyAllButSurvivors, kept for its capacity
     std::vector<Component*> destroyComponents_;
     std::function<void()> pendingLoad_;
     std::vector<std::function<void()>> deferred_, deferredRunning_;
@@ -159,6 +173,11 @@ class Engine {
     std::unique_ptr<Analytics> analytics_;
     std::unique_ptr<RewardedVideoNetwork> ads_;
     std::unique_ptr<HttpClient> http_;
+    std::unique_ptr<QualitySettings> quality_;
+    std::unique_ptr<DeviceInfo> device_;
+    std::unique_ptr<AddressOpener> opener_;
+    std::unique_ptr<DateClock> dateClock_;
+    bool quitRequested_ = false;
     Engine* previous_ = nullptr;
 };
 

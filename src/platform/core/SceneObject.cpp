@@ -75,6 +75,7 @@ SceneObject& SceneObject::CreateChild(std::string childName) {
 SceneObject& SceneObject::AddChild(std::unique_ptr<SceneObject> child) {
     SceneObject& c = *child;
     c.parent_ = this;
+    c.transform_.MarkStale();  // its world pose now follows this object
     children_.push_back(std::move(child));
     if (c.inWorld_ != inWorld_) {
         c.inWorld_ = inWorld_;

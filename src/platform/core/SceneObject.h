@@ -70,14 +70,16 @@ class SceneObject {
     void PropagateActivation(bool nowActive);
     std::unique_ptr<SceneObject> DetachChild(SceneObject& child);
 
-    Transform transform_;
-    SceneObject* parent_ = nullptr;
-    std::vector<std::unique_ptr<SceneObject>> children_;
-    std::vector<std::unique_ptr<Component>> components_;
+    // The engine's bookkeeping first, next to the public flags, and the transform with its cached
+    // world pose last: passes over a whole scene (activation, unload) then touch fewer cache lines.
     bool activeSelf_ = true;
     bool activeInHierarchy_ = false;
     bool inWorld_ = false;
     bool destroyPending_ = false;
+    SceneObject* parent_ = nullptr;
+    std::vector<std::unique_ptr<SceneObject>> children_;
+    std::vector<std::unique_ptr<Component>> components_;
+    Transform transform_;
 };
 
 template <class T>

@@ -203,7 +203,7 @@ void Scheduler::Park(std::uint32_t slot, std::coroutine_handle<> h, WaitKind kin
                 nextFrame_.push_back({slot, gen, frame_});
                 break;
             }
-            timers_.Push({gameTime_ + seconds, timerOrder_++, slot, gen}, seconds);
+            timers_.Push({gameTime_ + seconds, timerOrder_++, slot, gen});
             break;
         case WaitKind::Until:
             s.predicate = std::move(predicate);

@@ -1,130 +1,122 @@
 #include "core/TimerQueue.h"
 
+#include <algorithm>
+#include <cassert>
 #include <utility>
 
 namespace platform {
 
 namespace {
+constexpr double kNever = std::numeric_limits<double>::infinity();
 // Earlier wake first, ties in start order.
-template <class T>
-bool Earlier(const T& a, const T& b) {
+bool Earlier(const Timer& a, const Timer& b) {
     return a.wake < b.wake || (a.wake == b.wake && a.order < b.order);
 }
-// A lane's spent front is dropped once it is this long and at least half the lane, so compacting
-// costs O(1) a pop and a lane stays within twice its live length.
-constexpr std::size_t kLaneCompactAt = 1024;
 }  // namespace
 
 TimerQueue::TimerQueue() {
-    for (int i = 0; i < kLanes; ++i) inUse_[i] = i;
+    // Room up front, so the first waits of a session do not grow these inside a frame.
+    constexpr std::uint32_t kSpareRuns = 16;
+    runs_.resize(kSpareRuns);
+    for (std::uint32_t r = kSpareRuns; r-- > 0;) {
+        runs_[r].items.reserve(32);
+        freeRuns_.push_back(r);
+    }
+    runs_.reserve(64);
+    heap_.reserve(64);
+    freeRuns_.reserve(64);
+    pending_.reserve(64);
 }
 
-void TimerQueue::Push(const Timer& t, double seconds) {
-    // Decided before t goes in: once in, the heap's top may be t itself.
-    const bool newFront = front_ < 0 || Earlier(t, Front());
-    // Waits of one length end in the order they begin, as game time never goes back: the lane of
-    // that length stays sorted by appending. A length without a lane takes a free one if any.
-    int where = -1;
-    for (int k = 0; k < used_; ++k) {
-        if (lanes_[inUse_[k]].seconds == seconds) {
-            where = inUse_[k];
-            break;
-        }
-    }
-    if (where < 0 && used_ < kLanes) {
-        where = inUse_[used_++];
-        lanes_[where].seconds = seconds;
-    }
-    // The check keeps the order even if someone winds the clock back.
-    if (where >= 0 && (lanes_[where].items.empty() || !Earlier(t, lanes_[where].items.back()))) {
-        lanes_[where].items.push_back(t);
-    } else {
-        PushHeap(t);
-        where = kHeap;
-    }
-    if (newFront) SetFront(where);
+void TimerQueue::Push(const Timer& t) {
+    pending_.push_back(t);
+    if (t.wake < pendingWake_) pendingWake_ = t.wake;
+    if (t.wake < nextWake_) nextWake_ = t.wake;
+}
+
+const Timer& TimerQueue::Front() {
+    assert(nextWake_ < kNever && "Front of an empty timer queue");
+    // The batch goes in once it might hold the earliest timer. On a tie of wake times the batch's
+    // timers are the later ones (pushed later), but sealing then is simplest and still exact.
+    if (!pending_.empty() && (heap_.empty() || pendingWake_ <= FrontOf(heap_.front()).wake)) Seal();
+    return FrontOf(heap_.front());
 }
 
 void TimerQueue::Pop() {
-    if (front_ == kHeap) {
-        PopHeap();
-    } else if (Lane& l = lanes_[front_]; ++l.head == l.items.size()) {
-        l.items.clear();
-        l.head = 0;
-        // An empty lane is free for another length.
-        int k = 0;
-        while (inUse_[k] != front_) ++k;
-        for (; k + 1 < kLanes; ++k) inUse_[k] = inUse_[k + 1];
-        inUse_[kLanes - 1] = front_;
-        --used_;
-    } else if (l.head >= kLaneCompactAt && 2 * l.head >= l.items.size()) {
-        l.items.erase(l.items.begin(), l.items.begin() + static_cast<std::ptrdiff_t>(l.head));
-        l.head = 0;
+    Front();  // the earliest timer is now in a run
+    const std::uint32_t r = heap_.front();
+    Run& run = runs_[r];
+    if (++run.head == run.items.size()) {
+        run.items.clear();
+        run.head = 0;
+        freeRuns_.push_back(r);
+        heap_.front() = heap_.back();
+        heap_.pop_back();
     }
-    FindFront();
+    if (!heap_.empty()) SiftDown(0);
+    UpdateNextWake();
 }
 
 void TimerQueue::Clear() {
-    for (Lane& l : lanes_) {
-        l.items.clear();
-        l.head = 0;
+    for (const std::uint32_t r : heap_) {
+        runs_[r].items.clear();
+        runs_[r].head = 0;
+        freeRuns_.push_back(r);
     }
-    used_ = 0;
     heap_.clear();
-    SetFront(-1);
+    pending_.clear();
+    pendingWake_ = kNever;
+    nextWake_ = kNever;
 }
 
-void TimerQueue::FindFront() {
-    front_ = heap_.empty() ? -1 : kHeap;
-    for (int k = 0; k < used_; ++k) {
-        const int i = inUse_[k];
-        if (front_ < 0 || Earlier(lanes_[i].Front(), Front())) front_ = i;
+void TimerQueue::Seal() {
+    std::uint32_t r;
+    if (!freeRuns_.empty()) {
+        r = freeRuns_.back();
+        freeRuns_.pop_back();
+    } else {
+        r = static_cast<std::uint32_t>(runs_.size());
+        runs_.emplace_back();
     }
-    SetFront(front_);
+    Run& run = runs_[r];
+    // The batch becomes the run; the run's old (empty) storage takes the next batch.
+    std::swap(run.items, pending_);
+    run.head = 0;
+    if (!std::is_sorted(run.items.begin(), run.items.end(), Earlier))
+        std::sort(run.items.begin(), run.items.end(), Earlier);
+    pendingWake_ = kNever;
+    heap_.push_back(r);
+    SiftUp(heap_.size() - 1);
 }
 
-void TimerQueue::SetFront(int where) {
-    front_ = where;
-    nextWake_ = where < 0 ? std::numeric_limits<double>::infinity() : Front().wake;
-}
-
-void TimerQueue::PushHeap(const Timer& t) {
-    // Rise from a hole at the end; entries move down instead of being swapped.
-    heap_.emplace_back();
-    std::size_t hole = heap_.size() - 1;
-    while (hole > 0) {
-        const std::size_t parent = (hole - 1) / 2;
-        if (!Earlier(t, heap_[parent])) break;
-        heap_[hole] = heap_[parent];
-        hole = parent;
+void TimerQueue::SiftUp(std::size_t i) {
+    const std::uint32_t r = heap_[i];
+    while (i > 0) {
+        const std::size_t parent = (i - 1) / 2;
+        if (!Earlier(FrontOf(r), FrontOf(heap_[parent]))) break;
+        heap_[i] = heap_[parent];
+        i = parent;
     }
-    heap_[hole] = t;
+    heap_[i] = r;
 }
 
-void TimerQueue::PopHeap() {
-    const Timer last = heap_.back();
-    heap_.pop_back();
+void TimerQueue::SiftDown(std::size_t i) {
+    const std::uint32_t r = heap_[i];
     const std::size_t n = heap_.size();
-    if (n == 0) return;
-    // Bottom-up: the root's hole sinks to a leaf along the earlier children (one comparison a level),
-    // then the former last entry, usually a late one, rises from there, mostly not at all.
-    std::size_t hole = 0;
-    for (std::size_t l = 1; l + 1 < n; l = 2 * hole + 1) {
-        const std::size_t m = l + static_cast<std::size_t>(Earlier(heap_[l + 1], heap_[l]));
-        heap_[hole] = heap_[m];
-        hole = m;
+    for (;;) {
+        std::size_t child = 2 * i + 1;
+        if (child >= n) break;
+        if (child + 1 < n && Earlier(FrontOf(heap_[child + 1]), FrontOf(heap_[child]))) ++child;
+        if (!Earlier(FrontOf(heap_[child]), FrontOf(r))) break;
+        heap_[i] = heap_[child];
+        i = child;
     }
-    if (const std::size_t l = 2 * hole + 1; l < n) {  // a lone left child at the bottom
-        heap_[hole] = heap_[l];
-        hole = l;
-    }
-    while (hole > 0) {
-        const std::size_t parent = (hole - 1) / 2;
-        if (!Earlier(last, heap_[parent])) break;
-        heap_[hole] = heap_[parent];
-        hole = parent;
-    }
-    heap_[hole] = last;
+    heap_[i] = r;
+}
+
+void TimerQueue::UpdateNextWake() {
+    nextWake_ = pendingWake_;
+    if (!heap_.empty()) nextWake_ = std::min(nextWake_, FrontOf(heap_.front()).wake);
 }
 
 }  // namespace platform

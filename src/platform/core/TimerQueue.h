@@ -17,41 +17,42 @@ struct Timer {
     std::uint64_t order;  // ties wake in start order
     std::uint32_t slot, generation;
 };
-// Timers ordered by (wake, order). Most waits are of a few lengths (a loop waits the same amount
-// every time), and waits of one length end in the order they begin, so those join the back of
-// their length's lane and leave from its front, in constant time. Other lengths go to a binary
-// heap, whose pops cost a walk down its depth.
+
+// Timers ordered by (wake, order), kept as sorted runs. Timers pushed since the queue was last read
+// wait unsorted in a pending batch; the first read that may need one of them sorts the batch once
+// into a new run (a batch from one frame is usually sorted already: a loop waits the same amount
+// every time, and waits of one length end in the order they begin). A small heap of runs, keyed by
+// each run's front, gives the earliest timer; taking it walks its run forwards. So thousands of due
+// timers of as many lengths cost a sort of their batch and sequential reads, not a walk down a big
+// heap each, and a frame with nothing due costs one comparison.
 class TimerQueue {
   public:
     TimerQueue();
-    // The front's wake time, infinity when empty: the one load a frame with nothing due costs.
+    // The earliest wake time, infinity when empty: the one load a frame with nothing due costs.
     double NextWake() const { return nextWake_; }
-    // Only while NextWake() is finite.
-    const Timer& Front() const { return front_ == kHeap ? heap_.front() : lanes_[front_].Front(); }
-    void Push(const Timer& t, double seconds);
+    // The earliest timer; only while NextWake() is finite.
+    const Timer& Front();
+    void Push(const Timer& t);
+    // Removes the earliest timer; only while NextWake() is finite.
     void Pop();
     void Clear();
 
   private:
-    static constexpr int kLanes = 8;
-    static constexpr int kHeap = kLanes;
-    struct Lane {
-        double seconds = 0;  // the length of the waits in it
+    struct Run {
         std::vector<Timer> items;
         std::size_t head = 0;  // items before it have left
-        const Timer& Front() const { return items[head]; }
     };
-    void FindFront();
-    void SetFront(int where);
-    void PushHeap(const Timer& t);
-    void PopHeap();
+    const Timer& FrontOf(std::uint32_t run) const { return runs_[run].items[runs_[run].head]; }
+    void Seal();
+    void SiftUp(std::size_t i);
+    void SiftDown(std::size_t i);
+    void UpdateNextWake();
 
-    Lane lanes_[kLanes];
-    // A permutation of the lanes: the `used_` non-empty ones first, then the free ones.
-    int inUse_[kLanes];
-    int used_ = 0;
-    std::vector<Timer> heap_;
-    int front_ = -1;  // which lane holds the earliest timer, kHeap for the heap, -1 when empty
+    std::vector<Run> runs_;
+    std::vector<std::uint32_t> heap_;      // run indices, earliest front first
+    std::vector<std::uint32_t> freeRuns_;  // empty runs, their capacity kept for the next batch
+    std::vector<Timer> pending_;
+    double pendingWake_ = std::numeric_limits<double>::infinity();  // earliest wake in pending_
     double nextWake_ = std::numeric_limits<double>::infinity();
 };
 

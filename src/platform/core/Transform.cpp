@@ -19,9 +19,24 @@ Transform& Transform::Child(std::size_t i) const {
     return owner_->Child(i).transform();
 }
 
-Vec3 Transform::position() const {
-    const Transform* p = Parent();
-    return p ? p->TransformPoint(localPosition) : localPosition;
+void Transform::Recompute() const {
+    // The same formulas as composing through the chain on every read, so results do not change.
+    if (const Transform* p = Parent()) {
+        const Pose& up = p->World();
+        world_.position = up.position + up.rotation * (up.scale * localPosition.value());
+        world_.rotation = up.rotation * localRotation.value();
+        world_.scale = up.scale * localScale.value();
+    } else {
+        world_.position = localPosition;
+        world_.rotation = localRotation;
+        world_.scale = localScale;
+    }
+    worldStale_ = false;
+}
+
+void Transform::MarkSubtreeStale() {
+    worldStale_ = true;
+    for (const auto& child : owner_->children_) child->transform_.MarkStale();
 }
 
 void Transform::SetPosition(const Vec3& world) {
@@ -29,27 +44,14 @@ void Transform::SetPosition(const Vec3& world) {
     localPosition = p ? p->InverseTransformPoint(world) : world;
 }
 
-Quat Transform::rotation() const {
-    const Transform* p = Parent();
-    return p ? p->rotation() * localRotation : localRotation;
-}
-
 void Transform::SetRotation(const Quat& world) {
     const Transform* p = Parent();
     localRotation = p ? glm::inverse(p->rotation()) * world : world;
 }
 
-Vec3 Transform::lossyScale() const {
-    const Transform* p = Parent();
-    return p ? p->lossyScale() * localScale : localScale;
-}
-
-Vec3 Transform::TransformPoint(const Vec3& local) const {
-    return position() + rotation() * (lossyScale() * local);
-}
-
 Vec3 Transform::InverseTransformPoint(const Vec3& world) const {
-    return (glm::inverse(rotation()) * (world - position())) / lossyScale();
+    const Pose& w = World();
+    return (glm::inverse(w.rotation) * (world - w.position)) / w.scale;
 }
 
 void Transform::SetParent(Transform* parent, bool keepWorld) {

@@ -99,6 +99,11 @@ void Scenes::Load(int buildIndex) {
     });
 }
 
+std::string Scenes::ActiveName() const {
+    if (active_ < 0 || static_cast<std::size_t>(active_) >= buildList_.size()) return {};
+    return std::filesystem::path(buildList_[static_cast<std::size_t>(active_)]).stem().string();
+}
+
 void Scenes::Load(std::string_view name) {
     const int index = IndexOf(name);
     if (index < 0) {

@@ -39,6 +39,8 @@ class Scenes {
 
     // The build index of the loaded scene; -1 before the first load and after a failed one.
     int ActiveIndex() const { return active_; }
+    // The name of the loaded scene ("gameplay"); empty when none is loaded.
+    std::string ActiveName() const;
     // The message of the last failed load or refused request; empty after a successful load.
     const std::string& LastError() const { return lastError_; }
     // Forgets the build list and the active scene (a new content root is a new game).

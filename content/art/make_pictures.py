@@ -1,0 +1,107 @@
+#!/usr/bin/env python3
+"""Writes the menu's and loading screens' pictures (content/pictures/*.png) from the campus palette.
+
+Plain Python (zlib and struct only), so anyone can run it again after changing a colour:
+    python3 content/art/make_pictures.py
+Each picture is drawn from a few shapes: sky and ground bands, building blocks with windows, a
+lock, a school crest. Sizes are small; the renderer scales them to their UI boxes.
+"""
+import os
+import struct
+import zlib
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+OUT = os.path.join(HERE, "..", "pictures")
+
+SKY_TOP, SKY_LOW = (150, 200, 240), (225, 240, 250)
+GRASS, PATH = (106, 153, 78), (181, 172, 150)
+WALL, ROOF, WINDOW = (170, 160, 145), (140, 60, 40), (40, 80, 130)
+NAVY, GOLD, WHITE = (32, 72, 120), (235, 180, 60), (245, 245, 245)
+
+
+def write_png(name, w, h, pixel):
+    rows = bytearray()
+    for y in range(h):
+        rows.append(0)
+        for x in range(w):
+            rows.extend(pixel(x, y))
+    def chunk(kind, data):
+        body = kind + data
+        return struct.pack(">I", len(data)) + body + struct.pack(">I", zlib.crc32(body) & 0xFFFFFFFF)
+    png = b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", struct.pack(">IIBBBBB", w, h, 8, 6, 0, 0, 0))
+    png += chunk(b"IDAT", zlib.compress(bytes(rows), 9)) + chunk(b"IEND", b"")
+    with open(os.path.join(OUT, name), "wb") as f:
+        f.write(png)
+
+
+def mix(a, b, t):
+    return tuple(int(a[i] + (b[i] - a[i]) * t) for i in range(3))
+
+
+def campus(buildings, horizon=0.62):
+    """A pixel function: sky gradient, grass, a path, and (x0, x1, top, roof) buildings in 0..1."""
+    def pixel(x, y, w=256, h=144):
+        u, v = x / w, y / h
+        for x0, x1, top in buildings:
+            if x0 <= u < x1 and top <= v < horizon:
+                if v < top + 0.03:
+                    return ROOF + (255,)
+                wx, wy = (u - x0) * 40 % 1, (v - top) * 30 % 1
+                return (WINDOW if 0.3 < wx < 0.7 and 0.3 < wy < 0.7 else WALL) + (255,)
+        if v < horizon:
+            return mix(SKY_TOP, SKY_LOW, v / horizon) + (255,)
+        if abs(u - 0.5) < (v - horizon) * 0.9:
+            return PATH + (255,)
+        return GRASS + (255,)
+    return pixel
+
+
+def crest(x, y, size=128):
+    u, v = (x + 0.5) / size * 2 - 1, (y + 0.5) / size * 2 - 1
+    r = (u * u + v * v) ** 0.5
+    if r > 0.95:
+        return (0, 0, 0, 0)
+    if r > 0.82:
+        return GOLD + (255,)
+    # A book: two pages under a roof line.
+    if -0.5 < u < 0.5 and 0.0 < v < 0.45 and abs(u) > 0.04:
+        return WHITE + (255,)
+    if -0.55 < u < 0.55 and -0.45 < v < -0.05 and v > -0.45 + abs(u) * 0.0 and abs(u) < 0.55 + v:
+        return GOLD + (255,)
+    return NAVY + (255,)
+
+
+def lock(x, y, size=64):
+    u, v = (x + 0.5) / size, (y + 0.5) / size
+    body = 0.2 < u < 0.8 and 0.45 < v < 0.9
+    cx, cy = 0.5, 0.45
+    d = ((u - cx) ** 2 + (v - cy) ** 2) ** 0.5
+    shackle = 0.18 < d < 0.26 and v < 0.47
+    if body:
+        keyhole = ((u - 0.5) ** 2 + (v - 0.62) ** 2) ** 0.5 < 0.06 or (abs(u - 0.5) < 0.025 and 0.62 < v < 0.78)
+        return (NAVY if keyhole else GOLD) + (255,)
+    if shackle:
+        return (200, 200, 210, 255)
+    return (0, 0, 0, 0)
+
+
+def main():
+    os.makedirs(OUT, exist_ok=True)
+    write_png("splash_logo.png", 128, 128, crest)
+    write_png("lock.png", 64, 64, lock)
+    scenes = {
+        "loading_gate.png": [(0.05, 0.3, 0.25), (0.7, 0.95, 0.25)],
+        "loading_library.png": [(0.2, 0.8, 0.2)],
+        "loading_field.png": [(0.0, 0.15, 0.45), (0.85, 1.0, 0.45)],
+        "loading_default.png": [(0.1, 0.4, 0.3), (0.55, 0.9, 0.35)],
+        "loading_1.png": [(0.05, 0.45, 0.3)],
+        "loading_2.png": [(0.5, 0.95, 0.28)],
+        "loading_3.png": [(0.3, 0.7, 0.22)],
+        "level_selection_backdrop.png": [(0.0, 0.25, 0.3), (0.35, 0.65, 0.2), (0.75, 1.0, 0.3)],
+    }
+    for name, buildings in scenes.items():
+        write_png(name, 256, 144, campus(buildings))
+
+
+if __name__ == "__main__":
+    main()

@@ -1,0 +1,87 @@
+#include "progress/AchievementsScript.h"
+
+#include <algorithm>
+#include <limits>
+
+#include "core/Log.h"
+#include "core/SceneObject.h"
+#include "progress/PrefsHandler.h"
+#include "screens/MenusManager.h"
+#include "screens/SoundController.h"
+#include "ui/Button.h"
+
+namespace game {
+
+const AchievementsScript::Achievement* AchievementsScript::At(int achievementNo) const {
+    if (achievementNo < 0 || static_cast<std::size_t>(achievementNo) >= achievements.size()) return nullptr;
+    return &achievements[static_cast<std::size_t>(achievementNo)];
+}
+
+int AchievementsScript::ModeOfAchievement(int achievementNo) {
+    return achievementNo <= 1 ? 0 : achievementNo <= 3 ? 1 : 2;
+}
+
+void AchievementsScript::Start() {
+    HandleAchivements();
+}
+
+void AchievementsScript::HandleAchivements() {
+    for (int n = 0; n < static_cast<int>(achievements.size()); ++n) {
+        UnlockAchievement(n);
+        platform::Button* button = achievements[static_cast<std::size_t>(n)]._ClaimButton;
+        if (!button) continue;
+        if (IsAchievementUnlocked(n)) {
+            if (IsAchievementClaimed(n))
+                button->Owner().SetActive(false);
+            else
+                button->interactable = true;
+        } else {
+            button->interactable = false;
+        }
+    }
+}
+
+void AchievementsScript::UnlockAchievement(int achievementNo) {
+    const Achievement* a = At(achievementNo);
+    if (!a || a->achievementType != AchievementType::UnlockLevels) return;
+    if (PrefsHandler::GetUnlockedAchievement(achievementNo) != 0) return;
+    if (a->achievementValue < PrefsHandler::UnlockLevelOfMode(ModeOfAchievement(achievementNo)))
+        PrefsHandler::SetUnlockedAchievement(achievementNo);
+}
+
+void AchievementsScript::ClaimBtnClicked(int achievementNo) {
+    const Achievement* a = At(achievementNo);
+    // Only a reached achievement pays, and only once, whoever calls.
+    if (!a || !IsAchievementUnlocked(achievementNo) || IsAchievementClaimed(achievementNo)) return;
+    PrefsHandler::SetClaimedAchievement(achievementNo);
+    const long long coins = static_cast<long long>(PrefsHandler::Coins()) + a->coinsRewardPerAchievement;
+    PrefsHandler::Coins(static_cast<int>(std::min<long long>(coins, std::numeric_limits<int>::max())));
+    if (a->_ClaimButton) a->_ClaimButton->Owner().SetActive(false);
+    platform::Log::Info("Achievement " + std::to_string(achievementNo) + " claimed");
+    if (MenusManager::instance) MenusManager::instance->RefreshCoinsTexts();
+    if (SoundController::instance) SoundController::instance->PlayPickUpSound();
+}
+
+bool AchievementsScript::IsAchievementUnlocked(int achievementNo) {
+    return PrefsHandler::GetUnlockedAchievement(achievementNo) == 1;
+}
+
+bool AchievementsScript::IsAchievementClaimed(int achievementNo) {
+    return PrefsHandler::GetClaimedAchievement(achievementNo) == 1;
+}
+
+void AchievementsScript::Achievement::Describe(platform::TypeBuilder<Achievement>& t) {
+    t.Field("achievementType", &Achievement::achievementType);
+    t.Field("achievementValue", &Achievement::achievementValue);
+    t.Field("_ClaimButton", &Achievement::_ClaimButton);
+    t.Field("coinsRewardPerAchievement", &Achievement::coinsRewardPerAchievement);
+}
+
+void AchievementsScript::Describe(platform::TypeBuilder<AchievementsScript>& t) {
+    t.Field("achievements", &AchievementsScript::achievements);
+    t.Method<&AchievementsScript::HandleAchivements>("HandleAchivements");
+    t.Method<&AchievementsScript::UnlockAchievement>("UnlockAchievement");
+    t.Method<&AchievementsScript::ClaimBtnClicked>("ClaimBtnClicked");
+}
+
+}  // namespace game

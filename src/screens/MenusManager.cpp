@@ -1,0 +1,246 @@
+#include "screens/MenusManager.h"
+
+#include <limits>
+
+#include "analytics/Analytics.h"
+#include "core/Engine.h"
+#include "core/Log.h"
+#include "device/AddressOpener.h"
+#include "kit/DailyRewards.h"
+#include "progress/PrefsHandler.h"
+#include "reflect/Reflection.h"
+#include "scene/Scenes.h"
+#include "screens/SoundController.h"
+#include "services/Data_Varnok.h"
+#include "services/RewardedAdsController.h"
+#include "ui/Image.h"
+#include "ui/Text.h"
+
+namespace game {
+namespace {
+int SaturatingAdd(int a, int b) {
+    const long long sum = static_cast<long long>(a) + b;
+    if (sum > std::numeric_limits<int>::max()) return std::numeric_limits<int>::max();
+    if (sum < std::numeric_limits<int>::min()) return std::numeric_limits<int>::min();
+    return static_cast<int>(sum);
+}
+void SetActive(platform::SceneObject* o, bool on) {
+    if (o) o->SetActive(on);
+}
+}  // namespace
+
+MenusManager* MenusManager::instance = nullptr;
+
+void MenusManager::ClickSound() {
+    if (SoundController::instance) SoundController::instance->PlayBtnClickSound();
+}
+
+void MenusManager::Awake() {
+    instance = this;
+    platform::Engine::Current().analytics().ProgressionEvent(platform::Analytics::Progression::Start,
+                                                             "GameStart");
+}
+
+void MenusManager::OnDestroy() {
+    if (instance == this) instance = nullptr;
+}
+
+void MenusManager::Start() {
+    RefreshCoinsTexts();
+    if (SoundController::instance) SoundController::instance->PlayMainMenuBackgroundMusic();
+}
+
+void MenusManager::OnEnable() {
+    RefreshCoinsTexts();
+    ModeUnlocking();
+    Data_Varnok::OnRewardCoins_2x.Add(this, &MenusManager::Give2XReward);
+    Data_Varnok::OnRewardMode.Add(this, &MenusManager::RewardMode);
+    if (_DailyRewards) {
+        claimSource_ = _DailyRewards;
+        claimListener_ = _DailyRewards->onClaim.AddListener([this](int day) { Claim(day); });
+    }
+}
+
+void MenusManager::OnDisable() {
+    Data_Varnok::OnRewardCoins_2x.Remove(this, &MenusManager::Give2XReward);
+    Data_Varnok::OnRewardMode.Remove(this, &MenusManager::RewardMode);
+    if (claimSource_) claimSource_->onClaim.RemoveListener(claimListener_);
+    claimSource_ = nullptr;
+}
+
+void MenusManager::RefreshCoinsTexts() {
+    const std::string coins = std::to_string(PrefsHandler::Coins());
+    const std::string trophies = std::to_string(PrefsHandler::Trophies());
+    for (std::size_t i = 0; i < _CoinsTexts.size(); ++i) {
+        if (_CoinsTexts[i]) _CoinsTexts[i]->text = coins;
+        // A shorter trophy list leaves the rest of the coin places without a trophy partner.
+        if (i < _TrophiesTexts.size() && _TrophiesTexts[i]) _TrophiesTexts[i]->text = trophies;
+    }
+}
+
+void MenusManager::ModeUnlocking() {
+    for (std::size_t i = 0; i < modesLockBtns.size(); ++i)
+        SetActive(modesLockBtns[i], !PrefsHandler::IsModeUnlocked(static_cast<int>(i)));
+    UnlockFightClub();
+}
+
+void MenusManager::UnlockFightClub() {
+    SetActive(fightClubLockBtn, !PrefsHandler::IsModeUnlocked(4));
+}
+
+void MenusManager::MainMenuScreenBtnClicked(int no) {
+    ClickSound();
+    platform::SceneObject* target = nullptr;
+    switch (no) {
+        case 0:
+            target = _ModeSelectionScreen;
+            break;
+        case 1:
+            target = _StoreScreen;
+            break;
+        case 2:
+            target = _AchievementScreen;
+            break;
+        case 3:
+            // Settings open over the main menu, which stays underneath.
+            SetActive(_SettingsScreen, true);
+            return;
+        case 4:
+            target = _ExitScreen;
+            break;
+        default:
+            return;
+    }
+    SetActive(target, true);
+    SetActive(_MainMenuScreen, false);
+    SetActive(_MainMenuLiveScene, false);
+}
+
+void MenusManager::BackToMainMenu(platform::SceneObject* lastScreen) {
+    ClickSound();
+    SetActive(lastScreen, false);
+    SetActive(_MainMenuScreen, true);
+    SetActive(_MainMenuLiveScene, true);
+}
+
+void MenusManager::ExitYesBtnClicked() {
+    ClickSound();
+    platform::Log::Info("Quit");
+    platform::Engine::Current().RequestQuit();
+}
+
+void MenusManager::ModeBtnClicked() {
+    ClickSound();
+    SetActive(_LevelSelectionScreen, true);
+    platform::Engine::Current().analytics().DesignEvent(
+        "ModeBtnClicked: " + PrefsHandler::GetModeName(PrefsHandler::CurrentMode()));
+}
+
+void MenusManager::ModeBtnClicked(int modeNo) {
+    ClickSound();
+    PrefsHandler::CurrentMode(modeNo);
+    SetActive(_LevelSelectionScreen, true);
+    platform::Engine::Current().analytics().DesignEvent("ModeBtnClicked: " +
+                                                        PrefsHandler::GetModeName(modeNo));
+}
+
+void MenusManager::OpenScene(int sceneIndex) {
+    // One loading sequence: a second tap while it runs would only load the scene twice.
+    if (loading_) return;
+    loading_ = true;
+    StartRoutine(DelayToOpenScene(sceneIndex));
+}
+
+platform::Routine MenusManager::DelayToOpenScene(int sceneIndex) {
+    SetActive(_LoadingScreen, true);
+    if (_LevelSelectionScreen) {
+        if (auto* backdrop = _LevelSelectionScreen->GetComponent<platform::Image>())
+            backdrop->SetEnabled(false);
+    }
+    co_await platform::Wait(kLoadingSeconds);
+    platform::Engine::Current().scenes().Load(sceneIndex);
+}
+
+void MenusManager::OpenLinks(int no) {
+    ClickSound();
+    const std::string& link = no == 0 ? moreGamesLink : no == 1 ? storePageLink : privacyPolicyLink;
+    if (!link.empty()) platform::Engine::Current().opener().Open(link);
+}
+
+void MenusManager::WatchVideoToUnlockMode(int modeNo) {
+    ClickSound();
+    modeNoToUnlock = modeNo;
+    Data_Varnok::AdType = 10;
+    if (RewardedAdsController::Instance) RewardedAdsController::Instance->ShowRewardedAd();
+}
+
+void MenusManager::RewardMode() {
+    PrefsHandler::UnlockMode(modeNoToUnlock);
+    ModeUnlocking();
+}
+
+void MenusManager::Claim(int Day) {
+    platform::Log::Info("Day=" + std::to_string(Day));
+    if (Day < 1 || Day > 7) return;
+    if (Day == 7) {
+        PrefsHandler::Trophies(SaturatingAdd(PrefsHandler::Trophies(), 100));
+        dailyRewardValue = 100;
+    } else {
+        dailyRewardValue = Day * 1000;
+        PrefsHandler::Coins(SaturatingAdd(PrefsHandler::Coins(), dailyRewardValue));
+    }
+    RefreshCoinsTexts();
+}
+
+void MenusManager::Give2XReward() {
+    // Always coins, also after a day paid in trophies.
+    PrefsHandler::Coins(SaturatingAdd(PrefsHandler::Coins(), dailyRewardValue));
+    RefreshCoinsTexts();
+}
+
+void MenusManager::GiveCoinsReward_1000() {
+    PrefsHandler::Coins(SaturatingAdd(PrefsHandler::Coins(), 1000));
+    RefreshCoinsTexts();
+}
+
+void MenusManager::Describe(platform::TypeBuilder<MenusManager>& t) {
+    using M = MenusManager;
+    t.Field("_CoinsTexts", &M::_CoinsTexts);
+    t.Field("_TrophiesTexts", &M::_TrophiesTexts);
+    t.Field("_MainMenuScreen", &M::_MainMenuScreen);
+    t.Field("_ModeSelectionScreen", &M::_ModeSelectionScreen);
+    t.Field("_LevelSelectionScreen", &M::_LevelSelectionScreen);
+    t.Field("_CharacterSelectionScreen", &M::_CharacterSelectionScreen);
+    t.Field("_StoreScreen", &M::_StoreScreen);
+    t.Field("_AchievementScreen", &M::_AchievementScreen);
+    t.Field("_SettingsScreen", &M::_SettingsScreen);
+    t.Field("_ExitScreen", &M::_ExitScreen);
+    t.Field("_LoadingScreen", &M::_LoadingScreen);
+    t.Field("modesLockBtns", &M::modesLockBtns);
+    t.Field("fightClubLockBtn", &M::fightClubLockBtn);
+    t.Field("_DailyRewards", &M::_DailyRewards);
+    t.Field("moreGamesLink", &M::moreGamesLink);
+    t.Field("privacyPolicyLink", &M::privacyPolicyLink);
+    t.Field("storePageLink", &M::storePageLink);
+    t.Field("_MainMenuLiveScene", &M::_MainMenuLiveScene);
+    t.Field("_CharacterSelectionLiveScene", &M::_CharacterSelectionLiveScene);
+    t.Field("modeNoToUnlock", &M::modeNoToUnlock);
+    t.Method<&M::RefreshCoinsTexts>("RefreshCoinsTexts");
+    t.Method<&M::ModeUnlocking>("ModeUnlocking");
+    t.Method<&M::UnlockFightClub>("UnlockFightClub");
+    t.Method<&M::MainMenuScreenBtnClicked>("MainMenuScreenBtnClicked");
+    t.Method<&M::BackToMainMenu>("BackToMainMenu");
+    t.Method<&M::ExitYesBtnClicked>("ExitYesBtnClicked");
+    // Bindings carry one argument at most; the mode button passes its mode.
+    t.Method<static_cast<void (M::*)(int)>(&M::ModeBtnClicked)>("ModeBtnClicked");
+    t.Method<&M::OpenScene>("OpenScene");
+    t.Method<&M::OpenLinks>("OpenLinks");
+    t.Method<&M::WatchVideoToUnlockMode>("WatchVideoToUnlockMode");
+    t.Method<&M::RewardMode>("RewardMode");
+    t.Method<&M::Claim>("Claim");
+    t.Method<&M::Give2XReward>("Give2XReward");
+    t.Method<&M::GiveCoinsReward_1000>("GiveCoinsReward_1000");
+    t.Method<&M::DisableMainMenuAnimator>("DisableMainMenuAnimator");
+}
+
+}  // namespace game

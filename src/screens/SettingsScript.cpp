@@ -1,0 +1,79 @@
+#include "screens/SettingsScript.h"
+
+#include "audio/AudioListener.h"
+#include "core/Engine.h"
+#include "core/Log.h"
+#include "core/SceneObject.h"
+#include "progress/PrefsHandler.h"
+#include "reflect/Reflection.h"
+#include "render/Quality.h"
+#include "screens/MenusManager.h"
+#include "screens/SoundController.h"
+#include "ui/Image.h"
+#include "ui/Slider.h"
+
+namespace game {
+
+void SettingsScript::OnEnable() {
+    auto& engine = platform::Engine::Current();
+    if (_VolumeSlider) _VolumeSlider->SetValueWithoutNotify(engine.audio().volume());
+    RefreshGraphicsUI(engine.quality().level() - 1);
+}
+
+void SettingsScript::UpdateVolume() {
+    if (_VolumeSlider) platform::Engine::Current().audio().SetVolume(_VolumeSlider->value);
+}
+
+void SettingsScript::MusicBtnClicked() {
+    MenusManager::ClickSound();
+    SoundController* sound = SoundController::instance;
+    if (PrefsHandler::GetBool(PrefsHandler::musicString)) {
+        PrefsHandler::SetBool(PrefsHandler::musicString, false);
+        platform::Log::Info("Music off");
+        if (sound) sound->MuteMainMenuBackgroundMusic();
+    } else {
+        PrefsHandler::SetBool(PrefsHandler::musicString, true);
+        platform::Log::Info("Music on");
+        // The menu music, in whichever scene the screen is opened.
+        if (sound) sound->PlayMainMenuBackgroundMusic();
+    }
+}
+
+void SettingsScript::SoundBtnClicked() {
+    // The click sounds before the switch flips: switching off is heard, switching on is not.
+    MenusManager::ClickSound();
+    const bool on = !PrefsHandler::GetBool(PrefsHandler::soundString);
+    PrefsHandler::SetBool(PrefsHandler::soundString, on);
+    platform::Log::Info(on ? "Sound on" : "Sound off");
+}
+
+void SettingsScript::SetGraphicSettings(int no) {
+    MenusManager::ClickSound();
+    RefreshGraphicsUI(no);
+    platform::Engine::Current().quality().SetLevel(no + 1, true);
+    if (no >= 0 && no <= 2) PrefsHandler::QualityState = static_cast<GameQuality>(no);
+}
+
+void SettingsScript::RefreshGraphicsUI(int no) {
+    for (std::size_t i = 0; i < graphicsBtnsImageObjects.size() && i < 3; ++i) {
+        if (auto* mark = graphicsBtnsImageObjects[i]) mark->Owner().SetActive(static_cast<int>(i) == no);
+    }
+}
+
+void SettingsScript::BackBtnClicked() {
+    MenusManager::ClickSound();
+    Owner().SetActive(false);
+}
+
+void SettingsScript::Describe(platform::TypeBuilder<SettingsScript>& t) {
+    t.Field("_VolumeSlider", &SettingsScript::_VolumeSlider);
+    t.Field("graphicsBtnsImageObjects", &SettingsScript::graphicsBtnsImageObjects);
+    t.Method<&SettingsScript::UpdateVolume>("UpdateVolume");
+    t.Method<&SettingsScript::MusicBtnClicked>("MusicBtnClicked");
+    t.Method<&SettingsScript::SoundBtnClicked>("SoundBtnClicked");
+    t.Method<&SettingsScript::SetGraphicSettings>("SetGraphicSettings");
+    t.Method<&SettingsScript::RefreshGraphicsUI>("RefreshGraphicsUI");
+    t.Method<&SettingsScript::BackBtnClicked>("BackBtnClicked");
+}
+
+}  // namespace game

@@ -1,0 +1,38 @@
+#include "screens/StoreScript.h"
+
+#include "progress/PrefsHandler.h"
+#include "reflect/Reflection.h"
+#include "screens/MenusManager.h"
+#include "services/Data_Varnok.h"
+#include "services/RewardedAdsController.h"
+
+namespace game {
+
+void StoreScript::OnEnable() {
+    Data_Varnok::OnRewardCoins_1000.Add(this, &StoreScript::RewardCoins1000);
+}
+
+void StoreScript::OnDisable() {
+    Data_Varnok::OnRewardCoins_1000.Remove(this, &StoreScript::RewardCoins1000);
+}
+
+void StoreScript::RewardCoins1000() {
+    if (MenusManager::instance) {
+        MenusManager::instance->GiveCoinsReward_1000();
+    } else {
+        PrefsHandler::Coins(PrefsHandler::Coins() + 1000);
+    }
+}
+
+void StoreScript::WatchVideoForCoins() {
+    MenusManager::ClickSound();
+    Data_Varnok::AdType = 1;
+    if (RewardedAdsController::Instance) RewardedAdsController::Instance->ShowRewardedAd();
+}
+
+void StoreScript::Describe(platform::TypeBuilder<StoreScript>& t) {
+    t.Method<&StoreScript::RewardCoins1000>("RewardCoins1000");
+    t.Method<&StoreScript::WatchVideoForCoins>("WatchVideoForCoins");
+}
+
+}  // namespace game

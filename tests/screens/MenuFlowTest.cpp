@@ -1,0 +1,333 @@
+// The game from its first screen, on the authored splash and menu scenes: the first launch, the
+// consent, the menu's balances and locks, its screens, the daily reward and the loading sequence.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+#include "analytics/Analytics.h"
+#include "audio/AudioSource.h"
+#include "core/Engine.h"
+#include "core/Log.h"
+#include "device/DateClock.h"
+#include "device/DeviceInfo.h"
+#include "device/TempFolder.h"
+#include "game/Game.h"
+#include "kit/DailyRewards.h"
+#include "progress/PrefsHandler.h"
+#include "scene/Scenes.h"
+#include "screens/LevelSelectionScript.h"
+#include "screens/MenusManager.h"
+#include "screens/SoundController.h"
+#include "services/Data_Varnok.h"
+#include "store/SettingsStore.h"
+#include "ui/Button.h"
+#include "ui/Text.h"
+
+namespace {
+using game::PrefsHandler;
+using platform::SceneObject;
+
+constexpr double kFrame = 0.02;
+
+// One launch of the game over a data folder: a fresh engine on the folder's store, at the splash.
+class Launch {
+  public:
+    explicit Launch(const std::filesystem::path& data, int memoryMB = 8000)
+        : game_(std::make_unique<game::Game>(game::GameOptions{CAMPUS_CONTENT_DIR, data, 1})) {
+        engine().device().SetSystemMemorySize(memoryMB);
+        engine().dateClock().SetToday({2024, 5, 1});
+        game_->LoadScene("splash");
+    }
+    platform::Engine& engine() { return game_->engine(); }
+    void Run(double seconds) {
+        const double end = engine().clock().realTime + seconds - 1e-9;
+        while (engine().clock().realTime < end) engine().Tick(kFrame);
+    }
+    template <class Pred>
+    bool RunUntil(Pred pred, double maxSeconds = 10) {
+        const double end = engine().clock().realTime + maxSeconds;
+        while (!pred()) {
+            if (engine().clock().realTime >= end) return false;
+            engine().Tick(kFrame);
+        }
+        return true;
+    }
+    SceneObject* At(const std::string& path) { return engine().Find(path); }
+    bool Shows(const std::string& path) {
+        const SceneObject* o = At(path);
+        return o && o->ActiveInHierarchy();
+    }
+    bool Click(const std::string& path) {
+        SceneObject* o = At(path);
+        auto* b = o ? o->GetComponent<platform::Button>() : nullptr;
+        return b && o->ActiveInHierarchy() && b->interactable && b->Click();
+    }
+    std::string TextOf(const std::string& path) {
+        const SceneObject* o = At(path);
+        const auto* t = o ? o->GetComponent<platform::Text>() : nullptr;
+        return t ? t->text : "<none>";
+    }
+    int Scene() { return engine().scenes().ActiveIndex(); }
+    bool MenuMusicPlaying() {
+        auto* s = game::SoundController::instance;
+        return s && s->_bgAudioSource && s->_bgAudioSource->isPlaying();
+    }
+    // From the splash to the menu, accepting the policy when asked.
+    void ToMenu() {
+        ASSERT_TRUE(RunUntil([&] { return Scene() == 1 || Shows("Splash/PrivacyPolicyPanel"); }));
+        if (Scene() != 1) {
+            ASSERT_TRUE(Click("Splash/PrivacyPolicyPanel/AcceptBtn"));
+            ASSERT_TRUE(RunUntil([&] { return Scene() == 1; }));
+        }
+        Run(kFrame);
+    }
+
+  private:
+    std::unique_ptr<game::Game> game_;
+};
+
+class MenuFlowTest : public ::testing::Test {
+  protected:
+    ~MenuFlowTest() override { PrefsHandler::QualityState = game::GameQuality::Low; }
+    platform::TempFolder data{"campus_menu"};
+};
+
+TEST_F(MenuFlowTest, FirstLaunchSetsUpOnceSilentlyAndDeclineAsksAgainNextTime) {
+    {
+        Launch first(data.path());
+        first.Run(kFrame);
+        // The music request came before the set-up switched music on: the splash is silent.
+        EXPECT_FALSE(first.MenuMusicPlaying());
+        EXPECT_EQ(PrefsHandler::GetBool("FirstPlay"), true);
+        for (const char* key : {"Sound", "Music", "mode0", "playerFeetNo0", "playerHairsNo0", "playerPentNo0",
+                                "playerShirtNo0"})
+            EXPECT_EQ(first.engine().Settings().GetInt(key, -1), 1) << key;
+        EXPECT_FALSE(PrefsHandler::IsModeUnlocked(1));
+        // One second of splash, then the consent panel, which waits for the player.
+        first.Run(0.9);
+        EXPECT_FALSE(first.Shows("Splash/PrivacyPolicyPanel"));
+        first.Run(0.2);
+        EXPECT_TRUE(first.Shows("Splash/PrivacyPolicyPanel"));
+        first.Run(5);
+        EXPECT_EQ(first.Scene(), 0);
+        ASSERT_TRUE(first.Click("Splash/PrivacyPolicyPanel/DeclineBtn"));
+        EXPECT_FALSE(first.Shows("Splash/PrivacyPolicyPanel"));
+        EXPECT_EQ(first.engine().Settings().GetInt("PrivacyPolicy", 0), 0);
+        ASSERT_TRUE(first.RunUntil([&] { return first.Scene() == 1; }, 1.1));
+        first.Run(kFrame);
+        EXPECT_TRUE(first.MenuMusicPlaying()) << "the menu starts the music";
+        // The player turns the music off; a later launch must not switch it on again.
+        first.engine().Settings().SetInt("Music", 0);
+    }
+    Launch second(data.path());
+    second.Run(1.1);
+    EXPECT_EQ(second.engine().Settings().GetInt("Music", -1), 0) << "the set-up ran again";
+    EXPECT_FALSE(platform::Log::Contains("FirstPlay"));
+    EXPECT_TRUE(second.Shows("Splash/PrivacyPolicyPanel")) << "declined: asked again";
+}
+
+TEST_F(MenuFlowTest, AcceptIsRememberedAndLaterLaunchesGoStraightToTheMenu) {
+    {
+        Launch first(data.path());
+        first.ToMenu();
+        EXPECT_EQ(first.engine().Settings().GetInt("PrivacyPolicy", 0), 1);
+    }
+    Launch second(data.path());
+    second.Run(0.98);
+    EXPECT_EQ(second.Scene(), 0);
+    ASSERT_TRUE(second.RunUntil([&] { return second.Scene() == 1; }, 0.1));
+    EXPECT_FALSE(platform::Log::Contains("FirstPlay"));
+}
+
+TEST_F(MenuFlowTest, FreshInstallMenuShowsBalancesAndLocks) {
+    Launch game(data.path());
+    game.ToMenu();
+    EXPECT_EQ(game.TextOf("MainMenu/Coins"), "1000");
+    EXPECT_EQ(game.TextOf("MainMenu/Trophies"), "0");
+    for (int m = 0; m < 4; ++m)
+        EXPECT_EQ(game.Shows("MainMenu/Modes/Mode" + std::to_string(m) + "/Lock"), m != 0) << m;
+    ASSERT_TRUE(game.Click("MainMenu/PlayBtn"));
+    EXPECT_FALSE(game.Shows("MainMenu"));
+    EXPECT_FALSE(game.Shows("MainMenuLiveScene"));
+    for (int m = 0; m < 4; ++m)
+        EXPECT_EQ(game.Shows("ModeSelection/Mode" + std::to_string(m) + "/Lock"), m != 0) << m;
+    // A locked mode does not open.
+    ASSERT_TRUE(game.Click("ModeSelection/Mode1"));
+    EXPECT_FALSE(game.Shows("LevelSelection"));
+    ASSERT_TRUE(game.Click("ModeSelection/Mode0"));
+    ASSERT_TRUE(game.Shows("LevelSelection/Freshman"));
+    EXPECT_FALSE(game.Shows("ModeSelection"));
+    EXPECT_TRUE(game.Shows("LevelSelection/FightClub/Lock"));
+    const char* modes[] = {"Freshman", "Sophomore", "JuniorYear", "SeniorYear"};
+    for (const char* mode : modes) {
+        for (int i = 1; i <= 5; ++i) {
+            const std::string path = std::string("LevelSelection/") + mode + "/Level" + std::to_string(i);
+            const auto* button = game.At(path)->GetComponent<platform::Button>();
+            EXPECT_EQ(button->interactable, i == 1) << path;
+            EXPECT_EQ(game.At(path + "/Lock")->activeSelf(), i != 1) << path;
+        }
+    }
+    EXPECT_EQ(game.engine().analytics().Records().front().name, "GameStart");
+}
+
+TEST_F(MenuFlowTest, SettingsOpenOverTheMainMenuAndCloseBackToIt) {
+    Launch game(data.path());
+    game.ToMenu();
+    ASSERT_TRUE(game.Click("MainMenu/SettingsBtn"));
+    EXPECT_TRUE(game.Shows("Settings"));
+    EXPECT_TRUE(game.Shows("MainMenu"));
+    EXPECT_TRUE(game.Shows("MainMenuLiveScene"));
+    ASSERT_TRUE(game.Click("Settings/BackBtn"));
+    EXPECT_FALSE(game.Shows("Settings"));
+    EXPECT_TRUE(game.Shows("MainMenu"));
+    // Other main-menu buttons replace the main menu, and back returns to it.
+    const struct {
+        const char* button;
+        const char* screen;
+        const char* back;
+    } screens[] = {{"MainMenu/StoreBtn", "Store", "Store/BackBtn"},
+                   {"MainMenu/AchievementsBtn", "Achievements", "Achievements/BackBtn"},
+                   {"MainMenu/ExitBtn", "Exit", "Exit/NoBtn"}};
+    for (const auto& s : screens) {
+        ASSERT_TRUE(game.Click(s.button)) << s.button;
+        EXPECT_TRUE(game.Shows(s.screen)) << s.screen;
+        EXPECT_FALSE(game.Shows("MainMenu")) << s.screen;
+        ASSERT_TRUE(game.Click(s.back)) << s.back;
+        EXPECT_FALSE(game.Shows(s.screen)) << s.screen;
+        EXPECT_TRUE(game.Shows("MainMenu") && game.Shows("MainMenuLiveScene")) << s.screen;
+    }
+    ASSERT_TRUE(game.Click("MainMenu/ExitBtn"));
+    ASSERT_TRUE(game.Click("Exit/YesBtn"));
+    EXPECT_TRUE(game.engine().QuitRequested());
+}
+
+TEST_F(MenuFlowTest, LevelButtonShowsTheLoadingScreenForOneSecondThenLoadsTheLevel) {
+    Launch game(data.path());
+    game.ToMenu();
+    ASSERT_TRUE(game.Click("MainMenu/PlayBtn"));
+    ASSERT_TRUE(game.Click("ModeSelection/Mode0"));
+    ASSERT_TRUE(game.Click("LevelSelection/Freshman/Level1"));
+    EXPECT_TRUE(game.Shows("Loading"));
+    EXPECT_EQ(game.TextOf("Loading/Tip").rfind("TIP: ", 0), 0u);
+    EXPECT_EQ(PrefsHandler::CurrentLevel(), 0);
+    game.Run(0.98);
+    EXPECT_EQ(game.Scene(), 1);
+    ASSERT_TRUE(game.RunUntil([&] { return game.Scene() == 2; }, 0.1));
+}
+
+TEST_F(MenuFlowTest, FightClubButtonsStoreTheVariantAndLoadTheFightClub) {
+    for (int variant : {0, 1, 2}) {
+        SCOPED_TRACE(variant);
+        platform::TempFolder folder("campus_menu");
+        Launch game(folder.path());
+        game.ToMenu();
+        PrefsHandler::UnlockMode(4);
+        PrefsHandler::CurrentMode(0);
+        auto* level = game.At("LevelSelection")->GetComponent<game::LevelSelectionScript>();
+        ASSERT_NE(level, nullptr);
+        game.At("LevelSelection")->SetActive(true);
+        level->KarateModeBtnClicked(variant);
+        EXPECT_EQ(PrefsHandler::CurrentLevel(), variant);
+        EXPECT_EQ(PrefsHandler::CurrentMode(), 0);
+        ASSERT_TRUE(game.RunUntil([&] { return game.Scene() == 3; }, 1.1));
+    }
+    // While the Fight Club is locked its buttons only click.
+    Launch game(data.path());
+    game.ToMenu();
+    PrefsHandler::CurrentLevel(3);
+    game.At("LevelSelection")->SetActive(true);
+    EXPECT_TRUE(game.Click("LevelSelection/FightClub/RoundsBtn"));
+    game.Run(1.2);
+    EXPECT_EQ(game.Scene(), 1);
+    EXPECT_EQ(PrefsHandler::CurrentLevel(), 3);
+}
+
+TEST_F(MenuFlowTest, DailyRewardPaysByDayAndTheVideoDoublesTheLastClaim) {
+    Launch game(data.path());
+    game.ToMenu();
+    auto* menu = game::MenusManager::instance;
+    ASSERT_NE(menu, nullptr);
+    // A doubling video before any claim pays nothing.
+    game::Data_Varnok::OnRewardCoins_2x.Raise();
+    EXPECT_EQ(PrefsHandler::Coins(), 1000);
+    const struct {
+        int day, coins, trophies, value;
+    } days[] = {{1, 1000, 0, 1000}, {2, 2000, 0, 2000}, {3, 3000, 0, 3000},
+                {4, 4000, 0, 4000}, {5, 5000, 0, 5000}, {6, 6000, 0, 6000},
+                {7, 0, 100, 100},   {0, 0, 0, 100},     {8, 0, 0, 100}};
+    for (const auto& d : days) {
+        const int coins = PrefsHandler::Coins(), trophies = PrefsHandler::Trophies();
+        menu->Claim(d.day);
+        EXPECT_TRUE(platform::Log::Contains("Day=" + std::to_string(d.day)));
+        EXPECT_EQ(PrefsHandler::Coins() - coins, d.coins) << d.day;
+        EXPECT_EQ(PrefsHandler::Trophies() - trophies, d.trophies) << d.day;
+        EXPECT_EQ(menu->dailyRewardValue, d.value) << d.day;
+        EXPECT_EQ(game.TextOf("MainMenu/Coins"), std::to_string(PrefsHandler::Coins()));
+    }
+    // After day 7 the doubling pays its 100 in coins.
+    const int before = PrefsHandler::Coins();
+    game::Data_Varnok::OnRewardCoins_2x.Raise();
+    EXPECT_EQ(PrefsHandler::Coins() - before, 100);
+}
+
+TEST_F(MenuFlowTest, TheCalendarOffersOneClaimADayThroughTheMenuPanel) {
+    Launch game(data.path());
+    game.ToMenu();
+    ASSERT_TRUE(game.Shows("DailyRewards/Panel"));
+    ASSERT_TRUE(game.Click("DailyRewards/Panel/ClaimBtn"));
+    EXPECT_EQ(PrefsHandler::Coins(), 2000);
+    EXPECT_FALSE(game.Shows("DailyRewards/Panel"));
+    game.At("DailyRewards")->GetComponent<platform::DailyRewards>()->Claim();
+    EXPECT_EQ(PrefsHandler::Coins(), 2000) << "a second claim the same day";
+    // The menu loaded again the next day offers day 2.
+    game.engine().dateClock().SetToday({2024, 5, 2});
+    game.engine().scenes().Load("menu");
+    game.Run(kFrame * 2);
+    ASSERT_TRUE(game.Click("DailyRewards/Panel/ClaimBtn"));
+    EXPECT_EQ(PrefsHandler::Coins(), 4000);
+}
+
+TEST_F(MenuFlowTest, AModeBoughtWithAVideoLosesItsLock) {
+    Launch game(data.path());
+    game.ToMenu();
+    ASSERT_TRUE(game.Click("MainMenu/PlayBtn"));
+    ASSERT_TRUE(game.Click("ModeSelection/Mode2/Lock"));
+    ASSERT_TRUE(game.RunUntil([&] { return PrefsHandler::IsModeUnlocked(2); }, 5));
+    game.Run(kFrame);
+    EXPECT_FALSE(game.Shows("ModeSelection/Mode2/Lock"));
+    EXPECT_TRUE(game.Shows("ModeSelection/Mode1/Lock"));
+    EXPECT_FALSE(game.At("MainMenu/Modes/Mode2/Lock")->activeSelf());
+}
+
+TEST_F(MenuFlowTest, OutsideLinksOpenOnlyWebAddresses) {
+    Launch game(data.path());
+    game.ToMenu();
+    ASSERT_TRUE(game.Click("MainMenu/PrivacyBtn"));
+    EXPECT_TRUE(platform::Log::Contains("OpenURL: https://campus-years.example.org/privacy"));
+    game::MenusManager::instance->moreGamesLink = "file:///etc/passwd";
+    game::MenusManager::instance->OpenLinks(0);
+    EXPECT_FALSE(platform::Log::Contains("OpenURL: file:///etc/passwd"));
+    EXPECT_TRUE(
+        platform::Log::Contains("OpenURL refused, not an http or https address: \"file:///etc/passwd\""));
+}
+
+TEST_F(MenuFlowTest, SplashMemoryChoosesTheQuality) {
+    const struct {
+        int memory;
+        game::GameQuality quality;
+    } cases[] = {{4000, game::GameQuality::Low},
+                 {4001, game::GameQuality::Medium},
+                 {4999, game::GameQuality::Medium},
+                 {5000, game::GameQuality::High},
+                 {0, game::GameQuality::Low}};
+    for (const auto& c : cases) {
+        PrefsHandler::QualityState =
+            game::GameQuality::Medium == c.quality ? game::GameQuality::High : game::GameQuality::Medium;
+        Launch game(data.path(), c.memory);
+        game.Run(kFrame);
+        EXPECT_EQ(PrefsHandler::QualityState, c.quality) << c.memory;
+    }
+}
+
+}  // namespace

@@ -1,0 +1,196 @@
+// The settings screen's sound and graphics rules, and the graphics choice applied in a scene.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+#include "LevelSceneBuilder.h"
+#include "audio/AudioListener.h"
+#include "audio/AudioSource.h"
+#include "mission/FPSCounter.h"
+#include "mission/GamePlayManager.h"
+#include "progress/PrefsHandler.h"
+#include "render/PostProcessVolume.h"
+#include "render/Quality.h"
+#include "screens/GraphicsSettings.h"
+#include "screens/SettingsScript.h"
+#include "screens/SoundController.h"
+#include "ui/Image.h"
+#include "ui/Slider.h"
+
+namespace {
+using game::GameQuality;
+using game::PrefsHandler;
+
+platform::AssetRef<platform::AudioClip> Clip(const std::string& name, float length) {
+    return {std::make_shared<platform::AudioClip>(platform::AudioClip{name, length}),
+            "audio/" + name + ".json"};
+}
+
+class SettingsTest : public testing_support::LevelSceneFixture {
+  protected:
+    SettingsTest() {
+        auto& so = engine().CreateObject("SoundController");
+        effects = &so.AddComponent<platform::AudioSource>();
+        menuMusic = &so.AddComponent<platform::AudioSource>();
+        gameMusic = &so.AddComponent<platform::AudioSource>();
+        sound = &so.AddComponent<game::SoundController>();
+        sound->btnClickSound = Clip("click", 0.2f);
+        sound->gameOverSound = Clip("gameover", 3);
+        sound->pickUpSound = Clip("pickup", 0.5f);
+        sound->mainMenuBackgroundMusic = Clip("menu", 60);
+        sound->gamePlayBackgroundMusic = Clip("gameplay", 60);
+        sound->_soundAudioSource = effects;
+        sound->_bgAudioSource = menuMusic;
+        sound->_gamePlayBgAudioSource = gameMusic;
+        PrefsHandler::SetBool("Sound", true);
+        PrefsHandler::SetBool("Music", true);
+
+        auto& screen = engine().CreateObject("Settings");
+        screen.SetActive(false);
+        auto& slider = screen.CreateChild("VolumeSlider");
+        settings = &screen.AddComponent<game::SettingsScript>();
+        settings->_VolumeSlider = &slider.AddComponent<platform::Slider>();
+        for (int i = 0; i < 3; ++i)
+            settings->graphicsBtnsImageObjects.push_back(
+                &screen.CreateChild("Mark" + std::to_string(i)).AddComponent<platform::Image>());
+        screen.SetActive(true);
+    }
+    ~SettingsTest() override { PrefsHandler::QualityState = GameQuality::Low; }
+    std::string Marks() const {
+        std::string s;
+        for (auto* m : settings->graphicsBtnsImageObjects) s += m->Owner().activeSelf() ? '1' : '0';
+        return s;
+    }
+    void Reopen() {
+        settings->Owner().SetActive(false);
+        settings->Owner().SetActive(true);
+    }
+
+    game::SoundController* sound = nullptr;
+    platform::AudioSource *effects = nullptr, *menuMusic = nullptr, *gameMusic = nullptr;
+    game::SettingsScript* settings = nullptr;
+};
+
+TEST_F(SettingsTest, SoundSwitchClicksBeforeItFlips) {
+    settings->SoundBtnClicked();  // on -> off: the click is heard
+    EXPECT_FALSE(PrefsHandler::GetBool("Sound"));
+    EXPECT_TRUE(effects->isPlaying());
+    EXPECT_EQ(effects->lastPlayedName(), "click");
+    effects->Stop();
+    settings->SoundBtnClicked();  // off -> on: silent
+    EXPECT_TRUE(PrefsHandler::GetBool("Sound"));
+    EXPECT_FALSE(effects->isPlaying());
+}
+
+TEST_F(SettingsTest, SoundOffSilencesClicksAndAChimeRestartsAJingle) {
+    sound->PlayGameOverSound();
+    RunSeconds(1);
+    sound->PlayPickUpSound();
+    EXPECT_EQ(effects->clip->name, "gameover");
+    EXPECT_LT(effects->time(), 0.05f) << "the jingle started over";
+    PrefsHandler::SetBool("Sound", false);
+    sound->PlayBtnClickSound();
+    EXPECT_EQ(effects->clip->name, "gameover") << "a click while sound is off changes nothing";
+}
+
+TEST_F(SettingsTest, MusicSwitchedOnInALevelStartsTheMenuMusic) {
+    Build();
+    RunToGameStart();
+    ASSERT_TRUE(gameMusic->isPlaying());
+    settings->MusicBtnClicked();
+    EXPECT_FALSE(PrefsHandler::GetBool("Music"));
+    EXPECT_FALSE(menuMusic->isPlaying());
+    settings->MusicBtnClicked();
+    EXPECT_TRUE(PrefsHandler::GetBool("Music"));
+    EXPECT_TRUE(menuMusic->isPlaying());
+    EXPECT_EQ(menuMusic->clip->name, "menu");
+}
+
+TEST_F(SettingsTest, VolumeSliderSetsTheMasterVolumeForTheRun) {
+    EXPECT_EQ(settings->_VolumeSlider->value, 1.0f);
+    settings->_VolumeSlider->value = 0;
+    settings->UpdateVolume();
+    EXPECT_EQ(engine().audio().volume(), 0.0f);
+    EXPECT_EQ(gameMusic->EffectiveVolume(), 0.0f);
+    Reopen();
+    EXPECT_EQ(settings->_VolumeSlider->value, 0.0f);
+}
+
+TEST_F(SettingsTest, GraphicsButtonsPickLevelsOneToThreeAndMarkTheirButton) {
+    const struct {
+        int no;
+        int level;
+        GameQuality state;
+        const char* marks;
+    } cases[] = {{0, 1, GameQuality::Low, "100"},
+                 {1, 2, GameQuality::Medium, "010"},
+                 {2, 3, GameQuality::High, "001"},
+                 {3, 4, GameQuality::High, "000"}};  // not a button: the level moves, the choice stays
+    for (const auto& c : cases) {
+        settings->SetGraphicSettings(c.no);
+        EXPECT_EQ(engine().quality().level(), c.level) << c.no;
+        EXPECT_EQ(PrefsHandler::QualityState, c.state) << c.no;
+        EXPECT_EQ(Marks(), c.marks) << c.no;
+    }
+    // Reopened, the screen marks the button of the level minus one: level 3 the high button.
+    engine().quality().SetLevel(3);
+    Reopen();
+    EXPECT_EQ(Marks(), "001");
+    engine().quality().SetLevel(5);
+    Reopen();
+    EXPECT_EQ(Marks(), "000");
+}
+
+TEST_F(SettingsTest, TheNextSceneAppliesTheChoiceAtLevelsThreeToFive) {
+    const struct {
+        GameQuality state;
+        int level;
+        bool occlusion;
+    } rows[] = {{GameQuality::High, 5, true}, {GameQuality::Medium, 4, false}, {GameQuality::Low, 3, false}};
+    for (const auto& r : rows) {
+        PrefsHandler::QualityState = r.state;
+        auto& o = engine().CreateObject("Graphics");
+        o.SetActive(false);
+        auto& volume = o.AddComponent<platform::PostProcessVolume>();
+        volume.ambientOcclusion = {true, 2, 1.0f};
+        o.AddComponent<game::GraphicsSettings>();
+        o.SetActive(true);
+        EXPECT_EQ(engine().quality().level(), r.level);
+        EXPECT_EQ(volume.ambientOcclusion.enabled, r.occlusion);
+        if (r.occlusion) {
+            EXPECT_EQ(volume.ambientOcclusion.quality, 0);
+            EXPECT_FLOAT_EQ(volume.ambientOcclusion.intensity, 0.3f);
+        }
+        EXPECT_TRUE(volume.colorGrading.enabled);
+        engine().Destroy(o);
+        Frame();
+    }
+    // Without a volume the level is still set.
+    PrefsHandler::QualityState = GameQuality::Medium;
+    engine().CreateObject("Bare").AddComponent<game::GraphicsSettings>();
+    EXPECT_EQ(engine().quality().level(), 4);
+}
+
+TEST_F(SettingsTest, TwentyNineFramesASecondDropsAPlayingSceneToLow) {
+    for (const int fps : {29, 30}) {
+        SCOPED_TRACE(fps);
+        engine().DestroyAllButSurvivors();
+        Build();
+        scene.fps->fixedFps = fps;
+        PrefsHandler::QualityState = GameQuality::High;
+        auto& o = engine().CreateObject("Graphics");
+        auto& volume = o.AddComponent<platform::PostProcessVolume>();
+        o.AddComponent<game::GraphicsSettings>();
+        Frame();
+        EXPECT_EQ(engine().quality().level(), 5);
+        RunSeconds(1.9);
+        EXPECT_EQ(engine().quality().level(), 5) << "judged only two seconds in";
+        RunSeconds(0.2);
+        EXPECT_EQ(engine().quality().level(), fps < 30 ? 3 : 5);
+        EXPECT_EQ(volume.ambientOcclusion.enabled, fps >= 30);
+        EXPECT_EQ(PrefsHandler::QualityState, fps < 30 ? GameQuality::Low : GameQuality::High);
+    }
+}
+
+}  // namespace
