@@ -139,6 +139,15 @@ double Seconds(F&& f) {
     return std::chrono::duration<double>(Clock::now() - t0).count();
 }
 
+// Unloading happens long after loading: the level's memory is no longer in the caches. Without
+// this the small peer would be timed cache-hot straight after its set-up and the large one not,
+// which measures the cache size rather than the unloading.
+void EvictCaches() {
+    static std::vector<char> junk(64u << 20);
+    for (std::size_t i = 0; i < junk.size(); i += 64) junk[i] = static_cast<char>(junk[i] + 1);
+    benchmark::DoNotOptimize(junk.data());
+}
+
 // ---- the scene ---------------------------------------------------------------------------------
 // A campus-like spread at constant density: solid colliders on a grid 2 m apart (boxes, balls and
 // capsules in turn), trigger boxes of 3 m scattered over the same ground, and one collider in a
@@ -149,7 +158,9 @@ class PhysicsScene {
         // Under one level root, as a loaded level holds them (the engine's list of roots is not
         // what is measured here).
         SceneObject& level = engine_->CreateObject("Level");
-        const auto child = [&](std::string name) -> SceneObject& { return level.CreateChild(std::move(name)); };
+        const auto child = [&](std::string name) -> SceneObject& {
+            return level.CreateChild(std::move(name));
+        };
         const int side = static_cast<int>(std::ceil(std::sqrt(static_cast<double>(colliders))));
         for (int i = 0; i < colliders; ++i) {
             SceneObject& o = child("Solid" + std::to_string(i));
@@ -178,7 +189,7 @@ class PhysicsScene {
             box.size = Vec3(3.0f);
             box.isTrigger = true;
         }
-        engine_->Tick(0);  // starts everything
+        engine_->Tick(engine_->clock().fixedDeltaTime);  // starts everything and runs one physics step
     }
 
     // The movers walk 3 m along x and back over 60 steps.
@@ -221,6 +232,7 @@ BENCHMARK(BM_PhysicsStep10kVs1k)->UseManualTime()->Unit(benchmark::kMillisecond)
 void BM_UnloadColliders20kVs2k(benchmark::State& state) {
     const auto unload = [](int colliders) {
         PhysicsScene scene(colliders, 0);
+        EvictCaches();
         return Seconds([&] { scene.Unload(); });
     };
     Compare(
@@ -228,11 +240,26 @@ void BM_UnloadColliders20kVs2k(benchmark::State& state) {
 }
 BENCHMARK(BM_UnloadColliders20kVs2k)->UseManualTime()->Unit(benchmark::kMillisecond);
 
+// The same objects with no collider, for reference: what the engine's own unloading costs.
+void BM_UnloadPlainObjects20kVs2k(benchmark::State& state) {
+    const auto unload = [](int objects) {
+        Engine engine;
+        SceneObject& level = engine.CreateObject("Level");
+        for (int i = 0; i < objects; ++i) level.CreateChild("Plain" + std::to_string(i));
+        engine.Tick(engine.clock().fixedDeltaTime);
+        EvictCaches();
+        return Seconds([&] { engine.DestroyAllButSurvivors(); });
+    };
+    Compare(
+        state, 1, [&] { return unload(20'000); }, [&] { return unload(2'000); });
+}
+BENCHMARK(BM_UnloadPlainObjects20kVs2k)->UseManualTime()->Unit(benchmark::kMillisecond);
+
 // Heap allocations in a steady step (after warm-up) of 1,000 colliders and 100 triggers with
 // movers entering and leaving triggers; the counter is per step and should be 0.
 void BM_SteadyStepAllocations(benchmark::State& state) {
     PhysicsScene scene(1'000, 100);
-    for (int i = 0; i < 120; ++i) scene.Step();  // two full walks: every buffer has grown
+    for (int i = 0; i < 600; ++i) scene.Step();  // ten full walks: every buffer has grown
     std::uint64_t allocations = 0, steps = 0;
     for (auto _ : state) {
         scene.Move();

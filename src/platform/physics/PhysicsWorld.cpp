@@ -4,9 +4,11 @@
 #include <btBulletDynamicsCommon.h>
 
 #include <BulletCollision/CollisionDispatch/btGhostObject.h>
+#include <BulletCollision/NarrowPhaseCollision/btRaycastCallback.h>
 #include <algorithm>
 #include <cmath>
 #include <iterator>
+#include <numeric>
 
 #include "core/SceneObject.h"
 #include "physics/Collider.h"
@@ -96,7 +98,8 @@ struct PhysicsWorld::ColliderEntry {
     std::unique_ptr<btCollisionObject> object;  // a ghost object for a trigger
     // The proxies this one shares broadphase pairs with (see PartnerPairCache).
     std::vector<btBroadphaseProxy*> partners;
-    std::size_t index = 0, triggerIndex = 0;  // in Simulation::colliders and ::triggers
+    std::size_t index = 0, triggerIndex = 0, pendingIndex = 0;  // in Simulation's lists
+    bool inWorld = false;
     // What the simulation was last given, so only what changed is handed over.
     bool placed = false;
     Vec3 position{0.0f}, scale{1.0f}, center{0.0f}, dims{0.0f};
@@ -191,6 +194,8 @@ struct PhysicsWorld::Simulation {
     btEmptyShape bodyShape;
     std::vector<std::unique_ptr<ColliderEntry>> colliders;  // any order: swapped out on removal
     std::vector<ColliderEntry*> triggers;
+    std::vector<ColliderEntry*> pending;  // made, not yet in the world
+    std::size_t insertedSinceBalance = 0;
     std::vector<std::unique_ptr<BodyEntry>> bodies;  // in registration order
 
     Simulation() {
@@ -202,17 +207,17 @@ struct PhysicsWorld::Simulation {
     }
     ~Simulation() {
         for (auto& b : bodies) world.removeRigidBody(b->body.get());
-        for (auto& c : colliders) world.removeCollisionObject(c->object.get());
+        for (auto& c : colliders) {
+            if (c->inWorld) world.removeCollisionObject(c->object.get());
+        }
     }
     Simulation(const Simulation&) = delete;
     Simulation& operator=(const Simulation&) = delete;
 
-    // Makes (or remakes, when its kind changed) the collider's object and puts it in the world.
+    // Makes (or remakes, when its kind changed) the collider's object; Insert puts it in the world.
     void Build(ColliderEntry& e) {
-        if (e.object) {
-            world.removeCollisionObject(e.object.get());
-            if (e.trigger) DropTrigger(e);
-        }
+        const bool wasIn = e.inWorld;
+        if (wasIn) Take(e);
         e.trigger = e.collider->isTrigger;
         const Transform& t = e.collider->transform();
         e.scale = t.lossyScale();
@@ -223,15 +228,51 @@ struct PhysicsWorld::Simulation {
         e.object->setCollisionFlags(btCollisionObject::CF_STATIC_OBJECT |
                                     (e.trigger ? btCollisionObject::CF_NO_CONTACT_RESPONSE : 0));
         e.object->setUserPointer(&e);
-        e.object->setWorldTransform(btTransform(ToBt(t.rotation()), ToBt(e.collider->WorldCenter())));
         e.object->forceActivationState(DISABLE_SIMULATION);
+        e.placed = false;
+        if (wasIn) Insert(e);
+    }
+
+    void Insert(ColliderEntry& e) {
         world.addCollisionObject(e.object.get(), e.trigger ? kTriggerGroup : kSolidGroup,
                                  e.trigger ? kSolidGroup : kTriggerGroup);
+        e.inWorld = true;
         if (e.trigger) {
             e.triggerIndex = triggers.size();
             triggers.push_back(&e);
         }
-        e.placed = false;
+        ++insertedSinceBalance;
+    }
+
+    void Take(ColliderEntry& e) {
+        world.removeCollisionObject(e.object.get());
+        e.inWorld = false;
+        if (e.trigger) DropTrigger(e);
+    }
+
+    void Unpend(ColliderEntry& e) {
+        pending[e.pendingIndex] = pending.back();
+        pending[e.pendingIndex]->pendingIndex = e.pendingIndex;
+        pending.pop_back();
+    }
+
+    // New colliders join the world together at the next step or query, in a scattered order: the
+    // tree grows deep when a level's colliders arrive side by side, and is rebuilt after many.
+    void Flush() {
+        if (pending.empty()) return;
+        const std::size_t n = pending.size();
+        std::size_t stride = 7919;
+        while (std::gcd(stride, n) != 1) ++stride;
+        for (std::size_t k = 0; k < n; ++k) {
+            ColliderEntry& e = *pending[k * stride % n];
+            Insert(e);
+            Sync(e);
+        }
+        pending.clear();
+        if (insertedSinceBalance > 64 && insertedSinceBalance * 8 > colliders.size()) {
+            broadphase.optimize();
+            insertedSinceBalance = 0;
+        }
     }
 
     void DropTrigger(ColliderEntry& e) {
@@ -309,7 +350,8 @@ void PhysicsWorld::Add(Collider& collider) {
     entry->id = id;
     entry->index = sim_->colliders.size();
     sim_->Build(*entry);
-    sim_->Sync(*entry);
+    entry->pendingIndex = sim_->pending.size();
+    sim_->pending.push_back(entry.get());
     byId_.emplace(id, entry.get());
     sim_->colliders.push_back(std::move(entry));
 }
@@ -324,8 +366,11 @@ void PhysicsWorld::Remove(Collider& collider) {
     collider.registration_.world.reset();
     byId_.erase(it);
     // Its pairs in overlaps_ are left to the next step, which drops them unheard (see Deliver).
-    sim_->world.removeCollisionObject(e.object.get());
-    if (e.trigger) sim_->DropTrigger(e);
+    if (e.inWorld) {
+        sim_->Take(e);
+    } else {
+        sim_->Unpend(e);
+    }
     auto& list = sim_->colliders;
     const std::size_t at = e.index;
     list[at] = std::move(list.back());
@@ -359,7 +404,8 @@ void PhysicsWorld::Remove(RigidBody& component) {
     const std::uint64_t id = component.registration_.id;
     if (id == 0) return;
     // Bodies are few; they stay in registration order, so each step treats them alike.
-    auto it = std::find_if(list.begin(), list.end(), [&](const auto& b) { return b->component == &component; });
+    auto it =
+        std::find_if(list.begin(), list.end(), [&](const auto& b) { return b->component == &component; });
     if (it == list.end() || (*it)->id != id) return;
     component.registration_.id = 0;
     component.registration_.world.reset();
@@ -368,6 +414,7 @@ void PhysicsWorld::Remove(RigidBody& component) {
 }
 
 void PhysicsWorld::SyncColliders() const {
+    sim_->Flush();
     for (auto& e : sim_->colliders) sim_->Sync(*e);
 }
 
@@ -505,7 +552,8 @@ std::vector<Collider*> PhysicsWorld::OverlapSphere(const Vec3& center, float rad
     struct Candidates : btBroadphaseAabbCallback {
         std::vector<ColliderEntry*> found;
         bool process(const btBroadphaseProxy* p) override {
-            if (auto* e = EntryOf(static_cast<const btCollisionObject*>(p->m_clientObject))) found.push_back(e);
+            if (auto* e = EntryOf(static_cast<const btCollisionObject*>(p->m_clientObject)))
+                found.push_back(e);
             return true;
         }
     } candidates;
@@ -515,7 +563,8 @@ std::vector<Collider*> PhysicsWorld::OverlapSphere(const Vec3& center, float rad
     std::erase_if(found, [&](const ColliderEntry* e) {
         return !OnLayers(e->collider->Owner().layer, layerMask) || !Reaches(*e->collider, center, r);
     });
-    std::sort(found.begin(), found.end(), [](const ColliderEntry* a, const ColliderEntry* b) { return a->id < b->id; });
+    std::sort(found.begin(), found.end(),
+              [](const ColliderEntry* a, const ColliderEntry* b) { return a->id < b->id; });
     std::vector<Collider*> out;
     out.reserve(found.size());
     for (const ColliderEntry* e : found) out.push_back(e->collider);
@@ -538,6 +587,8 @@ std::optional<RaycastHit> PhysicsWorld::Raycast(const Vec3& origin, const Vec3& 
         }
     } nearest(from, to);
     nearest.mask = layerMask;
+    // The library's more exact cast against rounded shapes (its default is off by millimetres).
+    nearest.m_flags |= btTriangleRaycastCallback::kF_UseGjkConvexCastRaytest;
     sim_->world.rayTest(from, to, nearest);
     if (!nearest.hasHit()) return std::nullopt;
     RaycastHit hit;
