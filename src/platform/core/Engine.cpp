@@ -172,7 +172,7 @@ void Engine::Tick(double dt) {
             if (Component* comp = fixed[i]; comp && comp->started_) comp->FixedUpdate();
         }
         Compact(kFixedList);
-        physics_->Step();
+        physics_->Step(c.fixedDeltaTime);
         RunSystems(Phase::FixedStep);
     }
     if (steps == c.maxFixedStepsPerFrame && c.fixedTime + c.fixedDeltaTime <= target) c.fixedTime = target;

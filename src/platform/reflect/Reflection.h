@@ -44,8 +44,13 @@ enum class FieldKind {
     Event
 };
 
+// A lower limit the loader holds authored numbers to (each part of a vector), so a bad value is a
+// load error naming its place rather than a fault at run time.
+enum class FieldBound { None, NotNegative, Positive };
+
 struct FieldType {
     FieldKind kind = FieldKind::Int;
+    FieldBound bound = FieldBound::None;  // for Int, Float, Vec2 and Vec3
     // Enum: authored names and their values.
     std::vector<std::pair<std::string, int>> enumValues;
     void (*setEnum)(void* address, int value) = nullptr;
@@ -312,10 +317,11 @@ class TypeBuilder {
     explicit TypeBuilder(RecordInfo& record, TypeInfo* type = nullptr) : record_(record), type_(type) {}
 
     template <class M>
-    TypeBuilder& Field(std::string name, M T::*member) {
+    TypeBuilder& Field(std::string name, M T::*member, FieldBound bound = FieldBound::None) {
         FieldInfo f;
         f.name = std::move(name);
         f.type = FieldTypeOf<M>();
+        f.type.bound = bound;
         f.access = [member](void* object) -> void* { return &(static_cast<T*>(object)->*member); };
         record_.fields.push_back(std::move(f));
         return *this;
