@@ -214,13 +214,18 @@ int RunWindow(const WindowOptions& options) {
                 platform::Engine& engine = game->engine();
                 // Movement axes from the keys held now, or the left stick when it is pushed further.
                 const Uint8* keys = SDL_GetKeyboardState(nullptr);
-                float x = static_cast<float>((keys[SDL_SCANCODE_D] || keys[SDL_SCANCODE_RIGHT]) -
-                                             (keys[SDL_SCANCODE_A] || keys[SDL_SCANCODE_LEFT]));
-                float y = static_cast<float>((keys[SDL_SCANCODE_W] || keys[SDL_SCANCODE_UP]) -
-                                             (keys[SDL_SCANCODE_S] || keys[SDL_SCANCODE_DOWN]));
+                const auto held = [&](SDL_Scancode a, SDL_Scancode b) {
+                    return keys[a] || keys[b] ? 1.0f : 0.0f;
+                };
+                float x = held(SDL_SCANCODE_D, SDL_SCANCODE_RIGHT) - held(SDL_SCANCODE_A, SDL_SCANCODE_LEFT);
+                float y = held(SDL_SCANCODE_W, SDL_SCANCODE_UP) - held(SDL_SCANCODE_S, SDL_SCANCODE_DOWN);
                 if (pad && *pad) {
-                    const float sx = SDL_GameControllerGetAxis(*pad, SDL_CONTROLLER_AXIS_LEFTX) / 32767.0f;
-                    const float sy = -SDL_GameControllerGetAxis(*pad, SDL_CONTROLLER_AXIS_LEFTY) / 32767.0f;
+                    const float sx =
+                        static_cast<float>(SDL_GameControllerGetAxis(*pad, SDL_CONTROLLER_AXIS_LEFTX)) /
+                        32767.0f;
+                    const float sy =
+                        -static_cast<float>(SDL_GameControllerGetAxis(*pad, SDL_CONTROLLER_AXIS_LEFTY)) /
+                        32767.0f;
                     if (std::abs(sx) > std::abs(x) && std::abs(sx) > 0.2f) x = sx;
                     if (std::abs(sy) > std::abs(y) && std::abs(sy) > 0.2f) y = sy;
                 }

@@ -59,7 +59,8 @@ SoundFileInfo ParseWav(std::span<const std::uint8_t> b, const std::string& name)
             if (!haveFormat) Fail(name, "WAV data comes before its format chunk");
             if (body + size > b.size())
                 Fail(name, "WAV data chunk runs past the end of the file (truncated)");
-            info.seconds = static_cast<double>(size / blockAlign) / info.sampleRate;
+            const std::uint64_t frames = size / blockAlign;  // whole frames only
+            info.seconds = static_cast<double>(frames) / info.sampleRate;
             return info;
         }
         at = body + size + (size & 1);  // chunks are padded to an even size

@@ -70,6 +70,7 @@ class PhysicsWorld {
     PhysicsWorld();
     struct Pair {
         std::uint64_t trigger, other;  // ids
+        // NOLINTNEXTLINE(modernize-use-nullptr): the checker misreads a defaulted comparison.
         auto operator<=>(const Pair&) const = default;
     };
     void SyncColliders() const;

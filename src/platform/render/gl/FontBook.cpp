@@ -139,6 +139,7 @@ TextBlock LayOutText(FontBook& fonts, std::string_view text, int pixelSize, floa
     std::size_t begin = 0;
     float pen = 0;
     std::size_t lastSpace = std::u32string::npos;
+    const auto advanceOf = [&](char32_t ch) { return static_cast<float>(fonts.Advance(ch, pixelSize)); };
     for (std::size_t i = 0; i < chars.size(); ++i) {
         const char32_t c = chars[i];
         if (c == U'\n') {
@@ -148,16 +149,16 @@ TextBlock LayOutText(FontBook& fonts, std::string_view text, int pixelSize, floa
             lastSpace = std::u32string::npos;
             continue;
         }
-        const int advance = fonts.Advance(c, pixelSize);
+        const float advance = advanceOf(c);
         if (wrap && pen + advance > boxWidth && i > begin) {
             if (!IsCjk(c) && c != U' ' && lastSpace != std::u32string::npos && lastSpace > begin) {
                 // Back to the last space, so a Latin word stays whole.
                 float w = 0;
-                for (std::size_t k = begin; k < lastSpace; ++k) w += fonts.Advance(chars[k], pixelSize);
+                for (std::size_t k = begin; k < lastSpace; ++k) w += advanceOf(chars[k]);
                 lines.push_back({begin, lastSpace, w});
                 begin = lastSpace + 1;
                 pen = 0;
-                for (std::size_t k = begin; k < i; ++k) pen += fonts.Advance(chars[k], pixelSize);
+                for (std::size_t k = begin; k < i; ++k) pen += advanceOf(chars[k]);
             } else {
                 lines.push_back({begin, i, pen});
                 begin = c == U' ' ? i + 1 : i;
@@ -182,7 +183,7 @@ TextBlock LayOutText(FontBook& fonts, std::string_view text, int pixelSize, floa
         const float y = top + static_cast<float>(l * block.lineHeight);
         for (std::size_t k = line.begin; k < line.end; ++k) {
             block.glyphs.push_back({chars[k], x, y});
-            x += fonts.Advance(chars[k], pixelSize);
+            x += advanceOf(chars[k]);
         }
     }
     return block;

@@ -25,6 +25,11 @@
 namespace platform {
 namespace {
 
+// A byte offset into the bound buffer, in the pointer the GL vertex-attribute calls take for it.
+const void* BufferOffset(std::size_t bytes) {
+    return reinterpret_cast<const void*>(bytes);  // NOLINT(performance-no-int-to-ptr): GL's own convention
+}
+
 std::string ReadFile(const std::filesystem::path& file) {
     std::ifstream in(file, std::ios::binary);
     if (!in) throw std::runtime_error("shader " + file.string() + ": no such file");
@@ -80,8 +85,7 @@ GpuMesh Upload(const MeshData& data, GLuint instances) {
     glEnableVertexAttribArray(0);
     glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, 5 * sizeof(float), nullptr);
     glEnableVertexAttribArray(1);
-    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, 5 * sizeof(float),
-                          reinterpret_cast<const void*>(3 * sizeof(float)));
+    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, 5 * sizeof(float), BufferOffset(3 * sizeof(float)));
     glGenBuffers(1, &m.ibo);
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, m.ibo);
     glBufferData(GL_ELEMENT_ARRAY_BUFFER,
@@ -103,10 +107,10 @@ void PointInstances(std::size_t first) {
     const std::size_t base = first * sizeof(ShapeInstance);
     for (GLuint c = 0; c < 4; ++c) {
         glVertexAttribPointer(2 + c, 4, GL_FLOAT, GL_FALSE, stride,
-                              reinterpret_cast<const void*>(base + c * 4 * sizeof(float)));
+                              BufferOffset(base + std::size_t{c} * 4 * sizeof(float)));
     }
     glVertexAttribPointer(6, 4, GL_FLOAT, GL_FALSE, stride,
-                          reinterpret_cast<const void*>(base + offsetof(ShapeInstance, color)));
+                          BufferOffset(base + offsetof(ShapeInstance, color)));
 }
 
 }  // namespace
@@ -145,9 +149,9 @@ Renderer::Impl::Impl(std::filesystem::path contentRoot, std::vector<FontFace> fa
     glEnableVertexAttribArray(0);
     glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, stride, nullptr);
     glEnableVertexAttribArray(1);
-    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(2 * sizeof(float)));
+    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, stride, BufferOffset(2 * sizeof(float)));
     glEnableVertexAttribArray(2);
-    glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(4 * sizeof(float)));
+    glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, stride, BufferOffset(4 * sizeof(float)));
     glBindVertexArray(0);
     // The glyph atlas: one channel of coverage, read as white with that alpha.
     glGenTextures(1, &atlas);
