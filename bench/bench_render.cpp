@@ -2,8 +2,11 @@
 // frame, and the CPU cost of building and submitting frames as the number of drawn objects grows.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <chrono>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "core/Engine.h"
 #include "game/Game.h"
@@ -42,6 +45,35 @@ void BM_Freshman1Frame(benchmark::State& state) {
 }
 
 BENCHMARK(BM_Freshman1Frame)->Unit(benchmark::kMillisecond);
+
+// Whole frames of Freshman 1 at 1280x720 on the machine's GL, the game ticking between them, each
+// frame timed alone (drawn and finished): the median and the 99th percentile, with shadows off
+// (argument 0) and on (1).
+void BM_Freshman1FrameTimes(benchmark::State& state) {
+    if (!Context()) return state.SkipWithError("no offscreen context");
+    game::Game g(game::GameOptions{CAMPUS_CONTENT_DIR, {}, 1});
+    g.LoadScene("gameplay");
+    for (int i = 0; i < 300; ++i) g.engine().Tick(0.02);
+    platform::FrameBuffer target(1280, 720);
+    target.Bind();
+    platform::Renderer renderer(CAMPUS_CONTENT_DIR);
+    renderer.settings().shadows = state.range(0) != 0;
+    renderer.Draw(g.engine(), 1280, 720);
+    platform::FinishDrawing();
+    std::vector<double> ms;
+    for (auto _ : state) {
+        const auto start = std::chrono::steady_clock::now();
+        g.engine().Tick(1.0 / 60);
+        renderer.Draw(g.engine(), 1280, 720);
+        platform::FinishDrawing();
+        ms.push_back(
+            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+    }
+    std::sort(ms.begin(), ms.end());
+    state.counters["median_ms"] = ms[ms.size() / 2];
+    state.counters["p99_ms"] = ms[std::min(ms.size() - 1, ms.size() * 99 / 100)];
+}
+BENCHMARK(BM_Freshman1FrameTimes)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(300);
 
 // CPU time to walk the scene, build the draw list and submit it, for N shapes on screen (the GL's
 // own drawing is not waited for).

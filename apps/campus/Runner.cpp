@@ -384,7 +384,11 @@ int RunWindowCommand(const WindowCommand& command) {
             return kExitUsage;
         }
         const DataFolder data = DataFolder::Resolve(command.dataDir);
-        WindowOptions options{ContentDir(), data.path, command.screenshot, std::nullopt};
+        WindowOptions options;
+        options.contentDir = ContentDir();
+        options.dataDir = data.path;
+        options.screenshot = command.screenshot;
+        options.watch = command.watch;
         // A chosen place goes straight to that level, as `play` does; otherwise the splash.
         if (command.mode || command.level)
             options.place = {command.mode.value_or(0), command.level.value_or(0)};

@@ -66,6 +66,7 @@ struct WindowCommand {
     std::optional<std::string> dataDir;
     std::string screenshot;
     std::optional<int> mode, level;
+    bool watch = false;  // reload on any change under content/
 };
 int RunWindowCommand(const WindowCommand& command);
 // Loads every scene, level, asset and walkthrough without playing: 0 when all is sound, else 2

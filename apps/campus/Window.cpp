@@ -1,5 +1,7 @@
 #include "Window.h"
 
+#include "ContentWatch.h"
+
 #include <SDL.h>
 
 #include <algorithm>
@@ -8,6 +10,7 @@
 #include <memory>
 #include <optional>
 
+#include "audio/mixer/SoundMixer.h"
 #include "core/Engine.h"
 #include "core/Log.h"
 #include "game/Game.h"
@@ -58,6 +61,41 @@ std::unique_ptr<game::Game> StartGame(const WindowOptions& options, const std::s
     }
 }
 
+// Keys, mouse and gamepad buttons that reach the game.
+void HandleGameEvent(const SDL_Event& e, platform::Engine& engine, const platform::UiCanvas& canvas,
+                     float dpi, platform::UiPointer& pointer) {
+    switch (e.type) {
+        case SDL_KEYDOWN:
+            if (e.key.repeat) break;
+            if (e.key.keysym.sym == SDLK_SPACE || e.key.keysym.sym == SDLK_RETURN) {
+                Press(engine, "HUD/ActionBtn");
+            } else if (e.key.keysym.sym == SDLK_ESCAPE) {
+                Press(engine, "HUD/HumanControls/PauseBtn");
+            }
+            break;
+        case SDL_MOUSEBUTTONDOWN:
+            if (e.button.button == SDL_BUTTON_LEFT)
+                pointer.Down(engine, canvas, static_cast<float>(e.button.x) * dpi,
+                             static_cast<float>(e.button.y) * dpi);
+            break;
+        case SDL_MOUSEMOTION:
+            pointer.Move(engine, canvas, static_cast<float>(e.motion.x) * dpi,
+                         static_cast<float>(e.motion.y) * dpi);
+            break;
+        case SDL_MOUSEBUTTONUP:
+            if (e.button.button == SDL_BUTTON_LEFT)
+                pointer.Up(engine, canvas, static_cast<float>(e.button.x) * dpi,
+                           static_cast<float>(e.button.y) * dpi);
+            break;
+        case SDL_CONTROLLERBUTTONDOWN:
+            if (e.cbutton.button == SDL_CONTROLLER_BUTTON_A) Press(engine, "HUD/ActionBtn");
+            if (e.cbutton.button == SDL_CONTROLLER_BUTTON_START) Press(engine, "HUD/HumanControls/PauseBtn");
+            break;
+        default:
+            break;
+    }
+}
+
 }  // namespace
 
 int RunWindow(const WindowOptions& options) {
@@ -90,117 +128,113 @@ int RunWindow(const WindowOptions& options) {
     });
     int status = 0;
     {
-        std::string error;
-        std::unique_ptr<game::Game> game = StartGame(
-            options, options.place ? game::kGameplayScene : game::kSplashScene, options.place, error);
-        if (!game) {
-            std::cerr << "campus: " << error << "\n";
+        std::unique_ptr<platform::Renderer> renderer;
+        try {
+            renderer = std::make_unique<platform::Renderer>(options.contentDir);
+        } catch (const std::exception& e) {
+            std::cerr << "campus: " << e.what() << "\n";
             status = 2;
         }
-        std::optional<platform::Renderer> renderer;
-        if (game) {
-            try {
-                renderer.emplace(options.contentDir);
-            } catch (const std::exception& e) {
-                std::cerr << "campus: " << e.what() << "\n";
-                status = 2;
+        platform::SoundMixer mixer(options.contentDir);
+        std::string contentError;
+        std::unique_ptr<game::Game> game;
+        // Reads the content (and the shaders) again and restarts the scene being played; on a fault the game
+        // that was running goes on, and the fault shows in a panel until a reload succeeds.
+        const auto reload = [&] {
+            std::string error;
+            // The first start goes to the chosen place (or the splash); a reload to the scene being played.
+            const bool first = !game;
+            std::string scene = game ? game->engine().scenes().ActiveName() : std::string();
+            if (first) scene = options.place ? game::kGameplayScene : game::kSplashScene;
+            if (scene.empty()) scene = game::kSplashScene;
+            std::unique_ptr<game::Game> fresh =
+                StartGame(options, scene, first ? options.place : std::nullopt, error);
+            std::unique_ptr<platform::Renderer> freshRenderer;
+            if (fresh) {
+                try {
+                    freshRenderer = std::make_unique<platform::Renderer>(options.contentDir);
+                } catch (const std::exception& e) {
+                    error = e.what();
+                }
             }
-        }
+            if (fresh && freshRenderer) {
+                mixer.StopAll();
+                if (game) game->engine().Settings().Checkpoint();
+                renderer = std::move(freshRenderer);
+                game = std::move(fresh);
+                contentError.clear();
+                SDL_SetWindowTitle(window, "Campus Years");
+            } else {
+                contentError = error;
+                std::cerr << "campus: content error: " << error << "\n";
+                SDL_SetWindowTitle(window, "Campus Years - content error");
+            }
+        };
+        if (renderer) reload();
+        std::optional<ContentWatch> watch;
+        if (options.watch) watch.emplace(options.contentDir);
         std::optional<SDL_GameController*> pad;
         platform::UiPointer pointer;
         bool shoot = false;
-        auto last = std::chrono::steady_clock::now();
-        bool running = game && renderer;
+        const auto started = std::chrono::steady_clock::now();
+        auto last = started;
+        bool running = renderer != nullptr;
         while (running) {
-            platform::Engine& engine = game->engine();
             int w = 0, h = 0;
             SDL_GL_GetDrawableSize(window, &w, &h);
             int ww = 0, wh = 0;
             SDL_GetWindowSize(window, &ww, &wh);
             const float dpi = ww > 0 ? static_cast<float>(w) / static_cast<float>(ww) : 1.0f;
             const platform::UiCanvas canvas{static_cast<float>(w), static_cast<float>(h)};
+            bool reloadNow = false;
             SDL_Event e;
             while (SDL_PollEvent(&e)) {
-                switch (e.type) {
-                    case SDL_QUIT:
-                        running = false;
-                        break;
-                    case SDL_KEYDOWN:
-                        if (e.key.repeat) break;
-                        if (e.key.keysym.sym == SDLK_F11) {
-                            const bool full = SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN_DESKTOP;
-                            SDL_SetWindowFullscreen(window, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
-                        } else if (e.key.keysym.sym == SDLK_F5) {
-                            // The content is read again and the level restarts; a fault keeps the game
-                            // running.
-                            std::string scene = engine.scenes().ActiveName();
-                            if (scene.empty()) scene = game::kSplashScene;
-                            std::unique_ptr<game::Game> fresh =
-                                StartGame(options, scene, std::nullopt, error);
-                            if (fresh) {
-                                renderer.reset();
-                                game = std::move(fresh);
-                                renderer.emplace(options.contentDir);
-                                SDL_SetWindowTitle(window, "Campus Years");
-                            } else {
-                                std::cerr << "campus: content error: " << error << "\n";
-                                SDL_SetWindowTitle(window,
-                                                   ("Campus Years - content error: " + error).c_str());
-                            }
-                        } else if (e.key.keysym.sym == SDLK_F12) {
-                            shoot = !options.screenshot.empty();
-                        } else if (e.key.keysym.sym == SDLK_SPACE || e.key.keysym.sym == SDLK_RETURN) {
-                            Press(engine, "HUD/ActionBtn");
-                        } else if (e.key.keysym.sym == SDLK_ESCAPE) {
-                            Press(engine, "HUD/HumanControls/PauseBtn");
-                        }
-                        break;
-                    case SDL_MOUSEBUTTONDOWN:
-                        if (e.button.button == SDL_BUTTON_LEFT)
-                            pointer.Down(engine, canvas, static_cast<float>(e.button.x) * dpi,
-                                         static_cast<float>(e.button.y) * dpi);
-                        break;
-                    case SDL_MOUSEMOTION:
-                        pointer.Move(engine, canvas, static_cast<float>(e.motion.x) * dpi,
-                                     static_cast<float>(e.motion.y) * dpi);
-                        break;
-                    case SDL_MOUSEBUTTONUP:
-                        if (e.button.button == SDL_BUTTON_LEFT)
-                            pointer.Up(engine, canvas, static_cast<float>(e.button.x) * dpi,
-                                       static_cast<float>(e.button.y) * dpi);
-                        break;
-                    case SDL_CONTROLLERDEVICEADDED:
-                        if (!pad) pad = SDL_GameControllerOpen(e.cdevice.which);
-                        break;
-                    case SDL_CONTROLLERBUTTONDOWN:
-                        if (e.cbutton.button == SDL_CONTROLLER_BUTTON_A) Press(engine, "HUD/ActionBtn");
-                        if (e.cbutton.button == SDL_CONTROLLER_BUTTON_START)
-                            Press(engine, "HUD/HumanControls/PauseBtn");
-                        break;
-                    default:
-                        break;
+                if (e.type == SDL_QUIT) {
+                    running = false;
+                } else if (e.type == SDL_KEYDOWN && !e.key.repeat && e.key.keysym.sym == SDLK_F11) {
+                    const bool full = SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN_DESKTOP;
+                    SDL_SetWindowFullscreen(window, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+                } else if (e.type == SDL_KEYDOWN && !e.key.repeat && e.key.keysym.sym == SDLK_F5) {
+                    reloadNow = true;
+                } else if (e.type == SDL_KEYDOWN && !e.key.repeat && e.key.keysym.sym == SDLK_F12) {
+                    shoot = !options.screenshot.empty();
+                } else if (e.type == SDL_CONTROLLERDEVICEADDED) {
+                    if (!pad) pad = SDL_GameControllerOpen(e.cdevice.which);
+                } else if (game) {
+                    HandleGameEvent(e, game->engine(), canvas, dpi, pointer);
                 }
             }
             if (!running) break;
-            // Movement axes from the keys held now, or the left stick when it is pushed further.
-            const Uint8* keys = SDL_GetKeyboardState(nullptr);
-            float x = static_cast<float>((keys[SDL_SCANCODE_D] || keys[SDL_SCANCODE_RIGHT]) -
-                                         (keys[SDL_SCANCODE_A] || keys[SDL_SCANCODE_LEFT]));
-            float y = static_cast<float>((keys[SDL_SCANCODE_W] || keys[SDL_SCANCODE_UP]) -
-                                         (keys[SDL_SCANCODE_S] || keys[SDL_SCANCODE_DOWN]));
-            if (pad && *pad) {
-                const float sx = SDL_GameControllerGetAxis(*pad, SDL_CONTROLLER_AXIS_LEFTX) / 32767.0f;
-                const float sy = -SDL_GameControllerGetAxis(*pad, SDL_CONTROLLER_AXIS_LEFTY) / 32767.0f;
-                if (std::abs(sx) > std::abs(x) && std::abs(sx) > 0.2f) x = sx;
-                if (std::abs(sy) > std::abs(y) && std::abs(sy) > 0.2f) y = sy;
-            }
-            game->engine().input().SetAxis("Horizontal", x);
-            game->engine().input().SetAxis("Vertical", y);
             const auto now = std::chrono::steady_clock::now();
+            if (watch && watch->Poll(std::chrono::duration<double>(now - started).count())) reloadNow = true;
+            if (reloadNow) reload();
             const double dt = std::min(std::chrono::duration<double>(now - last).count(), kMaxFrameSeconds);
             last = now;
-            game->engine().Tick(dt);
-            renderer->Draw(game->engine(), w, h, pointer.pressed(game->engine()));
+            if (game) {
+                platform::Engine& engine = game->engine();
+                // Movement axes from the keys held now, or the left stick when it is pushed further.
+                const Uint8* keys = SDL_GetKeyboardState(nullptr);
+                float x = static_cast<float>((keys[SDL_SCANCODE_D] || keys[SDL_SCANCODE_RIGHT]) -
+                                             (keys[SDL_SCANCODE_A] || keys[SDL_SCANCODE_LEFT]));
+                float y = static_cast<float>((keys[SDL_SCANCODE_W] || keys[SDL_SCANCODE_UP]) -
+                                             (keys[SDL_SCANCODE_S] || keys[SDL_SCANCODE_DOWN]));
+                if (pad && *pad) {
+                    const float sx = SDL_GameControllerGetAxis(*pad, SDL_CONTROLLER_AXIS_LEFTX) / 32767.0f;
+                    const float sy = -SDL_GameControllerGetAxis(*pad, SDL_CONTROLLER_AXIS_LEFTY) / 32767.0f;
+                    if (std::abs(sx) > std::abs(x) && std::abs(sx) > 0.2f) x = sx;
+                    if (std::abs(sy) > std::abs(y) && std::abs(sy) > 0.2f) y = sy;
+                }
+                engine.input().SetAxis("Horizontal", x);
+                engine.input().SetAxis("Vertical", y);
+                engine.Tick(dt);
+                mixer.Update(engine);
+                renderer->Draw(engine, w, h, pointer.pressed(engine));
+            } else {
+                renderer->Clear(w, h);
+            }
+            if (!contentError.empty()) {
+                renderer->DrawMessage(w, h, "Content error (F5 reloads)", contentError);
+            }
             if (shoot) {
                 shoot = false;
                 try {
@@ -213,6 +247,9 @@ int RunWindow(const WindowOptions& options) {
             SDL_GL_SwapWindow(window);
         }
         if (game) game->engine().Settings().Checkpoint();
+        // Content that never loaded is a failed start.
+        if (renderer && !game) status = 2;
+        mixer.StopAll();
         if (pad && *pad) SDL_GameControllerClose(*pad);
         renderer.reset();
         game.reset();

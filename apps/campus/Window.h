@@ -12,10 +12,13 @@ struct WindowOptions {
     std::filesystem::path screenshot;
     // Mode and level to go straight to (stored as the current ones); none: the splash.
     std::optional<std::pair<int, int>> place;
+    // Reload whenever anything under the content folder changes (looked at once a second).
+    bool watch = false;
 };
 
 // The game in a window for a person: SDL2 with an OpenGL 3.3 core context, keyboard, mouse and
-// gamepad input, F11 fullscreen and F5 to reload the content. Returns the exit status.
+// gamepad input, F11 fullscreen and F5 (or any change, with `watch`) to reload the content; a content error
+// shows in a panel over the game. Returns the exit status.
 int RunWindow(const WindowOptions& options);
 
 }  // namespace campus

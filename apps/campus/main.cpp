@@ -91,6 +91,7 @@ int Run(int argc, char** argv) {
     auto* windowCmd = app.add_subcommand("window", "play in a window (the default with no command)");
     windowCmd->add_option("--data-dir", window.dataDir, "the player's data folder")->check(dataDir);
     windowCmd->add_option("--screenshot", window.screenshot, "F12 saves the frame to this PNG file");
+    windowCmd->add_flag("--watch", window.watch, "reload whenever a file under content/ changes");
     windowCmd->add_option("--mode", window.mode, modes + ", straight to the level instead of the splash");
     windowCmd->add_option("--level", window.level, "level index within the mode (from 0)");
 

@@ -6,15 +6,18 @@ layout(location = 2) in mat4 aModel;
 layout(location = 6) in vec4 aColor;
 
 uniform mat4 uViewProjection;
+uniform mat4 uLightViewProjection;
 
 out vec3 vWorld;
 out vec2 vUv;
 out vec4 vColor;
+out vec4 vLight;  // the point in the shadow map's clip space
 
 void main() {
     vec4 world = aModel * vec4(aPosition, 1.0);
     vWorld = world.xyz;
     vUv = aUv;
     vColor = aColor;
+    vLight = uLightViewProjection * world;
     gl_Position = uViewProjection * world;
 }

@@ -11,6 +11,7 @@
 #include "reflect/Reflection.h"
 #include "render/Camera.h"
 #include "render/PostProcessVolume.h"
+#include "render/ModelRenderer.h"
 #include "render/ShapeRenderer.h"
 #include "ui/Button.h"
 #include "ui/Image.h"
@@ -34,6 +35,7 @@ void RegisterPlatformTypes() {
     r.Register<SpriteRenderer>("SpriteRenderer");
     r.Register<Camera>("Camera");
     r.Register<ShapeRenderer>("ShapeRenderer");
+    r.Register<ModelRenderer>("ModelRenderer");
     r.Register<UiLayout>("UiLayout");
     r.Register<AudioSource>("AudioSource");
     r.Register<CharacterMotor>("CharacterMotor");

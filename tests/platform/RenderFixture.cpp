@@ -5,9 +5,11 @@
 namespace testing_support {
 
 std::unique_ptr<platform::OffscreenContext>& RenderFixture::Context() {
-    static std::unique_ptr<platform::OffscreenContext>
-        context;  // one per test binary: contexts are slow to make
-    return context;
+    // One per test binary: contexts are slow to make. Kept to the very end of the process on
+    // purpose: ending it unloads the GL driver, whose few blocks still held would then show up in
+    // the leak checker as leaks from a module it can no longer name.
+    static auto* context = new std::unique_ptr<platform::OffscreenContext>();
+    return *context;
 }
 
 std::string& RenderFixture::Why() {

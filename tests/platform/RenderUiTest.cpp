@@ -214,4 +214,24 @@ TEST_F(RenderUiTest, ASteadyFrameRasterisesNoGlyphs) {
     EXPECT_EQ(lastStats.glyphsRasterised, 6);
 }
 
+TEST_F(RenderUiTest, AContentErrorShowsInAPanelWithItsMessageOverTheFrame) {
+    Backdrop();
+    FrameBuffer target(1280, 720);
+    target.Bind();
+    renderer().Draw(engine(), 1280, 720);
+    renderer().DrawMessage(
+        1280, 720, "Content error",
+        "scenes/gameplay.json: /objects/2/components/0/_UIManager: no object at path \"HUD\"");
+    const auto image = target.Read();
+    // The white backdrop is dimmed around the panel, the header strip is school blue, and the
+    // message has ink in the panel's body and none below its box.
+    const auto* dimmed = image.At(20, 20);
+    EXPECT_LT(dimmed[0], 120);
+    const auto* header = image.At(140, 150);
+    EXPECT_TRUE(header[2] > 150 && header[0] < 80)
+        << int(header[0]) << "," << int(header[1]) << "," << int(header[2]);
+    EXPECT_GT(InkShare(image, 140, 208, 1100, 240, kWhite), 0.03);
+    EXPECT_EQ(InkShare(image, 140, 420, 1100, 590, kWhite), 0.0);
+}
+
 }  // namespace

@@ -9,7 +9,10 @@
 #include "RenderFixture.h"
 #include "device/TempFolder.h"
 #include "render/Camera.h"
+#include "render/CameraView.h"
+#include "render/ModelRenderer.h"
 #include "render/ShapeRenderer.h"
+#include "render/gl/GltfModel.h"
 #include "render/gl/Png.h"
 
 namespace {
@@ -94,6 +97,83 @@ TEST_F(RenderWorldTest, AShapeWhosePictureFailsToLoadKeepsItsColourAndTheLogName
     EXPECT_TRUE(
         std::any_of(platform::Log::Lines().begin(), platform::Log::Lines().end(),
                     [&](const platform::LogLine& l) { return l.text.find(want) != std::string::npos; }));
+}
+
+TEST_F(RenderWorldTest, WithShadowsOnABoxDarkensTheGroundAwayFromTheSunAndNothingElse) {
+    constexpr int W = 160, H = 160;
+    auto& camera = AddCamera({0, 20, 0}, {90, 0, 0});  // looking straight down
+    auto& ground = AddShape("Ground", {0, 0, 0}, ShapeRenderer::Shape::Plane, {0.5f, 0.7f, 0.4f, 1});
+    ground.size = {40, 1, 40};
+    AddShape("Box", {0, 3, 0}, ShapeRenderer::Shape::Box, {0.9f, 0.9f, 0.9f, 1});
+    // The sun is in the south-west, 50 degrees up: the box's shadow lies to its north-east.
+    const float reach = 3.0f / std::tan(50.0f * 3.14159265f / 180.0f) * 0.7071f;
+    const auto pixel = [&](Vec3 world) {
+        const glm::vec4 clip =
+            platform::ProjectionOf(camera, 1.0f) * platform::ViewOf(camera) * glm::vec4(world, 1);
+        return std::pair{static_cast<int>((clip.x / clip.w + 1) / 2 * W),
+                         static_cast<int>((1 - clip.y / clip.w) / 2 * H)};
+    };
+    const auto [sx, sy] = pixel({reach, 0, reach});
+    const auto [fx, fy] = pixel({-6, 0, 6});  // open ground
+    const auto brightness = [](const platform::RgbaImage& im, int x, int y) {
+        const auto* p = im.At(x, y);
+        return p[0] + p[1] + p[2];
+    };
+    const auto plain = Draw(W, H);
+    EXPECT_FALSE(lastStats.shadowPass);
+    renderer().settings().shadows = true;
+    const auto shadowed = Draw(W, H);
+    EXPECT_TRUE(lastStats.shadowPass);
+    EXPECT_LT(brightness(shadowed, sx, sy), brightness(plain, sx, sy) * 0.8)
+        << "no shadow at " << sx << "," << sy;
+    EXPECT_NEAR(brightness(shadowed, fx, fy), brightness(plain, fx, fy), 6) << "open ground darkened";
+}
+
+TEST_F(RenderWorldTest, AModelDrawsItsPartsInTheirMaterialColoursAndABadOneDrawsNothing) {
+    AddCamera({0, 0.6f, 3}, {0, 180, 0});  // in front of the bench, looking back at it
+    auto& object = engine().CreateObject("Bench");
+    auto& bench = object.AddComponent<platform::ModelRenderer>();
+    bench.model.path = "models/bench.glb";
+    const auto image = Draw(160, 90);
+    EXPECT_EQ(lastStats.shapesDrawn, 2) << "the wooden and the metal part";
+    // The back rest's wood (brownish: red over green over blue) at the picture's middle.
+    const auto* p = image.At(80, 40);
+    EXPECT_TRUE(p[0] > p[1] && p[1] > p[2] && p[0] > 60) << int(p[0]) << "," << int(p[1]) << "," << int(p[2]);
+    bench.model.path = "models/no_such_model.glb";
+    Draw(160, 90);
+    EXPECT_EQ(lastStats.shapesDrawn, 0);
+    EXPECT_TRUE(
+        LogHas(std::string("model ") + CAMPUS_CONTENT_DIR + "/models/no_such_model.glb: no such file"));
+}
+
+TEST(GltfModelTest, BadModelsAreLoadErrorsNamingTheFile) {
+    platform::TempFolder dir;
+    std::ifstream in(std::filesystem::path(CAMPUS_CONTENT_DIR) / "models" / "bench.glb", std::ios::binary);
+    const std::string good((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    ASSERT_GT(good.size(), 100u);
+    const auto write = [&](const char* name, const std::string& bytes) {
+        std::ofstream(dir.path() / name, std::ios::binary) << bytes;
+        return dir.path() / name;
+    };
+    struct Case {
+        std::filesystem::path file;
+        const char* fault;
+    } cases[] = {
+        {dir.path() / "missing.glb", "no such file"},
+        {write("text.glb", "this is not a model"), "not a readable glTF"},
+        {write("cut.glb", good.substr(0, good.size() / 2)), "not a readable glTF"},
+    };
+    for (const Case& c : cases) {
+        try {
+            platform::LoadGlbModel(c.file);
+            ADD_FAILURE() << c.file << " loaded";
+        } catch (const std::runtime_error& e) {
+            const std::string what = e.what();
+            EXPECT_NE(what.find(c.file.string()), std::string::npos) << what;
+            EXPECT_NE(what.find(c.fault), std::string::npos) << what;
+        }
+    }
+    EXPECT_EQ(platform::LoadGlbModel(write("good.glb", good)).size(), 2u);
 }
 
 TEST(PngTest, BadPicturesAreLoadErrorsNamingTheFile) {

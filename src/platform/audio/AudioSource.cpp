@@ -18,12 +18,15 @@ void AudioSource::Play() {
     pausedElapsed_ = -1;
     playingLength_ = clip ? clip->length : 0.0f;
     if (clip) lastPlayedName_ = clip->name;
+    ++plays_;
 }
 
 void AudioSource::PlayOneShot(const AudioClip& oneShot) {
     const double ends = GameTime() + oneShot.length;
     if (ends > oneShotEndsAt_) oneShotEndsAt_ = ends;
     lastPlayedName_ = oneShot.name;
+    lastOneShotFile_ = oneShot.file.path;
+    ++oneShots_;
 }
 
 void AudioSource::Stop() {
@@ -44,10 +47,13 @@ void AudioSource::UnPause() {
 }
 
 bool AudioSource::isPlaying() const {
-    const double now = GameTime();
-    if (oneShotEndsAt_ >= 0 && now < oneShotEndsAt_) return true;
+    if (oneShotEndsAt_ >= 0 && GameTime() < oneShotEndsAt_) return true;
+    return clipPlaying();
+}
+
+bool AudioSource::clipPlaying() const {
     if (startedAt_ < 0 || pausedElapsed_ >= 0) return false;
-    return loop ? playingLength_ > 0 : now - startedAt_ < playingLength_;
+    return loop ? playingLength_ > 0 : GameTime() - startedAt_ < playingLength_;
 }
 
 float AudioSource::time() const {

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <string>
 
 #include "audio/AudioClip.h"
@@ -31,6 +32,14 @@ class AudioSource : public Component {
     // The name of the last clip started by Play or PlayOneShot, for tests and the runner's log.
     const std::string& lastPlayedName() const { return lastPlayedName_; }
 
+    // For the sound mixer. How many times Play started the clip (a restart is a new play); whether
+    // the clip itself sounds now or is held by Pause; the one-shots started so far and the last one.
+    std::uint32_t plays() const { return plays_; }
+    bool clipPlaying() const;
+    bool clipPaused() const { return startedAt_ >= 0 && pausedElapsed_ >= 0; }
+    std::uint32_t oneShots() const { return oneShots_; }
+    const std::string& lastOneShotFile() const { return lastOneShotFile_; }
+
     void Awake() override;
     // A source on an object switched off falls silent.
     void OnDisable() override { Stop(); }
@@ -42,6 +51,9 @@ class AudioSource : public Component {
     double pausedElapsed_ = -1;  // how far the clip had played when paused; < 0 when not paused
     double oneShotEndsAt_ = -1;
     std::string lastPlayedName_;
+    std::uint32_t plays_ = 0;
+    std::uint32_t oneShots_ = 0;
+    std::string lastOneShotFile_;
 };
 
 }  // namespace platform

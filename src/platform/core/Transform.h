@@ -18,7 +18,10 @@ class LocalValue {
     LocalValue(Transform& owner, const T& value) : value_(value), owner_(&owner) {}
     LocalValue(const LocalValue&) = delete;
     // Copies the value only; the owner stays.
-    LocalValue& operator=(const LocalValue& other) { return *this = other.value_; }
+    LocalValue& operator=(const LocalValue& other) {
+        if (this != &other) *this = other.value_;
+        return *this;
+    }
     LocalValue& operator=(const T& value);
 
     operator const T&() const { return value_; }

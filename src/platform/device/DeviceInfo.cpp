@@ -15,7 +15,7 @@ std::string ReadSmallFile(const char* path) {
     return text.str();
 }
 
-std::string Trimmed(std::string s) {
+std::string Trimmed(const std::string& s) {
     const auto first = s.find_first_not_of(" \t\r\n");
     if (first == std::string::npos) return {};
     const auto last = s.find_last_not_of(" \t\r\n");

@@ -99,6 +99,9 @@ struct MethodInfo {
 struct RecordInfo {
     std::string name;
     std::vector<FieldInfo> fields;
+    // Data assets only: completes an asset once its fields are read, given the content folder (a
+    // sound reads its length from its file). Throws std::runtime_error naming the fault.
+    void (*afterRead)(void* object, const std::string& contentRoot) = nullptr;
     const FieldInfo* FindField(std::string_view n) const;
 };
 
@@ -360,6 +363,11 @@ const RecordInfo& RecordOf() {
         RecordInfo r;
         TypeBuilder<T> b(r);
         T::Describe(b);
+        if constexpr (requires(T & a, const std::string& root) { T::AfterRead(a, root); }) {
+            r.afterRead = [](void* object, const std::string& root) {
+                T::AfterRead(*static_cast<T*>(object), root);
+            };
+        }
         return r;
     }();
     return info;

@@ -1,6 +1,7 @@
 #include "scene/AssetCache.h"
 
 #include <algorithm>
+#include <exception>
 #include <utility>
 
 #include "scene/FieldReader.h"
@@ -34,6 +35,13 @@ std::shared_ptr<void> AssetCache::LoadRecord(std::string_view relativePath, cons
 
     std::shared_ptr<void> data = make();
     scene_io::ReadDataAsset(root_ / key, key, record, data.get());
+    if (record.afterRead) {
+        try {
+            record.afterRead(data.get(), root_.string());
+        } catch (const std::exception& e) {
+            throw SceneError(key + ": " + e.what());
+        }
+    }
     entries_.emplace(std::move(key), Entry{&record, data});
     return data;
 }

@@ -13,7 +13,9 @@
 #include "core/Log.h"
 #include "render/Camera.h"
 #include "render/CameraView.h"
+#include "render/ModelRenderer.h"
 #include "render/ShapeRenderer.h"
+#include "render/gl/GltfModel.h"
 #include "render/gl/Meshes.h"
 #include "render/gl/RendererImpl.h"
 #include "ui/Button.h"
@@ -126,12 +128,13 @@ Renderer::Impl::Impl(std::filesystem::path contentRoot, std::vector<FontFace> fa
     : root(std::move(contentRoot)), fonts(std::move(faces)) {
     shapeProgram = Program(root / "shaders", "shape");
     uiProgram = Program(root / "shaders", "ui");
+    shadowProgram = Program(root / "shaders", "shadow");
     glGenBuffers(1, &instanceVbo);
-    meshes[0] = Upload(BoxMesh(), instanceVbo);
-    meshes[1] = Upload(SphereMesh(10, 16), instanceVbo);
-    meshes[2] = Upload(CapsuleMesh(8, 16), instanceVbo);
-    meshes[3] = Upload(CylinderMesh(16), instanceVbo);
-    meshes[4] = Upload(PlaneMesh(), instanceVbo);
+    meshes.push_back(Upload(BoxMesh(), instanceVbo));
+    meshes.push_back(Upload(SphereMesh(10, 16), instanceVbo));
+    meshes.push_back(Upload(CapsuleMesh(8, 16), instanceVbo));
+    meshes.push_back(Upload(CylinderMesh(16), instanceVbo));
+    meshes.push_back(Upload(PlaneMesh(), instanceVbo));
     const std::uint8_t whitePixel[4] = {255, 255, 255, 255};
     white = MakeTexture(1, 1, whitePixel);
     glGenVertexArrays(1, &uiVao);
@@ -176,6 +179,9 @@ Renderer::Impl::~Impl() {
     glDeleteTextures(1, &atlas);
     glDeleteProgram(shapeProgram);
     glDeleteProgram(uiProgram);
+    glDeleteProgram(shadowProgram);
+    if (shadowDepth) glDeleteTextures(1, &shadowDepth);
+    if (shadowFbo) glDeleteFramebuffers(1, &shadowFbo);
 }
 
 unsigned Renderer::Impl::Texture(const std::string& path) {
@@ -202,6 +208,8 @@ void Renderer::Impl::Collect(SceneObject& object) {
         if (!p->IsLive()) continue;
         if (auto* shape = dynamic_cast<ShapeRenderer*>(p)) {
             AddShape(*shape);
+        } else if (auto* model = dynamic_cast<ModelRenderer*>(p)) {
+            AddModel(*model);
         } else if (auto* cam = dynamic_cast<Camera*>(p)) {
             if (!camera) camera = cam;
         } else if (dynamic_cast<Image*>(p) || dynamic_cast<Text*>(p) || dynamic_cast<Button*>(p)) {
@@ -228,6 +236,36 @@ void Renderer::Impl::AddShape(const ShapeRenderer& shape) {
     buckets[{mesh, Texture(shape.texture.path)}].push_back(instance);
 }
 
+void Renderer::Impl::AddModel(const ModelRenderer& renderer) {
+    auto it = models.find(renderer.model.path);
+    if (it == models.end()) {
+        ModelMeshes loaded;
+        try {
+            for (const ModelPart& part : LoadGlbModel(root / renderer.model.path)) {
+                loaded.parts.push_back({static_cast<int>(meshes.size()),
+                                        {part.color[0], part.color[1], part.color[2], part.color[3]}});
+                meshes.push_back(Upload(part.mesh, instanceVbo));
+            }
+        } catch (const std::exception& e) {
+            // Drawn as nothing; said once.
+            Log::Error(e.what());
+        }
+        it = models.emplace(renderer.model.path, std::move(loaded)).first;
+    }
+    const Transform& t = renderer.transform();
+    const glm::mat4 model = glm::translate(glm::mat4(1.0f), t.position()) * glm::mat4_cast(t.rotation()) *
+                            glm::scale(glm::mat4(1.0f), t.lossyScale() * renderer.size);
+    for (const auto& [mesh, base] : it->second.parts) {
+        ShapeInstance instance;
+        std::memcpy(instance.model, glm::value_ptr(model), sizeof instance.model);
+        instance.color[0] = base[0] * renderer.color.r;
+        instance.color[1] = base[1] * renderer.color.g;
+        instance.color[2] = base[2] * renderer.color.b;
+        instance.color[3] = base[3] * renderer.color.a;
+        buckets[{mesh, white}].push_back(instance);
+    }
+}
+
 void Renderer::Impl::DrawWorld(int width, int height, FrameStats& stats) {
     if (buckets.empty() || !camera) return;
     std::size_t total = 0;
@@ -239,25 +277,41 @@ void Renderer::Impl::DrawWorld(int width, int height, FrameStats& stats) {
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(staging.size() * sizeof(ShapeInstance)),
                  staging.data(), GL_STREAM_DRAW);
 
-    const float aspect = static_cast<float>(width) / static_cast<float>(std::max(height, 1));
-    const glm::mat4 viewProjection = ProjectionOf(*camera, aspect) * ViewOf(*camera);
-    const glm::vec3 eye = camera->transform().position();
     // The sun stands in the south-west, 50 degrees up, slightly warm; ambient is a share of it.
     const float elevation = glm::radians(50.0f);
     const glm::vec3 toSun = glm::normalize(
         glm::vec3(-std::cos(elevation) * 0.7071f, std::sin(elevation), -std::cos(elevation) * 0.7071f));
+    glm::mat4 lightViewProjection(1.0f);
+    if (settings.shadows) {
+        lightViewProjection = DrawShadowMap(toSun, stats);
+        glViewport(0, 0, width, height);
+    }
+    const float aspect = static_cast<float>(width) / static_cast<float>(std::max(height, 1));
+    const glm::mat4 viewProjection = ProjectionOf(*camera, aspect) * ViewOf(*camera);
+    const glm::vec3 eye = camera->transform().position();
     glUseProgram(shapeProgram);
     glUniformMatrix4fv(glGetUniformLocation(shapeProgram, "uViewProjection"), 1, GL_FALSE,
                        glm::value_ptr(viewProjection));
+    glUniformMatrix4fv(glGetUniformLocation(shapeProgram, "uLightViewProjection"), 1, GL_FALSE,
+                       glm::value_ptr(lightViewProjection));
+    glUniform1i(glGetUniformLocation(shapeProgram, "uShadows"), settings.shadows ? 1 : 0);
     glUniform3fv(glGetUniformLocation(shapeProgram, "uToSun"), 1, glm::value_ptr(toSun));
     glUniform3f(glGetUniformLocation(shapeProgram, "uSunColor"), 1.0f, 0.957f, 0.878f);
     glUniform1f(glGetUniformLocation(shapeProgram, "uAmbient"), 0.45f);
     glUniform3fv(glGetUniformLocation(shapeProgram, "uEye"), 1, glm::value_ptr(eye));
     glUniform1i(glGetUniformLocation(shapeProgram, "uTexture"), 0);
+    glUniform1i(glGetUniformLocation(shapeProgram, "uShadowMap"), 1);
+    glActiveTexture(GL_TEXTURE1);
+    glBindTexture(GL_TEXTURE_2D, settings.shadows ? shadowDepth : 0);
     glActiveTexture(GL_TEXTURE0);
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LESS);
     glDisable(GL_BLEND);
+    DrawBuckets(stats, true);
+    glDisable(GL_DEPTH_TEST);
+}
+
+void Renderer::Impl::DrawBuckets(FrameStats& stats, bool count) {
     std::size_t first = 0;
     for (const auto& [key, items] : buckets) {
         const GpuMesh& mesh = meshes[key.first];
@@ -268,11 +322,56 @@ void Renderer::Impl::DrawWorld(int width, int height, FrameStats& stats) {
         glDrawElementsInstanced(GL_TRIANGLES, mesh.count, GL_UNSIGNED_INT, nullptr,
                                 static_cast<GLsizei>(items.size()));
         ++stats.drawCalls;
-        stats.shapesDrawn += static_cast<int>(items.size());
+        if (count) stats.shapesDrawn += static_cast<int>(items.size());
         first += items.size();
     }
     glBindVertexArray(0);
-    glDisable(GL_DEPTH_TEST);
+}
+
+glm::mat4 Renderer::Impl::DrawShadowMap(const glm::vec3& toSun, FrameStats& stats) {
+    const int size = std::clamp(settings.shadowMapSize, 256, 8192);
+    if (size != shadowSize) {
+        if (!shadowFbo) glGenFramebuffers(1, &shadowFbo);
+        if (shadowDepth) glDeleteTextures(1, &shadowDepth);
+        glGenTextures(1, &shadowDepth);
+        glBindTexture(GL_TEXTURE_2D, shadowDepth);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, size, size, 0, GL_DEPTH_COMPONENT, GL_FLOAT,
+                     nullptr);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
+        shadowSize = size;
+    }
+    GLint previous = 0;
+    glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &previous);
+    glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, shadowDepth, 0);
+    glDrawBuffer(GL_NONE);
+    glReadBuffer(GL_NONE);
+    glViewport(0, 0, size, size);
+    glClear(GL_DEPTH_BUFFER_BIT);
+    // A square of the world in front of the camera, seen along the sun's rays.
+    const Transform& t = camera->transform();
+    const float half = settings.shadowDistance / 2;
+    glm::vec3 centre = t.position() + t.rotation() * glm::vec3(0, 0, half * 0.6f);
+    centre.y = 0;
+    const glm::mat4 view = glm::lookAt(centre + toSun * 100.0f, centre, glm::vec3(0, 1, 0));
+    const glm::mat4 lightViewProjection = glm::ortho(-half, half, -half, half, 1.0f, 200.0f) * view;
+    glUseProgram(shadowProgram);
+    glUniformMatrix4fv(glGetUniformLocation(shadowProgram, "uLightViewProjection"), 1, GL_FALSE,
+                       glm::value_ptr(lightViewProjection));
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LESS);
+    glEnable(GL_POLYGON_OFFSET_FILL);
+    glPolygonOffset(2.0f, 4.0f);
+    DrawBuckets(stats, false);
+    glDisable(GL_POLYGON_OFFSET_FILL);
+    glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(previous));
+    stats.shadowPass = true;
+    return lightViewProjection;
 }
 
 Renderer::Renderer(std::filesystem::path contentRoot, std::vector<FontFace> faces)
@@ -282,6 +381,16 @@ Renderer::~Renderer() = default;
 
 FontBook& Renderer::fonts() {
     return impl_->fonts;
+}
+
+RendererSettings& Renderer::settings() {
+    return impl_->settings;
+}
+
+void Renderer::Clear(int width, int height) {
+    glViewport(0, 0, width, height);
+    glClearColor(0.612f, 0.796f, 0.941f, 1.0f);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
 }
 
 FrameStats Renderer::Draw(Engine& engine, int width, int height, const Button* pressed) {

@@ -1,6 +1,7 @@
 #pragma once
 #include <filesystem>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "render/gl/FontBook.h"
@@ -10,12 +11,21 @@ namespace platform {
 class Engine;
 class Button;
 
+// How the renderer draws; the graphics quality chooses these.
+struct RendererSettings {
+    // The sun casts shadows from a depth map of the world around the camera.
+    bool shadows = false;
+    int shadowMapSize = 2048;      // texels a side
+    float shadowDistance = 60.0f;  // metres across the lit square around the camera's view
+};
+
 // What one frame cost.
 struct FrameStats {
     int drawCalls = 0;
     int shapesDrawn = 0;
     int uiElementsDrawn = 0;
     int glyphsRasterised = 0;  // new glyphs put into the atlas this frame
+    bool shadowPass = false;
 };
 
 // Draws what the engine's scene graph holds into the bound framebuffer of the current GL context:
@@ -31,7 +41,14 @@ class Renderer {
 
     // `pressed`: the button a pointer holds down, shown pressed.
     FrameStats Draw(Engine& engine, int width, int height, const Button* pressed = nullptr);
+    // Clears to the sky's colour (a frame with nothing to draw).
+    void Clear(int width, int height);
+    // A panel over what is drawn, dimming it: a header with `title` and the wrapped `message` (as
+    // much as fits). The window shows content errors this way.
+    void DrawMessage(int width, int height, const std::string& title, const std::string& message);
     FontBook& fonts();
+    // Read at every frame; change them at any time.
+    RendererSettings& settings();
 
   private:
     struct Impl;

@@ -2,6 +2,10 @@
 // The renderer's insides, shared by its world and UI halves. Included only by their .cpp files.
 #include <epoxy/gl.h>
 
+#include <glm/mat4x4.hpp>
+#include <glm/vec3.hpp>
+
+#include <array>
 #include <map>
 #include <string>
 #include <utility>
@@ -16,6 +20,7 @@ namespace platform {
 
 class Camera;
 class ShapeRenderer;
+class ModelRenderer;
 class SceneObject;
 
 struct GpuMesh {
@@ -52,7 +57,11 @@ struct Renderer::Impl {
     GLuint Texture(const std::string& path);
     void Collect(SceneObject& object);
     void AddShape(const ShapeRenderer& shape);
+    void AddModel(const ModelRenderer& model);
     void DrawWorld(int width, int height, FrameStats& stats);
+    // Fills the shadow map from the sun; gives the sun's view-projection.
+    glm::mat4 DrawShadowMap(const glm::vec3& toSun, FrameStats& stats);
+    void DrawBuckets(FrameStats& stats, bool count);
 
     void BeginUi();
     void Sky(float width, float height);
@@ -62,11 +71,25 @@ struct Renderer::Impl {
     void DrawElement(SceneObject& object, const UiCanvas& canvas, const Button* pressed, FrameStats& stats);
     const GlyphSlot* Glyph(char32_t c, int pixelSize, FrameStats& stats);
     void FlushUi(int width, int height, FrameStats& stats);
+    // Quads for laid-out glyphs; a glyph whose line ends below `bottom` (box-relative) is left out.
+    void PlaceGlyphs(const TextBlock& block, const ScreenRect& box, int pixelSize, const float rgba[4],
+                     float bottom, FrameStats& stats);
+    // Text in a box on the canvas; lines that would fall below the box are left out.
+    void DrawText(const std::string& text, int pixelSize, const ScreenRect& box, const float rgba[4],
+                  int align, int verticalAlign, FrameStats& stats);
 
     std::filesystem::path root;
     FontBook fonts;
-    GLuint shapeProgram = 0, uiProgram = 0;
-    GpuMesh meshes[5];
+    RendererSettings settings;
+    GLuint shapeProgram = 0, uiProgram = 0, shadowProgram = 0;
+    GLuint shadowFbo = 0, shadowDepth = 0;
+    int shadowSize = 0;
+    // The five shapes first, then every model part loaded so far.
+    std::vector<GpuMesh> meshes;
+    struct ModelMeshes {
+        std::vector<std::pair<int, std::array<float, 4>>> parts;  // mesh index and base colour
+    };
+    std::map<std::string, ModelMeshes> models;  // no parts: failed to load, said once
     GLuint instanceVbo = 0, uiVao = 0, uiVbo = 0, white = 0, atlas = 0;
     std::map<std::string, GLuint> textures;  // 0: failed to load, drawn white
 

@@ -1,6 +1,7 @@
 // The renderer's UI half: panels, images, fills, buttons and text, on the canvas in tree order.
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <numbers>
 
 #include "core/Log.h"
@@ -96,6 +97,22 @@ const GlyphSlot* Renderer::Impl::Glyph(char32_t c, int pixelSize, FrameStats& st
     return stored.width > 0 ? &stored : nullptr;
 }
 
+// Quads for laid-out glyphs; a glyph whose line starts at or below `bottom` (box-relative) is left out.
+void Renderer::Impl::PlaceGlyphs(const TextBlock& block, const ScreenRect& box, int pixelSize,
+                                 const float rgba[4], float bottom, FrameStats& stats) {
+    const float inv = 1.0f / static_cast<float>(kAtlasSize);
+    for (const PlacedGlyph& g : block.glyphs) {
+        if (g.y + static_cast<float>(block.lineHeight) > bottom + 0.5f && g.y > 0) continue;
+        const GlyphSlot* slot = Glyph(g.c, pixelSize, stats);
+        if (!slot) continue;
+        const float x = std::round(box.x + g.x), y = std::round(box.y + g.y);
+        Quad(atlas, x, y, x + static_cast<float>(slot->width), y + static_cast<float>(slot->height),
+             static_cast<float>(slot->x) * inv, static_cast<float>(slot->y) * inv,
+             static_cast<float>(slot->x + slot->width) * inv,
+             static_cast<float>(slot->y + slot->height) * inv, rgba);
+    }
+}
+
 void Renderer::Impl::DrawElement(SceneObject& object, const UiCanvas& canvas, const Button* pressed,
                                  FrameStats& stats) {
     const ScreenRect rect = RectOf(object, canvas);
@@ -150,23 +167,20 @@ void Renderer::Impl::DrawElement(SceneObject& object, const UiCanvas& canvas, co
         } else if (const auto* text = dynamic_cast<const Text*>(c.get())) {
             if (text->text.empty() || text->color.a <= 0.0f) continue;
             const int pixelSize = std::max(1, static_cast<int>(std::lround(text->fontSize * canvas.Scale())));
+            float rgba[4];
+            Rgba(text->color, rgba);
             const TextBlock block =
                 LayOutText(fonts, text->text, pixelSize, rect.w, rect.h, text->wrap,
                            static_cast<int>(text->alignment), static_cast<int>(text->verticalAlignment));
-            float rgba[4];
-            Rgba(text->color, rgba);
-            const float inv = 1.0f / static_cast<float>(kAtlasSize);
-            for (const PlacedGlyph& g : block.glyphs) {
-                const GlyphSlot* slot = Glyph(g.c, pixelSize, stats);
-                if (!slot) continue;
-                const float x = std::round(rect.x + g.x), y = std::round(rect.y + g.y);
-                Quad(atlas, x, y, x + static_cast<float>(slot->width), y + static_cast<float>(slot->height),
-                     static_cast<float>(slot->x) * inv, static_cast<float>(slot->y) * inv,
-                     static_cast<float>(slot->x + slot->width) * inv,
-                     static_cast<float>(slot->y + slot->height) * inv, rgba);
-            }
+            PlaceGlyphs(block, rect, pixelSize, rgba, std::numeric_limits<float>::infinity(), stats);
         }
     }
+}
+
+void Renderer::Impl::DrawText(const std::string& text, int pixelSize, const ScreenRect& box,
+                              const float rgba[4], int align, int verticalAlign, FrameStats& stats) {
+    const TextBlock block = LayOutText(fonts, text, pixelSize, box.w, box.h, true, align, verticalAlign);
+    PlaceGlyphs(block, box, pixelSize, rgba, box.h, stats);
 }
 
 void Renderer::Impl::FlushUi(int width, int height, FrameStats& stats) {
@@ -191,6 +205,27 @@ void Renderer::Impl::FlushUi(int width, int height, FrameStats& stats) {
     }
     glBindVertexArray(0);
     glDisable(GL_BLEND);
+}
+
+void Renderer::DrawMessage(int width, int height, const std::string& title, const std::string& message) {
+    Impl& r = *impl_;
+    FrameStats stats;
+    const UiCanvas canvas{static_cast<float>(width), static_cast<float>(height)};
+    const float k = canvas.Scale();
+    r.BeginUi();
+    const float dim[4] = {0, 0, 0, 0.6f}, panel[4] = {1, 1, 1, 0.92f}, blue[4] = {0.180f, 0.435f, 0.729f, 1};
+    const float white[4] = {1, 1, 1, 1}, dark[4] = {0.122f, 0.165f, 0.216f, 1};
+    r.Quad(r.white, 0, 0, canvas.width, canvas.height, 0, 0, 1, 1, dim);
+    // 1040 x 480 on the reference canvas, centred: a 64 high header, the message below with a margin.
+    const ScreenRect box{(canvas.width - 1040 * k) / 2, (canvas.height - 480 * k) / 2, 1040 * k, 480 * k};
+    r.Quad(r.white, box.x, box.y, box.x + box.w, box.y + box.h, 0, 0, 1, 1, panel);
+    r.Quad(r.white, box.x, box.y, box.x + box.w, box.y + 64 * k, 0, 0, 1, 1, blue);
+    const int titleSize = std::max(1, static_cast<int>(std::lround(28 * k)));
+    const int bodySize = std::max(1, static_cast<int>(std::lround(20 * k)));
+    r.DrawText(title, titleSize, {box.x + 24 * k, box.y, box.w - 48 * k, 64 * k}, white, 0, 1, stats);
+    r.DrawText(message, bodySize, {box.x + 24 * k, box.y + 88 * k, box.w - 48 * k, box.h - 112 * k}, dark, 0,
+               0, stats);
+    r.FlushUi(width, height, stats);
 }
 
 }  // namespace platform

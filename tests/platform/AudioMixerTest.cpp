@@ -1,0 +1,106 @@
+// The sound device following the audio sources, on SDL's silent dummy device.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <memory>
+
+#include "EngineFixture.h"
+#include "audio/AudioListener.h"
+#include "audio/AudioSource.h"
+#include "audio/mixer/SoundMixer.h"
+#include "scene/AssetCache.h"
+
+namespace {
+
+using platform::AudioSource;
+
+class AudioMixerTest : public testing_support::EngineFixture {
+  protected:
+    void SetUp() override {
+        setenv("SDL_AUDIODRIVER", "dummy", 1);
+        mixer = std::make_unique<platform::SoundMixer>(CAMPUS_CONTENT_DIR);
+        if (!mixer->open()) GTEST_SKIP() << "no dummy sound device";
+        engine().assets().SetContentRoot(CAMPUS_CONTENT_DIR);
+    }
+    void TearDown() override { mixer.reset(); }
+
+    AudioSource& Source(const char* clip, bool loop) {
+        auto& s = engine().CreateObject(clip).AddComponent<AudioSource>();
+        s.clip.data = engine().assets().Load<platform::AudioClip>(std::string("audio/") + clip + ".json");
+        s.loop = loop;
+        return s;
+    }
+    void Step() {
+        Frame();
+        mixer->Update(engine());
+    }
+
+    std::unique_ptr<platform::SoundMixer> mixer;
+};
+
+TEST_F(AudioMixerTest, TheDeviceFollowsPlayPauseStopAndSwitchingOff) {
+    AudioSource& music = Source("gameplay_music", true);
+    Step();
+    EXPECT_FALSE(mixer->VoiceOf(music).playing) << "not played yet";
+    music.Play();
+    Step();
+    EXPECT_TRUE(mixer->VoiceOf(music).playing);
+    EXPECT_FALSE(mixer->VoiceOf(music).paused);
+    music.Pause();
+    Step();
+    EXPECT_TRUE(mixer->VoiceOf(music).paused);
+    music.UnPause();
+    Step();
+    EXPECT_FALSE(mixer->VoiceOf(music).paused);
+    music.Stop();
+    Step();
+    EXPECT_FALSE(mixer->VoiceOf(music).playing);
+    music.Play();
+    Step();
+    ASSERT_TRUE(mixer->VoiceOf(music).playing);
+    music.Owner().SetActive(false);
+    Step();
+    EXPECT_FALSE(mixer->VoiceOf(music).playing) << "a switched-off source falls silent";
+}
+
+TEST_F(AudioMixerTest, HeardVolumeIsTheSourcesTimesTheListenersAndTheListenerPausesAll) {
+    AudioSource& music = Source("menu_music", true);
+    AudioSource& effect = Source("level_fail", false);
+    struct Case {
+        float source, listener;
+        bool mute;
+        int heard;
+    } cases[] = {{1, 1, false, 128}, {0.5f, 1, false, 64}, {0.5f, 0.5f, false, 32}, {1, 1, true, 0}};
+    music.Play();
+    for (const Case& c : cases) {
+        music.volume = c.source;
+        music.mute = c.mute;
+        engine().audio().SetVolume(c.listener);
+        Step();
+        EXPECT_NEAR(mixer->VoiceOf(music).volume, c.heard, 1) << c.source << " x " << c.listener;
+    }
+    effect.Play();
+    engine().audio().SetPaused(true);
+    Step();
+    EXPECT_TRUE(mixer->VoiceOf(music).paused);
+    EXPECT_TRUE(mixer->VoiceOf(effect).paused);
+    engine().audio().SetPaused(false);
+    Step();
+    EXPECT_FALSE(mixer->VoiceOf(music).paused);
+    EXPECT_FALSE(mixer->VoiceOf(effect).paused);
+}
+
+TEST_F(AudioMixerTest, PlayAgainRestartsAndAClipThatEndedStaysEndedUntilPlayed) {
+    AudioSource& click = Source("button_click", false);
+    click.Play();
+    Step();
+    ASSERT_TRUE(mixer->VoiceOf(click).playing);
+    RunSeconds(0.5);  // the source's own clock says the clip is over
+    mixer->Update(engine());
+    EXPECT_FALSE(mixer->VoiceOf(click).playing);
+    click.Play();
+    Step();
+    EXPECT_TRUE(mixer->VoiceOf(click).playing);
+}
+
+}  // namespace
