@@ -406,8 +406,8 @@ def lay_out_loading(doc):
     # The picture is the loading script's to choose; the first Image is the one it sets.
     style(doc, s, {"type": "UiLayout"}, images=[image(sprite="pictures/loading_default.png")])
     decorate(doc, s, [
-        node("Band", [strip(BOTTOM_LEFT, BOTTOM_RIGHT, BOTTOM, [0, 0], [0, 136]), image(DIM)]),
-        node("Caption", [box(BOTTOM, BOTTOM, [0, -80], [600, 48]), text("加载中……", 40, WHITE)]),
+        node("Band", [strip(BOTTOM_LEFT, BOTTOM_RIGHT, BOTTOM, [0, 0], [0, 160]), image(DIM)]),
+        node("Caption", [box(BOTTOM, BOTTOM, [0, -84], [600, 64]), text("加载中……", 40, WHITE)]),
     ])
     style(doc, s + "/Tip", box(BOTTOM, BOTTOM, [0, -24], [1000, 48]), text_style=(26, WHITE, "Center"))
 
