@@ -276,7 +276,8 @@ def lay_out_mode_selection(doc):
 
 def lay_out_level_selection(doc):
     s = "LevelSelection"
-    style(doc, s, {"type": "UiLayout"}, images=[image(sprite=BACKDROP)])
+    # The backdrop stays the first Image: the menu switches it off while the level loads.
+    full_screen(doc, s)
     decorate(doc, s, [balances(), screen_title("选择关卡")])
     balance_texts(doc, s)
     names = {"Freshman": "高一", "Sophomore": "高二", "JuniorYear": "高三", "SeniorYear": "高四"}
@@ -292,7 +293,7 @@ def lay_out_level_selection(doc):
             style(doc, level + "/Lock", box(TOP_RIGHT, CENTRE, [-20, 20], [48, 48]),
                   images=[image(sprite="pictures/lock.png")])
     f = f"{s}/FightClub"
-    style(doc, f, centred(0, 200, w, 136))
+    style(doc, f, centred(0, 190, w, 136))
     decorate(doc, f, [panel(0, 0, w, 136)])
     style(doc, f + "/Label", box(LEFT, LEFT, [40, 0], [360, 64]), text_style=(40, DARK, "Left"))
     button(doc, f + "/RoundsBtn", box(RIGHT, RIGHT, [-40 - 240 - 24, 0], [240, 72]))
