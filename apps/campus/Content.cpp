@@ -5,10 +5,12 @@
 
 #include "Runner.h"
 #include "Walkthrough.h"
+#include "anim/AnimatorController.h"
 #include "core/SceneObject.h"
 #include "game/Game.h"
 #include "mission/GamePlayManager.h"
 #include "mission/SceneNames.h"
+#include "scene/AssetCache.h"
 #include "scene/SceneLoader.h"
 #include "scene/Scenes.h"
 #include "screens/GamePlayUIManager.h"
@@ -214,6 +216,16 @@ CheckReport CheckContent(const fs::path& contentDir) {
         if (file.path().extension() == ".json" && !listed.count(file.path().lexically_normal())) {
             fault("walkthroughs/" + file.path().filename().string() +
                   ": no level manifest lists this walkthrough");
+        }
+    }
+    // Animator controllers load whether or not a scene uses them yet.
+    for (const auto& file : fs::directory_iterator(contentDir / "animators", ec)) {
+        if (file.path().extension() != ".json") continue;
+        try {
+            (void)game->engine().assets().Load<platform::AnimatorController>("animators/" +
+                                                                             file.path().filename().string());
+        } catch (const std::exception& e) {
+            fault(e.what());
         }
     }
     return report;

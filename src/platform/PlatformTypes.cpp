@@ -1,5 +1,6 @@
 #include "PlatformTypes.h"
 
+#include "anim/Animator.h"
 #include "audio/AudioSource.h"
 #include "core/ActivationEvent.h"
 #include "kit/CharacterMotor.h"
@@ -10,8 +11,8 @@
 #include "physics/TriggerZone.h"
 #include "reflect/Reflection.h"
 #include "render/Camera.h"
-#include "render/PostProcessVolume.h"
 #include "render/ModelRenderer.h"
+#include "render/PostProcessVolume.h"
 #include "render/ShapeRenderer.h"
 #include "ui/Button.h"
 #include "ui/Image.h"
@@ -46,6 +47,7 @@ void RegisterPlatformTypes() {
     r.Register<RigidBody>("RigidBody");
     r.Register<TriggerZone>("TriggerZone");
     r.Register<ActivationEvent>("ActivationEvent");
+    r.Register<Animator>("Animator");
     r.Register<DailyRewards>("DailyRewards");
     r.Register<PostProcessVolume>("PostProcessVolume");
 }

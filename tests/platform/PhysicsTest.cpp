@@ -7,6 +7,8 @@
 #include "physics/PhysicsWorld.h"
 #include "physics/RigidBody.h"
 #include "physics/TriggerZone.h"
+#include "scene/SceneError.h"
+#include "scene/SceneLoader.h"
 
 namespace {
 using platform::BoxCollider;
@@ -14,6 +16,7 @@ using platform::CapsuleCollider;
 using platform::Collider;
 using platform::Component;
 using platform::PhysicsWorld;
+using platform::RaycastHit;
 using platform::RigidBody;
 using platform::SceneObject;
 using platform::SphereCollider;
@@ -285,6 +288,150 @@ TEST_F(PhysicsTest, RigidBodyFliesWithItsVelocityAndGravityWhenAsked) {
         for (int axis = 0; axis < 3; ++axis) EXPECT_NEAR(moved[axis], expectedMove[axis], 0.15f);
         engine().DestroyAllButSurvivors();
     }
+}
+
+TEST_F(PhysicsTest, RaycastMeetsTheNearestSolidOnTheMaskedLayers) {
+    MakeZone();  // a trigger: rays pass through it
+    auto& wall = engine().CreateObject("Wall");
+    wall.transform().localPosition = Vec3(5, 0, 0);
+    wall.transform().SetLocalEulerAngles(Vec3(0, 90, 0));
+    wall.AddComponent<BoxCollider>().size = Vec3(4, 4, 2);  // local z is world x: faces at x 4 and 6
+    auto& post = engine().CreateObject("Post");
+    post.layer = 3;
+    post.transform().localPosition = Vec3(0, 0, 5);
+    auto& capsule = post.AddComponent<CapsuleCollider>();
+    capsule.radius = 0.5f;
+    capsule.height = 3.0f;
+    auto& ball = MakeBall("Ball");          // radius 0.25 at (10, 0, 0), behind the wall
+    ball.transform().localScale = Vec3(2);  // radius 0.5
+
+    struct Case {
+        Vec3 origin, direction;
+        float maxDistance;
+        std::uint32_t mask;
+        const char* hit;  // null: no hit
+        float distance;
+        Vec3 normal;
+    };
+    const std::uint32_t notPosts = ~(1u << 3);
+    const Case cases[] = {
+        {{-3, 0, 0}, {1, 0, 0}, 100, platform::kAllLayers, "Wall", 7, {-1, 0, 0}},
+        {{-3, 0, 0}, {2, 0, 0}, 6.5f, platform::kAllLayers, nullptr, 0, {}},  // stops short
+        {{8, 0, 0}, {1, 0, 0}, 100, platform::kAllLayers, "Ball", 1.5f, {-1, 0, 0}},
+        {{0, 0, 0}, {0, 0, 1}, 100, platform::kAllLayers, "Post", 4.5f, {0, 0, -1}},
+        {{0, 0, 0}, {0, 0, 1}, 100, notPosts, nullptr, 0, {}},
+        {{0, 5, 5}, {0, -1, 0}, 100, platform::kAllLayers, "Post", 3.5f, {0, 1, 0}},  // the cap
+        {{0, 0, 0}, {0, 0, -1}, 100, platform::kAllLayers, nullptr, 0, {}},
+        {{0, 0, 0}, {0, 0, 0}, 100, platform::kAllLayers, nullptr, 0, {}},  // no direction
+    };
+    for (const Case& c : cases) {
+        const std::optional<RaycastHit> hit =
+            engine().physics().Raycast(c.origin, c.direction, c.maxDistance, c.mask);
+        const std::string where = "from " + std::to_string(c.origin.x) + "," + std::to_string(c.origin.y) +
+                                  "," + std::to_string(c.origin.z);
+        if (!c.hit) {
+            EXPECT_FALSE(hit.has_value()) << where << " hit " << hit->collider->Owner().name;
+            continue;
+        }
+        ASSERT_TRUE(hit.has_value()) << where;
+        EXPECT_EQ(hit->collider->Owner().name, c.hit) << where;
+        EXPECT_NEAR(hit->distance, c.distance, 1e-3f) << where;
+        const Vec3 along = c.origin + glm::normalize(c.direction) * c.distance;
+        for (int axis = 0; axis < 3; ++axis) {
+            EXPECT_NEAR(hit->point[axis], along[axis], 1e-3f) << where;
+            EXPECT_NEAR(hit->normal[axis], c.normal[axis], 1e-3f) << where;
+        }
+    }
+    // A moved collider is met where it is now, with no step in between.
+    wall.transform().localPosition = Vec3(15, 0, 0);
+    const auto moved = engine().physics().Raycast(Vec3(-3, 0, 0), Vec3(1, 0, 0), 100);
+    ASSERT_TRUE(moved.has_value());
+    EXPECT_EQ(moved->collider->Owner().name, "Ball");
+}
+
+TEST_F(PhysicsTest, OverlapSphereKeepsToTheMaskedLayersInRegistrationOrder) {
+    std::vector<std::string> names;
+    for (int layer : {5, 0, 5}) {
+        auto& o = engine().CreateObject("L" + std::to_string(layer) + "_" + std::to_string(names.size()));
+        o.layer = layer;
+        o.AddComponent<SphereCollider>();
+        names.push_back(o.name);
+    }
+    const auto found = [&](std::uint32_t mask) {
+        std::vector<std::string> out;
+        for (Collider* c : engine().physics().OverlapSphere(Vec3(0), 1.0f, mask))
+            out.push_back(c->Owner().name);
+        return out;
+    };
+    EXPECT_EQ(found(platform::kAllLayers), names);
+    EXPECT_EQ(found(1u << 5), (std::vector<std::string>{names[0], names[2]}));
+    EXPECT_EQ(found(1u << 0), std::vector<std::string>{names[1]});
+    EXPECT_TRUE(found(1u << 7).empty());
+}
+
+TEST_F(PhysicsTest, TriggerSeesAColliderCarriedByARigidBodyInTheStepThatBringsItIn) {
+    MakeZone();  // box from -1 to 1
+    auto& ball = MakeBall();
+    ball.transform().localPosition = Vec3(-1.5f, 0, 0);  // the edge at -1.25, outside
+    auto& body = ball.AddComponent<RigidBody>();
+    body.velocity = Vec3(25, 0, 0);  // half a metre per 0.02 s step
+    Frame();
+    EXPECT_EQ(g_events, (std::vector<std::string>{"Zone enter Ball", "Ball enter Zone"}));
+    EXPECT_NEAR(ball.transform().position().x, -1.0f, 1e-4f);
+}
+
+TEST_F(PhysicsTest, RigidBodyTurnsWithTorqueAndFollowsTheGameWhenKinematic) {
+    auto& o = engine().CreateObject("Body");
+    auto& body = o.AddComponent<RigidBody>();  // no collider: a ball of half a metre, inertia 0.1 m
+    body.AddTorque(Vec3(0, 0.1f, 0));          // 1 radian per second about y
+    Frames(50);
+    EXPECT_NEAR(body.angularVelocity.y, 1.0f, 1e-3f);
+    EXPECT_NEAR(glm::angle(o.transform().rotation()), 1.0f, 0.03f);
+    EXPECT_NEAR(glm::length(o.transform().position()), 0.0f, 1e-5f);
+
+    // Kinematic: the step leaves it where the game puts it, whatever its velocity says.
+    body.isKinematic = true;
+    body.velocity = Vec3(3, 0, 0);
+    o.transform().localPosition = Vec3(0, 2, 0);
+    Frames(10);
+    EXPECT_EQ(o.transform().position(), Vec3(0, 2, 0));
+    // Dynamic again: it flies on from the place the game gave it.
+    body.isKinematic = false;
+    body.angularVelocity = Vec3(0);
+    Frames(50);
+    EXPECT_NEAR(o.transform().position().x, 3.0f, 1e-3f);
+    EXPECT_NEAR(o.transform().position().y, 2.0f, 1e-4f);
+}
+
+TEST_F(PhysicsTest, BadSizesAndMassAreLoadErrorsNamingTheFileAndPlace) {
+    struct Case {
+        std::string component;  // a components entry
+        std::string place;      // the JSON location the message names
+    };
+    const Case cases[] = {
+        {R"({"type": "BoxCollider", "size": [1, 0, 1]})", "/objects/0/components/0/size"},
+        {R"({"type": "BoxCollider", "size": [1, 1, -2]})", "/objects/0/components/0/size"},
+        {R"({"type": "SphereCollider", "radius": 0})", "/objects/0/components/0/radius"},
+        {R"({"type": "CapsuleCollider", "radius": 0.5, "height": -1})", "/objects/0/components/0/height"},
+        {R"({"type": "CapsuleCollider", "radius": -0.5})", "/objects/0/components/0/radius"},
+        {R"({"type": "RigidBody", "mass": -1})", "/objects/0/components/0/mass"},
+    };
+    for (const Case& c : cases) {
+        const std::string scene = R"({"objects": [{"name": "Thing", "components": [)" + c.component + "]}]}";
+        try {
+            (void)platform::SceneLoader::LoadString(scene, "scenes/bad_physics.json");
+            ADD_FAILURE() << c.component << " loaded";
+        } catch (const platform::SceneError& e) {
+            const std::string message = e.what();
+            EXPECT_NE(message.find("scenes/bad_physics.json"), std::string::npos) << message;
+            EXPECT_NE(message.find(c.place), std::string::npos) << message;
+        }
+    }
+    // The limits themselves load: zero mass, and small positive sizes.
+    EXPECT_NO_THROW((void)platform::SceneLoader::LoadString(
+        R"({"objects": [{"name": "Thing", "components": [{"type": "RigidBody", "mass": 0},
+            {"type": "SphereCollider", "radius": 0.001}]}]})",
+        "scenes/fine.json"));
 }
 
 }  // namespace

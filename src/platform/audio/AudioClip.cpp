@@ -13,11 +13,11 @@ void AudioClip::Describe(TypeBuilder<AudioClip>& t) {
     t.Field("file", &AudioClip::file);
 }
 
-void AudioClip::AfterRead(AudioClip& clip, const std::string& contentRoot) {
+void AudioClip::AfterRead(AudioClip& clip, const AssetLocation& where) {
     if (clip.file.path.empty())
         throw std::runtime_error("a sound names its file (\"file\": \"audio/....wav\")");
-    clip.length =
-        static_cast<float>(ReadSoundFileInfo(std::filesystem::path(contentRoot) / clip.file.path).seconds);
+    clip.length = static_cast<float>(
+        ReadSoundFileInfo(std::filesystem::path(where.contentRoot) / clip.file.path).seconds);
 }
 
 }  // namespace platform

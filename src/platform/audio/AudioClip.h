@@ -16,7 +16,7 @@ struct AudioClip {
     AssetPath file = {};
     static void Describe(TypeBuilder<AudioClip>& t);
     // Throws std::runtime_error naming the sound file when it is missing, damaged or not a sound.
-    static void AfterRead(AudioClip& clip, const std::string& contentRoot);
+    static void AfterRead(AudioClip& clip, const AssetLocation& where);
 };
 
 }  // namespace platform

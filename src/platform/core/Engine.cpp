@@ -6,6 +6,7 @@
 
 #include "ads/RewardedVideoSimulator.h"
 #include "analytics/Analytics.h"
+#include "anim/Animators.h"
 #include "audio/AudioListener.h"
 #include "core/Log.h"
 #include "device/AddressOpener.h"
@@ -34,6 +35,7 @@ Engine::Engine()
       assets_(std::make_unique<AssetCache>()),
       scenes_(std::make_unique<Scenes>(*this)),
       input_(std::make_unique<Input>()),
+      animators_(std::make_unique<Animators>()),
       audio_(std::make_unique<AudioListener>()),
       toasts_(std::make_unique<Toasts>()),
       analytics_(std::make_unique<Analytics>()),
@@ -47,6 +49,7 @@ Engine::Engine()
     for (auto& l : lists_) l.items.reserve(1024);
     destroyObjects_.reserve(64);
     destroyComponents_.reserve(64);
+    AddSystem(Phase::AfterLateUpdate, [this] { animators_->Step(clock_.deltaTime); });
 }
 
 Engine::~Engine() {
@@ -169,7 +172,7 @@ void Engine::Tick(double dt) {
             if (Component* comp = fixed[i]; comp && comp->started_) comp->FixedUpdate();
         }
         Compact(kFixedList);
-        physics_->Step();
+        physics_->Step(c.fixedDeltaTime);
         RunSystems(Phase::FixedStep);
     }
     if (steps == c.maxFixedStepsPerFrame && c.fixedTime + c.fixedDeltaTime <= target) c.fixedTime = target;

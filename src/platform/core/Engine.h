@@ -25,6 +25,7 @@ class Analytics;
 class RewardedVideoNetwork;
 class RewardedVideoSimulator;
 class HttpClient;
+class Animators;
 class QualitySettings;
 class DeviceInfo;
 class AddressOpener;
@@ -96,6 +97,8 @@ class Engine {
     // Sets the content folder: empties the asset cache and forgets the build list.
     void SetContentRoot(const std::string& root);
     Input& input() { return *input_; }
+    // The live animators, advanced after LateUpdate.
+    Animators& animators() { return *animators_; }
     AudioListener& audio() { return *audio_; }
     Toasts& toasts() { return *toasts_; }
     Analytics& analytics() { return *analytics_; }
@@ -168,6 +171,7 @@ class Engine {
     std::unique_ptr<AssetCache> assets_;
     std::unique_ptr<Scenes> scenes_;
     std::unique_ptr<Input> input_;
+    std::unique_ptr<Animators> animators_;
     std::unique_ptr<AudioListener> audio_;
     std::unique_ptr<Toasts> toasts_;
     std::unique_ptr<Analytics> analytics_;

@@ -69,7 +69,7 @@ float BoxCollider::BoundingRadius() const {
 
 void BoxCollider::Describe(TypeBuilder<BoxCollider>& t) {
     DescribeCommon(t);
-    t.Field("size", &BoxCollider::size);
+    t.Field("size", &BoxCollider::size, FieldBound::Positive);
 }
 
 // ---- SphereCollider ---------------------------------------------------------------------------
@@ -84,7 +84,7 @@ Vec3 SphereCollider::ClosestPoint(const Vec3& world) const {
 
 void SphereCollider::Describe(TypeBuilder<SphereCollider>& t) {
     DescribeCommon(t);
-    t.Field("radius", &SphereCollider::radius);
+    t.Field("radius", &SphereCollider::radius, FieldBound::Positive);
 }
 
 // ---- CapsuleCollider --------------------------------------------------------------------------
@@ -115,8 +115,8 @@ float CapsuleCollider::BoundingRadius() const {
 
 void CapsuleCollider::Describe(TypeBuilder<CapsuleCollider>& t) {
     DescribeCommon(t);
-    t.Field("radius", &CapsuleCollider::radius);
-    t.Field("height", &CapsuleCollider::height);
+    t.Field("radius", &CapsuleCollider::radius, FieldBound::Positive);
+    t.Field("height", &CapsuleCollider::height, FieldBound::Positive);
 }
 
 }  // namespace platform

@@ -4,6 +4,7 @@
 
 #include "core/Component.h"
 #include "core/Math.h"
+#include "physics/PhysicsHandle.h"
 
 namespace platform {
 template <class T>
@@ -12,7 +13,8 @@ class PhysicsWorld;
 
 // A collision volume. A trigger reports objects entering and leaving it (OnTriggerEnter/Exit on
 // the components of both objects) at each physics step. Sizes are local: the object's scale and
-// rotation apply.
+// rotation apply. Authored sizes must be above zero (the loader rejects others); a size set in code
+// that is not is treated as the smallest one.
 class Collider : public Component {
   public:
     bool isTrigger = false;
@@ -34,15 +36,7 @@ class Collider : public Component {
 
   private:
     friend class PhysicsWorld;
-    // The world this collider is registered in. A copy (Instantiate) starts unregistered.
-    struct Registration {
-        std::weak_ptr<PhysicsWorld> world;
-        std::uint64_t id = 0;
-        Registration() = default;
-        Registration(const Registration&) {}
-        Registration& operator=(const Registration&) = delete;
-    };
-    Registration registration_;
+    PhysicsHandle registration_;
 };
 
 class BoxCollider : public Collider {

@@ -1,9 +1,8 @@
 #pragma once
 #include <cstdint>
 #include <memory>
-#include <set>
+#include <optional>
 #include <unordered_map>
-#include <utility>
 #include <vector>
 
 #include "core/Math.h"
@@ -11,41 +10,78 @@
 namespace platform {
 
 class Collider;
+class RigidBody;
 
-// The live colliders of one engine and the trigger overlaps between them. The engine owns it and
-// steps it after each fixed step's FixedUpdate; it ends with the engine.
+// Every layer (SceneObject::layer, 0 to 31) in a query's mask.
+inline constexpr std::uint32_t kAllLayers = 0xFFFFFFFFu;
+
+struct RaycastHit {
+    Collider* collider = nullptr;
+    Vec3 point{0.0f};
+    Vec3 normal{0.0f};  // of the surface hit, unit length
+    float distance = 0;
+};
+
+// The live colliders and rigid bodies of one engine, on a rigid-body simulation with a dynamic
+// bounding-volume-tree broadphase. The engine owns it and steps it at each fixed step, after
+// FixedUpdate; it ends with the engine. Transforms stay the truth: each step (and each query)
+// hands the simulation the colliders that moved, and writes the moved bodies back.
 //
 // Overlap rule (kept simple): a trigger overlaps a non-trigger collider of another object when the
 // other's bounding sphere reaches the trigger's volume. Triggers do not report each other.
 // A collider that stops being live (disabled, switched off, destroyed) leaves its overlaps without
-// any callback, and no callback names it afterwards.
+// any callback, and no callback names it afterwards. Enters and exits are found after the
+// simulation step and delivered after it, exits first, each in registration order of the trigger
+// and then the other collider; no callback runs inside the simulation.
 class PhysicsWorld {
   public:
     // Made by the engine only: the weak self-reference lets colliders outlive it safely.
     static std::shared_ptr<PhysicsWorld> Create();
+    ~PhysicsWorld();
+    PhysicsWorld(const PhysicsWorld&) = delete;
+    PhysicsWorld& operator=(const PhysicsWorld&) = delete;
 
-    // Live colliders whose volume reaches the sphere.
-    std::vector<Collider*> OverlapSphere(const Vec3& center, float radius) const;
+    // Live colliders on the mask's layers whose volume reaches the sphere, in registration order.
+    std::vector<Collider*> OverlapSphere(const Vec3& center, float radius,
+                                         std::uint32_t layerMask = kAllLayers) const;
+    // The nearest non-trigger collider on the mask's layers that the ray meets within maxDistance
+    // (a ray starting inside a volume does not meet it); none for a zero direction.
+    std::optional<RaycastHit> Raycast(const Vec3& origin, const Vec3& direction, float maxDistance,
+                                      std::uint32_t layerMask = kAllLayers) const;
 
-    // One physics step: finds overlap changes and calls OnTriggerExit, then OnTriggerEnter.
-    void Step();
-    std::size_t ColliderCount() const { return colliders_.size(); }
+    // One physics step of `dt` seconds: moves the bodies, then finds overlap changes and calls
+    // OnTriggerExit, then OnTriggerEnter.
+    void Step(float dt);
+    std::size_t ColliderCount() const { return byId_.size(); }
     // Whether the trigger and the other collider overlap as of the last step.
     bool Overlapping(const Collider& trigger, const Collider& other) const;
 
     void Add(Collider& collider);
     void Remove(Collider& collider);
+    void Add(RigidBody& body);
+    void Remove(RigidBody& body);
+
+    // The physics library's side, known only to the physics sources.
+    struct Simulation;
+    struct ColliderEntry;
+    struct BodyEntry;
 
   private:
-    PhysicsWorld() = default;
-    using Pair = std::pair<std::uint64_t, std::uint64_t>;  // (trigger id, other id)
+    PhysicsWorld();
+    struct Pair {
+        std::uint64_t trigger, other;  // ids
+        auto operator<=>(const Pair&) const = default;
+    };
+    void SyncColliders() const;
+    void FindOverlaps();
     Collider* Lookup(std::uint64_t id) const;
     void Deliver(const Pair& pair, bool enter);
 
     std::weak_ptr<PhysicsWorld> self_;
-    std::vector<Collider*> colliders_;  // in registration order, so steps are deterministic
-    std::unordered_map<std::uint64_t, Collider*> byId_;
-    std::set<Pair> overlaps_;
+    std::unique_ptr<Simulation> sim_;
+    std::unordered_map<std::uint64_t, ColliderEntry*> byId_;
+    // Sorted; reused from step to step, so a steady step allocates nothing.
+    std::vector<Pair> overlaps_, found_, exits_, enters_;
     std::uint64_t nextId_ = 1;
 };
 

@@ -8,6 +8,12 @@
 
 namespace platform {
 
+// Where a data asset was read from: the content folder and the file's path under it.
+struct AssetLocation {
+    std::string contentRoot;
+    std::string file;
+};
+
 template <class T>
 class TypeBuilder;
 

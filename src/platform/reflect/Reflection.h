@@ -44,8 +44,13 @@ enum class FieldKind {
     Event
 };
 
+// A lower limit the loader holds authored numbers to (each part of a vector), so a bad value is a
+// load error naming its place rather than a fault at run time.
+enum class FieldBound { None, NotNegative, Positive };
+
 struct FieldType {
     FieldKind kind = FieldKind::Int;
+    FieldBound bound = FieldBound::None;  // for Int, Float, Vec2 and Vec3
     // Enum: authored names and their values.
     std::vector<std::pair<std::string, int>> enumValues;
     void (*setEnum)(void* address, int value) = nullptr;
@@ -99,9 +104,11 @@ struct MethodInfo {
 struct RecordInfo {
     std::string name;
     std::vector<FieldInfo> fields;
-    // Data assets only: completes an asset once its fields are read, given the content folder (a
-    // sound reads its length from its file). Throws std::runtime_error naming the fault.
-    void (*afterRead)(void* object, const std::string& contentRoot) = nullptr;
+    // Data assets only: completes and checks an asset once all its fields are read (a sound reads
+    // its length from its file; an animator controller resolves its names). A static
+    // `AfterRead(T&, const AssetLocation&)`; it throws SceneError naming the place, or any
+    // std::runtime_error, which the cache prefixes with the asset's file.
+    void (*afterRead)(void* object, const AssetLocation& where) = nullptr;
     const FieldInfo* FindField(std::string_view n) const;
 };
 
@@ -310,10 +317,11 @@ class TypeBuilder {
     explicit TypeBuilder(RecordInfo& record, TypeInfo* type = nullptr) : record_(record), type_(type) {}
 
     template <class M>
-    TypeBuilder& Field(std::string name, M T::*member) {
+    TypeBuilder& Field(std::string name, M T::*member, FieldBound bound = FieldBound::None) {
         FieldInfo f;
         f.name = std::move(name);
         f.type = FieldTypeOf<M>();
+        f.type.bound = bound;
         f.access = [member](void* object) -> void* { return &(static_cast<T*>(object)->*member); };
         record_.fields.push_back(std::move(f));
         return *this;
@@ -363,9 +371,9 @@ const RecordInfo& RecordOf() {
         RecordInfo r;
         TypeBuilder<T> b(r);
         T::Describe(b);
-        if constexpr (requires(T & a, const std::string& root) { T::AfterRead(a, root); }) {
-            r.afterRead = [](void* object, const std::string& root) {
-                T::AfterRead(*static_cast<T*>(object), root);
+        if constexpr (requires(T & a, const AssetLocation& where) { T::AfterRead(a, where); }) {
+            r.afterRead = [](void* object, const AssetLocation& where) {
+                T::AfterRead(*static_cast<T*>(object), where);
             };
         }
         return r;

@@ -37,7 +37,9 @@ std::shared_ptr<void> AssetCache::LoadRecord(std::string_view relativePath, cons
     scene_io::ReadDataAsset(root_ / key, key, record, data.get());
     if (record.afterRead) {
         try {
-            record.afterRead(data.get(), root_.string());
+            record.afterRead(data.get(), AssetLocation{root_.string(), key});
+        } catch (const SceneError&) {
+            throw;
         } catch (const std::exception& e) {
             throw SceneError(key + ": " + e.what());
         }

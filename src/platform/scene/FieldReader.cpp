@@ -367,6 +367,25 @@ bool NamesObjects(const FieldType& t) {
 }
 
 void ReadRecordFields(const ReadContext& ctx, const RecordInfo& record, void* self, const Json& object);
+
+// Holds a read number (or each part of a vector) to its field's lower limit.
+template <class V>
+void CheckBound(const ReadContext& ctx, FieldBound bound, const V& value, const Json& v) {
+    if (bound == FieldBound::None) return;
+    float parts[3] = {0, 0, 0};
+    int n = 1;
+    if constexpr (std::is_arithmetic_v<V>) {
+        parts[0] = static_cast<float>(value);
+    } else {
+        n = static_cast<int>(V::length());
+        for (int i = 0; i < n; ++i) parts[i] = value[i];
+    }
+    for (int i = 0; i < n; ++i) {
+        const bool ok = bound == FieldBound::Positive ? parts[i] > 0 : parts[i] >= 0;
+        if (!ok) Expected(ctx, v, bound == FieldBound::Positive ? "a value above 0" : "a value of 0 or more");
+    }
+}
+
 void ReadValue(const ReadContext& outer, const FieldType& t, void* address, const Json& written) {
     const Meant meant = Substitute(outer.file, written);
     const ReadContext ctx{*meant.file, outer.objects};
@@ -377,18 +396,22 @@ void ReadValue(const ReadContext& outer, const FieldType& t, void* address, cons
             break;
         case FieldKind::Int:
             *static_cast<int*>(address) = ReadInt(ctx, v);
+            CheckBound(ctx, t.bound, *static_cast<int*>(address), v);
             break;
         case FieldKind::Float:
             *static_cast<float*>(address) = ReadFloat(ctx, v);
+            CheckBound(ctx, t.bound, *static_cast<float*>(address), v);
             break;
         case FieldKind::String:
             *static_cast<std::string*>(address) = ReadString(ctx, v);
             break;
         case FieldKind::Vec2:
             *static_cast<Vec2*>(address) = ReadVec2(ctx, v);
+            CheckBound(ctx, t.bound, *static_cast<Vec2*>(address), v);
             break;
         case FieldKind::Vec3:
             *static_cast<Vec3*>(address) = ReadVec3(ctx, v);
+            CheckBound(ctx, t.bound, *static_cast<Vec3*>(address), v);
             break;
         case FieldKind::Color:
             *static_cast<Color*>(address) = ReadColor(ctx, v);

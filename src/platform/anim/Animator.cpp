@@ -1,0 +1,805 @@
+#include "anim/Animator.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "anim/Animators.h"
+#include "anim/ClipSampling.h"
+#include "anim/StateBehaviour.h"
+#include "anim/TwoBoneSolver.h"
+#include "core/Engine.h"
+#include "core/Log.h"
+#include "core/SceneObject.h"
+#include "core/Transform.h"
+#include "reflect/Reflection.h"
+
+namespace platform {
+
+const std::string& HumanRig::NameOf(HumanBone bone) const {
+    const std::string* names[kHumanBoneCount] = {
+        &hips,         &spine,    &chest,         &neck,          &head,      &leftUpperArm,
+        &leftLowerArm, &leftHand, &rightUpperArm, &rightLowerArm, &rightHand, &leftUpperLeg,
+        &leftLowerLeg, &leftFoot, &rightUpperLeg, &rightLowerLeg, &rightFoot};
+    return *names[static_cast<int>(bone)];
+}
+
+void HumanRig::Describe(TypeBuilder<HumanRig>& t) {
+    t.Field("hips", &HumanRig::hips);
+    t.Field("spine", &HumanRig::spine);
+    t.Field("chest", &HumanRig::chest);
+    t.Field("neck", &HumanRig::neck);
+    t.Field("head", &HumanRig::head);
+    t.Field("leftUpperArm", &HumanRig::leftUpperArm);
+    t.Field("leftLowerArm", &HumanRig::leftLowerArm);
+    t.Field("leftHand", &HumanRig::leftHand);
+    t.Field("rightUpperArm", &HumanRig::rightUpperArm);
+    t.Field("rightLowerArm", &HumanRig::rightLowerArm);
+    t.Field("rightHand", &HumanRig::rightHand);
+    t.Field("leftUpperLeg", &HumanRig::leftUpperLeg);
+    t.Field("leftLowerLeg", &HumanRig::leftLowerLeg);
+    t.Field("leftFoot", &HumanRig::leftFoot);
+    t.Field("rightUpperLeg", &HumanRig::rightUpperLeg);
+    t.Field("rightLowerLeg", &HumanRig::rightLowerLeg);
+    t.Field("rightFoot", &HumanRig::rightFoot);
+}
+
+void Animator::Describe(TypeBuilder<Animator>& t) {
+    t.Field("controller", &Animator::controller);
+    t.Field("speed", &Animator::speed);
+    t.Field("rig", &Animator::rig);
+    t.Method<static_cast<void (Animator::*)(const std::string&)>(&Animator::Play)>("Play");
+    t.Method<&Animator::SetTriggerByName>("SetTrigger");
+}
+
+Animator::Animator(const Animator& other)
+    : Component(other), controller(other.controller), speed(other.speed), rig(other.rig) {}
+
+Animator::~Animator() = default;
+
+// ---- binding ----------------------------------------------------------------------------------
+namespace {
+
+SceneObject* FindByName(SceneObject& under, std::string_view name) {
+    for (std::size_t i = 0; i < under.ChildCount(); ++i) {
+        SceneObject& c = under.Child(i);
+        if (c.name == name) return &c;
+        if (SceneObject* deeper = FindByName(c, name)) return deeper;
+    }
+    return nullptr;
+}
+
+// A child's name anywhere under the rig, or a path from the rig's object when it has a '/'.
+Transform* FindTarget(SceneObject& rig, std::string_view name) {
+    if (name.empty()) return nullptr;
+    SceneObject* o = name.find('/') != std::string_view::npos ? rig.Find(name) : FindByName(rig, name);
+    return o ? &o->transform() : nullptr;
+}
+
+// Pre-order, so a bone's parent always comes before it; keeps only the transforms that are wanted
+// or lie above a wanted one.
+struct Collector {
+    const std::vector<Transform*>& wanted;
+    std::vector<Transform*>& out;
+    std::vector<int>& parents;
+    bool Visit(SceneObject& o, int parent) {
+        const int me = static_cast<int>(out.size());
+        out.push_back(&o.transform());
+        parents.push_back(parent);
+        bool keep = std::find(wanted.begin(), wanted.end(), &o.transform()) != wanted.end();
+        for (std::size_t i = 0; i < o.ChildCount(); ++i) {
+            // A child's subtree that is dropped leaves the lists as they were before it.
+            keep = Visit(o.Child(i), me) || keep;
+        }
+        if (!keep) {
+            out.pop_back();
+            parents.pop_back();
+        }
+        return keep;
+    }
+};
+
+}  // namespace
+
+void Animator::SetController(std::shared_ptr<const AnimatorController> c) {
+    controller.data = std::move(c);
+    controller.path.clear();
+    Rebind();
+}
+
+void Animator::Rebind() {
+    Unbind();
+    if (IsLive()) Bind();
+}
+
+void Animator::Unbind() {
+    bound_ = false;
+    entered_ = false;
+    c_ = nullptr;
+    bones_.clear();
+    channels_.clear();
+    masks_.clear();
+    layers_.clear();
+    params_.clear();
+}
+
+void Animator::Bind() {
+    bound_ = true;
+    entered_ = false;
+    c_ = controller.get();
+    SceneObject& self = Owner();
+
+    std::vector<Transform*> wanted;
+    Transform* human[kHumanBoneCount] = {};
+    for (int b = 0; b < kHumanBoneCount; ++b) {
+        human[b] = FindTarget(self, rig.NameOf(static_cast<HumanBone>(b)));
+        if (human[b]) wanted.push_back(human[b]);
+    }
+    if (c_) {
+        for (const AnimationClip& clip : c_->clips) {
+            for (const ClipCurve& curve : clip.curves) {
+                if (Transform* t = FindTarget(self, curve.target)) wanted.push_back(t);
+            }
+        }
+    }
+    std::vector<Transform*> found;
+    std::vector<int> parents;
+    Collector collect{wanted, found, parents};
+    for (std::size_t i = 0; i < self.ChildCount(); ++i) collect.Visit(self.Child(i), -1);
+
+    const auto indexOf = [&](const Transform* t) {
+        const auto it = std::find(found.begin(), found.end(), t);
+        return it == found.end() ? -1 : static_cast<int>(it - found.begin());
+    };
+    bones_.assign(found.size(), Bone{});
+    for (std::size_t i = 0; i < found.size(); ++i) {
+        Bone& b = bones_[i];
+        b.transform = found[i];
+        b.parent = parents[i];
+        b.restPosition = found[i]->localPosition;
+        b.restRotation = found[i]->localRotation;
+        b.scale = found[i]->localScale;
+        b.subtreeEnd = i + 1;
+    }
+    for (std::size_t i = found.size(); i-- > 0;) {
+        if (const int p = bones_[i].parent; p >= 0) {
+            Bone& parent = bones_[static_cast<std::size_t>(p)];
+            parent.subtreeEnd = std::max(parent.subtreeEnd, bones_[i].subtreeEnd);
+        }
+    }
+    marks_.assign(found.size(), Marks{});
+    mark_ = 0;
+    for (int b = 0; b < kHumanBoneCount; ++b) humanBones_[b] = human[b] ? indexOf(human[b]) : -1;
+    // The IK pass needs world poses only of the limbs, the head, the chest and what they hang from.
+    for (int b = 0; b < kHumanBoneCount; ++b) {
+        for (int i = humanBones_[b]; i >= 0; i = bones_[static_cast<std::size_t>(i)].parent)
+            bones_[static_cast<std::size_t>(i)].inIk = true;
+    }
+
+    const auto limb = [&](HumanBone u, HumanBone l, HumanBone e) {
+        Limb out{humanBones_[static_cast<int>(u)], humanBones_[static_cast<int>(l)],
+                 humanBones_[static_cast<int>(e)]};
+        if (out.upper < 0 || out.lower < 0 || out.end < 0) return Limb{};
+        if (bones_[static_cast<std::size_t>(out.lower)].parent != out.upper ||
+            bones_[static_cast<std::size_t>(out.end)].parent != out.lower) {
+            Log::Error("Animator on " + self.name + ": " + rig.NameOf(e) + " does not hang from " +
+                       rig.NameOf(l) + " and " + rig.NameOf(u) + "; that limb gets no IK");
+            return Limb{};
+        }
+        return out;
+    };
+    limbs_[static_cast<int>(IkGoal::LeftHand)] =
+        limb(HumanBone::LeftUpperArm, HumanBone::LeftLowerArm, HumanBone::LeftHand);
+    limbs_[static_cast<int>(IkGoal::RightHand)] =
+        limb(HumanBone::RightUpperArm, HumanBone::RightLowerArm, HumanBone::RightHand);
+    limbs_[static_cast<int>(IkGoal::LeftFoot)] =
+        limb(HumanBone::LeftUpperLeg, HumanBone::LeftLowerLeg, HumanBone::LeftFoot);
+    limbs_[static_cast<int>(IkGoal::RightFoot)] =
+        limb(HumanBone::RightUpperLeg, HumanBone::RightLowerLeg, HumanBone::RightFoot);
+
+    const std::size_t n = bones_.size();
+    for (auto* v : {&pos_, &layerPos_, &fromPos_, &worldPos_, &worldScale_}) v->assign(n, Vec3(0.0f));
+    for (auto* v : {&rot_, &layerRot_, &fromRot_, &worldRot_}) v->assign(n, Quat(1, 0, 0, 0));
+
+    if (!c_) return;
+    params_.resize(c_->parameters.size());
+    for (std::size_t i = 0; i < params_.size(); ++i) {
+        const AnimatorParameter& p = c_->parameters[i];
+        params_[i] = {p.defaultFloat, p.defaultInt, p.defaultBool};
+    }
+    layers_.resize(c_->layers.size());
+    masks_.resize(c_->layers.size());
+    for (std::size_t l = 0; l < layers_.size(); ++l) {
+        const AnimatorLayer& authored = c_->layers[l];
+        layers_[l] = LayerState{};
+        layers_[l].state = authored.defaultStateIndex;
+        layers_[l].weight = authored.weight;
+        masks_[l].clear();
+        if (authored.mask.empty()) continue;
+        masks_[l].assign(n, 0);
+        for (const std::string& name : authored.mask) {
+            const int i = indexOf(FindTarget(self, name));
+            if (i >= 0) masks_[l][static_cast<std::size_t>(i)] = 1;
+        }
+    }
+    channels_.resize(c_->clips.size());
+    for (std::size_t k = 0; k < c_->clips.size(); ++k) {
+        const AnimationClip& clip = c_->clips[k];
+        channels_[k].clear();
+        for (const ClipCurve& curve : clip.curves) {
+            const int bone = indexOf(FindTarget(self, curve.target));
+            if (bone < 0) {
+                Log::Error("Animator on " + self.name + ": clip \"" + clip.name + "\" moves \"" +
+                           curve.target + "\", which the rig does not have");
+            }
+            channels_[k].push_back({bone, curve.property == CurveProperty::Position});
+        }
+    }
+}
+
+void Animator::OnEnable() {
+    if (!bound_) Bind();
+    Engine::Current().animators().Add(*this);
+}
+
+void Animator::OnDisable() {
+    Engine::Current().animators().Remove(*this);
+}
+
+Transform* Animator::BoneTransform(HumanBone bone) const {
+    const int i = bound_ ? humanBones_[static_cast<int>(bone)] : -1;
+    return i < 0 ? nullptr : bones_[static_cast<std::size_t>(i)].transform;
+}
+
+// ---- parameters -------------------------------------------------------------------------------
+int Animator::ParameterId(std::string_view name) const {
+    const AnimatorController* c = controller.get();
+    return c ? c->ParameterId(name) : -1;
+}
+
+int Animator::Checked(std::string_view name, ParameterType type) const {
+    const int id = ParameterId(name);
+    if (id < 0 || controller->parameters[static_cast<std::size_t>(id)].type != type) {
+        Log::Error("Animator on " + Owner().name + ": no parameter \"" + std::string(name) +
+                   "\" of that type");
+        return -1;
+    }
+    return id;
+}
+
+bool Animator::ValidParam(int id) const {
+    return id >= 0 && static_cast<std::size_t>(id) < params_.size();
+}
+
+void Animator::SetFloat(int id, float value) {
+    if (ValidParam(id)) params_[static_cast<std::size_t>(id)].f = value;
+}
+void Animator::SetInteger(int id, int value) {
+    if (ValidParam(id)) params_[static_cast<std::size_t>(id)].i = value;
+}
+void Animator::SetBool(int id, bool value) {
+    if (ValidParam(id)) params_[static_cast<std::size_t>(id)].b = value;
+}
+void Animator::SetTrigger(int id) {
+    SetBool(id, true);
+}
+void Animator::ResetTrigger(int id) {
+    SetBool(id, false);
+}
+float Animator::GetFloat(int id) const {
+    return ValidParam(id) ? params_[static_cast<std::size_t>(id)].f : 0.0f;
+}
+int Animator::GetInteger(int id) const {
+    return ValidParam(id) ? params_[static_cast<std::size_t>(id)].i : 0;
+}
+bool Animator::GetBool(int id) const {
+    return ValidParam(id) && params_[static_cast<std::size_t>(id)].b;
+}
+
+// ---- layers and states ------------------------------------------------------------------------
+int Animator::LayerIndex(std::string_view name) const {
+    if (!c_) return -1;
+    for (std::size_t l = 0; l < c_->layers.size(); ++l) {
+        if (c_->layers[l].name == name) return static_cast<int>(l);
+    }
+    return -1;
+}
+
+float Animator::GetLayerWeight(int layer) const {
+    if (layer < 0 || layer >= LayerCount()) return 0;
+    return layers_[static_cast<std::size_t>(layer)].weight;
+}
+
+void Animator::SetLayerWeight(int layer, float weight) {
+    if (layer < 0 || layer >= LayerCount()) return;
+    layers_[static_cast<std::size_t>(layer)].weight = std::clamp(weight, 0.0f, 1.0f);
+}
+
+int Animator::CurrentState(int layer) const {
+    if (layer < 0 || layer >= LayerCount()) return -1;
+    return layers_[static_cast<std::size_t>(layer)].state;
+}
+
+std::string_view Animator::CurrentStateName(int layer) const {
+    const int s = CurrentState(layer);
+    if (s < 0) return {};
+    return c_->layers[static_cast<std::size_t>(layer)].states[static_cast<std::size_t>(s)].name;
+}
+
+float Animator::StateTime(int layer) const {
+    if (layer < 0 || layer >= LayerCount()) return 0;
+    return layers_[static_cast<std::size_t>(layer)].time;
+}
+
+float Animator::NormalizedTime(int layer) const {
+    const int s = CurrentState(layer);
+    if (s < 0) return 0;
+    const int clip =
+        c_->layers[static_cast<std::size_t>(layer)].states[static_cast<std::size_t>(s)].clipIndex;
+    const float length = clip < 0 ? 1.0f : c_->clips[static_cast<std::size_t>(clip)].length;
+    return layers_[static_cast<std::size_t>(layer)].time / length;
+}
+
+bool Animator::InTransition(int layer) const {
+    if (layer < 0 || layer >= LayerCount()) return false;
+    return layers_[static_cast<std::size_t>(layer)].from >= 0;
+}
+
+void Animator::Play(const std::string& state) {
+    if (!bound_ && IsLive()) Bind();
+    for (int l = 0; l < LayerCount(); ++l) {
+        const int s = c_->StateId(l, state);
+        if (s >= 0) {
+            Play(l, s);
+            return;
+        }
+    }
+    Log::Error("Animator on " + Owner().name + ": no state \"" + state + "\" to play");
+}
+
+void Animator::Play(int layer, int state, float normalizedTime) {
+    CrossFade(layer, state, 0);
+    if (layer < 0 || layer >= LayerCount() || CurrentState(layer) != state) return;
+    const int clip =
+        c_->layers[static_cast<std::size_t>(layer)].states[static_cast<std::size_t>(state)].clipIndex;
+    layers_[static_cast<std::size_t>(layer)].time =
+        normalizedTime * (clip < 0 ? 1.0f : c_->clips[static_cast<std::size_t>(clip)].length);
+}
+
+void Animator::CrossFade(int layer, int state, float duration) {
+    if (layer < 0 || layer >= LayerCount()) return;
+    if (state < 0 || state >= static_cast<int>(c_->layers[static_cast<std::size_t>(layer)].states.size()))
+        return;
+    // The default states are entered first, so their exit is never told before their entry.
+    if (!entered_) EnterDefaultStates();
+    LayerState& L = layers_[static_cast<std::size_t>(layer)];
+    const int old = L.state;
+    const int fading = L.from;
+    if (duration > 0) {
+        L.from = old;
+        L.fromTime = L.time;
+        L.fade = 0;
+        L.fadeLength = duration;
+    } else {
+        L.from = -1;
+    }
+    L.state = state;
+    L.time = 0;
+    // The layer is settled before anyone is told, so a behaviour may switch state again.
+    if (fading >= 0) NotifyExit(layer, fading);
+    if (duration <= 0) NotifyExit(layer, old);
+    NotifyEnter(layer, state);
+}
+
+void Animator::EnterDefaultStates() {
+    entered_ = true;
+    for (int l = 0; l < LayerCount(); ++l) NotifyEnter(l, layers_[static_cast<std::size_t>(l)].state);
+}
+
+void Animator::NotifyEnter(int layer, int state) {
+    const AnimatorState& s =
+        c_->layers[static_cast<std::size_t>(layer)].states[static_cast<std::size_t>(state)];
+    if (s.behaviourTypes.empty()) return;
+    const StateInfo info{layer, state, s.name};
+    const auto& registry = TypeRegistry::Instance();
+    // Index loop: a behaviour may add components.
+    for (std::size_t i = 0; i < Owner().Components().size(); ++i) {
+        Component& c = *Owner().Components()[i];
+        const TypeInfo* type = registry.Of(c);
+        if (std::find(s.behaviourTypes.begin(), s.behaviourTypes.end(), type) == s.behaviourTypes.end())
+            continue;
+        if (auto* b = dynamic_cast<StateBehaviour*>(&c)) b->OnStateEnter(*this, info);
+    }
+}
+
+void Animator::NotifyExit(int layer, int state) {
+    const AnimatorState& s =
+        c_->layers[static_cast<std::size_t>(layer)].states[static_cast<std::size_t>(state)];
+    if (s.behaviourTypes.empty()) return;
+    const StateInfo info{layer, state, s.name};
+    const auto& registry = TypeRegistry::Instance();
+    for (std::size_t i = 0; i < Owner().Components().size(); ++i) {
+        Component& c = *Owner().Components()[i];
+        const TypeInfo* type = registry.Of(c);
+        if (std::find(s.behaviourTypes.begin(), s.behaviourTypes.end(), type) == s.behaviourTypes.end())
+            continue;
+        if (auto* b = dynamic_cast<StateBehaviour*>(&c)) b->OnStateExit(*this, info);
+    }
+}
+
+// ---- the frame --------------------------------------------------------------------------------
+void Animator::Advance(float dt) {
+    if (!bound_) Bind();
+    if (!c_) return;
+    if (!entered_) EnterDefaultStates();
+    const AnimatorController* playing = c_;
+    const float step = dt * speed;
+    for (int l = 0; l < LayerCount(); ++l) {
+        AdvanceLayer(l, step);
+        // A clip event or a behaviour may have changed the controller under us.
+        if (c_ != playing) return;
+    }
+    Pose();
+}
+
+void Animator::AdvanceLayer(int layer, float dt) {
+    const auto li = static_cast<std::size_t>(layer);
+    const AnimatorLayer& authored = c_->layers[li];
+    if (layers_[li].from >= 0) {
+        LayerState& L = layers_[li];
+        const int from = L.from;
+        const float t0 = L.fromTime;
+        L.fromTime += dt * authored.states[static_cast<std::size_t>(from)].speed;
+        L.fade += dt;
+        const float t1 = L.fromTime;
+        const bool done = L.fade >= L.fadeLength;
+        FireEvents(from, layer, t0, t1);
+        if (done && layers_[li].from == from) {
+            layers_[li].from = -1;
+            NotifyExit(layer, from);
+        }
+    }
+    const int state = layers_[li].state;
+    const float t0 = layers_[li].time;
+    layers_[li].time += dt * authored.states[static_cast<std::size_t>(state)].speed;
+    FireEvents(state, layer, t0, layers_[li].time);
+    // No transition starts while a cross-fade runs; it waits for the fade to end.
+    if (layers_[li].from >= 0 || layers_[li].state != state) return;
+    if (!TryTransitions(layer, authored.anyState))
+        TryTransitions(layer, authored.states[static_cast<std::size_t>(state)].transitions);
+}
+
+bool Animator::TryTransitions(int layer, const std::vector<StateTransition>& list) {
+    for (const StateTransition& t : list) {
+        // A transition from any state never restarts the state it leads to.
+        if (t.toState == CurrentState(layer) &&
+            &list == &c_->layers[static_cast<std::size_t>(layer)].anyState)
+            continue;
+        if (t.hasExitTime && NormalizedTime(layer) < t.exitTime) continue;
+        if (!ConditionsHold(t)) continue;
+        StartTransition(layer, t);
+        return true;
+    }
+    return false;
+}
+
+bool Animator::ConditionsHold(const StateTransition& t) const {
+    for (const TransitionCondition& c : t.conditions) {
+        const Param& p = params_[static_cast<std::size_t>(c.parameterId)];
+        const bool isInt = c_->parameters[static_cast<std::size_t>(c.parameterId)].type == ParameterType::Int;
+        bool ok = false;
+        switch (c.mode) {
+            case ConditionMode::If:
+                ok = p.b;
+                break;
+            case ConditionMode::IfNot:
+                ok = !p.b;
+                break;
+            case ConditionMode::Greater:
+                ok = isInt ? static_cast<float>(p.i) > c.threshold : p.f > c.threshold;
+                break;
+            case ConditionMode::Less:
+                ok = isInt ? static_cast<float>(p.i) < c.threshold : p.f < c.threshold;
+                break;
+            case ConditionMode::Equals:
+                ok = static_cast<float>(p.i) == c.threshold;
+                break;
+            case ConditionMode::NotEqual:
+                ok = static_cast<float>(p.i) != c.threshold;
+                break;
+        }
+        if (!ok) return false;
+    }
+    return true;
+}
+
+void Animator::StartTransition(int layer, const StateTransition& t) {
+    // The triggers it tested are used up here, so no second transition takes the same one.
+    for (const TransitionCondition& c : t.conditions) {
+        if (c_->parameters[static_cast<std::size_t>(c.parameterId)].type == ParameterType::Trigger)
+            params_[static_cast<std::size_t>(c.parameterId)].b = false;
+    }
+    CrossFade(layer, t.toState, t.duration);
+}
+
+void Animator::FireEvents(int state, int layer, float from, float to) {
+    if (!(to > from)) return;
+    const int clipIndex =
+        c_->layers[static_cast<std::size_t>(layer)].states[static_cast<std::size_t>(state)].clipIndex;
+    if (clipIndex < 0) return;
+    const AnimationClip& clip = c_->clips[static_cast<std::size_t>(clipIndex)];
+    if (clip.events.empty()) return;
+    const AnimatorController* playing = c_;
+    // Each pass of the clip the step [from, to) covers fires the events whose time lies in it, so
+    // an event fires once per pass however the frames fall.
+    const double length = clip.length;
+    const double first = clip.loop ? std::floor(from / length) : 0;
+    const double last = clip.loop ? std::floor(to / length) : 0;
+    for (double pass = first; pass <= last; ++pass) {
+        for (const ClipEvent& e : clip.events) {
+            const double at = pass * length + e.time;
+            if (at < from || at >= to) continue;
+            SendMessage(Owner(), e.function, e.arg);
+            if (c_ != playing) return;
+        }
+    }
+}
+
+namespace {
+// Blends of poses use a normalized lerp the short way round: as good as a spherical blend for
+// the small angles between two poses of one bone, and it needs no trigonometry.
+Quat Blend(const Quat& a, const Quat& b, float t) {
+    const Quat near = glm::dot(a, b) < 0 ? -b : b;
+    return glm::normalize(a * (1.0f - t) + near * t);
+}
+}  // namespace
+
+const AnimationClip* Animator::ClipOf(int layer, int state) const {
+    const int clip =
+        c_->layers[static_cast<std::size_t>(layer)].states[static_cast<std::size_t>(state)].clipIndex;
+    return clip < 0 ? nullptr : &c_->clips[static_cast<std::size_t>(clip)];
+}
+
+void Animator::ApplyState(int layer, int state, float time, float weight) {
+    const AnimationClip* clip = ClipOf(layer, state);
+    if (!clip) return;
+    const float t = ClipTime(*clip, time);
+    const std::vector<Channel>& channels = channels_[static_cast<std::size_t>(clip - c_->clips.data())];
+    const std::vector<char>& mask = masks_[static_cast<std::size_t>(layer)];
+    for (std::size_t i = 0; i < channels.size(); ++i) {
+        const Channel ch = channels[i];
+        if (ch.bone < 0) continue;
+        const auto b = static_cast<std::size_t>(ch.bone);
+        if (!mask.empty() && !mask[b]) continue;
+        if (ch.position) {
+            const Vec3 v = SamplePosition(clip->curves[i], t);
+            pos_[b] = weight >= 1 ? v : glm::mix(pos_[b], v, weight);
+        } else {
+            const Quat q = SampleRotation(clip->curves[i], t);
+            rot_[b] = weight >= 1 ? q : Blend(rot_[b], q, weight);
+        }
+    }
+}
+
+// Samples a state's clip into `pos`/`rot`, stamping what it sets with the pass's mark.
+void Animator::SampleMarked(int layer, int state, float time, bool from) {
+    const AnimationClip* clip = ClipOf(layer, state);
+    if (!clip) return;
+    const float t = ClipTime(*clip, time);
+    const std::vector<Channel>& channels = channels_[static_cast<std::size_t>(clip - c_->clips.data())];
+    const std::vector<char>& mask = masks_[static_cast<std::size_t>(layer)];
+    std::vector<Vec3>& pos = from ? fromPos_ : layerPos_;
+    std::vector<Quat>& rot = from ? fromRot_ : layerRot_;
+    for (std::size_t i = 0; i < channels.size(); ++i) {
+        const Channel ch = channels[i];
+        if (ch.bone < 0) continue;
+        const auto b = static_cast<std::size_t>(ch.bone);
+        if (!mask.empty() && !mask[b]) continue;
+        Marks& m = marks_[b];
+        if (ch.position) {
+            pos[b] = SamplePosition(clip->curves[i], t);
+            (from ? m.fromPos : m.toPos) = mark_;
+        } else {
+            rot[b] = SampleRotation(clip->curves[i], t);
+            (from ? m.fromRot : m.toRot) = mark_;
+        }
+    }
+}
+
+// A layer in a cross-fade: each value either state sets goes from the old state's (or, where it
+// sets none, the layers below) to the new state's (likewise) by the fade's progress.
+void Animator::ApplyFade(int layer, const LayerState& L, float weight) {
+    ++mark_;
+    SampleMarked(layer, L.from, L.fromTime, true);
+    SampleMarked(layer, L.state, L.time, false);
+    const float f = std::clamp(L.fade / L.fadeLength, 0.0f, 1.0f);
+    for (std::size_t b = 0; b < marks_.size(); ++b) {
+        const Marks& m = marks_[b];
+        if (m.fromPos == mark_ || m.toPos == mark_) {
+            const Vec3& a = m.fromPos == mark_ ? fromPos_[b] : pos_[b];
+            const Vec3& z = m.toPos == mark_ ? layerPos_[b] : pos_[b];
+            pos_[b] = glm::mix(pos_[b], glm::mix(a, z, f), weight);
+        }
+        if (m.fromRot == mark_ || m.toRot == mark_) {
+            const Quat& a = m.fromRot == mark_ ? fromRot_[b] : rot_[b];
+            const Quat& z = m.toRot == mark_ ? layerRot_[b] : rot_[b];
+            const Quat v = Blend(a, z, f);
+            rot_[b] = weight >= 1 ? v : Blend(rot_[b], v, weight);
+        }
+    }
+}
+
+void Animator::Pose() {
+    const std::size_t n = bones_.size();
+    if (n == 0) return;
+    for (std::size_t i = 0; i < n; ++i) {
+        pos_[i] = bones_[i].restPosition;
+        rot_[i] = bones_[i].restRotation;
+    }
+    for (int l = 0; l < LayerCount(); ++l) {
+        const LayerState& L = layers_[static_cast<std::size_t>(l)];
+        if (L.weight <= 0) continue;
+        if (L.from >= 0 && L.fadeLength > 0) {
+            ApplyFade(l, L, L.weight);
+        } else {
+            ApplyState(l, L.state, L.time, L.weight);
+        }
+    }
+    for (std::size_t i = 0; i < n; ++i) Write(static_cast<int>(i));
+}
+
+void Animator::Write(int bone) {
+    const auto i = static_cast<std::size_t>(bone);
+    Transform& t = *bones_[i].transform;
+    t.localPosition = pos_[i];
+    t.localRotation = rot_[i];
+}
+
+// ---- IK ---------------------------------------------------------------------------------------
+void Animator::SetGoalPosition(IkGoal goal, const Vec3& position) {
+    ik_.goals[static_cast<int>(goal)].position = position;
+}
+void Animator::SetGoalRotation(IkGoal goal, const Quat& rotation) {
+    ik_.goals[static_cast<int>(goal)].rotation = rotation;
+}
+void Animator::SetGoalPositionWeight(IkGoal goal, float weight) {
+    ik_.goals[static_cast<int>(goal)].positionWeight = std::clamp(weight, 0.0f, 1.0f);
+}
+void Animator::SetGoalRotationWeight(IkGoal goal, float weight) {
+    ik_.goals[static_cast<int>(goal)].rotationWeight = std::clamp(weight, 0.0f, 1.0f);
+}
+void Animator::SetHintPosition(IkHint hint, const Vec3& position) {
+    ik_.hints[static_cast<int>(hint)].position = position;
+}
+void Animator::SetHintWeight(IkHint hint, float weight) {
+    ik_.hints[static_cast<int>(hint)].weight = std::clamp(weight, 0.0f, 1.0f);
+}
+void Animator::SetLookAtPosition(const Vec3& position) {
+    ik_.lookAt.position = position;
+}
+void Animator::SetLookAtWeight(float weight, float body, float head, float eyes, float clamp) {
+    IkLookAtValues& l = ik_.lookAt;
+    l.weight = std::clamp(weight, 0.0f, 1.0f);
+    l.body = std::clamp(body, 0.0f, 1.0f);
+    l.head = std::clamp(head, 0.0f, 1.0f);
+    l.eyes = std::clamp(eyes, 0.0f, 1.0f);
+    l.clamp = std::clamp(clamp, 0.0f, 1.0f);
+}
+
+void Animator::RunIk() {
+    if (!c_ || bones_.empty()) return;
+    // Goals are set afresh by each pass: a component that stops setting one lets the limb go.
+    for (IkGoalValues& g : ik_.goals) g.positionWeight = g.rotationWeight = 0;
+    for (IkHintValues& h : ik_.hints) h.weight = 0;
+    ik_.lookAt.weight = 0;
+    const AnimatorController* playing = c_;
+    for (int l = 0; l < LayerCount(); ++l) {
+        if (!c_->layers[static_cast<std::size_t>(l)].ikPass) continue;
+        for (std::size_t i = 0; i < Owner().Components().size(); ++i) {
+            Component& c = *Owner().Components()[i];
+            if (c.enabled()) c.OnAnimatorIK(l);
+        }
+        if (c_ != playing) return;
+    }
+    bool any = ik_.lookAt.weight > 0;
+    for (const IkGoalValues& g : ik_.goals) any = any || g.positionWeight > 0 || g.rotationWeight > 0;
+    if (!any) return;
+    ComputeWorld(0, bones_.size());
+    // The look-at first: turning the chest carries the arms, which then reach from there.
+    TurnHead();
+    for (int g = 0; g < 4; ++g) SolveLimb(static_cast<IkGoal>(g), limbs_[g]);
+}
+
+void Animator::ComputeWorld(std::size_t from, std::size_t to) {
+    const Transform& root = Owner().transform();
+    const Vec3 rootPos = root.position();
+    const Quat rootRot = root.rotation();
+    const Vec3 rootScale = root.lossyScale();
+    for (std::size_t i = from; i < to; ++i) {
+        if (!bones_[i].inIk) continue;
+        const int p = bones_[i].parent;
+        const Vec3& pp = p < 0 ? rootPos : worldPos_[static_cast<std::size_t>(p)];
+        const Quat& pr = p < 0 ? rootRot : worldRot_[static_cast<std::size_t>(p)];
+        const Vec3& ps = p < 0 ? rootScale : worldScale_[static_cast<std::size_t>(p)];
+        worldPos_[i] = pp + pr * (ps * pos_[i]);
+        worldRot_[i] = pr * rot_[i];
+        worldScale_[i] = ps * bones_[i].scale;
+    }
+}
+
+namespace {
+constexpr IkHint kHintOf[4] = {IkHint::LeftElbow, IkHint::RightElbow, IkHint::LeftKnee, IkHint::RightKnee};
+}
+
+void Animator::SolveLimb(IkGoal goal, const Limb& limb) {
+    const IkGoalValues& g = ik_.goals[static_cast<int>(goal)];
+    if (limb.upper < 0 || (g.positionWeight <= 0 && g.rotationWeight <= 0)) return;
+    const auto u = static_cast<std::size_t>(limb.upper);
+    const auto m = static_cast<std::size_t>(limb.lower);
+    const auto e = static_cast<std::size_t>(limb.end);
+    const int parent = bones_[u].parent;
+    const Quat parentRot =
+        parent < 0 ? Owner().transform().rotation() : worldRot_[static_cast<std::size_t>(parent)];
+    if (g.positionWeight > 0) {
+        const TwoBoneChain chain{worldPos_[u], worldPos_[m], worldPos_[e]};
+        const Vec3 target = glm::mix(chain.end, g.position, g.positionWeight);
+        const IkHintValues& hint = ik_.hints[static_cast<int>(kHintOf[static_cast<int>(goal)])];
+        const TwoBoneTurn turn = SolveTwoBone(chain, target, hint.position, hint.weight);
+        // Unit rotations stay unit here: each frame starts again from the clips, so no error builds up.
+        const Quat both = turn.mid * turn.root;
+        worldRot_[u] = turn.root * worldRot_[u];
+        worldRot_[m] = both * worldRot_[m];
+        worldRot_[e] = both * worldRot_[e];
+        worldPos_[m] = turn.midAt;
+        worldPos_[e] = turn.endAt;
+        rot_[u] = glm::conjugate(parentRot) * worldRot_[u];
+        rot_[m] = glm::conjugate(worldRot_[u]) * worldRot_[m];
+    }
+    if (g.rotationWeight > 0) worldRot_[e] = glm::slerp(worldRot_[e], g.rotation, g.rotationWeight);
+    rot_[e] = glm::conjugate(worldRot_[m]) * worldRot_[e];
+    Write(limb.upper);
+    Write(limb.lower);
+    Write(limb.end);
+}
+
+void Animator::TurnHead() {
+    const IkLookAtValues& look = ik_.lookAt;
+    if (look.weight <= 0) return;
+    // Never more than half a turn; a clamp of 1 holds the head still.
+    const float limit = (1.0f - look.clamp) * glm::pi<float>();
+    const auto turn = [&](int bone, float weight) {
+        if (bone < 0 || weight <= 0) return;
+        const auto b = static_cast<std::size_t>(bone);
+        const Vec3 toTarget = look.position - worldPos_[b];
+        const float distance = glm::length(toTarget);
+        if (distance < 1e-5f) return;
+        const Vec3 facing = worldRot_[b] * Vec3(0, 0, 1);
+        const Vec3 dir = toTarget / distance;
+        const float full = std::acos(std::clamp(glm::dot(facing, dir), -1.0f, 1.0f));
+        Vec3 axis = glm::cross(facing, dir);
+        const float axisLength = glm::length(axis);
+        // Straight behind: turn about the bone's own up.
+        axis = axisLength > 1e-6f ? axis / axisLength : worldRot_[b] * Vec3(0, 1, 0);
+        const float angle = std::min(full, limit) * look.weight * weight;
+        if (angle <= 0) return;
+        const Quat delta = glm::angleAxis(angle, axis);
+        const int p = bones_[b].parent;
+        const Quat parentRot =
+            p < 0 ? Owner().transform().rotation() : worldRot_[static_cast<std::size_t>(p)];
+        worldRot_[b] = delta * worldRot_[b];
+        rot_[b] = glm::conjugate(parentRot) * worldRot_[b];
+        Write(bone);
+    };
+    // The chest turns part of the way first; the head then turns toward the target from where it
+    // was carried.
+    const int chest = humanBones_[static_cast<int>(HumanBone::Chest)] >= 0
+                          ? humanBones_[static_cast<int>(HumanBone::Chest)]
+                          : humanBones_[static_cast<int>(HumanBone::Spine)];
+    if (look.body > 0 && chest >= 0) {
+        turn(chest, look.body * 0.5f);
+        // What hangs from the chest follows it; pre-order keeps that one run of bones.
+        ComputeWorld(static_cast<std::size_t>(chest) + 1, bones_[static_cast<std::size_t>(chest)].subtreeEnd);
+    }
+    turn(humanBones_[static_cast<int>(HumanBone::Head)], look.head);
+}
+
+}  // namespace platform

@@ -1,0 +1,188 @@
+#pragma once
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "anim/AnimatorController.h"
+#include "anim/AnimatorIk.h"
+#include "core/Component.h"
+#include "core/Math.h"
+#include "reflect/Authored.h"
+
+namespace platform {
+
+class Transform;
+
+// Plays an animator controller on the rig under its object: each frame, after LateUpdate, its
+// layers advance (clip events, transitions and cross-fades), the clips pose the rig's child
+// transforms, and then the IK pass runs: OnAnimatorIK(layer) on the object's components for each
+// layer that asks for it, whose goals, hints and look-at are recorded and solved onto the limbs.
+class Animator : public Component {
+  public:
+    Animator() = default;
+    // A copy starts unbound, with the authored fields only; it binds to its own rig.
+    Animator(const Animator& other);
+    ~Animator() override;
+
+    AssetRef<AnimatorController> controller;
+    float speed = 1;  // multiplies every state's speed
+    HumanRig rig;
+
+    static void Describe(TypeBuilder<Animator>& t);
+
+    // Switches to a new controller (or none) and binds the rig again.
+    void SetController(std::shared_ptr<const AnimatorController> c);
+    // Finds the rig's transforms again (after children were added, removed or renamed).
+    void Rebind();
+
+    // ---- states ----
+    // Switches at once to the state of that name in the first layer holding it, from its start.
+    // An unknown name is logged and changes nothing.
+    void Play(const std::string& state);
+    void Play(int layer, int state, float normalizedTime = 0);
+    // Moves to the state over `duration` seconds, blending from the one playing now.
+    void CrossFade(int layer, int state, float duration);
+    int CurrentState(int layer) const;
+    std::string_view CurrentStateName(int layer) const;
+    // Seconds in the current state (times its speeds), and the fraction of its clip played:
+    // 1.5 is halfway through the second pass.
+    float StateTime(int layer) const;
+    float NormalizedTime(int layer) const;
+    bool InTransition(int layer) const;
+
+    // ---- parameters ----
+    // The id of a parameter (-1 when the controller has none of that name). Per-frame callers
+    // keep the id; the name forms look it up on each call.
+    int ParameterId(std::string_view name) const;
+    void SetFloat(int id, float value);
+    void SetInteger(int id, int value);
+    void SetBool(int id, bool value);
+    void SetTrigger(int id);
+    void ResetTrigger(int id);
+    float GetFloat(int id) const;
+    int GetInteger(int id) const;
+    bool GetBool(int id) const;  // a trigger reads true while it waits to be used
+    void SetFloat(std::string_view name, float value) {
+        SetFloat(Checked(name, ParameterType::Float), value);
+    }
+    void SetInteger(std::string_view name, int value) {
+        SetInteger(Checked(name, ParameterType::Int), value);
+    }
+    void SetBool(std::string_view name, bool value) { SetBool(Checked(name, ParameterType::Bool), value); }
+    void SetTrigger(std::string_view name) { SetTrigger(Checked(name, ParameterType::Trigger)); }
+    void ResetTrigger(std::string_view name) { ResetTrigger(Checked(name, ParameterType::Trigger)); }
+    // Bindable forms (an authored event names the parameter).
+    void SetTriggerByName(const std::string& name) { SetTrigger(std::string_view(name)); }
+
+    // ---- layers ----
+    int LayerCount() const { return static_cast<int>(layers_.size()); }
+    int LayerIndex(std::string_view name) const;
+    float GetLayerWeight(int layer) const;
+    void SetLayerWeight(int layer, float weight);
+
+    // ---- rig ----
+    // The transform playing a humanoid bone; nullptr when the rig has none of that name.
+    Transform* BoneTransform(HumanBone bone) const;
+
+    // ---- IK, set during OnAnimatorIK; weights go back to 0 before each IK pass ----
+    void SetGoalPosition(IkGoal goal, const Vec3& position);
+    void SetGoalRotation(IkGoal goal, const Quat& rotation);
+    void SetGoalPositionWeight(IkGoal goal, float weight);
+    void SetGoalRotationWeight(IkGoal goal, float weight);
+    void SetHintPosition(IkHint hint, const Vec3& position);
+    void SetHintWeight(IkHint hint, float weight);
+    void SetLookAtPosition(const Vec3& position);
+    void SetLookAtWeight(float weight, float body = 0, float head = 1, float eyes = 0, float clamp = 0.5f);
+    // What the last IK pass was given (tests and the window read it).
+    const IkFrame& Ik() const { return ik_; }
+
+    // Called by the engine's animator pass.
+    void Advance(float dt);
+    void RunIk();
+
+  protected:
+    void OnEnable() override;
+    void OnDisable() override;
+
+  private:
+    struct Param {
+        float f = 0;
+        int i = 0;
+        bool b = false;
+    };
+    struct LayerState {
+        int state = 0;
+        float time = 0;
+        int from = -1;  // the state fading out, or -1
+        float fromTime = 0;
+        float fade = 0, fadeLength = 0;
+        float weight = 1;
+    };
+    struct Bone {
+        Transform* transform = nullptr;
+        int parent = -1;  // index in bones_, or -1 for the animator's own object
+        Vec3 restPosition{0.0f};
+        Quat restRotation{1, 0, 0, 0};
+        Vec3 scale{1.0f};            // the bone's own scale, read at bind
+        std::size_t subtreeEnd = 0;  // one past its last descendant in bones_
+        bool inIk = false;           // a humanoid bone, or above one
+    };
+    // Which values the current cross-fade's two states set this frame (equal to mark_).
+    struct Marks {
+        std::uint32_t fromPos = 0, fromRot = 0, toPos = 0, toRot = 0;
+    };
+    struct Channel {
+        int bone = -1;  // -1: the curve's target is not in this rig
+        bool position = false;
+    };
+    struct Limb {
+        int upper = -1, lower = -1, end = -1;
+    };
+
+    void Bind();
+    void Unbind();
+    int Checked(std::string_view name, ParameterType type) const;
+    bool ValidParam(int id) const;
+    void EnterDefaultStates();
+    void AdvanceLayer(int layer, float dt);
+    bool TryTransitions(int layer, const std::vector<StateTransition>& list);
+    bool ConditionsHold(const StateTransition& t) const;
+    void StartTransition(int layer, const StateTransition& t);
+    void FireEvents(int state, int layer, float from, float to);
+    void NotifyEnter(int layer, int state);
+    void NotifyExit(int layer, int state);
+    void Pose();
+    const AnimationClip* ClipOf(int layer, int state) const;
+    void ApplyState(int layer, int state, float time, float weight);
+    void SampleMarked(int layer, int state, float time, bool from);
+    void ApplyFade(int layer, const LayerState& L, float weight);
+    void ComputeWorld(std::size_t from, std::size_t to);
+    void SolveLimb(IkGoal goal, const Limb& limb);
+    void TurnHead();
+    void Write(int bone);
+
+    const AnimatorController* c_ = nullptr;
+    bool bound_ = false;
+    bool entered_ = false;
+    std::vector<Param> params_;
+    std::vector<LayerState> layers_;
+    std::vector<Bone> bones_;
+    std::vector<std::vector<Channel>> channels_;  // per clip, per curve
+    std::vector<std::vector<char>> masks_;        // per layer, per bone; empty: no mask
+    int humanBones_[kHumanBoneCount] = {};
+    Limb limbs_[4];
+    // Pose scratch, sized at bind so a steady frame allocates nothing.
+    std::vector<Vec3> pos_, layerPos_, fromPos_;
+    std::vector<Quat> rot_, layerRot_, fromRot_;
+    std::vector<Marks> marks_;
+    std::uint32_t mark_ = 0;
+    std::vector<Vec3> worldPos_, worldScale_;
+    std::vector<Quat> worldRot_;
+    IkFrame ik_;
+    std::size_t slot_ = static_cast<std::size_t>(-1);  // place in the engine's animator list
+    friend class Animators;
+};
+
+}  // namespace platform
