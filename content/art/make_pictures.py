@@ -85,10 +85,55 @@ def lock(x, y, size=64):
     return (0, 0, 0, 0)
 
 
+def coin(x, y, size=64):
+    u, v = (x + 0.5) / size * 2 - 1, (y + 0.5) / size * 2 - 1
+    r = (u * u + v * v) ** 0.5
+    if r > 0.95:
+        return (0, 0, 0, 0)
+    if r > 0.78:
+        return (200, 130, 30, 255)
+    # A raised bar across the face, like a stamped coin.
+    if abs(u) < 0.14 and abs(v) < 0.45:
+        return (255, 225, 130, 255)
+    return (242, 175, 55, 255)
+
+
+def trophy(x, y, size=64):
+    u, v = (x + 0.5) / size, (y + 0.5) / size
+    cup = 0.22 < u < 0.78 and 0.12 < v < 0.5 and abs(u - 0.5) < 0.28 - (v - 0.12) * 0.35
+    handle = 0.12 < v < 0.36 and (0.1 < u < 0.22 or 0.78 < u < 0.9) and not (0.16 < v < 0.3 and (
+        0.14 < u < 0.2 or 0.8 < u < 0.86))
+    stem = abs(u - 0.5) < 0.06 and 0.5 <= v < 0.72
+    base = abs(u - 0.5) < 0.24 and 0.72 <= v < 0.88
+    if cup or handle or stem:
+        return GOLD + (255,)
+    if base:
+        return (170, 110, 40, 255)
+    return (0, 0, 0, 0)
+
+
+def film(x, y, size=64):
+    """The mark of a button that plays a video: a frame of film with sprocket holes."""
+    u, v = (x + 0.5) / size, (y + 0.5) / size
+    if not (0.06 < u < 0.94 and 0.16 < v < 0.84):
+        return (0, 0, 0, 0)
+    edge = v < 0.3 or v > 0.7
+    if edge:
+        hole = (u * 6) % 1 > 0.35 and (u * 6) % 1 < 0.75 and (0.2 < v < 0.26 or 0.74 < v < 0.8)
+        return (WHITE if hole else (40, 40, 48)) + (255,)
+    # A play mark in the frame.
+    if 0.4 < u < 0.62 and abs(v - 0.5) < (0.62 - u) * 0.8:
+        return WHITE + (255,)
+    return (40, 40, 48, 255)
+
+
 def main():
     os.makedirs(OUT, exist_ok=True)
     write_png("splash_logo.png", 128, 128, crest)
     write_png("lock.png", 64, 64, lock)
+    write_png("coin.png", 64, 64, coin)
+    write_png("trophy.png", 64, 64, trophy)
+    write_png("film.png", 64, 64, film)
     scenes = {
         "loading_gate.png": [(0.05, 0.3, 0.25), (0.7, 0.95, 0.25)],
         "loading_library.png": [(0.2, 0.8, 0.2)],
