@@ -54,6 +54,7 @@ Shots::~Shots() {
 void Shots::Take(platform::Engine& engine, int step, const std::string& caption) {
     context_->MakeCurrent();
     target_->Bind();
+    renderer_->ApplyQuality(engine.quality().current());
     renderer_->Draw(engine, kWidth, kHeight);
     char name[32];
     std::snprintf(name, sizeof name, "shot_%03zu.png", entries_.size());

@@ -233,6 +233,7 @@ int RunWindow(const WindowOptions& options) {
                 engine.input().SetAxis("Vertical", y);
                 engine.Tick(dt);
                 mixer.Update(engine);
+                renderer->ApplyQuality(engine.quality().current());
                 renderer->Draw(engine, w, h, pointer.pressed(engine));
             } else {
                 renderer->Clear(w, h);

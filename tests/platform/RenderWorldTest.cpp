@@ -11,6 +11,7 @@
 #include "render/Camera.h"
 #include "render/CameraView.h"
 #include "render/ModelRenderer.h"
+#include "render/Quality.h"
 #include "render/ShapeRenderer.h"
 #include "render/gl/GltfModel.h"
 #include "render/gl/Png.h"
@@ -127,6 +128,15 @@ TEST_F(RenderWorldTest, WithShadowsOnABoxDarkensTheGroundAwayFromTheSunAndNothin
     EXPECT_LT(brightness(shadowed, sx, sy), brightness(plain, sx, sy) * 0.8)
         << "no shadow at " << sx << "," << sy;
     EXPECT_NEAR(brightness(shadowed, fx, fy), brightness(plain, fx, fy), 6) << "open ground darkened";
+
+    // The quality levels decide it in the window and the pictures: shadows from level 2 up.
+    for (const int level : {0, 1, 2, 5}) {
+        renderer().ApplyQuality(platform::QualityLevels()[static_cast<std::size_t>(level)]);
+        const auto frame = Draw(W, H);
+        EXPECT_EQ(lastStats.shadowPass, level >= 2) << "quality level " << level;
+        EXPECT_EQ(brightness(frame, sx, sy) < brightness(plain, sx, sy) * 0.8, level >= 2)
+            << "quality level " << level;
+    }
 }
 
 TEST_F(RenderWorldTest, AModelDrawsItsPartsInTheirMaterialColoursAndABadOneDrawsNothing) {

@@ -387,6 +387,12 @@ FontBook& Renderer::fonts() {
     return impl_->fonts;
 }
 
+void Renderer::ApplyQuality(const QualityLevel& level) {
+    RendererSettings& s = settings();
+    s.shadows = level.shadows && level.shadowResolution > 0;
+    if (s.shadows) s.shadowMapSize = level.shadowResolution;
+}
+
 RendererSettings& Renderer::settings() {
     return impl_->settings;
 }

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "render/Quality.h"
 #include "render/gl/FontBook.h"
 
 namespace platform {
@@ -49,6 +50,10 @@ class Renderer {
     FontBook& fonts();
     // Read at every frame; change them at any time.
     RendererSettings& settings();
+    // Takes what a quality level says the renderer draws: shadows and their map size. (Render
+    // scale and anti-aliasing are read from the level too once the renderer draws to a scaled
+    // or multisampled target.)
+    void ApplyQuality(const QualityLevel& level);
 
   private:
     struct Impl;
