@@ -232,6 +232,8 @@ int RunWindow(const WindowOptions& options) {
                 engine.input().SetAxis("Horizontal", x);
                 engine.input().SetAxis("Vertical", y);
                 engine.Tick(dt);
+                // The exit confirmation ends the game as closing the window does.
+                if (engine.QuitRequested()) running = false;
                 mixer.Update(engine);
                 renderer->ApplyQuality(engine.quality().current());
                 renderer->Draw(engine, w, h, pointer.pressed(engine));
