@@ -7,6 +7,7 @@
 #include <BulletCollision/NarrowPhaseCollision/btRaycastCallback.h>
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <iterator>
 #include <numeric>
 
@@ -16,6 +17,57 @@
 
 namespace platform {
 namespace {
+
+// ---- Bullet's memory ---------------------------------------------------------------------------
+// Bullet allocates tree nodes and pair records as objects move between its broadphase sets, every
+// few frames of ordinary play. Its blocks go through this pool instead: freed blocks are kept by
+// size and handed out again, so a steady frame allocates nothing. Process-wide on purpose, as
+// Bullet's allocator hook is: it holds only free memory, never world state.
+class BulletPool {
+  public:
+    static void* Allocate(std::size_t size) {
+        const std::size_t cls = (size + kHeader + kGranule - 1) / kGranule;
+        Block* block = nullptr;
+        if (cls < kClasses && free_[cls]) {
+            block = free_[cls];
+            free_[cls] = block->next;
+        } else {
+            block = static_cast<Block*>(std::malloc(cls < kClasses ? cls * kGranule : size + kHeader));
+            if (!block) return nullptr;
+        }
+        block->cls = cls;
+        return reinterpret_cast<unsigned char*>(block) + kHeader;
+    }
+    static void Free(void* p) {
+        if (!p) return;
+        auto* block = reinterpret_cast<Block*>(static_cast<unsigned char*>(p) - kHeader);
+        if (block->cls >= kClasses) {
+            std::free(block);
+            return;
+        }
+        block->next = free_[block->cls];
+        free_[block->cls] = block;
+    }
+    // Before the first Bullet object: every block Bullet frees must have come from here.
+    static void Install() {
+        static const bool installed = [] {
+            btAlignedAllocSetCustom(&Allocate, &Free);
+            return true;
+        }();
+        (void)installed;
+    }
+
+  private:
+    struct Block {
+        std::size_t cls;
+        Block* next;
+    };
+    static constexpr std::size_t kHeader = 16;  // keeps what follows 16-byte aligned
+    static constexpr std::size_t kGranule = 64;
+    static constexpr std::size_t kClasses = 64;  // blocks up to 4 KiB are kept
+    static inline Block* free_[kClasses] = {};
+};
+static_assert(sizeof(void*) * 2 <= 16, "a block's header fits its 16 bytes");
 // Broadphase groups: solids pair only with triggers, and bodies (which do not collide) with nothing.
 constexpr int kSolidGroup = 1;
 constexpr int kTriggerGroup = 2;
@@ -90,14 +142,23 @@ void NoContacts(btBroadphasePair&, btCollisionDispatcher&, const btDispatcherInf
 }  // namespace
 
 // ---- the library's side -----------------------------------------------------------------------
+namespace {
+std::vector<btBroadphaseProxy*> WithRoom(std::size_t n) {
+    std::vector<btBroadphaseProxy*> v;
+    v.reserve(n);
+    return v;
+}
+}  // namespace
+
 struct PhysicsWorld::ColliderEntry {
     Collider* collider = nullptr;
     std::uint64_t id = 0;
     bool trigger = false;
     std::unique_ptr<btCollisionShape> shape;
     std::unique_ptr<btCollisionObject> object;  // a ghost object for a trigger
-    // The proxies this one shares broadphase pairs with (see PartnerPairCache).
-    std::vector<btBroadphaseProxy*> partners;
+    // The proxies this one shares broadphase pairs with (see PartnerPairCache). Room for a few
+    // from the start, so the first overlaps in play do not allocate.
+    std::vector<btBroadphaseProxy*> partners = WithRoom(8);
     std::size_t index = 0, triggerIndex = 0, pendingIndex = 0;  // in Simulation's lists
     bool inWorld = false;
     // What the simulation was last given, so only what changed is handed over.
@@ -330,7 +391,10 @@ struct PhysicsWorld::Simulation {
 };
 
 // ---- the world --------------------------------------------------------------------------------
-PhysicsWorld::PhysicsWorld() : sim_(std::make_unique<Simulation>()) {}
+PhysicsWorld::PhysicsWorld() : sim_((BulletPool::Install(), std::make_unique<Simulation>())) {
+    // The step's pair lists start with room, so the first triggers entered in play do not allocate.
+    for (auto* list : {&overlaps_, &found_, &exits_, &enters_}) list->reserve(64);
+}
 
 PhysicsWorld::~PhysicsWorld() = default;
 
