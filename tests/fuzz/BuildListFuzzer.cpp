@@ -4,8 +4,15 @@
 #include <cstdint>
 
 #include "FuzzContent.h"
+#include "core/Engine.h"
 #include "scene/SceneError.h"
 #include "scene/SceneLoader.h"
+
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+    // The build list is read from the running engine's content folder.
+    static platform::Engine engine;
+    return 0;
+}
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     // An absolute path is read as given, whatever the content root.

@@ -19,13 +19,13 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
     // Some components look for the running engine as they are built; the loader never adds roots.
     static platform::Engine engine;
     engine.SetSettings(platform::SettingsStore::InMemory());
-    platform::Scenes::SetContentRoot(fuzz::ContentCopy());
+    engine.SetContentRoot(fuzz::ContentCopy().string());
     return 0;
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     // Each input starts from an empty asset cache, so a finding replays on its own.
-    platform::AssetCache::Clear();
+    platform::Engine::Current().assets().Clear();
     try {
         const auto roots = platform::SceneLoader::LoadString(fuzz::AsText(data, size), "scenes/fuzz.json");
     } catch (const platform::SceneError&) {
