@@ -82,7 +82,10 @@ class MenuPointerTest : public ::testing::TestWithParam<std::pair<int, int>> {
     }
 
   private:
-    static inline std::unique_ptr<platform::OffscreenContext> context_;  // one per binary: slow to make
+    // One per binary (slow to make), kept to the end of the process: ending it unloads the GL
+    // driver, whose few blocks still held would then show up as leaks from a module nobody can name.
+    static inline std::unique_ptr<platform::OffscreenContext>& context_ =
+        *new std::unique_ptr<platform::OffscreenContext>();
     static inline std::string why_;
     std::unique_ptr<platform::Renderer> renderer_;
     std::unique_ptr<game::Game> game_;
