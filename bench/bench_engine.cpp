@@ -5,6 +5,8 @@
 // Run: ./build/bench/bench_engine --benchmark_min_time=0.5
 #include <benchmark/benchmark.h>
 
+#include "support/CountingNew.h"
+
 #include <algorithm>
 #include <atomic>
 #include <chrono>
@@ -26,105 +28,7 @@
 #include "reflect/Reflection.h"
 #include "scene/SceneLoader.h"
 
-// ---- counting allocator -----------------------------------------------------------------------
-// Every global operator new of this binary goes through here, so a window can count heap allocations.
-namespace {
-std::atomic<bool> g_counting{false};
-std::atomic<std::uint64_t> g_allocations{0};
-
-void* Allocate(std::size_t size) {
-    if (g_counting.load(std::memory_order_relaxed)) g_allocations.fetch_add(1, std::memory_order_relaxed);
-    return std::malloc(size ? size : 1);
-}
-
-void* AllocateAligned(std::size_t size, std::align_val_t align) {
-    if (g_counting.load(std::memory_order_relaxed)) g_allocations.fetch_add(1, std::memory_order_relaxed);
-    const auto a = static_cast<std::size_t>(align);
-    return std::aligned_alloc(a, (size + a - 1) / a * a);  // the size must be a multiple of the alignment
-}
-
-// Out of line, so the compiler does not pair the inlined operator new's malloc with a free in a
-// caller and report a mismatch.
-[[gnu::noinline]] void Release(void* p) noexcept {
-    std::free(p);
-}
-
-// Allocations made while one lives.
-class CountingWindow {
-  public:
-    CountingWindow() : start_(g_allocations.load()) { g_counting = true; }
-    ~CountingWindow() { g_counting = false; }
-    CountingWindow(const CountingWindow&) = delete;
-    CountingWindow& operator=(const CountingWindow&) = delete;
-    std::uint64_t Count() const { return g_allocations.load() - start_; }
-
-  private:
-    std::uint64_t start_;
-};
-}  // namespace
-
-void* operator new(std::size_t size) {
-    if (void* p = Allocate(size)) return p;
-    throw std::bad_alloc();
-}
-void* operator new[](std::size_t size) {
-    return operator new(size);
-}
-void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
-    return Allocate(size);
-}
-void* operator new[](std::size_t size, const std::nothrow_t&) noexcept {
-    return Allocate(size);
-}
-void* operator new(std::size_t size, std::align_val_t align) {
-    if (void* p = AllocateAligned(size, align)) return p;
-    throw std::bad_alloc();
-}
-void* operator new[](std::size_t size, std::align_val_t align) {
-    return operator new(size, align);
-}
-void* operator new(std::size_t size, std::align_val_t align, const std::nothrow_t&) noexcept {
-    return AllocateAligned(size, align);
-}
-void* operator new[](std::size_t size, std::align_val_t align, const std::nothrow_t&) noexcept {
-    return AllocateAligned(size, align);
-}
-void operator delete(void* p) noexcept {
-    Release(p);
-}
-void operator delete[](void* p) noexcept {
-    Release(p);
-}
-void operator delete(void* p, std::size_t) noexcept {
-    Release(p);
-}
-void operator delete[](void* p, std::size_t) noexcept {
-    Release(p);
-}
-void operator delete(void* p, const std::nothrow_t&) noexcept {
-    Release(p);
-}
-void operator delete[](void* p, const std::nothrow_t&) noexcept {
-    Release(p);
-}
-void operator delete(void* p, std::align_val_t) noexcept {
-    Release(p);
-}
-void operator delete[](void* p, std::align_val_t) noexcept {
-    Release(p);
-}
-void operator delete(void* p, std::size_t, std::align_val_t) noexcept {
-    Release(p);
-}
-void operator delete[](void* p, std::size_t, std::align_val_t) noexcept {
-    Release(p);
-}
-void operator delete(void* p, std::align_val_t, const std::nothrow_t&) noexcept {
-    Release(p);
-}
-void operator delete[](void* p, std::align_val_t, const std::nothrow_t&) noexcept {
-    Release(p);
-}
+using bench_support::CountingWindow;
 
 namespace {
 using platform::Component;
@@ -295,7 +199,7 @@ struct SizeProbe {
             g_probedFrameSize = size;
             return std::malloc(size);
         }
-        static void operator delete(void* p) noexcept { Release(p); }
+        static void operator delete(void* p) noexcept { std::free(p); }
         SizeProbe get_return_object() { return {std::coroutine_handle<promise_type>::from_promise(*this)}; }
     };
     std::coroutine_handle<promise_type> handle;
