@@ -7,6 +7,7 @@
 #include <benchmark/benchmark.h>
 
 #include "support/CountingNew.h"
+#include "support/Paired.h"
 
 #include <algorithm>
 #include <atomic>
@@ -33,6 +34,8 @@
 using bench_support::CountingWindow;
 
 namespace {
+using bench_support::Compare;
+using bench_support::Median;
 using platform::Animator;
 using platform::AnimatorController;
 using platform::Engine;
@@ -43,49 +46,6 @@ using platform::Vec3;
 
 constexpr int kCharacters = 200;
 constexpr double kFrame = 1.0 / 60;
-
-// ---- paired measurement -----------------------------------------------------------------------
-using Clock = std::chrono::steady_clock;
-
-template <class F>
-double SecondsFor(int reps, F& f) {
-    const auto t0 = Clock::now();
-    for (int i = 0; i < reps; ++i) f();
-    return std::chrono::duration<double>(Clock::now() - t0).count();
-}
-
-double Median(std::vector<double> v) {
-    std::sort(v.begin(), v.end());
-    return v.empty() ? 0 : v[v.size() / 2];
-}
-
-// Each iteration times `reps` runs of the subject and `reps` of the peer, in alternating order. The
-// reported time is the subject's; counters: subject_ns and peer_ns (median per run) and ratio.
-template <class Subject, class Peer>
-void Compare(benchmark::State& state, int reps, Subject subject, Peer peer) {
-    std::vector<double> s, p;
-    s.reserve(1 << 16);
-    p.reserve(1 << 16);
-    bool subjectFirst = true;
-    for (auto _ : state) {
-        double ts, tp;
-        if (subjectFirst) {
-            ts = SecondsFor(reps, subject);
-            tp = SecondsFor(reps, peer);
-        } else {
-            tp = SecondsFor(reps, peer);
-            ts = SecondsFor(reps, subject);
-        }
-        subjectFirst = !subjectFirst;
-        s.push_back(ts / reps);
-        p.push_back(tp / reps);
-        state.SetIterationTime(ts);
-    }
-    const double ms = Median(s), mp = Median(p);
-    state.counters["subject_ns"] = ms * 1e9;
-    state.counters["peer_ns"] = mp * 1e9;
-    state.counters["ratio"] = mp > 0 ? ms / mp : 0;
-}
 
 // ---- the characters ----------------------------------------------------------------------------
 // Twenty bones: a spine of five, two arms and two legs of three, a toe on each foot and a head top.

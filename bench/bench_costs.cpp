@@ -9,6 +9,8 @@
 // Run: ./build/bench/bench_costs --benchmark_min_time=0.5
 #include <benchmark/benchmark.h>
 
+#include "support/Paired.h"
+
 #include <algorithm>
 #include <chrono>
 #include <coroutine>
@@ -27,6 +29,9 @@
 #include "scene/SceneLoader.h"
 
 namespace {
+using bench_support::BareCounter;
+using bench_support::BareLoop;
+using bench_support::Median;
 using platform::Component;
 using platform::Engine;
 using platform::Routine;
@@ -34,11 +39,6 @@ using platform::SceneObject;
 using platform::Transform;
 using platform::Vec3;
 using Clock = std::chrono::steady_clock;
-
-double Median(std::vector<double> v) {
-    std::sort(v.begin(), v.end());
-    return v.empty() ? 0 : v[v.size() / 2];
-}
 
 template <class F>
 double SecondsOf(F&& f) {
@@ -202,24 +202,6 @@ Routine Loop(double seconds, int* counter) {
     for (;;) {
         ++*counter;
         co_await platform::Wait(seconds);
-    }
-}
-
-// The peer of a scheduled resume: a bare coroutine resumed through its handle.
-struct BareLoop {
-    struct promise_type {
-        BareLoop get_return_object() { return {std::coroutine_handle<promise_type>::from_promise(*this)}; }
-        std::suspend_always initial_suspend() noexcept { return {}; }
-        std::suspend_always final_suspend() noexcept { return {}; }
-        void return_void() noexcept {}
-        void unhandled_exception() noexcept { std::terminate(); }
-    };
-    std::coroutine_handle<promise_type> handle;
-};
-BareLoop BareCounter(int* counter) {
-    for (;;) {
-        ++*counter;
-        co_await std::suspend_always{};
     }
 }
 

@@ -6,6 +6,7 @@
 #include <benchmark/benchmark.h>
 
 #include "support/CountingNew.h"
+#include "support/Paired.h"
 
 #include <algorithm>
 #include <atomic>
@@ -31,6 +32,10 @@
 using bench_support::CountingWindow;
 
 namespace {
+using bench_support::BareCounter;
+using bench_support::BareLoop;
+using bench_support::Compare;
+using bench_support::Median;
 using platform::Component;
 using platform::Engine;
 using platform::Routine;
@@ -40,49 +45,6 @@ constexpr int kComponents = 10'000;
 constexpr int kSleepers = 100'000;
 constexpr int kDueSequences = 10'000;
 constexpr double kFrame = 0.01;
-
-// ---- paired measurement -----------------------------------------------------------------------
-using Clock = std::chrono::steady_clock;
-
-template <class F>
-double SecondsFor(int reps, F& f) {
-    const auto t0 = Clock::now();
-    for (int i = 0; i < reps; ++i) f();
-    return std::chrono::duration<double>(Clock::now() - t0).count();
-}
-
-double Median(std::vector<double> v) {
-    std::sort(v.begin(), v.end());
-    return v.empty() ? 0 : v[v.size() / 2];
-}
-
-// Each iteration times `reps` runs of the subject and `reps` of the peer, in alternating order. The
-// reported time is the subject's; counters: subject_ns and peer_ns (median per run) and ratio.
-template <class Subject, class Peer>
-void Compare(benchmark::State& state, int reps, Subject subject, Peer peer) {
-    std::vector<double> s, p;
-    s.reserve(1 << 16);
-    p.reserve(1 << 16);
-    bool subjectFirst = true;
-    for (auto _ : state) {
-        double ts, tp;
-        if (subjectFirst) {
-            ts = SecondsFor(reps, subject);
-            tp = SecondsFor(reps, peer);
-        } else {
-            tp = SecondsFor(reps, peer);
-            ts = SecondsFor(reps, subject);
-        }
-        subjectFirst = !subjectFirst;
-        s.push_back(ts / reps);
-        p.push_back(tp / reps);
-        state.SetIterationTime(ts);
-    }
-    const double ms = Median(s), mp = Median(p);
-    state.counters["subject_ns"] = ms * 1e9;
-    state.counters["peer_ns"] = mp * 1e9;
-    state.counters["ratio"] = mp > 0 ? ms / mp : 0;
-}
 
 // ---- the scene ---------------------------------------------------------------------------------
 // Four updating types of different sizes, as a game's components are.
@@ -171,24 +133,6 @@ Routine Loop(double seconds, int* counter) {
 
 Routine EndAtOnce() {
     co_return;
-}
-
-// The peer of a scheduled resume: a bare coroutine resumed through its handle.
-struct BareLoop {
-    struct promise_type {
-        BareLoop get_return_object() { return {std::coroutine_handle<promise_type>::from_promise(*this)}; }
-        std::suspend_always initial_suspend() noexcept { return {}; }
-        std::suspend_always final_suspend() noexcept { return {}; }
-        void return_void() noexcept {}
-        void unhandled_exception() noexcept { std::terminate(); }
-    };
-    std::coroutine_handle<promise_type> handle;
-};
-BareLoop BareCounter(int* counter) {
-    for (;;) {
-        ++*counter;
-        co_await std::suspend_always{};
-    }
 }
 
 // The frame size of EndAtOnce: the same body under a promise that only records its size.

@@ -5,7 +5,9 @@
 //
 // Run: ./build/bench/bench_physics --benchmark_min_time=0.5
 #include <benchmark/benchmark.h>
+
 #include <malloc.h>
+#include "support/Paired.h"
 
 #include <algorithm>
 #include <atomic>
@@ -34,6 +36,7 @@ void* __libc_memalign(std::size_t align, std::size_t size);
 }
 
 namespace {
+using bench_support::Median;
 std::atomic<bool> g_counting{false};
 std::atomic<std::uint64_t> g_allocations{0};
 
@@ -94,11 +97,6 @@ using platform::Vec3;
 
 // ---- paired measurement -----------------------------------------------------------------------
 using Clock = std::chrono::steady_clock;
-
-double Median(std::vector<double> v) {
-    std::sort(v.begin(), v.end());
-    return v.empty() ? 0 : v[v.size() / 2];
-}
 
 // Each iteration runs the subject and the peer `reps` times each, in alternating order; `run`
 // returns the seconds one run took (so set-up can stay outside the timing). Counters: subject_ns

@@ -396,6 +396,14 @@ void Animator::EnterDefaultStates() {
 }
 
 void Animator::NotifyEnter(int layer, int state) {
+    NotifyBehaviours(layer, state, &StateBehaviour::OnStateEnter);
+}
+
+void Animator::NotifyExit(int layer, int state) {
+    NotifyBehaviours(layer, state, &StateBehaviour::OnStateExit);
+}
+
+void Animator::NotifyBehaviours(int layer, int state, BehaviourCall call) {
     const AnimatorState& s =
         c_->layers[static_cast<std::size_t>(layer)].states[static_cast<std::size_t>(state)];
     if (s.behaviourTypes.empty()) return;
@@ -407,22 +415,7 @@ void Animator::NotifyEnter(int layer, int state) {
         const TypeInfo* type = registry.Of(c);
         if (std::find(s.behaviourTypes.begin(), s.behaviourTypes.end(), type) == s.behaviourTypes.end())
             continue;
-        if (auto* b = dynamic_cast<StateBehaviour*>(&c)) b->OnStateEnter(*this, info);
-    }
-}
-
-void Animator::NotifyExit(int layer, int state) {
-    const AnimatorState& s =
-        c_->layers[static_cast<std::size_t>(layer)].states[static_cast<std::size_t>(state)];
-    if (s.behaviourTypes.empty()) return;
-    const StateInfo info{layer, state, s.name};
-    const auto& registry = TypeRegistry::Instance();
-    for (std::size_t i = 0; i < Owner().Components().size(); ++i) {
-        Component& c = *Owner().Components()[i];
-        const TypeInfo* type = registry.Of(c);
-        if (std::find(s.behaviourTypes.begin(), s.behaviourTypes.end(), type) == s.behaviourTypes.end())
-            continue;
-        if (auto* b = dynamic_cast<StateBehaviour*>(&c)) b->OnStateExit(*this, info);
+        if (auto* b = dynamic_cast<StateBehaviour*>(&c)) (b->*call)(*this, info);
     }
 }
 

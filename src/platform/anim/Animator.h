@@ -7,6 +7,7 @@
 
 #include "anim/AnimatorController.h"
 #include "anim/AnimatorIk.h"
+#include "anim/StateBehaviour.h"
 #include "core/Component.h"
 #include "core/Math.h"
 #include "reflect/Authored.h"
@@ -153,6 +154,9 @@ class Animator : public Component {
     void FireEvents(int state, int layer, float from, float to);
     void NotifyEnter(int layer, int state);
     void NotifyExit(int layer, int state);
+    // Calls `call` on the components of the state's behaviour types.
+    using BehaviourCall = void (StateBehaviour::*)(Animator&, const StateInfo&);
+    void NotifyBehaviours(int layer, int state, BehaviourCall call);
     void Pose();
     const AnimationClip* ClipOf(int layer, int state) const;
     void ApplyState(int layer, int state, float time, float weight);
