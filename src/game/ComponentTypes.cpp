@@ -15,6 +15,14 @@
 #include "progress/AchievementsScript.h"
 // (end of mission, progress and characters headers)
 
+// Game component headers: player character, IK posing and outfits
+#include "characters/AnimatorMasking.h"
+#include "characters/IKAnimation.h"
+#include "characters/PlayerCustomization.h"
+#include "mission/AnimatorDisablor.h"
+#include "mission/MessageBehaviour.h"
+// (end of player character headers)
+
 // Game component headers: screens and services
 #include "screens/GameCompleteScript.h"
 #include "screens/GameOverScript.h"
@@ -66,6 +74,13 @@ void RegisterComponentTypes() {
         r.Register<game::Data_Varnok>("Data_Varnok");
         r.Register<game::RewardedAdsController>("RewardedAdsController");
         // (end of screens and services)
+        // Player character, IK posing and outfits
+        r.Register<game::IKAnimation>("IKAnimation");
+        r.Register<game::AnimatorMasking>("AnimatorMasking");
+        r.Register<game::PlayerCustomization>("PlayerCustomization");
+        r.Register<game::MessageBehaviour>("MessageBehaviour");
+        r.Register<game::AnimatorDisablor>("AnimatorDisablor");
+        // (end of player character)
         (void)r;
         return true;
     }();

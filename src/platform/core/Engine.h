@@ -7,6 +7,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "core/LayerNames.h"
 #include "core/Log.h"
 #include "core/Random.h"
 #include "core/SceneObject.h"
@@ -103,6 +104,7 @@ class Engine {
     Toasts& toasts() { return *toasts_; }
     Analytics& analytics() { return *analytics_; }
     Random& random() { return random_; }
+    LayerNames& layers() { return layers_; }
     LogBook& log() { return log_; }
     // The rewarded-video network; the local simulator unless another is set.
     RewardedVideoNetwork& ads() { return *ads_; }
@@ -167,6 +169,7 @@ class Engine {
     LogBook log_;
     std::unique_ptr<SettingsStore> settings_;
     Random random_;
+    LayerNames layers_;
     std::shared_ptr<PhysicsWorld> physics_;
     std::unique_ptr<AssetCache> assets_;
     std::unique_ptr<Scenes> scenes_;
