@@ -18,6 +18,7 @@
 // Game component headers: player character, IK posing and outfits
 #include "characters/AnimatorMasking.h"
 #include "characters/IKAnimation.h"
+#include "characters/OutfitColour.h"
 #include "characters/PlayerCustomization.h"
 #include "mission/AnimatorDisablor.h"
 #include "mission/MessageBehaviour.h"
@@ -78,6 +79,7 @@ void RegisterComponentTypes() {
         r.Register<game::IKAnimation>("IKAnimation");
         r.Register<game::AnimatorMasking>("AnimatorMasking");
         r.Register<game::PlayerCustomization>("PlayerCustomization");
+        r.Register<game::OutfitColour>("OutfitColour");
         r.Register<game::MessageBehaviour>("MessageBehaviour");
         r.Register<game::AnimatorDisablor>("AnimatorDisablor");
         // (end of player character)

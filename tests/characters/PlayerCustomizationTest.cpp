@@ -4,9 +4,11 @@
 #include <vector>
 
 #include "EngineFixture.h"
+#include "characters/OutfitColour.h"
 #include "characters/PlayerCustomization.h"
 #include "core/SceneObject.h"
 #include "progress/PrefsHandler.h"
+#include "render/ShapeRenderer.h"
 #include "store/SettingsStore.h"
 
 namespace {
@@ -104,6 +106,24 @@ TEST_F(PlayerCustomizationTest, AnIndexOutsideTheListIsLoggedAndLeavesTheLookAsI
     look->UpdateLook();
     EXPECT_EQ(ShownLook(), (std::vector<int>{0, 0, 2, 0}));
     EXPECT_TRUE(LogHas("PlayerCustomization: no feet item 9"));
+}
+
+TEST_F(PlayerCustomizationTest, AShirtWornAsAColourRepaintsTheRigShapesItCovers) {
+    auto& torso = character.CreateChild("Torso").AddComponent<platform::ShapeRenderer>();
+    auto& sleeve = character.CreateChild("Sleeve").AddComponent<platform::ShapeRenderer>();
+    const platform::Color red{0.8f, 0.1f, 0.1f, 1}, green{0.1f, 0.6f, 0.2f, 1};
+    for (const auto& [i, colour] : {std::pair{1, red}, std::pair{2, green}}) {
+        auto& item = look->shirt[static_cast<std::size_t>(i)]->AddComponent<game::OutfitColour>();
+        item.color = colour;
+        item.parts = {&torso, &sleeve};
+    }
+    look->SetShirt(2);
+    EXPECT_EQ(torso.color, green);
+    EXPECT_EQ(sleeve.color, green);
+    look->SetShirt(1);
+    EXPECT_EQ(torso.color, red);
+    look->SetShirt(7);  // not in the list: still red
+    EXPECT_EQ(sleeve.color, red);
 }
 
 }  // namespace

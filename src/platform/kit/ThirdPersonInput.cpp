@@ -11,6 +11,9 @@ void ThirdPersonInput::RequestCameraState(const std::string& name, bool smooth, 
     customCameraState = name;
     changeCameraState = !name.empty();
     keepDirection = keep;
+    // A hidden character runs no frames; its camera still takes the view (the level's ending
+    // view swings while the character is away).
+    if (changeCameraState && !IsLive()) Apply();
 }
 
 void ThirdPersonInput::OnEnable() {

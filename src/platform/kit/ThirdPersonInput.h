@@ -16,7 +16,8 @@ class ThirdPersonInput : public Component {
     FollowCamera* cameraRig = nullptr;
     // A request: when changeCameraState is set, the camera moves to customCameraState on the next
     // frame, blending there when smoothCameraState is set, keeping its heading when keepDirection
-    // is set. The request is taken once; the flag goes back to false.
+    // is set. The request is taken once; the flag goes back to false. A character switched off
+    // hands it on at once.
     bool changeCameraState = false;
     std::string customCameraState;
     bool smoothCameraState = false;
