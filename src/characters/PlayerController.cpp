@@ -153,8 +153,7 @@ platform::Routine PlayerController::CarDoorAfter(float delay, const char* animat
     co_await platform::Wait(delay);
     // The door is an animator state of the level's car; the car side listens for this line's
     // operation by name on the level controller's object.
-    if (GamePlayManager::instance)
-        platform::SendMessage(GamePlayManager::instance->Owner(), animation, 0);
+    if (GamePlayManager::instance) platform::SendMessage(GamePlayManager::instance->Owner(), animation, 0);
 }
 
 void PlayerController::ShowExcitement() {
@@ -173,10 +172,17 @@ void PlayerController::AnimateViaIK(bool flag) {
 
 void PlayerController::SetObjectNull(int objectNo) {
     switch (objectNo) {
-        case 0: _IKPoints.rightHandObj = nullptr; break;
-        case 1: _IKPoints.leftHandObj = nullptr; break;
-        case 2: _IKPoints.lookAtObject = nullptr; break;
-        default: break;
+        case 0:
+            _IKPoints.rightHandObj = nullptr;
+            break;
+        case 1:
+            _IKPoints.leftHandObj = nullptr;
+            break;
+        case 2:
+            _IKPoints.lookAtObject = nullptr;
+            break;
+        default:
+            break;
     }
 }
 
@@ -197,13 +203,17 @@ void PlayerController::ShootingSettings() {
 }
 
 void PlayerController::ShootingIdleState() {
-    if (_IkHandles) ApplyPose(_IkHandles->standing, false);
-    else SetActive(gunParticles, false);
+    if (_IkHandles)
+        ApplyPose(_IkHandles->standing, false);
+    else
+        SetActive(gunParticles, false);
 }
 
 void PlayerController::ShootingAimingState() {
-    if (_IkHandles) ApplyPose(_IkHandles->standingAiming, true);
-    else SetActive(gunParticles, true);
+    if (_IkHandles)
+        ApplyPose(_IkHandles->standingAiming, true);
+    else
+        SetActive(gunParticles, true);
 }
 
 void PlayerController::ApplyPose(const IkPointsInventory& pose, bool particles) {
@@ -228,7 +238,8 @@ void PlayerController::Update() {
     if (animateFlag) {
         const float dt = DeltaTime();
         if (ikActive) {
-            for (float* w : {&leftHandWeight, &leftElbowWeight, &rightHandWeight, &rightElbowWeight, &lookAtWeight})
+            for (float* w :
+                 {&leftHandWeight, &leftElbowWeight, &rightHandWeight, &rightElbowWeight, &lookAtWeight})
                 *w = Lerp(*w, 1, dt);
         } else {
             // Hands and gaze let go at the holding rate; the elbows three times as fast.

@@ -9,11 +9,13 @@
 
 namespace game {
 
-void PlayerCustomization::Show(const std::vector<platform::SceneObject*>& items, int index, const char* category) {
+void PlayerCustomization::Show(const std::vector<platform::SceneObject*>& items, int index,
+                               const char* category) {
     // Checked before anything is hidden, so a bad saved value or binding never leaves the
     // character without a shirt.
     if (index < 0 || index >= static_cast<int>(items.size())) {
-        platform::Log::Error(std::string("PlayerCustomization: no ") + category + " item " + std::to_string(index));
+        platform::Log::Error(std::string("PlayerCustomization: no ") + category + " item " +
+                             std::to_string(index));
         return;
     }
     for (platform::SceneObject* item : items)

@@ -39,14 +39,16 @@ TEST_F(IkUtilitiesTest, IkAnimationLetsAllFiveGoThreeTimesAsFastAsTheyTakeHold) 
     Frames(49);  // the last frame of the hold
     const float dt = 0.02f;
     const float held = 1 - std::pow(1 - dt, 49.0f);
-    for (float w : {ik.lookAtWeight, ik.rightHandWeight, ik.rightElbowWeight, ik.leftHandWeight, ik.leftElbowWeight})
+    for (float w :
+         {ik.lookAtWeight, ik.rightHandWeight, ik.rightElbowWeight, ik.leftHandWeight, ik.leftElbowWeight})
         EXPECT_NEAR(w, held, 1e-4f);
     Frame();  // climbs once more, then the wait ends
     EXPECT_FALSE(ik.ikActive);
     EXPECT_EQ(ik._IKPoints.rightHandObj, &target.transform());  // targets stay
     const float top = ik.rightHandWeight;
     Frames(5);
-    for (float w : {ik.lookAtWeight, ik.rightHandWeight, ik.rightElbowWeight, ik.leftHandWeight, ik.leftElbowWeight})
+    for (float w :
+         {ik.lookAtWeight, ik.rightHandWeight, ik.rightElbowWeight, ik.leftHandWeight, ik.leftElbowWeight})
         EXPECT_NEAR(w, top * std::pow(1 - 3 * dt, 5.0f), 1e-4f);
 }
 

@@ -23,7 +23,8 @@ class PlayerCustomizationTest : public testing_support::EngineFixture {
     PlayerCustomizationTest() : character(engine().CreateObject("Student")) {
         look = &character.AddComponent<PlayerCustomization>();
         for (auto* category : {&look->pent, &look->shirt, &look->hairs, &look->feet})
-            for (int i = 0; i < 4; ++i) category->push_back(&character.CreateChild("Item" + std::to_string(i)));
+            for (int i = 0; i < 4; ++i)
+                category->push_back(&character.CreateChild("Item" + std::to_string(i)));
     }
     ~PlayerCustomizationTest() override = default;
 

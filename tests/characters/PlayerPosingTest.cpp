@@ -84,8 +84,8 @@ TEST_F(PlayerPosingTest, CompleteAnimationViaIkHoldsForItsWaitThenLetsGoWithElbo
     Frames(held);
     const float dt = static_cast<float>(frameTime);
     const float climbed = 1 - std::pow(1 - dt, static_cast<float>(held));
-    for (float w : {player->rightHandWeight, player->leftHandWeight, player->lookAtWeight, player->rightElbowWeight,
-                    player->leftElbowWeight})
+    for (float w : {player->rightHandWeight, player->leftHandWeight, player->lookAtWeight,
+                    player->rightElbowWeight, player->leftElbowWeight})
         EXPECT_NEAR(w, climbed, 1e-3f);
     EXPECT_EQ(player->_IKPoints.rightHandObj, &box);
 
@@ -97,7 +97,8 @@ TEST_F(PlayerPosingTest, CompleteAnimationViaIkHoldsForItsWaitThenLetsGoWithElbo
     EXPECT_EQ(player->_IKPoints.lookAtObject, nullptr);
     EXPECT_EQ(player->_IKPoints.rightElbowObj, &elbow);
 
-    const float hand = player->rightHandWeight, elbowW = player->rightElbowWeight, look = player->lookAtWeight;
+    const float hand = player->rightHandWeight, elbowW = player->rightElbowWeight,
+                look = player->lookAtWeight;
     Frames(10);
     EXPECT_NEAR(player->rightHandWeight, hand * std::pow(1 - dt, 10.0f), 1e-4f);
     EXPECT_NEAR(player->lookAtWeight, look * std::pow(1 - dt, 10.0f), 1e-4f);
@@ -184,7 +185,8 @@ TEST_F(PlayerPosingTest, GunPosesSetTheTargetsLocallyAndTheSpray) {
     EXPECT_TRUE(gun.activeSelf());
     EXPECT_FALSE(spray.activeSelf());
     EXPECT_EQ(hand.localPosition.value(), Vec3(0.1f, 0.2f, 0.3f));
-    EXPECT_NEAR(std::abs(glm::dot(hand.localRotation.value(), platform::QuatFromEuler(Vec3(0, 90, 0)))), 1, 1e-5f);
+    EXPECT_NEAR(std::abs(glm::dot(hand.localRotation.value(), platform::QuatFromEuler(Vec3(0, 90, 0)))), 1,
+                1e-5f);
     EXPECT_EQ(leftElbow.localPosition.value(), Vec3(-0.4f, 0, 0));
     EXPECT_NEAR(std::abs(leftElbow.localRotation.value().w), 1, 1e-6f);  // elbow rotations are not set
     EXPECT_EQ(gun.transform().localPosition.value(), Vec3(0, 0.05f, 0.2f));

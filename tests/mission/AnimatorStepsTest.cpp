@@ -33,8 +33,10 @@ TEST_F(AnimatorStepsTest, EnteringAStateSendsItsTwoMessagesWithTheirFloats) {
     Frame();
     ASSERT_EQ(probe->Count("Step"), 1);
     ASSERT_EQ(probe->Count("Other"), 1);
-    const auto step = std::find_if(probe->calls.begin(), probe->calls.end(), [](auto& c) { return c.what == "Step"; });
-    const auto other = std::find_if(probe->calls.begin(), probe->calls.end(), [](auto& c) { return c.what == "Other"; });
+    const auto step =
+        std::find_if(probe->calls.begin(), probe->calls.end(), [](auto& c) { return c.what == "Step"; });
+    const auto other =
+        std::find_if(probe->calls.begin(), probe->calls.end(), [](auto& c) { return c.what == "Other"; });
     EXPECT_EQ(step->arg, 1.5f);
     EXPECT_EQ(other->arg, 0.25f);
     EXPECT_LT(step, other);  // first, then second

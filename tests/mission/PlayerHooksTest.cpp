@@ -44,7 +44,8 @@ class PlayerHooksTest : public testing_support::LevelSceneFixture {
   protected:
     void SetUp() override {
         Build({.levelsPerMode = 1});
-        scene.followCamera->states.push_back({.name = "Selfie", .height = 1.6f, .distance = 1, .yawOffset = 180});
+        scene.followCamera->states.push_back(
+            {.name = "Selfie", .height = 1.6f, .distance = 1, .yawOffset = 180});
         Equip(*scene.player);
         for (const char* name : {"Friend", "Rival"}) {
             SceneObject& o = engine().CreateObject(name);
@@ -185,7 +186,8 @@ TEST_F(PlayerHooksTest, ShootingSettingsArmTheCharacterBehindAFade) {
 TEST_F(PlayerHooksTest, OutfitHooksDressTheCurrentCharacter) {
     auto& look = *Character(1).Owner().GetComponent<game::PlayerCustomization>();
     for (auto* category : {&look.pent, &look.shirt, &look.hairs, &look.feet})
-        for (int i = 0; i < 4; ++i) category->push_back(&Character(1).Owner().CreateChild("Item" + std::to_string(i)));
+        for (int i = 0; i < 4; ++i)
+            category->push_back(&Character(1).Owner().CreateChild("Item" + std::to_string(i)));
     manager().ChangePlayer(1);
     manager().currentPurchasedItemNo = 1;
     manager().OnlineLookPurchased();

@@ -164,8 +164,10 @@ class Animator : public Component {
     void ApplyFade(int layer, const LayerState& L, float weight);
     void ComputeWorld(std::size_t from, std::size_t to);
     void SolveLimb(IkGoal goal, const Limb& limb);
-    void TurnHead();
+    // Works out the rig's world poses for IK, turning chest and head toward the look-at on the way.
+    void WorldPoseAndLookAt();
     void Write(int bone);
+    void WriteRotation(int bone);
 
     const AnimatorController* c_ = nullptr;
     bool bound_ = false;

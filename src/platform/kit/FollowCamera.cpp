@@ -80,7 +80,8 @@ void FollowCamera::Describe(TypeBuilder<FollowCamera>& t) {
     t.Field("currentStateName", &FollowCamera::currentStateName);
     t.Field("targetCamera", &FollowCamera::targetCamera);
     t.Field("blendTime", &FollowCamera::blendTime, FieldBound::NotNegative);
-    t.Method<static_cast<void (FollowCamera::*)(const std::string&)>(&FollowCamera::ChangeState)>("ChangeState");
+    t.Method<static_cast<void (FollowCamera::*)(const std::string&)>(&FollowCamera::ChangeState)>(
+        "ChangeState");
 }
 
 }  // namespace platform
