@@ -753,13 +753,17 @@ void Animator::SolveLimb(IkGoal goal, const Limb& limb) {
         worldPos_[e] = turn.endAt;
         rot_[u] = glm::conjugate(parentRot) * worldRot_[u];
         rot_[m] = glm::conjugate(worldRot_[u]) * worldRot_[m];
+        // IK turns bones, it never moves them: the positions Pose wrote stand.
+        WriteRotation(limb.upper);
+        WriteRotation(limb.lower);
     }
-    if (g.rotationWeight > 0) worldRot_[e] = glm::slerp(worldRot_[e], g.rotation, g.rotationWeight);
-    rot_[e] = glm::conjugate(worldRot_[m]) * worldRot_[e];
-    // IK turns bones, it never moves them: the positions Pose wrote stand.
-    WriteRotation(limb.upper);
-    WriteRotation(limb.lower);
-    WriteRotation(limb.end);
+    // The hand or foot turns with the bone it hangs from, so its own local rotation changes only
+    // when its goal has a rotation.
+    if (g.rotationWeight > 0) {
+        worldRot_[e] = glm::slerp(worldRot_[e], g.rotation, g.rotationWeight);
+        rot_[e] = glm::conjugate(worldRot_[m]) * worldRot_[e];
+        WriteRotation(limb.end);
+    }
 }
 
 void Animator::WorldPoseAndLookAt() {
