@@ -22,6 +22,7 @@
 #include "characters/PlayerCustomization.h"
 #include "mission/AnimatorDisablor.h"
 #include "mission/MessageBehaviour.h"
+#include "screens/OutfitShop.h"
 // (end of player character headers)
 
 // Game component headers: screens and services
@@ -82,6 +83,7 @@ void RegisterComponentTypes() {
         r.Register<game::OutfitColour>("OutfitColour");
         r.Register<game::MessageBehaviour>("MessageBehaviour");
         r.Register<game::AnimatorDisablor>("AnimatorDisablor");
+        r.Register<game::OutfitShop>("OutfitShop");
         // (end of player character)
         (void)r;
         return true;
