@@ -11,6 +11,7 @@
 #include "core/Transform.h"
 #include "kit/FollowCamera.h"
 #include "mission/FPSCounter.h"
+#include "mission/LevelActivity.h"
 #include "mission/LevelBasedParams.h"
 #include "mission/TimeController.h"
 #include "physics/Collider.h"
@@ -411,7 +412,8 @@ platform::Routine GamePlayManager::FailSequence() {
     SetScreen(&GamePlayUIManager::_HumanControlsScreen, false);
     SetScreen(&GamePlayUIManager::_VehicleControlsScreen, false);
     PauseTimerAndHunger();
-    // Closing the panels of an activity on the level object waits for the activities.
+    LevelActivity::ForEach(_CurrentLevel ? &_CurrentLevel->Owner() : nullptr,
+                           [](LevelActivity& activity) { activity.OnLevelFailed(); });
     co_await Wait(1);
     SetScreen(&GamePlayUIManager::_GameOverScreen, true);
 }
