@@ -60,7 +60,7 @@ def main():
         "videoCounterTexts": [f"./BuyCoinsPanel/Panel/{p}Count" for p in ("Pack1", "Pack2", "Pack3")],
         "watchVideosPanel": "./BuyCoinsPanel/Panel"}], [
         obj("Panel", [box([0, 0], [620, 480]), {"type": "Image", "color": PANEL}], [
-            obj("Title", [box([0, -200], [560, 56]), text("获取金币", 40)]),
+            obj("Title", [box([0, -196], [560, 64]), text("获取金币", 40)]),
             obj("Coins", [box([0, -150], [400, 40]), text("", 26)]),
         ] + pack_rows + [button("CloseBtn", [0, 200], [200, 64], "关闭", [call("./BuyCoinsPanel", "SetActive", False)])]),
     ], active=False)

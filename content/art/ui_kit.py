@@ -28,8 +28,9 @@ def button(name, pos, size, caption, onclick, color=BLUE, size_text=28):
     return obj(name, [box(pos, size), {"type": "Image", "color": color}, {"type": "Button", "onClick": onclick}], [label(caption, size_text)])
 
 def screen(name, panel_size, children, comps_extra=None):
-    # A full-screen dimmed screen with a centred panel; starts switched off.
-    return obj(name, [{"type": "UiLayout"}, {"type": "Image", "color": DIM}] + (comps_extra or []),
+    # A level's screen: a centred panel over the campus, the HUD's pause button still in reach beside
+    # it; starts switched off.
+    return obj(name, [{"type": "UiLayout"}] + (comps_extra or []),
                [obj("Panel", [box([0, 0], panel_size), {"type": "Image", "color": PANEL}])] + children, active=False)
 
 def notice(name="Notification", pos=[0, 0], size=[560, 120]):
