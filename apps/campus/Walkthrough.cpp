@@ -87,7 +87,8 @@ WalkStep ParseStep(const Json& j, const std::string& where) {
     } else {
         s.target = String(j, kind->key, where);
     }
-    if (s.kind == WalkStep::Kind::ExpectText || s.kind == WalkStep::Kind::Type) s.text = String(j, "text", where);
+    if (s.kind == WalkStep::Kind::ExpectText || s.kind == WalkStep::Kind::Type)
+        s.text = String(j, "text", where);
     if (j.contains("timeout")) {
         s.seconds = Number(j, "timeout", where);
         if (!(s.seconds > 0 && s.seconds <= kMaxStepSeconds))

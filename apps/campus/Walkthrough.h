@@ -11,9 +11,18 @@ namespace campus {
 // go of a control, wait, or check what the screen shows or what the game logged.
 struct WalkStep {
     enum class Kind {
-        WalkTo, Click, Hold, Release, Wait, ExpectLog, ExpectText, ExpectActive,
+        WalkTo,
+        Click,
+        Hold,
+        Release,
+        Wait,
+        ExpectLog,
+        ExpectText,
+        ExpectActive,
         // A finger on a hold-to-act control (its pointer trigger) and off it; text typed into a field.
-        Press, Lift, Type
+        Press,
+        Lift,
+        Type
     };
     Kind kind = Kind::Wait;
     std::string target;  // object path, control name or log line
