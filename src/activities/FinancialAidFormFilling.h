@@ -50,7 +50,7 @@ class FinancialAidFormFilling : public LevelActivity {
     static void Describe(platform::TypeBuilder<FinancialAidFormFilling>& t);
 
   private:
-    void ShowNotification(std::string msg) { ShowNotificationMsg(msg, false); }
+    void ShowNotification(const std::string& msg) { ShowNotificationMsg(msg, false); }
     platform::Routine MessageThenClose(std::string msg);
 };
 
