@@ -770,6 +770,10 @@ void Animator::WorldPoseAndLookAt() {
     const IkLookAtValues& look = ik_.lookAt;
     // Never more than half a turn; a clamp of 1 holds the head still.
     const float limit = (1.0f - look.clamp) * glm::pi<float>();
+    if (look.clamp != cosLimitClamp_) {
+        cosLimitClamp_ = look.clamp;
+        cosLimit_ = std::cos(limit);
+    }
     const auto turn = [&](int bone, float weight) {
         if (bone < 0 || weight <= 0) return;
         const auto b = static_cast<std::size_t>(bone);
@@ -778,14 +782,22 @@ void Animator::WorldPoseAndLookAt() {
         if (distance < 1e-5f) return;
         const Vec3 facing = worldRot_[b] * Vec3(0, 0, 1);
         const Vec3 dir = toTarget / distance;
-        const float full = std::acos(std::clamp(glm::dot(facing, dir), -1.0f, 1.0f));
-        Vec3 axis = glm::cross(facing, dir);
-        const float axisLength = glm::length(axis);
-        // Straight behind: turn about the bone's own up.
-        axis = axisLength > 1e-6f ? axis / axisLength : worldRot_[b] * Vec3(0, 1, 0);
-        const float angle = std::min(full, limit) * look.weight * weight;
-        if (angle <= 0) return;
-        const Quat delta = glm::angleAxis(angle, axis);
+        const float d = std::clamp(glm::dot(facing, dir), -1.0f, 1.0f);
+        Quat delta;
+        if (look.weight * weight >= 1 && d >= cosLimit_ && d > -1.0f + 1e-6f) {
+            // The whole way to the target, within the clamp: the turn between the two directions,
+            // with no angle to work out.
+            delta = RotationBetweenUnit(facing, dir);
+        } else {
+            const float full = std::acos(d);
+            Vec3 axis = glm::cross(facing, dir);
+            const float axisLength = glm::length(axis);
+            // Straight behind: turn about the bone's own up.
+            axis = axisLength > 1e-6f ? axis / axisLength : worldRot_[b] * Vec3(0, 1, 0);
+            const float angle = std::min(full, limit) * look.weight * weight;
+            if (angle <= 0) return;
+            delta = glm::angleAxis(angle, axis);
+        }
         const int p = bones_[b].parent;
         const Quat parentRot =
             p < 0 ? Owner().transform().rotation() : worldRot_[static_cast<std::size_t>(p)];

@@ -187,6 +187,9 @@ class Animator : public Component {
     std::vector<Vec3> worldPos_, worldScale_;
     std::vector<Quat> worldRot_;
     IkFrame ik_;
+    // cos of the look-at's turn limit, for the clamp it was worked out for.
+    float cosLimitClamp_ = -1;
+    float cosLimit_ = 0;
     std::size_t slot_ = static_cast<std::size_t>(-1);  // place in the engine's animator list
     friend class Animators;
 };
