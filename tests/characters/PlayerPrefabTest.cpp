@@ -50,6 +50,9 @@ TEST_F(PlayerPrefabTest, LimbsHangFromEachOtherSoAHandReachesItsGoal) {
         EXPECT_EQ(animator->BoneTransform(l.lower)->Parent(), animator->BoneTransform(l.upper));
     }
     ASSERT_NE(animator->BoneTransform(HumanBone::Head), nullptr);
+    EXPECT_EQ(player->tag, "Player");
+    EXPECT_EQ(player->layer, engine().layers().Find("Player"));  // authored by name
+    EXPECT_GT(player->layer, 0);
 
     auto* controller = player->GetComponent<game::PlayerController>();
     SceneObject& book = engine().CreateObject("Book");
