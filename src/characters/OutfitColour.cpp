@@ -13,7 +13,6 @@ void OutfitColour::OnEnable() {
 void OutfitColour::Describe(platform::TypeBuilder<OutfitColour>& t) {
     t.Field("color", &OutfitColour::color);
     t.Field("parts", &OutfitColour::parts);
-    t.Field("price", &OutfitColour::price, platform::FieldBound::NotNegative);
 }
 
 }  // namespace game

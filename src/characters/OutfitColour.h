@@ -19,7 +19,6 @@ class OutfitColour : public platform::Component {
   public:
     platform::Color color;
     std::vector<platform::ShapeRenderer*> parts;
-    int price = 0;  // coins in the menu's outfit shop; 0: free
 
     void OnEnable() override;
     static void Describe(platform::TypeBuilder<OutfitColour>& t);
