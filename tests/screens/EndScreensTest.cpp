@@ -13,6 +13,7 @@
 #include "screens/GameOverScript.h"
 #include "screens/GamePlayUIManager.h"
 #include "screens/SoundController.h"
+#include "services/AdsManager_Varnok.h"
 #include "services/RewardedAdsController.h"
 #include "ui/Text.h"
 
@@ -38,7 +39,11 @@ class EndScreensTest : public testing_support::LevelSceneFixture {
         sound.gameOverSound = Clip("gameover");
 
         Build();
-        engine().CreateObject("RewardedAds").AddComponent<game::RewardedAdsController>();
+        {
+        auto& ads = engine().CreateObject("RewardedAds");
+        ads.AddComponent<game::AdsManager_Varnok>();
+        ads.AddComponent<game::RewardedAdsController>();
+    }
         SceneObject& complete = *scene.hud->_GameCompleteScreen;
         completion = &complete.AddComponent<GameCompleteScript>();
         completion->_CoinsRewardText = &complete.CreateChild("CoinsReward").AddComponent<platform::Text>();

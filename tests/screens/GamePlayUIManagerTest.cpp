@@ -15,6 +15,7 @@
 #include "progress/PrefsHandler.h"
 #include "screens/GamePlayUIManager.h"
 #include "services/Data_Varnok.h"
+#include "services/AdsManager_Varnok.h"
 #include "services/RewardedAdsController.h"
 #include "ui/Image.h"
 #include "ui/Text.h"
@@ -103,7 +104,11 @@ TEST_F(GamePlayUIManagerTest, HintVideoShowsTheStatementAndOkClosesIt) {
     PrefsHandler::CurrentMode(2);
     PrefsHandler::CurrentLevel(3);
     Build();
-    engine().CreateObject("RewardedAds").AddComponent<game::RewardedAdsController>();
+    {
+        auto& ads = engine().CreateObject("RewardedAds");
+        ads.AddComponent<game::AdsManager_Varnok>();
+        ads.AddComponent<game::RewardedAdsController>();
+    }
     RunToGameStart();
 
     hud().WatchVideoBtnClicked(8);

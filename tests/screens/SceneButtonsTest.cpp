@@ -16,6 +16,7 @@
 #include "screens/GameOverScript.h"
 #include "screens/GamePlayUIManager.h"
 #include "screens/SoundController.h"
+#include "services/AdsManager_Varnok.h"
 #include "services/RewardedAdsController.h"
 
 namespace {
@@ -184,7 +185,11 @@ TEST_F(SceneButtonsTest, SkipLevelVideoOnTheFailScreenCountsTheLevelAndLoadsTheN
     PrefsHandler::UnlockMode(1);
     Build();
     hud()._GameOverScreen->AddComponent<game::GameOverScript>();
-    engine().CreateObject("RewardedAds").AddComponent<game::RewardedAdsController>();
+    {
+        auto& ads = engine().CreateObject("RewardedAds");
+        ads.AddComponent<game::AdsManager_Varnok>();
+        ads.AddComponent<game::RewardedAdsController>();
+    }
     RunToGameStart();
     scene.manager->GameOver();
     ASSERT_TRUE(RunUntil([&] { return Active(hud()._GameOverScreen); }, 5));

@@ -1,0 +1,34 @@
+#include "net/PngImage.h"
+
+#include <png.h>
+
+namespace platform {
+
+std::optional<PngImage> PngImage::Decode(std::string_view bytes, std::string* why) {
+    auto fail = [&](const std::string& reason) -> std::optional<PngImage> {
+        if (why) *why = reason;
+        return std::nullopt;
+    };
+    png_image image{};
+    image.version = PNG_IMAGE_VERSION;
+    if (!png_image_begin_read_from_memory(&image, bytes.data(), bytes.size()))
+        return fail(std::string("not a PNG: ") + image.message);
+    if (image.width == 0 || image.height == 0 || image.width > kMaxSide || image.height > kMaxSide ||
+        static_cast<long>(image.width) * static_cast<long>(image.height) > kMaxPixels) {
+        png_image_free(&image);
+        return fail("picture larger than the limit");
+    }
+    image.format = PNG_FORMAT_RGBA;
+    PngImage out;
+    out.width = static_cast<int>(image.width);
+    out.height = static_cast<int>(image.height);
+    out.rgba.resize(PNG_IMAGE_SIZE(image));
+    if (!png_image_finish_read(&image, nullptr, out.rgba.data(), 0, nullptr)) {
+        const std::string message = image.message;
+        png_image_free(&image);
+        return fail("broken PNG: " + message);
+    }
+    return out;
+}
+
+}  // namespace platform
