@@ -27,7 +27,8 @@ class Downloader : public platform::Component {
   public:
     int finished = 0;
     platform::Routine Fetch(std::string url) {
-        const platform::HttpResponse r = co_await platform::Download(std::move(url));
+        platform::Task<platform::HttpResponse> download = platform::Download(std::move(url));
+        const platform::HttpResponse r = co_await download;
         if (r.ok) ++finished;
     }
 };
@@ -59,7 +60,8 @@ void BM_FourStalledDownloads(benchmark::State& state) {
             last = begin;
             longest = std::max(longest, std::chrono::duration<double>(end - begin).count());
             ++frames;
-            if (end - begin < std::chrono::milliseconds(1)) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            if (end - begin < std::chrono::milliseconds(1))
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
         }
     }
     server.stop();

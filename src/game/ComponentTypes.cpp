@@ -28,17 +28,17 @@
 #include "screens/SoundController.h"
 #include "screens/SplashScript.h"
 #include "screens/StoreScript.h"
-#include "services/Data_Varnok.h"
-#include "services/RewardedAdsController.h"
 #include "services/AdsIds_Varnok.h"
 #include "services/AdsManager_Varnok.h"
-#include "services/DestroyAdsLoadPannel.h"
 #include "services/CheckInternetPing_Varnok.h"
-#include "services/Permission_Call.h"
-#include "services/SelfCrossPromotionHandler.h"
-#include "services/IconLinkHandler.h"
+#include "services/Data_Varnok.h"
+#include "services/DestroyAdsLoadPannel.h"
 #include "services/GameLink2Handler.h"
 #include "services/GameLink3Handler.h"
+#include "services/IconLinkHandler.h"
+#include "services/Permission_Call.h"
+#include "services/RewardedAdsController.h"
+#include "services/SelfCrossPromotionHandler.h"
 // (end of screens and services headers)
 
 namespace game {

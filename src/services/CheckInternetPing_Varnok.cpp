@@ -30,17 +30,17 @@ platform::Routine CheckInternetPing_Varnok::StartPing(std::string ip, Action act
     platform::Engine& engine = platform::Engine::Current();
     const std::shared_ptr<platform::PingProbe> probe = engine.pinger().Send(ip);
     if (probe->unavailable) platform::Log::Error(probe->error);
-    float waited = 0;
+    double waited = 0;
     while (!probe->isDone && waited < timeOut) {
         // Frame time unscaled: a paused game still gives up on a silent network.
         waited += engine.clock().unscaledDeltaTime;
-        tempTime = waited;
+        tempTime = static_cast<float>(waited);
         co_await platform::EndOfFrame();
     }
     PingFinished(*probe, waited, action, connectionCheck);
 }
 
-void CheckInternetPing_Varnok::PingFinished(const platform::PingProbe& p, float waited, const Action& action,
+void CheckInternetPing_Varnok::PingFinished(const platform::PingProbe& p, double waited, const Action& action,
                                             bool connectionCheck) {
     const bool result = p.isDone && p.time >= 0 && waited < timeOut && p.time < kMaxReplyMs;
     // Only the connection check's own end frees it; a CheckPing ending meanwhile does not.

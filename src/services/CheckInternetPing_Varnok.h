@@ -42,7 +42,8 @@ class CheckInternetPing_Varnok : public platform::Component {
 
   private:
     platform::Routine StartPing(std::string ip, Action action, bool connectionCheck);
-    void PingFinished(const platform::PingProbe& p, float waited, const Action& action, bool connectionCheck);
+    void PingFinished(const platform::PingProbe& p, double waited, const Action& action,
+                      bool connectionCheck);
 };
 
 }  // namespace game

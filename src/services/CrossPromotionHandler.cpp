@@ -39,7 +39,8 @@ void AppItem::Print(const std::string& logPrefix) const {
 }
 
 void CrossPromoDescriptor::Print(const std::string& logPrefix) const {
-    platform::Log::Info(logPrefix + "Version: " + std::to_string(Version) + ", AppsCount: " + std::to_string(AppsCount));
+    platform::Log::Info(logPrefix + "Version: " + std::to_string(Version) +
+                        ", AppsCount: " + std::to_string(AppsCount));
 }
 
 void CrossPromotionHandler::Info(const std::string& text) const {
@@ -76,7 +77,7 @@ void CrossPromotionHandler::checkForUpdates() {
 }
 
 std::optional<CrossPromoDescriptor> CrossPromotionHandler::parseResponse(const std::string& json,
-                                                                          const char* failureMessage) {
+                                                                         const char* failureMessage) {
     auto fail = [&]() -> std::optional<CrossPromoDescriptor> {
         Error(failureMessage);
         return std::nullopt;
@@ -111,13 +112,17 @@ std::function<void()> CrossPromotionHandler::getBtnAction(const std::string& pac
 }
 
 platform::Routine CrossPromotionHandler::DownloadJsonDescriptor() {
-    const platform::HttpResponse response = co_await platform::Download(configFileUrl);
+    // Awaited through named locals, never temporaries inside the co_await expression, which this
+    // compiler may destroy twice.
+    platform::Task<platform::HttpResponse> download = platform::Download(configFileUrl);
+    platform::HttpResponse response = co_await download;
     if (!response.ok) {
         Error("WWW error: " + response.error);
         co_return;
     }
     Info("Descriptor downloaded");
-    co_await UpdateFromDownload(response.body);
+    platform::Routine update = UpdateFromDownload(std::move(response.body));
+    co_await update;
 }
 
 platform::Routine CrossPromotionHandler::UpdateFromDownload(std::string responseJson) {
@@ -147,18 +152,20 @@ platform::Routine CrossPromotionHandler::UpdateFromDownload(std::string response
         co_return;
     }
     _currentDesc = std::move(downloaded);
-    co_await updateUI(forceReplace);
+    platform::Routine refresh = updateUI(forceReplace);
+    co_await refresh;
 }
 
-platform::Task<CrossPromotionHandler::ImageResult> CrossPromotionHandler::downloadImage(int index,
-                                                                                         CrossPromoDescriptor desc) {
+platform::Task<CrossPromotionHandler::ImageResult> CrossPromotionHandler::downloadImage(
+    int index, CrossPromoDescriptor desc) {
     const std::string& url = desc.Items[static_cast<std::size_t>(index)].IconUrl;
     // Icons come only from web addresses; the web client enforces the same on every redirect.
     if (!platform::AddressOpener::IsWebAddress(url)) {
         Error("WWW error: icon address is not http or https");
         co_return ImageResult::TransportFailed;
     }
-    const platform::HttpResponse response = co_await platform::Download(url);
+    platform::Task<platform::HttpResponse> download = platform::Download(url);
+    platform::HttpResponse response = co_await download;
     if (!response.ok) {
         Error("WWW error: " + response.error);
         co_return ImageResult::TransportFailed;
@@ -190,7 +197,9 @@ platform::Routine CrossPromotionHandler::updateUI(bool forceReplace) {
         std::error_code ec;
         if (!forceReplace && std::filesystem::exists(files.GetImagePath(i), ec)) continue;
         // A transport failure has logged its own line; a body that is no picture is logged here.
-        if (co_await downloadImage(i, desc) == ImageResult::NotAPicture) Error("Failded to load image");
+        platform::Task<ImageResult> fetch = downloadImage(i, desc);
+        const ImageResult result = co_await fetch;
+        if (result == ImageResult::NotAPicture) Error("Failded to load image");
     }
 
     // Uniform among the entries that are not the game itself: the same choice as re-picking until

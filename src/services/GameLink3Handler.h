@@ -14,7 +14,9 @@ class GameLink3Handler : public CrossPromotionHandler {
     static constexpr const char* kLogPrefix = "NativeAds: ";
 
     // Runs on a downloaded descriptor: a newer catalogue replaces the cache.
-    platform::Routine updateNativeAds(std::string responseJson) { return UpdateFromDownload(std::move(responseJson)); }
+    platform::Routine updateNativeAds(std::string responseJson) {
+        return UpdateFromDownload(std::move(responseJson));
+    }
 
     static void Describe(platform::TypeBuilder<GameLink3Handler>& t);
 

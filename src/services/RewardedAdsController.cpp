@@ -42,9 +42,10 @@ void RewardedAdsController::SecondNetworkRewarded() {
     }
     // The kind of this show, and no pointer to the controller: the result may come after a scene
     // load, and it pays what the player asked for.
-    network.Show(kSecondNetworkPlacement, [kind = Data_Varnok::AdType](platform::SecondVideoNetwork::ShowResult r) {
-        if (Instance) Instance->HandleShowResult(r, kind);
-    });
+    network.Show(kSecondNetworkPlacement,
+                 [kind = Data_Varnok::AdType](platform::SecondVideoNetwork::ShowResult r) {
+                     if (Instance) Instance->HandleShowResult(r, kind);
+                 });
 }
 
 void RewardedAdsController::HandleShowResult(platform::SecondVideoNetwork::ShowResult result) {
@@ -54,12 +55,16 @@ void RewardedAdsController::HandleShowResult(platform::SecondVideoNetwork::ShowR
 void RewardedAdsController::HandleShowResult(platform::SecondVideoNetwork::ShowResult result, int kind) {
     using Result = platform::SecondVideoNetwork::ShowResult;
     switch (result) {
-    case Result::Failed: platform::Log::Error("The ad failed to be shown."); break;
-    case Result::Skipped: platform::Log::Info("The ad was skipped before reaching the end."); break;
-    case Result::Finished:
-        platform::Log::Info("The ad was successfully shown.");
-        Data_Varnok::RewardedAdWatched(kind);
-        break;
+        case Result::Failed:
+            platform::Log::Error("The ad failed to be shown.");
+            break;
+        case Result::Skipped:
+            platform::Log::Info("The ad was skipped before reaching the end.");
+            break;
+        case Result::Finished:
+            platform::Log::Info("The ad was successfully shown.");
+            Data_Varnok::RewardedAdWatched(kind);
+            break;
     }
 }
 

@@ -14,7 +14,9 @@ class SelfCrossPromotionHandler : public CrossPromotionHandler {
     static constexpr const char* kLogPrefix = "SelfCrossPromo: ";
 
     // Runs on a downloaded descriptor: a newer catalogue replaces the cache.
-    platform::Routine updateMoreAppsPage(std::string responseJson) { return UpdateFromDownload(std::move(responseJson)); }
+    platform::Routine updateMoreAppsPage(std::string responseJson) {
+        return UpdateFromDownload(std::move(responseJson));
+    }
 
     static void Describe(platform::TypeBuilder<SelfCrossPromotionHandler>& t);
 

@@ -40,10 +40,10 @@ class EndScreensTest : public testing_support::LevelSceneFixture {
 
         Build();
         {
-        auto& ads = engine().CreateObject("RewardedAds");
-        ads.AddComponent<game::AdsManager_Varnok>();
-        ads.AddComponent<game::RewardedAdsController>();
-    }
+            auto& ads = engine().CreateObject("RewardedAds");
+            ads.AddComponent<game::AdsManager_Varnok>();
+            ads.AddComponent<game::RewardedAdsController>();
+        }
         SceneObject& complete = *scene.hud->_GameCompleteScreen;
         completion = &complete.AddComponent<GameCompleteScript>();
         completion->_CoinsRewardText = &complete.CreateChild("CoinsReward").AddComponent<platform::Text>();

@@ -75,8 +75,9 @@ TEST_F(RewardedAdsControllerTest, DeviceModelChoosesTheNetwork) {
         bool second;
     };
     const Case cases[] = {
-        {"HUAWEI P30", true}, {"huawei p30", true}, {"Huawei Mate 20", true}, {"HONOR 90", true},
-        {"honor x8", true},   {"Pixel 7", false},   {"", false},
+        {"HUAWEI P30", true}, {"huawei p30", true}, {"Huawei Mate 20", true},
+        {"HONOR 90", true},   {"honor x8", true},   {"Pixel 7", false},
+        {"", false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.model);
@@ -96,7 +97,8 @@ TEST_F(RewardedAdsControllerTest, DeviceModelChoosesTheNetwork) {
         EXPECT_EQ(AdsIds_Varnok::isHuaweiDevice, c.second);
         EXPECT_EQ(engine.secondAds().initialized(), c.second);
         EXPECT_EQ(engine.secondAdSimulator()->gameId(), c.second ? "second-game" : "");
-        EXPECT_EQ(engine.ads().initialized(), !c.second) << "the primary is never initialised on the second's devices";
+        EXPECT_EQ(engine.ads().initialized(), !c.second)
+            << "the primary is never initialised on the second's devices";
         EXPECT_EQ(engine.adSimulator()->loadAttempts(), c.second ? 0 : 1);
         if (!c.second) {
             EXPECT_EQ(engine.adSimulator()->appId(), "app-id");
@@ -187,7 +189,8 @@ TEST_F(RewardedAdsControllerTest, OfflineStartRetriesWithGrowingWaitsAndRecovers
     Show();
     EXPECT_EQ(ToastCount(kNotAvailable), 1) << "no video yet, and the request starts no reload";
     EXPECT_EQ(primary().loadAttempts(), 1);
-    const std::pair<double, int> attemptsBy[] = {{1.9, 1}, {2.1, 2}, {5.9, 2}, {6.1, 3}, {14.1, 4}, {29.9, 4}, {30.1, 5}};
+    const std::pair<double, int> attemptsBy[] = {{1.9, 1},  {2.1, 2},  {5.9, 2}, {6.1, 3},
+                                                 {14.1, 4}, {29.9, 4}, {30.1, 5}};
     double elapsed = 0;
     for (auto [at, attempts] : attemptsBy) {
         RunSeconds(at - elapsed);
@@ -201,7 +204,8 @@ TEST_F(RewardedAdsControllerTest, OfflineStartRetriesWithGrowingWaitsAndRecovers
 
 TEST_F(RewardedAdsControllerTest, RetryWaitDoublesUpToAMinute) {
     const std::pair<int, double> cases[] = {{1, 2}, {2, 4}, {3, 8}, {4, 16}, {5, 32}, {6, 60}, {40, 60}};
-    for (auto [failures, seconds] : cases) EXPECT_EQ(AdsManager_Varnok::RetryDelay(failures), seconds) << failures;
+    for (auto [failures, seconds] : cases)
+        EXPECT_EQ(AdsManager_Varnok::RetryDelay(failures), seconds) << failures;
 }
 
 TEST_F(RewardedAdsControllerTest, AdServicesSurviveSceneLoadsAndALaterCopyStaysInert) {

@@ -15,7 +15,8 @@ void SecondVideoSimulator::Initialize(const std::string& gameId) {
 }
 
 bool SecondVideoSimulator::IsReady(const std::string& placement) const {
-    return initialized_ && !placement.empty() && outcome_ != AdOutcome::NotReady && queue_.now() >= offlineUntil_;
+    return initialized_ && !placement.empty() && outcome_ != AdOutcome::NotReady &&
+           queue_.now() >= offlineUntil_;
 }
 
 void SecondVideoSimulator::Show(const std::string& placement, std::function<void(ShowResult)> onResult) {

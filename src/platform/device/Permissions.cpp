@@ -13,9 +13,12 @@ Permissions::State Permissions::Request(const std::string& permission) {
 
 const char* Permissions::Name(State state) {
     switch (state) {
-    case State::Denied: return "Denied";
-    case State::Granted: return "Granted";
-    case State::ShouldAsk: return "ShouldAsk";
+        case State::Denied:
+            return "Denied";
+        case State::Granted:
+            return "Granted";
+        case State::ShouldAsk:
+            return "ShouldAsk";
     }
     return "Denied";
 }

@@ -17,8 +17,13 @@ Task<HttpResponse> Download(std::string url) {
     }
     // The sequence holds the transfer; if the sequence ends first, the client drops it.
     std::shared_ptr<HttpTransfer> transfer = client->Get(url);
-    co_await WaitUntil([transfer] { return transfer->done; });
-    co_return std::move(transfer->response);
+    // A named awaiter with a plain pointer: this compiler may destroy a temporary inside a co_await
+    // expression twice, which would release the transfer early. The frame's `transfer` keeps it.
+    HttpTransfer* const watched = transfer.get();
+    WaitAwaiter finished = WaitUntil([watched] { return watched->done; });
+    co_await finished;
+    HttpResponse response = std::move(transfer->response);
+    co_return response;
 }
 
 }  // namespace platform

@@ -20,6 +20,8 @@ struct PngImage {
 
     // Decodes PNG bytes; nullopt (and `why`) when they are not a whole PNG within the bounds.
     static std::optional<PngImage> Decode(std::string_view bytes, std::string* why = nullptr);
+    // The PNG bytes of this picture; empty when it cannot be written.
+    std::string Encode() const;
 };
 
 }  // namespace platform

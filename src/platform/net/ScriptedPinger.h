@@ -12,7 +12,9 @@ namespace platform {
 // a round trip) or never. Unscripted addresses never answer.
 class ScriptedPinger final : public Pinger {
   public:
-    void Answer(const std::string& ip, double afterSeconds, int reportedMs) { replies_[ip] = {afterSeconds, reportedMs}; }
+    void Answer(const std::string& ip, double afterSeconds, int reportedMs) {
+        replies_[ip] = {afterSeconds, reportedMs};
+    }
     int sentCount() const { return sent_; }
 
     std::shared_ptr<PingProbe> Send(const std::string& ip) override;
