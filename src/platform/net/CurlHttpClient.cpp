@@ -73,7 +73,12 @@ CurlHttpClient::CurlHttpClient(HttpLimits limits) : limits_(limits), impl_(std::
 }
 
 CurlHttpClient::~CurlHttpClient() {
-    for (auto& a : impl_->active) impl_->Release(*a);
+    // Whoever still waits hears an answer instead of waiting for ever.
+    for (auto& a : impl_->active) {
+        a->transfer->response.error = "web client closed";
+        a->transfer->done = true;
+        impl_->Release(*a);
+    }
     curl_multi_cleanup(impl_->multi);
 }
 
