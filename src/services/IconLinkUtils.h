@@ -15,6 +15,9 @@ struct IconLinkUtils {
     static std::filesystem::path GetSettingsFilePath() { return kFiles.GetSettingsFilePath(); }
     static bool ConfigFileExists() { return kFiles.ConfigFileExists(); }
     static std::filesystem::path GetImagePath(int index) { return kFiles.GetImagePath(index); }
+    static std::optional<platform::PngImage> LoadPNG(const std::filesystem::path& filePath) {
+        return CrossPromoFiles::LoadPNG(filePath);
+    }
     static std::optional<platform::PngImage> GetSprite(int index) { return kFiles.GetSprite(index); }
 };
 
