@@ -44,7 +44,7 @@ class RewardedAdsControllerTest : public testing_support::EngineFixture {
     platform::SecondVideoSimulator& second() { return *engine().secondAdSimulator(); }
 
     // The ad services as the scenes author them, on a device of the given model.
-    platform::SceneObject& CreateServices(const std::string& model = "Pixel 7") {
+    platform::SceneObject& CreateServices(const std::string& model = "Campus Phone 2") {
         engine().device().SetDeviceModel(model);
         auto& object = engine().CreateObject("Services");
         object.SetActive(false);  // woken with its fields set, as a loaded scene does
@@ -75,8 +75,8 @@ TEST_F(RewardedAdsControllerTest, DeviceModelChoosesTheNetwork) {
         bool second;
     };
     const Case cases[] = {
-        {"HUAWEI P30", true}, {"huawei p30", true}, {"Huawei Mate 20", true},
-        {"HONOR 90", true},   {"honor x8", true},   {"Pixel 7", false},
+        {"HUAWEI P30", true}, {"huawei p30", true}, {"Huawei Tablet", true},
+        {"HONOR 90", true},   {"honor x8", true},   {"Campus Phone 2", false},
         {"", false},
     };
     for (const Case& c : cases) {
