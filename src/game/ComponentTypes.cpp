@@ -41,6 +41,16 @@
 #include "services/SelfCrossPromotionHandler.h"
 // (end of screens and services headers)
 
+// Game component headers: forms, typing and the online shop
+#include "activities/Assignment.h"
+#include "activities/FinancialAidFormFilling.h"
+#include "activities/Interview.h"
+#include "activities/OnlineSelling.h"
+#include "activities/OnlineShop.h"
+#include "activities/PosterDesigning.h"
+#include "activities/PurchasingTasks.h"
+// (end of forms, typing and online shop headers)
+
 namespace game {
 
 void RegisterComponentTypes() {
@@ -85,6 +95,16 @@ void RegisterComponentTypes() {
         r.Register<game::GameLink2Handler>("GameLink2Handler");
         r.Register<game::GameLink3Handler>("GameLink3Handler");
         // (end of screens and services)
+
+        // Forms, typing and the online shop
+        r.Register<game::Assignment>("Assignment");
+        r.Register<game::FinancialAidFormFilling>("FinancialAidFormFilling");
+        r.Register<game::Interview>("Interview");
+        r.Register<game::PosterDesigning>("PosterDesigning");
+        r.Register<game::OnlineShop>("OnlineShop");
+        r.Register<game::PurchasingTasks>("PurchasingTasks");
+        r.Register<game::OnlineSelling>("OnlineSelling");
+        // (end of forms, typing and the online shop)
         (void)r;
         return true;
     }();

@@ -16,6 +16,9 @@ RewardedAdsController* RewardedAdsController::Instance = nullptr;
 void RewardedAdsController::Awake() {
     // Only the first controller wakes (the engine keeps one survivor per type).
     if (!Instance) Instance = this;
+    // A controller on its own (a scene or a test without the ad services prefab) brings the ads
+    // manager with it, so there is always a video loading behind it.
+    if (!AdsManager_Varnok::instance) Owner().AddComponent<AdsManager_Varnok>();
 }
 
 void RewardedAdsController::OnDestroy() {

@@ -13,7 +13,6 @@
 #include "screens/GameOverScript.h"
 #include "screens/GamePlayUIManager.h"
 #include "screens/SoundController.h"
-#include "services/AdsManager_Varnok.h"
 #include "services/RewardedAdsController.h"
 #include "ui/Text.h"
 
@@ -39,11 +38,7 @@ class EndScreensTest : public testing_support::LevelSceneFixture {
         sound.gameOverSound = Clip("gameover");
 
         Build();
-        {
-            auto& ads = engine().CreateObject("RewardedAds");
-            ads.AddComponent<game::AdsManager_Varnok>();
-            ads.AddComponent<game::RewardedAdsController>();
-        }
+        engine().CreateObject("RewardedAds").AddComponent<game::RewardedAdsController>();
         SceneObject& complete = *scene.hud->_GameCompleteScreen;
         completion = &complete.AddComponent<GameCompleteScript>();
         completion->_CoinsRewardText = &complete.CreateChild("CoinsReward").AddComponent<platform::Text>();

@@ -14,7 +14,6 @@
 #include "mission/TimeController.h"
 #include "progress/PrefsHandler.h"
 #include "screens/GamePlayUIManager.h"
-#include "services/AdsManager_Varnok.h"
 #include "services/Data_Varnok.h"
 #include "services/RewardedAdsController.h"
 #include "ui/Image.h"
@@ -104,11 +103,7 @@ TEST_F(GamePlayUIManagerTest, HintVideoShowsTheStatementAndOkClosesIt) {
     PrefsHandler::CurrentMode(2);
     PrefsHandler::CurrentLevel(3);
     Build();
-    {
-        auto& ads = engine().CreateObject("RewardedAds");
-        ads.AddComponent<game::AdsManager_Varnok>();
-        ads.AddComponent<game::RewardedAdsController>();
-    }
+    engine().CreateObject("RewardedAds").AddComponent<game::RewardedAdsController>();
     RunToGameStart();
 
     hud().WatchVideoBtnClicked(8);

@@ -16,7 +16,6 @@
 #include "screens/GameOverScript.h"
 #include "screens/GamePlayUIManager.h"
 #include "screens/SoundController.h"
-#include "services/AdsManager_Varnok.h"
 #include "services/RewardedAdsController.h"
 
 namespace {
@@ -185,11 +184,7 @@ TEST_F(SceneButtonsTest, SkipLevelVideoOnTheFailScreenCountsTheLevelAndLoadsTheN
     PrefsHandler::UnlockMode(1);
     Build();
     hud()._GameOverScreen->AddComponent<game::GameOverScript>();
-    {
-        auto& ads = engine().CreateObject("RewardedAds");
-        ads.AddComponent<game::AdsManager_Varnok>();
-        ads.AddComponent<game::RewardedAdsController>();
-    }
+    engine().CreateObject("RewardedAds").AddComponent<game::RewardedAdsController>();
     RunToGameStart();
     scene.manager->GameOver();
     ASSERT_TRUE(RunUntil([&] { return Active(hud()._GameOverScreen); }, 5));

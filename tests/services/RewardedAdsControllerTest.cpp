@@ -223,6 +223,19 @@ TEST_F(RewardedAdsControllerTest, AdServicesSurviveSceneLoadsAndALaterCopyStaysI
     EXPECT_EQ(grant.count, 1);
 }
 
+TEST_F(RewardedAdsControllerTest, AControllerOnItsOwnBringsTheAdsManager) {
+    auto& object = engine().CreateObject("RewardedAds");
+    object.AddComponent<RewardedAdsController>();
+    Frame();
+    ASSERT_NE(object.GetComponent<AdsManager_Varnok>(), nullptr);
+    Show();
+    EXPECT_EQ(grant.count, 1);
+
+    // With the authored manager first, no second one is added.
+    auto& services = CreateServices();
+    EXPECT_EQ(services.GetComponents<AdsManager_Varnok>().size(), 1u);
+}
+
 TEST_F(RewardedAdsControllerTest, LoadPanelGoesAwayAfterAMoment) {
     auto& panel = engine().CreateObject("AdsLoadPanel");
     panel.AddComponent<game::DestroyAdsLoadPannel>();
