@@ -68,7 +68,6 @@ LOOK = {
     "VehicleControls/PauseBtn": ([box(TOP_RIGHT, TOP_RIGHT, [-24, 24], [64, 64])], None),
     "Dialogues": ([{"type": "UiLayout", "anchorMin": [0, 1], "anchorMax": [1, 1], "pivot": [0.5, 1],
                     "position": [0, -24], "size": [-48, 200]}, image(PANEL)], None),
-    "Dialogues/Text": ([inset(32, 20)], text_style(26, DARK, "Left", "Top")),
     "OnlinePurchasing": ([image(DIM)], None),
     "OnlinePurchasing/Panel": ([box(CENTRE, CENTRE, [0, 0], [640, 420]), image(PANEL)], None),
     "OnlinePurchasing/Title": ([box(CENTRE, CENTRE, [0, -150], [560, 64])], text_style(40, DARK, "Center")),
