@@ -58,7 +58,8 @@ LOOK = {
     "Notification": ([box(TOP, TOP, [0, 132], [600, 64]), image([0.122, 0.165, 0.216, 0.85])], None),
     "Notification/Text": ([inset(16, 4)], text_style(26, WHITE, "Center")),
     "ActionBtn": ([box(BOTTOM_RIGHT, BOTTOM_RIGHT, [-24, -24], [200, 88])], None),
-    "SkipBtn": ([box(BOTTOM_RIGHT, BOTTOM_RIGHT, [-24, -132], [160, 64])], None),
+    # Above the dialogue box, so a conversation never covers it.
+    "SkipBtn": ([box(BOTTOM_RIGHT, BOTTOM_RIGHT, [-24, -244], [160, 64])], None),
     "ShootBtn": ([box(BOTTOM_RIGHT, BOTTOM_RIGHT, [-248, -24], [160, 88])], None),
     "ParkingBar": ([box(BOTTOM, BOTTOM, [0, -40], [400, 24])], None),
     "TestProgress": ([box(TOP, TOP, [0, 212], [400, 24]), image(GREY_BAR)], None),

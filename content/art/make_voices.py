@@ -76,9 +76,9 @@ def main():
             subprocess.run(["sox", str(wav), "-r", "16000", "-c", "1", "-C", "0", str(ogg),
                             "silence", "1", "0.02", "0.5%", "reverse", "silence", "1", "0.02", "0.5%", "reverse"],
                            check=True)
+            # In the content layout (`campus fmt`), so a fresh run leaves nothing to format.
             (out / (name + ".json")).write_text(
-                json.dumps({"name": name, "file": PREFIX + name + ".ogg"}, ensure_ascii=False) + "\n",
-                encoding="utf-8")
+                '{ "name": "%s", "file": "%s%s.ogg" }\n' % (name, PREFIX, name), encoding="utf-8")
             seconds = float(subprocess.run(["soxi", "-D", str(ogg)], capture_output=True, text=True,
                                            check=True).stdout)
             print(f"{name}: {seconds:.2f} s  {text}")
