@@ -4,10 +4,12 @@
 #include <optional>
 
 #include "StoryFixture.h"
+#include "anim/Animator.h"
 #include "core/Log.h"
 #include "mission/LevelBasedParams.h"
 #include "progress/PrefsHandler.h"
 #include "render/Camera.h"
+#include "scene/AssetCache.h"
 
 namespace story_test {
 namespace {
@@ -22,7 +24,7 @@ class CutSceneManagerTest : public StoryFixture {
 
 // A level's start scene without a conversation: the ending at 1 s, darkening and OnEnds at 2 s,
 // clearing, the objective and the scene switched off at 3 s. Its own camera is the view while it
-// plays and the player's after.
+// plays and the player's after. Not skippable, it leaves the skip button and its target alone.
 TEST_F(CutSceneManagerTest, LevelStartSceneEndsAtOneDarkensAtTwoAndHandsOverAtThree) {
     BuildStory({.levelStartCutScene = true});
     platform::SceneObject& cut = *scene.Level(0, 0).levelStartCutScene;
@@ -32,9 +34,12 @@ TEST_F(CutSceneManagerTest, LevelStartSceneEndsAtOneDarkensAtTwoAndHandsOverAtTh
     double on = -1, onEnds = -1, ending = -1, darkening = -1, objective = -1, off = -1;
     c.OnCutSceneStart.AddListener([&] { on = Now(); });
     c.OnEnds.AddListener([&] { onEnds = Now(); });
-    bool cameraInView = true;
+    bool cameraInView = true, skipSeen = false;
+    platform::SceneObject& earlier = engine().CreateObject("EarlierScene");
+    scene.manager->_ActiveCutScene = &earlier;
     while (off < 0 && Now() < 10) {
         Frame();
+        skipSeen = skipSeen || Shown(scene.hud->_CutSceneSkipBtn);
         if (ending < 0 && platform::Log::Contains("CutSceneEnds")) ending = Now();
         if (darkening < 0 && onEnds >= 0 && FadeAlpha() < 0.1f) darkening = Now();
         if (objective < 0 && Shown(scene.hud->_ObjectiveScreen)) objective = Now();
@@ -52,6 +57,8 @@ TEST_F(CutSceneManagerTest, LevelStartSceneEndsAtOneDarkensAtTwoAndHandsOverAtTh
     RunSeconds(1);
     EXPECT_LT(FadeAlpha(), 0.1f);
     EXPECT_TRUE(cameraInView);
+    EXPECT_FALSE(skipSeen) << "a scene that may not be skipped offered the skip button";
+    EXPECT_EQ(scene.manager->_ActiveCutScene, &earlier);
     RunToGameStart();
     EXPECT_EQ(platform::Camera::InView(engine().Roots()), scene.camera);
 }
@@ -142,6 +149,27 @@ TEST_F(CutSceneManagerTest, SkipsEndTheSceneOnceWithItsHandOver) {
     }
 }
 
+// A skip while the conversation of a scene that stays on is already closing: it closes once and the
+// level completes once.
+TEST_F(CutSceneManagerTest, ASkipWhileTheConversationClosesClosesItOnce) {
+    BuildStory({.levelEndCutScene = true});
+    RunToGameStart();
+    platform::SceneObject& cut = *scene.Level(0, 0).levelEndCutScene;
+    game::CutSceneManager& c = CutScene(cut, Type::LevelComplete, true, {{"再见", 0.2f, 0, 0.1f}});
+    const std::size_t closes = platform::Log::Count("AllDialoguesComplete");
+    const std::size_t completions = platform::Log::Count("GameComplete");
+    double announced = -1;
+    c.dialoguesSystem->onAllDialoguesComplete.AddListener([&] { announced = Now(); });
+    cut.SetActive(true);
+    ASSERT_TRUE(RunUntil([&] { return announced >= 0; }, 10));
+    RunSeconds(0.5);  // into the close's wait
+    scene.hud->CutSceneSkipBtnClicked();
+    RunSeconds(6);
+    EXPECT_EQ(platform::Log::Count("AllDialoguesComplete"), closes + 1);
+    EXPECT_EQ(platform::Log::Count("GameComplete"), completions + 1);
+    EXPECT_TRUE(Shown(scene.hud->_GameCompleteScreen));
+}
+
 // The skip event names the kind and the placement of what the skip button acts on.
 TEST_F(CutSceneManagerTest, SkipAnalyticsNameTheSceneKindAndPlacement) {
     BuildStory();
@@ -195,6 +223,24 @@ TEST_F(CutSceneManagerTest, AVoiceClipIsNotReplacedWhileTheLastOnePlays) {
         Frame();
         participants.clear();
     }
+}
+
+// The figures of the content talk while their scene plays and bow once "EndAction" is switched on.
+TEST_F(CutSceneManagerTest, AFigureTalksUntilEndActionThenBows) {
+    engine().SetContentRoot(CAMPUS_CONTENT_DIR);
+    platform::SceneObject& figure = engine().CreateObject("Figure");
+    figure.SetActive(false);
+    for (const char* part : {"Torso", "ArmL", "ArmR"}) figure.CreateChild(part);
+    figure.Find("Torso")->CreateChild("Head");
+    auto& animator = figure.AddComponent<platform::Animator>();
+    animator.controller = {engine().assets().Load<platform::AnimatorController>("animators/figure.json"),
+                           "animators/figure.json"};
+    figure.SetActive(true);  // as its cut scene is switched on
+    RunSeconds(1);
+    EXPECT_EQ(animator.CurrentStateName(0), "Talk");
+    animator.SetBoolOn("EndAction");
+    RunSeconds(1);
+    EXPECT_EQ(animator.CurrentStateName(0), "Bow");
 }
 
 }  // namespace

@@ -4,9 +4,11 @@
 #include <set>
 
 #include "StoryFixture.h"
+#include "anim/Animator.h"
 #include "characters/PlayerController.h"
 #include "core/Log.h"
 #include "core/Utf8.h"
+#include "scene/AssetCache.h"
 
 namespace story_test {
 namespace {
@@ -114,6 +116,10 @@ TEST_F(DialoguesPointTest, SkippingFollowsUserCanSkip) {
     EXPECT_EQ(scene.manager->_ActiveCutScene, &other);
     skip->SetActive(false);
 
+    // The character's animator takes its ending pose at a skip.
+    engine().SetContentRoot(CAMPUS_CONTENT_DIR);
+    auto& animator = scene.player->Owner().AddComponent<platform::Animator>();
+    animator.SetController(engine().assets().Load<platform::AnimatorController>("animators/figure.json"));
     game::DialoguesPoint& skippable = Point(lines, true);
     Box(1).text.clear();
     const double start = Now();
@@ -131,6 +137,7 @@ TEST_F(DialoguesPointTest, SkippingFollowsUserCanSkip) {
     EXPECT_EQ(platform::Log::Count("AllDialoguesComplete"), closesBefore + 1);
     EXPECT_EQ(Box(1).text, "") << "a line went on after the skip";
     EXPECT_FALSE(scene.player->stopMovement);
+    EXPECT_TRUE(animator.GetBool(animator.ParameterId("EndAction")));
     EXPECT_EQ(SkipEvents(), std::vector<std::string>{"Mode Freshman Level 1 CutSceneType DialoguesPoint "
                                                      "CutScenePlacement Custom"});
 }
