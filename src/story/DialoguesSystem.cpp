@@ -94,7 +94,7 @@ platform::Routine DialoguesSystem::Close() {
     co_await Wait(allDialoguesEndWait);
     platform::Log::Info("AllDialoguesComplete");
     if (platform::SceneObject* screen = DialogueLine::DialoguesScreen()) screen->SetActive(false);
-    if (CutSceneManager* cutScene = Owner().GetComponent<CutSceneManager>()) cutScene->OnCutSceneEnd();
+    if (auto* cutScene = Owner().GetComponent<CutSceneManager>()) cutScene->OnCutSceneEnd();
 }
 
 void DialoguesSystem::CheckAuthored(const DialoguesSystem& d) {

@@ -20,7 +20,7 @@ class ConversationLoadTest : public testing_support::EngineFixture {
     // A scene of one object with `component` and two voice sources for its participants.
     static std::string Scene(const std::string& component) {
         return R"({"objects": [{"name": "Talk", "components": [)" + component + R"(],
-            "children": [{"name": "Voice", "components": [{"type": "AudioSource"}]}]}]})";
+            "children": [{"name": "Voice", "components": [{"type": "AudioSource"}, {"type": "DialoguesSystem"}]}]}]})";
     }
 };
 
@@ -61,6 +61,10 @@ TEST_F(ConversationLoadTest, BadSpeakersAndVoicesAreLoadErrorsNamingFileAndPlace
              R"(, "dialogues": [{"dialogueString": "你好", "dialogueClip": "audio/lost.json"}]})",
          {"scenes/talk.json: /objects/0/components/0/dialogues/0/dialogueClip", "audio/lost.json",
           "nothing.ogg"}},
+        {"cut scene talking through another object",
+         R"({"type": "CutSceneManager", "dialoguesSystem": "Talk/Voice"})",
+         {"scenes/talk.json: /objects/0/components/0: CutSceneManager: dialoguesSystem must sit on the cut "
+          "scene's own object"}},
     };
     for (const auto& k : cases) {
         SCOPED_TRACE(k.name);
