@@ -25,10 +25,14 @@ const GamePlayUIManager* Hud() {
 
 }  // namespace
 
-platform::Text* DialogueLine::ShowSpeaker(const std::vector<DialogueEntity>& participants, int speaker) {
+void DialogueLine::HideSpeakers(const std::vector<DialogueEntity>& participants) {
     for (const DialogueEntity& p : participants) {
         if (p.characterImage) p.characterImage->Owner().SetActive(false);
     }
+}
+
+platform::Text* DialogueLine::ShowSpeaker(const std::vector<DialogueEntity>& participants, int speaker) {
+    HideSpeakers(participants);
     if (speaker < 0 || static_cast<std::size_t>(speaker) >= participants.size()) return nullptr;
     const DialogueEntity& who = participants[static_cast<std::size_t>(speaker)];
     if (who.characterImage) {

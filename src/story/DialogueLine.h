@@ -23,6 +23,8 @@ class DialogueLine {
     // Hides every portrait, shows the speaker's with its picture and empties the speaker's text
     // box; returns that box (nullptr when the speaker has none or the index names nobody).
     static platform::Text* ShowSpeaker(const std::vector<DialogueEntity>& participants, int speaker);
+    // Hides every portrait, so the next line of any conversation starts from an empty box.
+    static void HideSpeakers(const std::vector<DialogueEntity>& participants);
     // Types `line` into `box` one character per frame of game time, never through the middle of a
     // UTF-8 character; a paused game holds the typing.
     static platform::Routine Type(platform::Text* box, std::string line);

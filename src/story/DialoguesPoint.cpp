@@ -99,6 +99,7 @@ platform::Routine DialoguesPoint::Close() {
     co_await Wait(allDialoguesEndWait);
     platform::Log::Info("AllDialoguesComplete");
     SetActive(DialogueLine::DialoguesScreen(), false);
+    DialogueLine::HideSpeakers(participants);
     StopPlayer(false);
     SetActive(DialogueLine::HumanControlsScreen(), true);
     if (userCanSkip) SetActive(DialogueLine::SkipButton(), false);

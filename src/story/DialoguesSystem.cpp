@@ -94,6 +94,7 @@ platform::Routine DialoguesSystem::Close() {
     co_await Wait(allDialoguesEndWait);
     platform::Log::Info("AllDialoguesComplete");
     if (platform::SceneObject* screen = DialogueLine::DialoguesScreen()) screen->SetActive(false);
+    DialogueLine::HideSpeakers(participants);
     if (auto* cutScene = Owner().GetComponent<CutSceneManager>()) cutScene->OnCutSceneEnd();
 }
 

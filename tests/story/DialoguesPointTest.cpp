@@ -35,11 +35,15 @@ TEST_F(DialoguesPointTest, ThreeLinesKeepTheirWaitsAndTypeWholeCharacters) {
         Frame();
         const int i = p.dialogueIndex;
         const std::string& want = lines[static_cast<std::size_t>(i)].text;
-        const std::string& got = Box(lines[static_cast<std::size_t>(i)].speaker).text;
+        const std::string& got = Box(lines[static_cast<std::size_t>(i)].speaker).text;  // the speaker's box
         // Only whole-character prefixes of the current line: nothing split, nothing left over.
         std::set<std::string_view> prefixes;
         for (std::size_t n = 0; n <= want.size(); ++n) prefixes.insert(platform::Utf8Prefix(want, n));
         ASSERT_TRUE(prefixes.count(got)) << "line " << i << " shows \"" << got << "\"";
+        const int speaker = lines[static_cast<std::size_t>(i)].speaker;
+        if (!got.empty() && Shown(scene.hud->_DialoguesScreen)) {
+            ASSERT_TRUE(PortraitShown(speaker) && !PortraitShown(1 - speaker)) << "line " << i;
+        }
         if (!got.empty() && shown[i] < 0) shown[i] = Now();
         if (got == want && typed[i] < 0) typed[i] = Now();
         if (shown[0] >= 0 && announced < 0 && !scene.player->stopMovement) lockedThroughout = false;
@@ -61,8 +65,7 @@ TEST_F(DialoguesPointTest, ThreeLinesKeepTheirWaitsAndTypeWholeCharacters) {
     EXPECT_FALSE(scene.player->stopMovement);
     EXPECT_TRUE(Shown(scene.hud->_HumanControlsScreen));
     EXPECT_FALSE(p.Owner().activeSelf());
-    EXPECT_TRUE(PortraitShown(1));
-    EXPECT_FALSE(PortraitShown(0));
+    EXPECT_FALSE(PortraitShown(0) || PortraitShown(1)) << "a portrait outlived its conversation";
     EXPECT_EQ(platform::Log::Count("OneDialogueComplete"), 3u);
 }
 
