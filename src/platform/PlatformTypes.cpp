@@ -6,6 +6,7 @@
 #include "kit/CharacterMotor.h"
 #include "kit/DailyRewards.h"
 #include "kit/FollowCamera.h"
+#include "kit/ThirdPersonInput.h"
 #include "physics/Collider.h"
 #include "physics/RigidBody.h"
 #include "physics/TriggerZone.h"
@@ -41,6 +42,7 @@ void RegisterPlatformTypes() {
     r.Register<AudioSource>("AudioSource");
     r.Register<CharacterMotor>("CharacterMotor");
     r.Register<FollowCamera>("FollowCamera");
+    r.Register<ThirdPersonInput>("ThirdPersonInput");
     r.Register<BoxCollider>("BoxCollider");
     r.Register<SphereCollider>("SphereCollider");
     r.Register<CapsuleCollider>("CapsuleCollider");
