@@ -101,7 +101,9 @@ TEST_F(IkUtilitiesTest, MaskingBlendsLayerOneOverAboutOneAndAThirdSecondsAndLand
         masking.SetAnimatorMasking(c.to);
         RunSeconds(0.2);
         const float w = animator.GetLayerWeight(1);
-        if (c.start != static_cast<float>(c.to)) EXPECT_TRUE(w > 0 && w < 1) << w;  // blending, not a jump
+        if (c.start != static_cast<float>(c.to)) {
+            EXPECT_TRUE(w > 0 && w < 1) << w;  // blending, not a jump
+        }
         RunSeconds(1.0);
         EXPECT_GT(masking._fraction, 0.85f);  // still running, also when already at the target
         RunSeconds(0.2);

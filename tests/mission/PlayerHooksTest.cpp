@@ -31,8 +31,7 @@ std::shared_ptr<const platform::AnimatorController> CheerController() {
     auto c = std::make_shared<platform::AnimatorController>();
     platform::AnimatorLayer base;
     base.name = "Base";
-    base.states.push_back({.name = "Idle"});
-    base.states.push_back({.name = "Happy"});
+    for (const char* name : {"Idle", "Happy"}) base.states.emplace_back().name = name;
     c->layers.push_back(base);
     platform::AnimatorController::AfterRead(*c, {"", "animators/cheer.json"});
     return c;
