@@ -15,6 +15,11 @@
 #include "progress/AchievementsScript.h"
 // (end of mission, progress and characters headers)
 
+// Game component headers: non-player characters
+#include "characters/ShooterAI.h"
+#include "characters/SimpleFollowingAI.h"
+// (end of non-player characters headers)
+
 // Game component headers: screens and services
 #include "screens/GameCompleteScript.h"
 #include "screens/GameOverScript.h"
@@ -49,6 +54,11 @@ void RegisterComponentTypes() {
         r.Register<game::GamePlayManager>("GamePlayManager");
         r.Register<game::AchievementsScript>("AchievementsScript");
         // (end of mission, progress and characters)
+
+        // Non-player characters
+        r.Register<game::ShooterAI>("ShooterAI");
+        r.Register<game::SimpleFollowingAI>("SimpleFollowingAI");
+        // (end of non-player characters)
 
         // Screens and services
         r.Register<game::GamePlayUIManager>("GamePlayUIManager");

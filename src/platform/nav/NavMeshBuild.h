@@ -12,7 +12,7 @@ namespace platform {
 // How finely the ground is sampled and what kind of walker the mesh is made for. World units.
 struct NavBuildSettings {
     float cellSize = 0.2f;
-    float cellHeight = 0.1f;
+    float cellHeight = 0.02f;  // fine, as walkers stand on the sampled height
     float agentRadius = 0.4f;
     float agentHeight = 1.8f;
     float maxClimb = 0.4f;

@@ -15,7 +15,7 @@ class NavigationMesh : public Component {
     float maxClimb = 0.4f;
     float maxSlope = 45.0f;
     float cellSize = 0.2f;
-    float cellHeight = 0.1f;
+    float cellHeight = 0.02f;
 
     // Builds the mesh again from the areas as they are now. Returns whether it was built.
     bool Rebuild();
