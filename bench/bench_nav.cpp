@@ -1,7 +1,7 @@
 // The crowd's step with 100 agents against one with 10, in the same run: each walks a level of the
 // same density (ground grows with the crowd, a pillar every 8 m), and an agent that arrives is
-// sent to a new place, so paths are asked for and avoided around all the time. A crowd that scales
-// with its agents keeps the ratio near 10. A steady step allocates nothing.
+// sent to a new place near it, so paths are asked for and avoided around all the time. A crowd
+// that scales with its agents keeps the ratio near 10. A steady step allocates nothing.
 //
 //   ./build/bench/bench_nav --benchmark_min_time=1
 #include <benchmark/benchmark.h>
@@ -45,8 +45,9 @@ void CountedFree(void* p) {
 
 class Crowd {
   public:
-    explicit Crowd(int agents) : engine_(std::make_unique<platform::Engine>()) {
-        side_ = 4.0f * std::sqrt(static_cast<float>(agents));
+    // `spacing` metres of ground per agent each way: 6 gives one walker in 36 square metres.
+    Crowd(int agents, float spacing) : engine_(std::make_unique<platform::Engine>()) {
+        side_ = spacing * std::sqrt(static_cast<float>(agents));
         SceneObject& level = engine_->CreateObject("Level");
         SceneObject& floor = level.CreateChild("Floor");
         floor.transform().localPosition = Vec3(0, -0.1f, 0);
@@ -93,11 +94,13 @@ class Crowd {
         return Vec3((u - 0.5f) * (side_ - 2), 0, (v - 0.5f) * (side_ - 2));
     }
 
-    // A point up to 6 m away on each axis, kept on the ground.
+    // A point up to 6 m away on each axis, turned back off the level's edges (held at the edge,
+    // walkers would pile up along it).
     Vec3 Near(const Vec3& p) {
         const Vec3 r = Place() / (side_ - 2) * 12.0f;
         const float edge = side_ / 2 - 1;
-        return Vec3(std::clamp(p.x + r.x, -edge, edge), 0, std::clamp(p.z + r.z, -edge, edge));
+        const auto back = [edge](float v) { return v > edge ? 2 * edge - v : v < -edge ? -2 * edge - v : v; };
+        return Vec3(back(p.x + r.x), 0, back(p.z + r.z));
     }
 
     std::unique_ptr<platform::Engine> engine_;
@@ -106,8 +109,12 @@ class Crowd {
     std::uint32_t seed_ = 12345;
 };
 
+// The crowd step at a courtyard's density (one walker in 36 square metres) and, for reference, at a
+// packed one (one in 16), where the small crowd's walkers have far fewer neighbours than the large
+// one's (a level 13 m across has edges within their reach), which the ratio shows too.
 void BM_CrowdStep100Vs10(benchmark::State& state) {
-    Crowd big(100), small(10);
+    const float spacing = static_cast<float>(state.range(0));
+    Crowd big(100, spacing), small(10, spacing);
     bench_support::Compare(
         state, 1,
         [&] {
@@ -119,12 +126,17 @@ void BM_CrowdStep100Vs10(benchmark::State& state) {
             small.navigation().Step(0.02f);
         });
 }
-BENCHMARK(BM_CrowdStep100Vs10)->UseManualTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_CrowdStep100Vs10)
+    ->ArgName("spacing")
+    ->Arg(6)
+    ->Arg(4)
+    ->UseManualTime()
+    ->Unit(benchmark::kMicrosecond);
 
 // Heap allocations per steady crowd step of 100 agents (ours and the library's); should be 0.
 void BM_SteadyCrowdStepAllocations(benchmark::State& state) {
     dtAllocSetCustom(&CountedAlloc, &CountedFree);
-    Crowd crowd(100);
+    Crowd crowd(100, 6);
     std::uint64_t allocations = 0, steps = 0;
     for (auto _ : state) {
         crowd.Retarget();
