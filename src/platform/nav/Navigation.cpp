@@ -134,10 +134,10 @@ std::optional<float> Navigation::PathLength(const Vec3& from, const Vec3& to) co
     m.query->findStraightPath(Ptr(a), Ptr(b), m.path.data(), npath, corners.data(), nullptr, nullptr,
                               &ncorners, kMaxPathPolys);
     float length = 0;
-    for (int i = 1; i < ncorners; ++i)
-        length += glm::distance(FromPtr(&corners[3 * (i - 1)]), FromPtr(&corners[3 * i]));
+    const auto corner = [&](int i) { return FromPtr(&corners[3 * static_cast<std::size_t>(i)]); };
+    for (int i = 1; i < ncorners; ++i) length += glm::distance(corner(i - 1), corner(i));
     // A path that ends short of the goal (it lies beyond a wall) is not a walk to it.
-    if (ncorners == 0 || glm::distance(FromPtr(&corners[3 * (ncorners - 1)]), b) > 0.1f) return std::nullopt;
+    if (ncorners == 0 || glm::distance(corner(ncorners - 1), b) > 0.1f) return std::nullopt;
     return length;
 }
 
@@ -241,7 +241,7 @@ void Navigation::Follow(NavAgent& a) {
     float left = 0;
     Vec3 from = pos;
     for (int i = 0; i < ag.ncorners; ++i) {
-        const Vec3 corner = FromPtr(&ag.cornerVerts[3 * i]);
+        const Vec3 corner = FromPtr(&ag.cornerVerts[3 * static_cast<std::size_t>(i)]);
         left += glm::distance(from, corner);
         from = corner;
     }
