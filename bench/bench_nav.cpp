@@ -91,7 +91,7 @@ class Crowd {
         const float u = static_cast<float>(seed_ >> 8) / static_cast<float>(1u << 24);
         seed_ = seed_ * 1664525u + 1013904223u;
         const float v = static_cast<float>(seed_ >> 8) / static_cast<float>(1u << 24);
-        return Vec3((u - 0.5f) * (side_ - 2), 0, (v - 0.5f) * (side_ - 2));
+        return {(u - 0.5f) * (side_ - 2), 0, (v - 0.5f) * (side_ - 2)};
     }
 
     // A point up to 6 m away on each axis, turned back off the level's edges (held at the edge,
@@ -100,7 +100,7 @@ class Crowd {
         const Vec3 r = Place() / (side_ - 2) * 12.0f;
         const float edge = side_ / 2 - 1;
         const auto back = [edge](float v) { return v > edge ? 2 * edge - v : v < -edge ? -2 * edge - v : v; };
-        return Vec3(back(p.x + r.x), 0, back(p.z + r.z));
+        return {back(p.x + r.x), 0, back(p.z + r.z)};
     }
 
     std::unique_ptr<platform::Engine> engine_;
@@ -110,10 +110,11 @@ class Crowd {
 };
 
 // The crowd step at a courtyard's density (one walker in 36 square metres) and, for reference, at a
-// packed one (one in 16), where the small crowd's walkers have far fewer neighbours than the large
-// one's (a level 13 m across has edges within their reach), which the ratio shows too.
+// packed one (one in 16). A small crowd's level is small, so its edges are within its walkers' reach
+// and they have fewer neighbours to steer round than the large crowd's (about 1.9 against 3.3 at
+// the courtyard's density, more apart at the packed one): the ratio carries that too.
 void BM_CrowdStep100Vs10(benchmark::State& state) {
-    const float spacing = static_cast<float>(state.range(0));
+    const auto spacing = static_cast<float>(state.range(0));
     Crowd big(100, spacing), small(10, spacing);
     bench_support::Compare(
         state, 1,
