@@ -20,6 +20,13 @@
 #include "characters/SimpleFollowingAI.h"
 // (end of non-player characters headers)
 
+// Game component headers: story
+#include "story/CutSceneManager.h"
+#include "story/DialoguesPoint.h"
+#include "story/DialoguesSystem.h"
+#include "story/Speaker.h"
+// (end of story headers)
+
 // Game component headers: screens and services
 #include "screens/GameCompleteScript.h"
 #include "screens/GameOverScript.h"
@@ -69,6 +76,13 @@ void RegisterComponentTypes() {
         r.Register<game::ShooterAI>("ShooterAI");
         r.Register<game::SimpleFollowingAI>("SimpleFollowingAI");
         // (end of non-player characters)
+
+        // Story: conversations and cut scenes
+        r.Register<game::DialoguesSystem>("DialoguesSystem");
+        r.Register<game::DialoguesPoint>("DialoguesPoint");
+        r.Register<game::Speaker>("Speaker");
+        r.Register<game::CutSceneManager>("CutSceneManager");
+        // (end of story)
 
         // Screens and services
         r.Register<game::GamePlayUIManager>("GamePlayUIManager");
