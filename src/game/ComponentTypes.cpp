@@ -25,6 +25,11 @@
 #include "screens/OutfitShop.h"
 // (end of player character headers)
 
+// Game component headers: non-player characters
+#include "characters/ShooterAI.h"
+#include "characters/SimpleFollowingAI.h"
+// (end of non-player characters headers)
+
 // Game component headers: story
 #include "story/CutSceneManager.h"
 #include "story/DialoguesPoint.h"
@@ -85,6 +90,11 @@ void RegisterComponentTypes() {
         r.Register<game::GamePlayManager>("GamePlayManager");
         r.Register<game::AchievementsScript>("AchievementsScript");
         // (end of mission, progress and characters)
+
+        // Non-player characters
+        r.Register<game::ShooterAI>("ShooterAI");
+        r.Register<game::SimpleFollowingAI>("SimpleFollowingAI");
+        // (end of non-player characters)
 
         // Story: conversations and cut scenes
         r.Register<game::DialoguesSystem>("DialoguesSystem");

@@ -7,6 +7,9 @@
 #include "kit/DailyRewards.h"
 #include "kit/FollowCamera.h"
 #include "kit/ThirdPersonInput.h"
+#include "nav/NavAgent.h"
+#include "nav/NavigationArea.h"
+#include "nav/NavigationMesh.h"
 #include "physics/Collider.h"
 #include "physics/RigidBody.h"
 #include "physics/TriggerZone.h"
@@ -52,6 +55,10 @@ void RegisterPlatformTypes() {
     r.Register<Animator>("Animator");
     r.Register<DailyRewards>("DailyRewards");
     r.Register<PostProcessVolume>("PostProcessVolume");
+    // Navigation
+    r.Register<NavigationMesh>("NavigationMesh");
+    r.Register<NavigationArea>("NavigationArea");
+    r.Register<NavAgent>("NavAgent");
 }
 
 }  // namespace platform

@@ -16,6 +16,7 @@
 #include "device/Permissions.h"
 #include "device/Toasts.h"
 #include "input/Input.h"
+#include "nav/Navigation.h"
 #include "net/HttpClient.h"
 #include "net/IcmpPinger.h"
 #include "physics/PhysicsWorld.h"
@@ -35,6 +36,7 @@ constexpr std::uint8_t kListHook[4] = {kHookStart, kHookUpdate, kHookFixedUpdate
 
 Engine::Engine()
     : physics_(PhysicsWorld::Create()),
+      navigation_(std::make_unique<Navigation>()),
       assets_(std::make_unique<AssetCache>()),
       scenes_(std::make_unique<Scenes>(*this)),
       input_(std::make_unique<Input>()),
@@ -182,6 +184,7 @@ void Engine::Tick(double dt) {
         }
         Compact(kFixedList);
         physics_->Step(c.fixedDeltaTime);
+        navigation_->Step(c.fixedDeltaTime);
         RunSystems(Phase::FixedStep);
     }
     if (steps == c.maxFixedStepsPerFrame && c.fixedTime + c.fixedDeltaTime <= target) c.fixedTime = target;

@@ -17,6 +17,7 @@ namespace platform {
 
 class SettingsStore;
 class PhysicsWorld;
+class Navigation;
 class AssetCache;
 class Scenes;
 class Input;
@@ -96,6 +97,8 @@ class Engine {
     SettingsStore& Settings();
     void SetSettings(std::unique_ptr<SettingsStore> store);
     PhysicsWorld& physics() { return *physics_; }
+    // The navigation mesh and its crowd, stepped after each physics step.
+    Navigation& navigation() { return *navigation_; }
     // The content folder and its data assets; the scenes of its build list.
     AssetCache& assets() { return *assets_; }
     Scenes& scenes() { return *scenes_; }
@@ -184,6 +187,7 @@ class Engine {
     Random random_;
     LayerNames layers_;
     std::shared_ptr<PhysicsWorld> physics_;
+    std::unique_ptr<Navigation> navigation_;
     std::unique_ptr<AssetCache> assets_;
     std::unique_ptr<Scenes> scenes_;
     std::unique_ptr<Input> input_;
