@@ -3,6 +3,7 @@
 #include "core/Engine.h"
 #include "ui/Button.h"
 #include "ui/Image.h"
+#include "ui/InputField.h"
 #include "ui/PointerTrigger.h"
 #include "ui/Slider.h"
 
@@ -14,7 +15,8 @@ bool TakesPointer(const SceneObject& o) {
         if (!c->IsLive()) continue;
         const Component* p = c.get();
         if (dynamic_cast<const Image*>(p) || dynamic_cast<const Button*>(p) ||
-            dynamic_cast<const Slider*>(p) || dynamic_cast<const PointerTrigger*>(p)) {
+            dynamic_cast<const Slider*>(p) || dynamic_cast<const PointerTrigger*>(p) ||
+            dynamic_cast<const InputField*>(p)) {
             return true;
         }
     }
@@ -31,7 +33,8 @@ void Hit(SceneObject& o, const UiCanvas& canvas, float x, float y, SceneObject*&
 // The element, or the nearest parent, that answers a pointer.
 SceneObject* Responder(SceneObject* o) {
     for (; o; o = o->Parent()) {
-        if (o->GetComponent<Button>() || o->GetComponent<Slider>() || o->GetComponent<PointerTrigger>())
+        if (o->GetComponent<Button>() || o->GetComponent<Slider>() || o->GetComponent<PointerTrigger>() ||
+            o->GetComponent<InputField>())
             return o;
     }
     return nullptr;
@@ -53,6 +56,7 @@ SceneObject* UiElementAt(Engine& engine, const UiCanvas& canvas, float x, float 
 void UiPointer::Down(Engine& engine, const UiCanvas& canvas, float x, float y) {
     SceneObject* target = Responder(UiElementAt(engine, canvas, x, y));
     held_ = target ? target->Path() : std::string();
+    keyboard_.PressOn(engine, target);
     if (!target) return;
     if (auto* trigger = target->GetComponent<PointerTrigger>()) trigger->PointerDown(Vec3(x, y, 0));
     if (auto* slider = target->GetComponent<Slider>()) slider->Drag(SliderValueAt(*target, canvas, x));

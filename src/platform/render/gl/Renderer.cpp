@@ -20,6 +20,8 @@
 #include "render/gl/RendererImpl.h"
 #include "ui/Button.h"
 #include "ui/Image.h"
+#include "ui/InputField.h"
+#include "ui/Slider.h"
 #include "ui/Text.h"
 
 namespace platform {
@@ -216,7 +218,8 @@ void Renderer::Impl::Collect(SceneObject& object) {
             AddModel(*model);
         } else if (auto* cam = dynamic_cast<Camera*>(p)) {
             if (!camera) camera = cam;
-        } else if (dynamic_cast<Image*>(p) || dynamic_cast<Text*>(p) || dynamic_cast<Button*>(p)) {
+        } else if (dynamic_cast<Image*>(p) || dynamic_cast<Text*>(p) || dynamic_cast<Button*>(p) ||
+                   dynamic_cast<Slider*>(p) || dynamic_cast<InputField*>(p)) {
             ui = true;
         }
     }
@@ -406,6 +409,7 @@ void Renderer::Clear(int width, int height) {
 FrameStats Renderer::Draw(Engine& engine, int width, int height, const Button* pressed) {
     Impl& r = *impl_;
     FrameStats stats;
+    ++r.frame;
     r.camera = nullptr;
     for (auto& [key, items] : r.buckets) items.clear();
     r.uiObjects.clear();

@@ -8,6 +8,7 @@
 #include <array>
 #include <map>
 #include <string>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -22,6 +23,8 @@ class Camera;
 class ShapeRenderer;
 class ModelRenderer;
 class SceneObject;
+class Slider;
+class InputField;
 
 struct GpuMesh {
     GLuint vao = 0, vbo = 0, ibo = 0;
@@ -44,6 +47,17 @@ struct UiBatch {
 
 struct GlyphSlot {
     int x = 0, y = 0, width = 0, height = 0;
+};
+
+// A text's layout, kept from frame to frame while what it was laid out from stays the same.
+struct CachedLayout {
+    std::string text;
+    int pixelSize = 0;
+    float width = 0, height = 0;
+    bool wrap = false;
+    int align = 0, verticalAlign = 0;
+    TextBlock block;
+    std::uint64_t usedInFrame = 0;
 };
 
 GLuint MakeTexture(int width, int height, const void* rgba);
@@ -69,6 +83,13 @@ struct Renderer::Impl {
               const float rgba[4]);
     void Triangle(GLuint texture, const UiVertex& a, const UiVertex& b, const UiVertex& c);
     void DrawElement(SceneObject& object, const UiCanvas& canvas, const Button* pressed, FrameStats& stats);
+    void DrawSlider(const Slider& slider, const ScreenRect& rect, float scale);
+    void DrawInputField(const InputField& field, const ScreenRect& rect, bool hasImage, float scale,
+                        FrameStats& stats);
+    // The layout of `text` for `owner` (the element showing it), laid out again only when an input
+    // changed since the last frame it was asked for.
+    const TextBlock& Layout(const void* owner, std::string_view text, int pixelSize, float width,
+                            float height, bool wrap, int align, int verticalAlign);
     const GlyphSlot* Glyph(char32_t c, int pixelSize, FrameStats& stats);
     void FlushUi(int width, int height, FrameStats& stats);
     // Quads for laid-out glyphs; a glyph whose line ends below `bottom` (box-relative) is left out.
@@ -105,6 +126,9 @@ struct Renderer::Impl {
     std::vector<SceneObject*> uiObjects;
     std::vector<UiVertex> uiVertices;
     std::vector<UiBatch> uiBatches;
+    std::unordered_map<const void*, CachedLayout> layouts;
+    std::string shownText;  // an input field's text as shown, rebuilt in place
+    std::uint64_t frame = 0;
 };
 
 }  // namespace platform
