@@ -27,11 +27,16 @@ struct FrameStats {
     int uiElementsDrawn = 0;
     int glyphsRasterised = 0;  // new glyphs put into the atlas this frame
     bool shadowPass = false;
+    // The list of what is drawn was built again (something was switched on or off, added or
+    // removed, or changed its mesh or picture); a steady frame reuses it.
+    bool drawListRebuilt = false;
 };
 
 // Draws what the engine's scene graph holds into the bound framebuffer of the current GL context:
 // the live shape renderers through the live camera (instanced, one draw per mesh and texture), then
-// the live UI elements on the canvas, in tree order. Game components never know it exists.
+// the live UI elements on the canvas, in tree order. Game components never know it exists. What is
+// drawn is kept from frame to frame and looked for again only when the world changed; positions,
+// colours and texts are read every frame.
 class Renderer {
   public:
     // Shaders come from `contentRoot`/shaders; pictures are paths under `contentRoot`.

@@ -20,6 +20,7 @@
 namespace platform {
 
 class Camera;
+class Engine;
 class ShapeRenderer;
 class ModelRenderer;
 class SceneObject;
@@ -69,9 +70,14 @@ struct Renderer::Impl {
     ~Impl();
 
     GLuint Texture(const std::string& path);
+    // The draw list: rebuilt from the scene graph when the engine's live components changed or a
+    // drawn renderer's mesh or picture did; otherwise only the instances are written again.
+    bool DrawListIsCurrent(const Engine& engine) const;
+    void RebuildDrawList(Engine& engine);
     void Collect(SceneObject& object);
     void AddShape(const ShapeRenderer& shape);
     void AddModel(const ModelRenderer& model);
+    void WriteInstances();
     void DrawWorld(int width, int height, FrameStats& stats);
     // Fills the shadow map from the sun; gives the sun's view-projection.
     glm::mat4 DrawShadowMap(const glm::vec3& toSun, FrameStats& stats);
@@ -119,10 +125,41 @@ struct Renderer::Impl {
     int shelfX = 0, shelfY = 0, shelfHeight = 0;
     bool atlasFullSaid = false;
 
-    // This frame.
+    // The draw list, kept across frames. Each drawn shape (and each part of a drawn model) has its
+    // slot in `staging`; slots of one mesh and picture lie together, drawn as one instanced batch.
+    struct DrawnShape {
+        const ShapeRenderer* renderer;
+        int mesh;
+        std::string texture;  // what the slot was sorted by, to notice a change
+        std::size_t slot;
+    };
+    struct DrawnModel {
+        const ModelRenderer* renderer;
+        std::string model;
+        const ModelMeshes* meshes;
+        std::size_t firstSlot;  // into modelSlots, one per part
+    };
+    struct DrawBatch {
+        int mesh;
+        GLuint texture;
+        std::size_t first, count;
+    };
+    struct Pending {
+        int mesh;
+        GLuint texture;
+        std::size_t target;  // a drawnShapes index, or a modelSlots index for a model's part
+        bool modelPart;
+    };
+    const Engine* drawnEngine = nullptr;
+    std::uint64_t drawnChanges = 0;
     const Camera* camera = nullptr;
-    std::map<std::pair<int, GLuint>, std::vector<ShapeInstance>> buckets;
+    std::vector<DrawnShape> drawnShapes;
+    std::vector<DrawnModel> drawnModels;
+    std::vector<std::size_t> modelSlots;
+    std::vector<DrawBatch> batches;
+    std::vector<Pending> pending;
     std::vector<ShapeInstance> staging;
+    std::size_t uploadedInstances = 0;
     std::vector<SceneObject*> uiObjects;
     std::vector<UiVertex> uiVertices;
     std::vector<UiBatch> uiBatches;
