@@ -11,7 +11,6 @@
 #include <string>
 #include <vector>
 
-#include "support/CountingNew.h"
 #include "core/Engine.h"
 #include "game/Game.h"
 #include "render/Camera.h"
@@ -20,6 +19,7 @@
 #include "render/gl/OffscreenContext.h"
 #include "render/gl/Renderer.h"
 #include "store/SettingsStore.h"
+#include "support/CountingNew.h"
 
 namespace {
 

@@ -39,8 +39,16 @@ TEST_F(RenderDrawListTest, OnlyChangesToWhatIsDrawnRebuildTheList) {
     const Step steps[] = {
         {"the first frame", [] {}, true, 3, 104},
         {"a steady frame", [] {}, false, 3, 216},
-        {"a shape moved", [&] { left.transform().localPosition = {-3, 1.5f, 10}; }, false, 3, -1},
-        {"a shape recoloured", [&] { middle.color = {0.9f, 0.1f, 0.1f, 1}; }, false, 3, 160},
+        {"a shape moved",
+         [&] {
+             left.transform().localPosition = {-3, 1.5f, 10};
+         },
+         false, 3, -1},
+        {"a shape recoloured",
+         [&] {
+             middle.color = {0.9f, 0.1f, 0.1f, 1};
+         },
+         false, 3, 160},
         {"an object switched off", [&] { right.Owner().SetActive(false); }, true, 2, 160},
         {"another steady frame", [] {}, false, 2, 160},
         {"switched on again", [&] { right.Owner().SetActive(true); }, true, 3, 216},
@@ -48,11 +56,17 @@ TEST_F(RenderDrawListTest, OnlyChangesToWhatIsDrawnRebuildTheList) {
         {"a renderer enabled", [&] { middle.SetEnabled(true); }, true, 3, 160},
         {"a mesh changed", [&] { middle.shape = ShapeRenderer::Shape::Sphere; }, true, 3, 160},
         {"a picture changed", [&] { middle.texture.path = "pictures/loading_1.png"; }, true, 3, -1},
-        {"a renderer added", [&] { extra = &add("Extra", 0, {0.9f, 0.1f, 0.1f, 1}); }, true, 4, -1},
-        {"an object destroyed", [&] {
+        {"a renderer added",
+         [&] {
+             extra = &add("Extra", 0, {0.9f, 0.1f, 0.1f, 1});
+         },
+         true, 4, -1},
+        {"an object destroyed",
+         [&] {
              engine().Destroy(extra->Owner());
              Frame();
-         }, true, 3, -1},
+         },
+         true, 3, -1},
     };
     for (const Step& s : steps) {
         s.change();

@@ -2,6 +2,7 @@
 
 #include <epoxy/gl.h>
 
+#include <cmath>
 #include <cstring>
 #include <fstream>
 #include <glm/gtc/matrix_transform.hpp>
@@ -210,7 +211,8 @@ bool Renderer::Impl::DrawListIsCurrent(const Engine& engine) const {
     if (&engine != drawnEngine || engine.liveChanges() != drawnChanges) return false;
     // Meshes and pictures are plain fields, so a change shows only by looking.
     for (const DrawnShape& d : drawnShapes) {
-        if (d.mesh != static_cast<int>(d.renderer->shape) || d.texture != d.renderer->texture.path) return false;
+        if (d.mesh != static_cast<int>(d.renderer->shape) || d.texture != d.renderer->texture.path)
+            return false;
     }
     for (const DrawnModel& d : drawnModels) {
         if (d.model != d.renderer->model.path) return false;
@@ -447,6 +449,38 @@ void Renderer::ApplyQuality(const QualityLevel& level) {
     RendererSettings& s = settings();
     s.shadows = level.shadows && level.shadowResolution > 0;
     if (s.shadows) s.shadowMapSize = level.shadowResolution;
+    s.renderScale = level.renderScale;
+    s.antiAliasing = level.antiAliasing;
+}
+
+void Renderer::Impl::BindSceneTarget(int width, int height, int samples) {
+    if (!sceneTarget || sceneTarget->width() != width || sceneTarget->height() != height ||
+        sceneSamples != samples) {
+        sceneTarget.reset();
+        resolveTarget.reset();
+        sceneTarget = std::make_unique<FrameBuffer>(width, height, samples);
+        sceneSamples = samples;
+        if (sceneTarget->samples()) resolveTarget = std::make_unique<FrameBuffer>(width, height);
+    }
+    sceneTarget->Bind();
+}
+
+void Renderer::Impl::PresentScene(GLuint target, int width, int height) {
+    const int w = sceneTarget->width(), h = sceneTarget->height();
+    GLuint from = sceneTarget->id();
+    // A multisampled picture is resolved at its own size first: only a plain one can be scaled,
+    // or copied into a target of another format (a window's).
+    if (resolveTarget) {
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, from);
+        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, resolveTarget->id());
+        glBlitFramebuffer(0, 0, w, h, 0, 0, w, h, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+        from = resolveTarget->id();
+    }
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, from);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, target);
+    glBlitFramebuffer(0, 0, w, h, 0, 0, width, height, GL_COLOR_BUFFER_BIT,
+                      w == width && h == height ? GL_NEAREST : GL_LINEAR);
+    glBindFramebuffer(GL_FRAMEBUFFER, target);
 }
 
 RendererSettings& Renderer::settings() {
@@ -468,13 +502,25 @@ FrameStats Renderer::Draw(Engine& engine, int width, int height, const Button* p
         stats.drawListRebuilt = true;
     }
 
-    glViewport(0, 0, width, height);
+    // The world at the render scale, multisampled as asked, into a target of its own when either
+    // differs from drawing straight into the target; the UI always straight in, at full size.
+    const float scale = std::clamp(r.settings.renderScale, 0.25f, 1.0f);
+    const int samples = r.settings.antiAliasing > 1 ? r.settings.antiAliasing : 0;
+    const int sw = std::max(1, static_cast<int>(std::lround(static_cast<float>(width) * scale)));
+    const int sh = std::max(1, static_cast<int>(std::lround(static_cast<float>(height) * scale)));
+    const bool ownTarget = sw != width || sh != height || samples > 0;
+    GLint target = 0;
+    glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &target);
+    if (ownTarget) r.BindSceneTarget(sw, sh, samples);
+    glViewport(0, 0, sw, sh);
     glClearColor(0.612f, 0.796f, 0.941f, 1.0f);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     r.BeginUi();
-    if (r.camera) r.Sky(static_cast<float>(width), static_cast<float>(height));
-    r.FlushUi(width, height, stats);
-    r.DrawWorld(width, height, stats);
+    if (r.camera) r.Sky(static_cast<float>(sw), static_cast<float>(sh));
+    r.FlushUi(sw, sh, stats);
+    r.DrawWorld(sw, sh, stats);
+    if (ownTarget) r.PresentScene(static_cast<GLuint>(target), width, height);
+    glViewport(0, 0, width, height);
     r.BeginUi();
     const UiCanvas canvas{static_cast<float>(width), static_cast<float>(height)};
     for (SceneObject* object : r.uiObjects) r.DrawElement(*object, canvas, pressed, stats);

@@ -18,6 +18,11 @@ struct RendererSettings {
     bool shadows = false;
     int shadowMapSize = 2048;      // texels a side
     float shadowDistance = 60.0f;  // metres across the lit square around the camera's view
+    // The world is drawn at this share of the target's size and scaled up to it (the UI is always
+    // drawn at full size), 0.25..1.
+    float renderScale = 1.0f;
+    // Samples per pixel of the world, resolved into the target; 0 or 1: none.
+    int antiAliasing = 0;
 };
 
 // What one frame cost.
@@ -55,9 +60,8 @@ class Renderer {
     FontBook& fonts();
     // Read at every frame; change them at any time.
     RendererSettings& settings();
-    // Takes what a quality level says the renderer draws: shadows and their map size. (Render
-    // scale and anti-aliasing are read from the level too once the renderer draws to a scaled
-    // or multisampled target.)
+    // Takes what a quality level says the renderer draws: shadows and their map size, the render
+    // scale and anti-aliasing.
     void ApplyQuality(const QualityLevel& level);
 
   private:

@@ -7,12 +7,14 @@
 
 #include <array>
 #include <map>
+#include <memory>
 #include <string>
 #include <unordered_map>
 #include <utility>
 #include <vector>
 
 #include "render/gl/FontBook.h"
+#include "render/gl/FrameBuffer.h"
 #include "render/gl/Png.h"
 #include "render/gl/Renderer.h"
 #include "ui/UiLayout.h"
@@ -79,6 +81,11 @@ struct Renderer::Impl {
     void AddModel(const ModelRenderer& model);
     void WriteInstances();
     void DrawWorld(int width, int height, FrameStats& stats);
+    // The world's own target when it is drawn scaled or multisampled: made (again) at this size,
+    // and bound.
+    void BindSceneTarget(int width, int height, int samples);
+    // The world's target resolved and scaled into the framebuffer `target`, which is bound after.
+    void PresentScene(GLuint target, int width, int height);
     // Fills the shadow map from the sun; gives the sun's view-projection.
     glm::mat4 DrawShadowMap(const glm::vec3& toSun, FrameStats& stats);
     void DrawBuckets(FrameStats& stats, bool count);
@@ -160,6 +167,8 @@ struct Renderer::Impl {
     std::vector<Pending> pending;
     std::vector<ShapeInstance> staging;
     std::size_t uploadedInstances = 0;
+    std::unique_ptr<FrameBuffer> sceneTarget, resolveTarget;
+    int sceneSamples = 0;  // as asked for (the target may have fewer)
     std::vector<SceneObject*> uiObjects;
     std::vector<UiVertex> uiVertices;
     std::vector<UiBatch> uiBatches;
