@@ -33,6 +33,8 @@ namespace {
 constexpr double kMaxFrameSeconds = 0.1;
 
 struct SdlSession {
+    // Long compositions (a Chinese phrase) arrive whole rather than cut at 32 bytes.
+    bool hinted = SDL_SetHint(SDL_HINT_IME_SUPPORT_EXTENDED_TEXT, "1");
     bool ok = SDL_Init(SDL_INIT_VIDEO | SDL_INIT_GAMECONTROLLER | SDL_INIT_EVENTS) == 0;
     ~SdlSession() { SDL_Quit(); }
 };
@@ -73,6 +75,9 @@ bool HandleTextEvent(const SDL_Event& e, platform::Engine& engine, platform::UiK
             return true;
         case SDL_TEXTEDITING:
             keyboard.Compose(engine, e.edit.text);
+            return true;
+        case SDL_TEXTEDITING_EXT:  // a composition too long for the plain event
+            keyboard.Compose(engine, e.editExt.text ? e.editExt.text : "");
             return true;
         case SDL_KEYDOWN:
             if (e.key.keysym.sym == SDLK_BACKSPACE) {
@@ -254,6 +259,8 @@ int RunWindow(const WindowOptions& options) {
                 } else if (game) {
                     HandleGameEvent(e, game->engine(), canvas, dpi, pointer);
                 }
+                // The long composition's text is the application's to free, handled or not.
+                if (e.type == SDL_TEXTEDITING_EXT) SDL_free(e.editExt.text);
             }
             if (!running) break;
             const auto now = std::chrono::steady_clock::now();
