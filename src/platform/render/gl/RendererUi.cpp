@@ -187,12 +187,13 @@ void Renderer::Impl::DrawElement(SceneObject& object, const UiCanvas& canvas, co
                 Layout(text, text->text, pixelSize, rect.w, rect.h, text->wrap,
                        static_cast<int>(text->alignment), static_cast<int>(text->verticalAlignment));
             PlaceGlyphs(block, rect, pixelSize, rgba, std::numeric_limits<float>::infinity(), stats);
-        } else if (const auto* slider = dynamic_cast<const Slider*>(c.get())) {
-            DrawSlider(*slider, rect, canvas.Scale());
-        } else if (const auto* field = dynamic_cast<const InputField*>(c.get())) {
-            DrawInputField(*field, rect, hasImage, canvas.Scale(), stats);
         }
     }
+    // Over the element's own picture, whatever order the components come in.
+    if (const auto* slider = object.GetComponent<Slider>(); slider && slider->IsLive())
+        DrawSlider(*slider, rect, canvas.Scale());
+    if (const auto* field = object.GetComponent<InputField>(); field && field->IsLive())
+        DrawInputField(*field, rect, hasImage, canvas.Scale(), stats);
 }
 
 const TextBlock& Renderer::Impl::Layout(const void* owner, std::string_view text, int pixelSize, float width,
