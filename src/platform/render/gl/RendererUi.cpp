@@ -243,12 +243,14 @@ void Renderer::Impl::DrawInputField(const InputField& field, const ScreenRect& r
                                     float scale, FrameStats& stats) {
     const bool editing = field.focused() && field.interactable;
     const float edge = std::max(1.0f, std::round(2 * scale));
-    if (!hasImage) {
-        Quad(white, rect.x, rect.y, rect.x + rect.w, rect.y + rect.h, 0, 0, 1, 1,
-             editing ? kFillColour : kFieldRimColour);
-        Quad(white, rect.x + edge, rect.y + edge, rect.x + rect.w - edge, rect.y + rect.h - edge, 0, 0, 1, 1,
-             kFieldColour);
-    }
+    // A field shows as one: its rim is drawn over its picture too (grey, blue while being edited).
+    if (!hasImage) Quad(white, rect.x, rect.y, rect.x + rect.w, rect.y + rect.h, 0, 0, 1, 1, kFieldColour);
+    const float* rim = editing ? kFillColour : kFieldRimColour;
+    const float x0 = rect.x, y0 = rect.y, x1 = rect.x + rect.w, y1 = rect.y + rect.h;
+    Quad(white, x0, y0, x1, y0 + edge, 0, 0, 1, 1, rim);
+    Quad(white, x0, y1 - edge, x1, y1, 0, 0, 1, 1, rim);
+    Quad(white, x0, y0 + edge, x0 + edge, y1 - edge, 0, 0, 1, 1, rim);
+    Quad(white, x1 - edge, y0 + edge, x1, y1 - edge, 0, 0, 1, 1, rim);
     const bool password = field.contentType == InputField::ContentType::Password;
     const std::string& composing = field.composition();
     const bool placeholder = field.text.empty() && composing.empty();
