@@ -99,7 +99,7 @@ const char* NamedFileKind(std::string_view value) {
     return nullptr;
 }
 
-std::string PointerStep(std::string key) {
+std::string PointerStep(const std::string& key) {
     // JSON pointer escapes: ~ as ~0, / as ~1.
     std::string out;
     for (const char c : key) out += c == '~' ? "~0" : c == '/' ? "~1" : std::string(1, c);
@@ -119,7 +119,7 @@ void CheckNamedFiles(const fs::path& contentDir, const std::string& file, const 
         for (std::size_t i = 0; i < node.size(); ++i)
             CheckNamedFiles(contentDir, file, node[i], where + "/" + std::to_string(i), depth + 1, faults);
     } else if (node.is_string()) {
-        const std::string& value = node.get_ref<const std::string&>();
+        const auto& value = node.get_ref<const std::string&>();
         const char* kind = NamedFileKind(value);
         if (!kind) return;
         const std::string place = file + ": " + (where.empty() ? "/" : where) + ": " + kind + " " + value;
