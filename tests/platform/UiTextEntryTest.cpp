@@ -198,4 +198,28 @@ TEST_F(UiTextEntryTest, DraggingASliderHandleSetsItsValueAlongTheTrack) {
     }
 }
 
+TEST_F(UiTextEntryTest, AHandleGrabbedOffCentreKeepsItsGripAndAPressOnTheTrackJumps) {
+    struct Case {
+        float press, afterPress, moveTo, afterMove;
+    };
+    // The slider runs from 100 to 500, its handle 36 wide at the value, 0.5: 282..318.
+    const Case cases[] = {
+        {310, 0.5f, 410, 0.75f},  // on the handle, 10 right of its centre
+        {286, 0.5f, 186, 0.25f},  // on the handle, 14 left
+        {200, 0.25f, 300, 0.5f},  // on the track: the handle comes to the pointer
+    };
+    for (const Case& c : cases) {
+        SceneObject& o = Element("Volume", 100, 100);
+        auto& slider = o.AddComponent<Slider>();
+        slider.value = 0.5f;
+        pointer.Down(engine(), canvas, c.press, 130);
+        EXPECT_FLOAT_EQ(slider.value, c.afterPress) << c.press;
+        pointer.Move(engine(), canvas, c.moveTo, 130);
+        pointer.Up(engine(), canvas, c.moveTo, 130);
+        EXPECT_FLOAT_EQ(slider.value, c.afterMove) << c.press;
+        engine().Destroy(o);
+        Frames(1);
+    }
+}
+
 }  // namespace

@@ -17,6 +17,9 @@ class Slider : public Component {
     bool interactable = true;
     Event<float> onValueChanged;
 
+    // The handle is as tall as the slider and this share of its height wide, centred on the value.
+    static constexpr float kHandleWidth = 0.6f;
+
     // Clamps, stores and raises onValueChanged when the stored value changed.
     void SetValue(float newValue);
     // Clamps and stores without raising the event (restoring a saved setting).

@@ -1,5 +1,8 @@
 #include "ui/UiPointer.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "core/Engine.h"
 #include "ui/Button.h"
 #include "ui/Image.h"
@@ -45,6 +48,15 @@ float SliderValueAt(const SceneObject& o, const UiCanvas& canvas, float x) {
     return r.w > 0 ? (x - r.x) / r.w : 0.0f;
 }
 
+// How far right of the handle's centre a press on the handle landed (it keeps that grip while
+// dragged, so grabbing it does not make it jump); 0 for a press on the track.
+float HandleGrip(const Slider& slider, const SceneObject& o, const UiCanvas& canvas, float x) {
+    const ScreenRect r = RectOf(o, canvas);
+    const float centre = r.x + r.w * std::clamp(slider.normalizedValue(), 0.0f, 1.0f);
+    const float offset = x - centre;
+    return std::abs(offset) <= r.h * Slider::kHandleWidth / 2 ? offset : 0.0f;
+}
+
 }  // namespace
 
 SceneObject* UiElementAt(Engine& engine, const UiCanvas& canvas, float x, float y) {
@@ -59,7 +71,10 @@ void UiPointer::Down(Engine& engine, const UiCanvas& canvas, float x, float y) {
     keyboard_.PressOn(engine, target);
     if (!target) return;
     if (auto* trigger = target->GetComponent<PointerTrigger>()) trigger->PointerDown(Vec3(x, y, 0));
-    if (auto* slider = target->GetComponent<Slider>()) slider->Drag(SliderValueAt(*target, canvas, x));
+    if (auto* slider = target->GetComponent<Slider>()) {
+        grip_ = HandleGrip(*slider, *target, canvas, x);
+        slider->Drag(SliderValueAt(*target, canvas, x - grip_));
+    }
 }
 
 void UiPointer::Move(Engine& engine, const UiCanvas& canvas, float x, float y) {
@@ -67,7 +82,8 @@ void UiPointer::Move(Engine& engine, const UiCanvas& canvas, float x, float y) {
     SceneObject* target = engine.Find(held_);
     if (!target) return;
     if (auto* trigger = target->GetComponent<PointerTrigger>()) trigger->Drag(Vec3(x, y, 0));
-    if (auto* slider = target->GetComponent<Slider>()) slider->Drag(SliderValueAt(*target, canvas, x));
+    if (auto* slider = target->GetComponent<Slider>())
+        slider->Drag(SliderValueAt(*target, canvas, x - grip_));
 }
 
 void UiPointer::Up(Engine& engine, const UiCanvas& canvas, float x, float y) {

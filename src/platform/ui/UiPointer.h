@@ -29,6 +29,7 @@ class UiPointer {
   private:
     // Kept by path: the element may go away between press and release.
     std::string held_;
+    float grip_ = 0;  // where on a slider's handle the press took it, in pixels from its centre
     UiKeyboard keyboard_;
 };
 

@@ -233,7 +233,7 @@ void Renderer::Impl::DrawSlider(const Slider& slider, const ScreenRect& rect, fl
     const float at = rect.x + rect.w * std::clamp(slider.normalizedValue(), 0.0f, 1.0f);
     Quad(white, rect.x, cy - t / 2, rect.x + rect.w, cy + t / 2, 0, 0, 1, 1, track);
     Quad(white, rect.x, cy - t / 2, at, cy + t / 2, 0, 0, 1, 1, fill);
-    const float half = rect.h * 0.3f, edge = std::max(1.0f, std::round(2 * scale));
+    const float half = rect.h * Slider::kHandleWidth / 2, edge = std::max(1.0f, std::round(2 * scale));
     Quad(white, at - half, rect.y, at + half, rect.y + rect.h, 0, 0, 1, 1, rim);
     Quad(white, at - half + edge, rect.y + edge, at + half - edge, rect.y + rect.h - edge, 0, 0, 1, 1,
          handle);
