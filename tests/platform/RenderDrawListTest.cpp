@@ -2,6 +2,7 @@
 // colours are read every frame.
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <functional>
 
 #include "RenderFixture.h"
@@ -14,6 +15,10 @@ using platform::ShapeRenderer;
 using testing_support::RenderFixture;
 
 class RenderDrawListTest : public RenderFixture {};
+
+bool Reddish(const std::uint8_t* p) {
+    return p[0] > 120 && p[1] < 60 && p[2] < 60;
+}
 
 TEST_F(RenderDrawListTest, OnlyChangesToWhatIsDrawnRebuildTheList) {
     engine().CreateObject("Camera").AddComponent<platform::Camera>();
@@ -74,16 +79,26 @@ TEST_F(RenderDrawListTest, OnlyChangesToWhatIsDrawnRebuildTheList) {
         EXPECT_EQ(lastStats.drawListRebuilt, s.rebuilt) << s.what;
         EXPECT_EQ(lastStats.shapesDrawn, s.shapes) << s.what;
         if (s.redAt >= 0) {
-            const auto* p = frame.At(s.redAt, 90);
-            EXPECT_TRUE(p[0] > 120 && p[1] < 60 && p[2] < 60) << s.what << ": not red at " << s.redAt;
+            EXPECT_TRUE(Reddish(frame.At(s.redAt, 90))) << s.what << ": not red at " << s.redAt;
         }
     }
     // Read every frame: the moved shape is drawn where it went, not where it was.
     const auto frame = Draw(320, 180);
     EXPECT_FALSE(lastStats.drawListRebuilt);
     EXPECT_GT(frame.At(104, 90)[2], 150) << "the moved shape is still drawn where it was";
-    const auto* went = frame.At(104, 66);
-    EXPECT_TRUE(went[0] > 120 && went[2] < 60) << "the moved shape is not drawn where it went";
+    EXPECT_TRUE(Reddish(frame.At(104, 66))) << "the moved shape is not drawn where it went";
+
+    // Camera priorities are plain fields too: raising another camera's turns the view without a
+    // rebuild.
+    auto& back = engine().CreateObject("BackCamera");
+    back.transform().SetLocalEulerAngles({0, 180, 0});
+    auto& behind = back.AddComponent<platform::Camera>();
+    behind.priority = -1;
+    EXPECT_TRUE(Reddish(Draw(320, 180).At(104, 66))) << "the lower camera took the view";
+    behind.priority = 1;
+    const auto turned = Draw(320, 180);
+    EXPECT_FALSE(lastStats.drawListRebuilt);
+    EXPECT_FALSE(Reddish(turned.At(104, 66))) << "the view did not follow the priority";
 }
 
 }  // namespace

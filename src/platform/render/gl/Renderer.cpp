@@ -223,7 +223,7 @@ bool Renderer::Impl::DrawListIsCurrent(const Engine& engine) const {
 void Renderer::Impl::RebuildDrawList(Engine& engine) {
     drawnEngine = &engine;
     drawnChanges = engine.liveChanges();
-    camera = nullptr;
+    cameras.clear();
     drawnShapes.clear();
     drawnModels.clear();
     modelSlots.clear();
@@ -258,7 +258,7 @@ void Renderer::Impl::Collect(SceneObject& object) {
         } else if (auto* model = dynamic_cast<ModelRenderer*>(p)) {
             AddModel(*model);
         } else if (auto* cam = dynamic_cast<Camera*>(p)) {
-            if (!camera) camera = cam;
+            cameras.push_back(cam);
         } else if (dynamic_cast<Image*>(p) || dynamic_cast<Text*>(p) || dynamic_cast<Button*>(p) ||
                    dynamic_cast<Slider*>(p) || dynamic_cast<InputField*>(p)) {
             ui = true;
@@ -500,6 +500,12 @@ FrameStats Renderer::Draw(Engine& engine, int width, int height, const Button* p
     if (!r.DrawListIsCurrent(engine)) {
         r.RebuildDrawList(engine);
         stats.drawListRebuilt = true;
+    }
+    // Priorities are plain fields, so the view is chosen every frame, as Camera::InView chooses:
+    // the highest priority, the first in scene order among equals.
+    r.camera = nullptr;
+    for (const Camera* cam : r.cameras) {
+        if (!r.camera || cam->priority > r.camera->priority) r.camera = cam;
     }
 
     // The world at the render scale, multisampled as asked, into a target of its own when either

@@ -159,7 +159,8 @@ struct Renderer::Impl {
     };
     const Engine* drawnEngine = nullptr;
     std::uint64_t drawnChanges = 0;
-    const Camera* camera = nullptr;
+    std::vector<const Camera*> cameras;  // the live ones, in scene order
+    const Camera* camera = nullptr;      // the one looked through this frame
     std::vector<DrawnShape> drawnShapes;
     std::vector<DrawnModel> drawnModels;
     std::vector<std::size_t> modelSlots;
