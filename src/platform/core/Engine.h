@@ -144,6 +144,10 @@ class Engine {
     // object then survives scene loads). A later one of the same type stays inert.
     bool AdmitSurvivor(Component& c);
 
+    // Counts components going live and leaving (activation, enabling, destruction), so a cache
+    // of what the world holds (the renderer's draw list) knows when to look again.
+    std::uint64_t liveChanges() const { return liveChanges_; }
+
     // Engine systems (physics, animators) hook into the frame here.
     enum class Phase { FixedStep, AfterLateUpdate, FrameStart };
     void AddSystem(Phase phase, std::function<void()> step);
@@ -205,6 +209,7 @@ class Engine {
     std::unique_ptr<Pinger> pinger_;
     std::unique_ptr<Permissions> permissions_;
     bool quitRequested_ = false;
+    std::uint64_t liveChanges_ = 0;
     Engine* previous_ = nullptr;
 };
 

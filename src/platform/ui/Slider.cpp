@@ -1,6 +1,7 @@
 #include "ui/Slider.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "reflect/Reflection.h"
 
@@ -10,7 +11,9 @@ float Slider::Clamp(float v) const {
     // Reversed ends are authoring slips; the slider still holds a value between them.
     const float lo = std::min(minValue, maxValue);
     const float hi = std::max(minValue, maxValue);
-    return std::clamp(v, lo, hi);
+    if (!wholeNumbers) return std::clamp(v, lo, hi);
+    // The nearest whole number between the ends (ends that are not whole numbers bound it inwards).
+    return std::clamp(std::round(v), std::ceil(lo), std::max(std::ceil(lo), std::floor(hi)));
 }
 
 void Slider::SetValue(float newValue) {
@@ -43,6 +46,7 @@ void Slider::Describe(TypeBuilder<Slider>& t) {
     t.Field("minValue", &Slider::minValue);
     t.Field("maxValue", &Slider::maxValue);
     t.Field("value", &Slider::value);
+    t.Field("wholeNumbers", &Slider::wholeNumbers);
     t.Field("interactable", &Slider::interactable);
     t.Field("onValueChanged", &Slider::onValueChanged);
     t.Method<&Slider::SetValue>("SetValue");
