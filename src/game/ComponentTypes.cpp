@@ -32,6 +32,15 @@
 #include "services/RewardedAdsController.h"
 // (end of screens and services headers)
 
+// Game component headers: mini-games (basketball, water gun, quiz, drag and drop)
+#include "activities/basketball/BasketBall.h"
+#include "activities/basketball/BasketBallMatch.h"
+#include "activities/basketball/BasketBallPlayer.h"
+#include "activities/dragdrop/DragNDrop.h"
+#include "activities/quiz/Quiz.h"
+#include "activities/watergun/WaterGunPlay.h"
+// (end of mini-games headers)
+
 namespace game {
 
 void RegisterComponentTypes() {
@@ -66,6 +75,15 @@ void RegisterComponentTypes() {
         r.Register<game::Data_Varnok>("Data_Varnok");
         r.Register<game::RewardedAdsController>("RewardedAdsController");
         // (end of screens and services)
+
+        // Mini-games: basketball, water gun, quiz, drag and drop
+        r.Register<game::BasketBallMatch>("BasketBallMatch");
+        r.Register<game::BasketBallPlayer>("BasketBallPlayer");
+        r.Register<game::BasketBall>("BasketBall");
+        r.Register<game::WaterGunPlay>("WaterGunPlay");
+        r.Register<game::Quiz>("Quiz");
+        r.Register<game::DragNDrop>("DragNDrop");
+        // (end of mini-games)
         (void)r;
         return true;
     }();

@@ -99,6 +99,8 @@ struct MethodInfo {
     EventBinding::Thunk invoke = nullptr;
     // Calls a float-argument method by message (SendMessage); null for other kinds.
     void (*sendFloat)(Component&, float) = nullptr;
+    // Calls a method without argument by message (the message's value is not needed); null otherwise.
+    void (*sendPlain)(Component&) = nullptr;
 };
 
 struct RecordInfo {
@@ -120,6 +122,10 @@ struct TypeInfo : RecordInfo {
     bool (*isInstance)(const Component*) = nullptr;
     void* (*self)(Component*) = nullptr;
     std::map<std::string, MethodInfo, std::less<>> methods;
+    // Checks a component once its scene or prefab is read and every reference resolved: a static
+    // `CheckLoaded(const T&)` that throws std::invalid_argument saying what is wrong; the loader
+    // names the file and the component's place. For faults no single field shows (an empty list).
+    void (*checkLoaded)(const Component&) = nullptr;
     const MethodInfo* FindMethod(std::string_view n) const;
 };
 
@@ -306,6 +312,11 @@ void SendFloatThunk(Component& c, float value) {
     (static_cast<T&>(c).*M)(value);
 }
 
+template <class T, auto M>
+void SendPlainThunk(Component& c) {
+    (static_cast<T&>(c).*M)();
+}
+
 // An authored binding built from what the loader read: `source.method` called on
 // `source.component`, or, with no method, SceneObject::SetActive on `source.target` (the argument a
 // bool).
@@ -336,6 +347,7 @@ class TypeBuilder {
         MethodInfo m;
         m.name = std::move(name);
         m.invoke = &MethodThunk<T, M>;
+        if constexpr (std::is_void_v<A>) m.sendPlain = &SendPlainThunk<T, M>;
         if constexpr (!std::is_void_v<A>) {
             using D = std::remove_cvref_t<A>;
             m.arg = ArgKindOf<A>();
@@ -400,6 +412,9 @@ class TypeRegistry {
         }
         info->isInstance = [](const Component* c) { return dynamic_cast<const T*>(c) != nullptr; };
         info->self = [](Component* c) -> void* { return static_cast<T*>(c); };
+        if constexpr (requires(const T& c) { T::CheckLoaded(c); }) {
+            info->checkLoaded = [](const Component& c) { T::CheckLoaded(static_cast<const T&>(c)); };
+        }
         if constexpr (Describable<T>) {
             TypeBuilder<T> b(*info, info.get());
             T::Describe(b);
@@ -426,7 +441,8 @@ std::string ComponentTypeNameOf() {
     return ComponentTypeNameOf(std::type_index(typeid(M)));
 }
 
-// Calls every method `name` with one float on the object's components. No receiver is no error.
+// Calls every method `name` with one float on the object's components, and every method `name`
+// that takes nothing without it (clip events name both kinds). No receiver is no error.
 void SendMessage(SceneObject& object, std::string_view name, float value);
 
 }  // namespace platform

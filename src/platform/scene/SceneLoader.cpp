@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <deque>
 #include <filesystem>
+#include <stdexcept>
 #include <nlohmann/json.hpp>
 #include <unordered_map>
 
@@ -157,6 +158,15 @@ class Builder {
     std::vector<std::unique_ptr<SceneObject>> roots_;
     ObjectIndex index_;
     std::vector<DeferredField> later_;
+    // Components whose type checks itself once the load is resolved, with where they were written.
+    struct LoadedCheck {
+        const Component* component;
+        const TypeInfo* type;
+        const SourceFile* file;
+        const JsonNode* at;
+    };
+    std::vector<LoadedCheck> checks_;
+    void RunChecks() const;
     std::deque<SourceFile> prefabFiles_;  // one per instance; deferred fields point at them
     std::unordered_map<std::string, std::unique_ptr<Prefab>> prefabs_;
 };
@@ -179,6 +189,7 @@ std::vector<std::unique_ptr<SceneObject>> Builder::Build(const SourceFile& scene
     later_.reserve(objects->size() * 4);
     for (const Json& j : *objects) BuildObject(j, nullptr, scene, nullptr);
     for (const DeferredField& d : later_) scene_io::ReadDeferred(d, index_);
+    RunChecks();
     return std::move(roots_);
 }
 
@@ -200,6 +211,7 @@ std::unique_ptr<SceneObject> Builder::BuildPrefab(const SourceFile& user,
     const InstanceLayer layer{&instance, &user, nullptr, &inside};
     BuildObject(*prefab.root, nullptr, inside, &layer);
     for (const DeferredField& d : later_) scene_io::ReadDeferred(d, index_);
+    RunChecks();
     return std::move(roots_.front());
 }
 
@@ -277,6 +289,17 @@ void Builder::AddComponents(SceneObject& o, const Json& list, const SourceFile& 
         if (!type) Fail(file, N(*t), "unknown component type \"" + t->get<std::string>() + "\"");
         Component& added = o.AddComponent(type->create(), type->hooks);
         scene_io::ReadComponent(Context(file), *type, added, N(c), true, later_);
+        if (type->checkLoaded) checks_.push_back({&added, type, &file, N(c)});
+    }
+}
+
+void Builder::RunChecks() const {
+    for (const LoadedCheck& c : checks_) {
+        try {
+            c.type->checkLoaded(*c.component);
+        } catch (const std::invalid_argument& e) {
+            Fail(*c.file, c.at, std::string(c.type->name) + ": " + e.what());
+        }
     }
 }
 

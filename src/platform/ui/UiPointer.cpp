@@ -37,6 +37,13 @@ SceneObject* Responder(SceneObject* o) {
     return nullptr;
 }
 
+// Pointer events report where they are on the reference canvas, so what a level authors in
+// reference pixels (a drop target's distance) means the same in every window size.
+Vec3 OnCanvas(const UiCanvas& canvas, float x, float y) {
+    const float scale = canvas.Scale();
+    return scale > 0 ? Vec3(x / scale, y / scale, 0) : Vec3(x, y, 0);
+}
+
 float SliderValueAt(const SceneObject& o, const UiCanvas& canvas, float x) {
     const ScreenRect r = RectOf(o, canvas);
     return r.w > 0 ? (x - r.x) / r.w : 0.0f;
@@ -54,7 +61,7 @@ void UiPointer::Down(Engine& engine, const UiCanvas& canvas, float x, float y) {
     SceneObject* target = Responder(UiElementAt(engine, canvas, x, y));
     held_ = target ? target->Path() : std::string();
     if (!target) return;
-    if (auto* trigger = target->GetComponent<PointerTrigger>()) trigger->PointerDown(Vec3(x, y, 0));
+    if (auto* trigger = target->GetComponent<PointerTrigger>()) trigger->PointerDown(OnCanvas(canvas, x, y));
     if (auto* slider = target->GetComponent<Slider>()) slider->Drag(SliderValueAt(*target, canvas, x));
 }
 
@@ -62,7 +69,7 @@ void UiPointer::Move(Engine& engine, const UiCanvas& canvas, float x, float y) {
     if (held_.empty()) return;
     SceneObject* target = engine.Find(held_);
     if (!target) return;
-    if (auto* trigger = target->GetComponent<PointerTrigger>()) trigger->Drag(Vec3(x, y, 0));
+    if (auto* trigger = target->GetComponent<PointerTrigger>()) trigger->Drag(OnCanvas(canvas, x, y));
     if (auto* slider = target->GetComponent<Slider>()) slider->Drag(SliderValueAt(*target, canvas, x));
 }
 
@@ -72,7 +79,7 @@ void UiPointer::Up(Engine& engine, const UiCanvas& canvas, float x, float y) {
     held_.clear();
     SceneObject* target = engine.Find(held);
     if (!target) return;
-    if (auto* trigger = target->GetComponent<PointerTrigger>()) trigger->PointerUp(Vec3(x, y, 0));
+    if (auto* trigger = target->GetComponent<PointerTrigger>()) trigger->PointerUp(OnCanvas(canvas, x, y));
     if (auto* button = target->GetComponent<Button>()) {
         if (Responder(UiElementAt(engine, canvas, x, y)) == target) button->Click();
     }

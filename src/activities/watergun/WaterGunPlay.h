@@ -1,0 +1,52 @@
+#pragma once
+#include "core/Component.h"
+#include "core/Event.h"
+#include "reflect/Authored.h"
+
+namespace platform {
+class Image;
+class Transform;
+}  // namespace platform
+
+namespace game {
+
+// The time limit of a water-gun level: a bar that starts full and drains every physics step; when
+// it runs out the bar is hidden and OnTimerEnd lets the level move on. Sits on the level object,
+// where the HUD pauses and resumes it.
+class WaterGunPlay : public platform::Component {
+  public:
+    bool isWaterGunPlayStarted = false;
+    float currentTime = 100;  // on the scale 0..maxTime
+    float maxTime = 100;
+    float defaultDecValue = -0.0002f;  // share of the bar each physics step
+    float exponentValue = 0;           // extra term of every draining step
+    platform::Transform* _TimeBarParent = nullptr;
+    platform::Image* timeBarImage = nullptr;  // from the first child of _TimeBarParent
+    bool timeStart = false;
+    platform::Event<> OnTimerEnd;
+
+    void StartTimeLevel(float timerValue);
+    // One step of the bar: a negative value drains, a positive one fills up to full.
+    void UpdateTime(float value);
+    void CloseTimerLevel();
+    void PauseTimer();
+    void ResumeTimer();
+
+    // The bar has run out (or was closed) since the last StartTimeLevel.
+    bool timerEnded() const { return ended_; }
+
+    void Start() override;
+    void FixedUpdate() override;
+    static void Describe(platform::TypeBuilder<WaterGunPlay>& t);
+
+    static constexpr float kEndBelow = 0.1f;
+
+  private:
+    platform::Image* Bar();
+    void ShowBar(bool shown);
+
+    // A resume after the end must not start a run-out bar again, nor raise OnTimerEnd twice.
+    bool ended_ = false;
+};
+
+}  // namespace game
