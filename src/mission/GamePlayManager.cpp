@@ -1,6 +1,7 @@
 #include "mission/GamePlayManager.h"
 #include "core/Engine.h"
 
+#include "activities/ActivityPanels.h"
 #include "analytics/Analytics.h"
 #include "audio/AudioListener.h"
 #include "audio/AudioSource.h"
@@ -411,7 +412,8 @@ platform::Routine GamePlayManager::FailSequence() {
     SetScreen(&GamePlayUIManager::_HumanControlsScreen, false);
     SetScreen(&GamePlayUIManager::_VehicleControlsScreen, false);
     PauseTimerAndHunger();
-    // Closing the panels of an activity on the level object waits for the activities.
+    // A failed level's mini-game screens close, and its water-gun bar stops draining.
+    if (_CurrentLevel) ActivityPanels().Close(_CurrentLevel->Owner());
     co_await Wait(1);
     SetScreen(&GamePlayUIManager::_GameOverScreen, true);
 }

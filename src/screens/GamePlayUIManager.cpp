@@ -2,6 +2,7 @@
 
 #include <cstddef>
 
+#include "activities/basketball/BasketBallPlayer.h"
 #include "audio/AudioListener.h"
 #include "core/Engine.h"
 #include "core/Log.h"
@@ -9,6 +10,7 @@
 #include "core/Utf8.h"
 #include "device/Toasts.h"
 #include "mission/GamePlayManager.h"
+#include "mission/LevelBasedParams.h"
 #include "mission/MissionObjectives.h"
 #include "mission/SceneNames.h"
 #include "mission/TimeController.h"
@@ -110,8 +112,8 @@ void GamePlayUIManager::OkBtnClicked(platform::SceneObject* ob) {
 }
 
 // ---- pause ------------------------------------------------------------------------------------
-// The activity panels (Quiz, BasketBallMatch, Assignment, WaterGunPlay, FinancialAidFormFilling,
-// Interview, PosterDesigning) close on pause and reopen on resume once those activities exist.
+// The mini-game panels on the level object close on pause and reopen on resume (the forms'
+// panels join them once those activities exist).
 void GamePlayUIManager::PauseBtnClick() {
     ClickSound();
     SetTimeScale(0);
@@ -123,6 +125,7 @@ void GamePlayUIManager::PauseBtnClick() {
         manager->_TimeController->PauseTimer();
         manager->_TimeController->PauseHunger();
     }
+    if (manager && manager->_CurrentLevel) pausedPanels_.Close(manager->_CurrentLevel->Owner());
 }
 
 void GamePlayUIManager::PauseScreenBtnsClicked(int no) {
@@ -138,6 +141,7 @@ void GamePlayUIManager::PauseScreenBtnsClicked(int no) {
             manager->_TimeController->ResumeTimer();
             manager->_TimeController->ResumeHunger();
         }
+        if (manager && manager->_CurrentLevel) pausedPanels_.Reopen(manager->_CurrentLevel->Owner());
         if (_PauseScreen) _PauseScreen->SetActive(false);
     } else if (no == 1) {
         // The stored mode and level are unchanged, so the same level starts again.
@@ -276,6 +280,16 @@ platform::Routine GamePlayUIManager::Fade(bool fadeAway) {
 }
 
 // ---- skip -------------------------------------------------------------------------------------
+void GamePlayUIManager::ShootBtnClicked() {
+    ClickSound();
+    GamePlayManager* manager = GamePlayManager::instance;
+    if (!manager || !manager->_CurrentLevel) return;
+    // The shooter on the court; without one (an armed walker) the character's own fire answers.
+    if (auto* shooter = manager->_CurrentLevel->Owner().GetComponentInChildren<BasketBallPlayer>();
+        shooter && shooter->IsLive())
+        shooter->PlayShootAnimation();
+}
+
 void GamePlayUIManager::CutSceneSkipBtnClicked() {
     GamePlayManager* manager = GamePlayManager::instance;
     // A CutSceneManager on _ActiveCutScene ends its cut scene (OnCutSceneEnd, then OnSkip), and a
@@ -314,6 +328,7 @@ void GamePlayUIManager::Describe(platform::TypeBuilder<GamePlayUIManager>& t) {
     t.Method<&GamePlayUIManager::WatchVideoBtnClicked>("WatchVideoBtnClicked");
     t.Method<&GamePlayUIManager::OkBtnClicked>("OkBtnClicked");
     t.Method<&GamePlayUIManager::PauseBtnClick>("PauseBtnClick");
+    t.Method<&GamePlayUIManager::ShootBtnClicked>("ShootBtnClicked");
     t.Method<&GamePlayUIManager::PauseScreenBtnsClicked>("PauseScreenBtnsClicked");
     t.Method<&GamePlayUIManager::GameOverScreenBtnsClicked>("GameOverScreenBtnsClicked");
     t.Method<&GamePlayUIManager::GameCompleteScreenBtnsClicked>("GameCompleteScreenBtnsClicked");

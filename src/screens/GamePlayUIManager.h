@@ -2,6 +2,7 @@
 #include <string>
 #include <vector>
 
+#include "activities/ActivityPanels.h"
 #include "core/Component.h"
 #include "core/Routine.h"
 
@@ -71,6 +72,8 @@ class GamePlayUIManager : public platform::Component {
     // Timed: shows the message for 4 s.
     void ShowNotificationMsg(const std::string& msg);
     void CutSceneSkipBtnClicked();
+    // The fire button: starts the shot of the current level's shooter.
+    void ShootBtnClicked();
 
     // The text on the first child of a HUD element (the task line, the notification), or nullptr.
     static platform::Text* FirstChildText(const platform::SceneObject* object);
@@ -95,6 +98,8 @@ class GamePlayUIManager : public platform::Component {
     void SetFadeAlpha(float alpha);
     static void ClickSound();
     void LeaveToMenu();
+
+    ActivityPanels pausedPanels_;  // what the pause closed, for the resume
 };
 
 }  // namespace game

@@ -24,11 +24,6 @@ platform::Vec3 MoveTowards(const platform::Vec3& from, const platform::Vec3& to,
     return from + d * (step / length);
 }
 
-float Distance(const platform::Vec3& a, const platform::Vec3& b) {
-    const platform::Vec3 d = a - b;
-    return std::sqrt(d.x * d.x + d.y * d.y + d.z * d.z);
-}
-
 void SetAnimator(platform::Animator* animator, bool on) {
     if (animator) animator->SetEnabled(on);
 }
@@ -45,7 +40,9 @@ void TakeLayoutPosition(platform::SceneObject* object) {
 }  // namespace
 
 bool DragNDrop::ApproximatelyEqualVector3(const platform::Vec3& a, const platform::Vec3& b, float epsilon) {
-    return Distance(a, b) <= epsilon;
+    // Squared, so a distance of exactly epsilon counts whatever the square root rounds to.
+    const platform::Vec3 d = a - b;
+    return d.x * d.x + d.y * d.y + d.z * d.z <= epsilon * epsilon;
 }
 
 platform::Transform* DragNDrop::Item() const {
@@ -131,7 +128,7 @@ void DragNDrop::Update() {
     platform::Transform* item = Item();
     if (!item || !target) return;
     const platform::Vec3 goal = target->transform().position();
-    if (!targetTriggered_ && pressed_ && Distance(item->position(), goal) <= detectDistance) {
+    if (!targetTriggered_ && pressed_ && ApproximatelyEqualVector3(item->position(), goal, detectDistance)) {
         onTargetTriggerEvent.Invoke();
         onTargetTriggerEvent.RemoveAllListeners();  // it fires once
         Trigger();
