@@ -13,6 +13,7 @@ namespace game {
 
 void BasketBallMatch::Goal() {
     ++goalCount;
+    platform::Log::Info("Goal " + std::to_string(goalCount));
     if (goalsCounterText) goalsCounterText->text = "进球: " + std::to_string(goalCount);
     if (SoundController* sound = SoundController::instance) sound->PlayPickUpSound();
 }

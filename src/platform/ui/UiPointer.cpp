@@ -13,6 +13,7 @@ bool TakesPointer(const SceneObject& o) {
     for (const auto& c : o.Components()) {
         if (!c->IsLive()) continue;
         const Component* p = c.get();
+        if (const auto* image = dynamic_cast<const Image*>(p); image && !image->blocksPointer) continue;
         if (dynamic_cast<const Image*>(p) || dynamic_cast<const Button*>(p) ||
             dynamic_cast<const Slider*>(p) || dynamic_cast<const PointerTrigger*>(p)) {
             return true;
