@@ -1,5 +1,6 @@
 #include "Bot.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "characters/PlayerController.h"
@@ -202,11 +203,14 @@ bool Bot::MiniGameStep(platform::Engine& engine, const WalkStep& step, double el
                 dragFrame_ = 1;
                 return false;
             }
-            const float t = static_cast<float>(dragFrame_) / kDragMoves;
+            // The finger rests one frame at the end before it lifts, so the game sees it there.
+            const float t = static_cast<float>(std::min(dragFrame_, kDragMoves)) / kDragMoves;
             x = dragFrom_[0] + (dragTo_[0] - dragFrom_[0]) * t;
             y = dragFrom_[1] + (dragTo_[1] - dragFrom_[1]) * t;
-            pointer_.Move(engine, kBotCanvas, x, y);
-            if (dragFrame_++ < kDragMoves) return false;
+            if (dragFrame_++ <= kDragMoves) {
+                pointer_.Move(engine, kBotCanvas, x, y);
+                return false;
+            }
             pointer_.Up(engine, kBotCanvas, x, y);
             return true;
         }
