@@ -100,6 +100,18 @@ TEST_F(WaterGunPlayTest, StartValueZeroEndsAtTheFirstStepAndTheEndIsRemembered) 
     EXPECT_EQ(ends, 2);
 }
 
+TEST_F(WaterGunPlayTest, AWonLevelStopsTheBarForGoodWithoutTheEndEvent) {
+    water->StartTimeLevel(100);
+    Steps(2);
+    water->StopTimerLevel();
+    water->ResumeTimer();
+    const float left = water->currentTime;
+    Steps(5);
+    EXPECT_EQ(water->currentTime, left);
+    EXPECT_FALSE(BarShown());
+    EXPECT_EQ(ends, 0);
+}
+
 TEST_F(WaterGunPlayTest, FillingStepsStopAtFull) {
     struct Case {
         float timeBefore, value, timeAfter;

@@ -66,6 +66,12 @@ void WaterGunPlay::CloseTimerLevel() {
     OnTimerEnd.Invoke();
 }
 
+void WaterGunPlay::StopTimerLevel() {
+    timeStart = false;
+    ShowBar(false);
+    ended_ = true;
+}
+
 void WaterGunPlay::PauseTimer() {
     ShowBar(false);
     timeStart = false;
@@ -91,6 +97,7 @@ void WaterGunPlay::Describe(platform::TypeBuilder<WaterGunPlay>& t) {
     t.Method<&W::StartTimeLevel>("StartTimeLevel");
     t.Method<&W::UpdateTime>("UpdateTime");
     t.Method<&W::CloseTimerLevel>("CloseTimerLevel");
+    t.Method<&W::StopTimerLevel>("StopTimerLevel");
     t.Method<&W::PauseTimer>("PauseTimer");
     t.Method<&W::ResumeTimer>("ResumeTimer");
 }

@@ -29,6 +29,9 @@ class WaterGunPlay : public platform::Component {
     // One step of the bar: a negative value drains, a positive one fills up to full.
     void UpdateTime(float value);
     void CloseTimerLevel();
+    // The level was won before the bar ran out: the bar stops for good without OnTimerEnd, so
+    // neither a later resume nor the bar itself can still fail the level.
+    void StopTimerLevel();
     void PauseTimer();
     void ResumeTimer();
 
