@@ -132,7 +132,7 @@ TEST_F(BasketBallTest, EndMatchCalledDirectlyEndsWithTheGoalsSoFarAndPaysOnce) {
     EXPECT_EQ(platform::Log::Count("GameComplete"), 1u);
 }
 
-TEST_F(BasketBallTest, AShotLaunchesANewBallPushedAlongTheAimUntilStopped) {
+TEST_F(BasketBallTest, AShotLaunchesANewBallPushedAlongTheAimForTheReleaseTime) {
     shooter->PlayShootAnimation();
     shooter->Shoot();
     ASSERT_NE(shooter->ball, nullptr);
@@ -140,17 +140,19 @@ TEST_F(BasketBallTest, AShotLaunchesANewBallPushedAlongTheAimUntilStopped) {
     EXPECT_NE(&made, ballTemplate);
     EXPECT_TRUE(made.ActiveInHierarchy());
     EXPECT_FALSE(ballTemplate->activeSelf());
-    EXPECT_NEAR(made.transform().position().y, 2, 1e-4);
     const Vec3 aim = shooter->tempDirection;
     EXPECT_GT(aim.y, 0.5f);
-    Frames(10);
+    // Held in the hand until the stop says how long the release lasted.
+    Frames(5);
+    EXPECT_NEAR(made.transform().position().y, 2, 1e-4);
     auto* body = made.GetComponent<platform::RigidBody>();
-    const Vec3 pushed = body->velocity;
-    EXPECT_GT(pushed.y, 0);
-    EXPECT_NEAR(pushed.z / pushed.y, aim.z / aim.y, 1e-3);  // along the aim
-    shooter->StopBallForce();
-    Frames(10);
-    EXPECT_NEAR(body->velocity.y, pushed.y, 0.2f);  // one queued push at most, then none
+    shooter->StopBallForce();  // 5 frames of 0.02 s after the release
+    Frames(20);
+    const float speed = 5 * 0.1f / 1;  // throwingForce × release time / mass
+    EXPECT_NEAR(body->velocity.x, aim.x * speed, 1e-4);
+    EXPECT_NEAR(body->velocity.y, aim.y * speed, 1e-4);
+    EXPECT_NEAR(body->velocity.z, aim.z * speed, 1e-4);
+    EXPECT_GT(made.transform().position().y, 2.1f);
 
     shooter->CountAttemp();
     shooter->SetDefault();

@@ -10,8 +10,10 @@ class SceneObject;
 
 namespace game {
 
-// A shot ball: while shootFlag is set it is pushed along `direction` every physics step, so the
-// shot's strength is the time between the release and stop events of the shooter's clip.
+// A shot ball, pushed along `direction` for the time between the release and stop events of the
+// shooter's clip: that time sets the shot's strength. The ball stays in the hand until the stop
+// tells how long the push lasts, then gets exactly that much push in physics steps, so a shot
+// flies the same whatever the frame rate.
 class BasketBall : public platform::Component {
   public:
     bool shootFlag = false;
@@ -24,12 +26,21 @@ class BasketBall : public platform::Component {
     void Shoot();
     // The shot is over: the ball stays in the scene, tagged "Fire", without this behaviour.
     void SetDefaults();
-    void StopForce() { shootFlag = false; }
+    // Stops the push at once (authored).
+    void StopForce();
+    // The release lasted `seconds` of clip time: the ball leaves the hand, pushed for that long.
+    void StopForceAfter(float seconds);
 
     void FixedUpdate() override;
     static void Describe(platform::TypeBuilder<BasketBall>& t);
 
     static constexpr const char* kSpentTag = "Fire";
+
+  private:
+    void LeaveTheHand();
+
+    float pushed_ = 0;        // physics time pushed so far
+    float pushFor_ = -1;      // how long to push; below 0 while the stop has not come
 };
 
 }  // namespace game

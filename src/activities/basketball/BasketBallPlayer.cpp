@@ -54,10 +54,16 @@ void BasketBallPlayer::Shoot() {
     }
     ball->direction = tempDirection;
     ball->Shoot();
+    releasedAt_ = ClipMoment();
 }
 
 void BasketBallPlayer::StopBallForce() {
-    if (ball) ball->shootFlag = false;
+    if (ball) ball->StopForceAfter(static_cast<float>(ClipMoment() - releasedAt_));
+}
+
+double BasketBallPlayer::ClipMoment() const {
+    const double now = platform::Engine::Current().clock().time;
+    return animator ? now - animator->eventLateness() : now;
 }
 
 void BasketBallPlayer::CountAttemp() {

@@ -39,6 +39,10 @@ class BasketBallPlayer : public platform::Component {
     static void Describe(platform::TypeBuilder<BasketBallPlayer>& t);
 
   private:
+    // Game time of the clip's moment now: the frame's time less how long ago the event passed.
+    double ClipMoment() const;
+
+    double releasedAt_ = 0;
     float aim_ = 0;  // degrees about the vertical from the authored aim
     platform::Quat authoredAim_{1.0f, 0.0f, 0.0f, 0.0f};
 };
