@@ -167,7 +167,8 @@ bool CentreOf(platform::Engine& engine, const std::string& path, float& x, float
 
 // The element a press at (x, y) lands on is `path` or lies under it.
 bool LandsOn(platform::Engine& engine, const std::string& path, float x, float y) {
-    for (const platform::SceneObject* o = platform::UiElementAt(engine, kBotCanvas, x, y); o; o = o->Parent()) {
+    for (const platform::SceneObject* o = platform::UiElementAt(engine, kBotCanvas, x, y); o;
+         o = o->Parent()) {
         if (o->Path() == path) return true;
     }
     return false;
@@ -183,7 +184,8 @@ bool Bot::MiniGameStep(platform::Engine& engine, const WalkStep& step, double el
             // Only once nothing covers it, as a finger would find it.
             if (!CentreOf(engine, step.target, x, y)) return false;
             if (!LandsOn(engine, step.target, x, y)) {
-                if (const auto* top = platform::UiElementAt(engine, kBotCanvas, x, y); top && elapsed > step.seconds)
+                if (const auto* top = platform::UiElementAt(engine, kBotCanvas, x, y);
+                    top && elapsed > step.seconds)
                     print_("Bot: " + step.target + " is covered by " + top->Path());
                 return false;
             }

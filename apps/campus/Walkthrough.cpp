@@ -93,7 +93,8 @@ WalkStep ParseStep(const Json& j, const std::string& where) {
             kind = found;
         } else if (it.key() != "timeout" && it.key() != "text" && it.key() != "value" &&
                    it.key() != "radius" && it.key() != "to" && it.key() != "offset" && it.key() != "for") {
-            Fail(where + "/" + it.key(), "unknown key in a step (timeout, text, value, radius, to, offset, for)");
+            Fail(where + "/" + it.key(),
+                 "unknown key in a step (timeout, text, value, radius, to, offset, for)");
         }
     }
     if (!kind) Fail(where, "unknown step " + j.dump());

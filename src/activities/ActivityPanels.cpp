@@ -23,7 +23,8 @@ void ActivityPanels::Close(platform::SceneObject& level) {
         matchOpen_ = Shown(match->matchCanvas);
         if (match->matchCanvas) match->matchCanvas->SetActive(false);
     }
-    if (auto* water = level.GetComponent<WaterGunPlay>(); water && water->isWaterGunPlayStarted) water->PauseTimer();
+    if (auto* water = level.GetComponent<WaterGunPlay>(); water && water->isWaterGunPlayStarted)
+        water->PauseTimer();
 }
 
 void ActivityPanels::Reopen(platform::SceneObject& level) {
@@ -33,7 +34,8 @@ void ActivityPanels::Reopen(platform::SceneObject& level) {
     if (auto* match = level.GetComponent<BasketBallMatch>(); match && matchOpen_) {
         if (match->matchCanvas) match->matchCanvas->SetActive(true);
     }
-    if (auto* water = level.GetComponent<WaterGunPlay>(); water && water->isWaterGunPlayStarted) water->ResumeTimer();
+    if (auto* water = level.GetComponent<WaterGunPlay>(); water && water->isWaterGunPlayStarted)
+        water->ResumeTimer();
     quizOpen_ = false;
     matchOpen_ = false;
 }

@@ -36,7 +36,8 @@ class QuizTest : public testing_support::EngineFixture {
         quiz->questions = std::move(questions);
         quiz->quizType = type;
         quiz->quizCanvas = canvas;
-        quiz->questionText = &canvas->AddChild(std::make_unique<SceneObject>("Question")).AddComponent<platform::Text>();
+        quiz->questionText =
+            &canvas->AddChild(std::make_unique<SceneObject>("Question")).AddComponent<platform::Text>();
         quiz->questionRenderer =
             &canvas->AddChild(std::make_unique<SceneObject>("Picture")).AddComponent<platform::Image>();
         quiz->notification = &WithTextChild(canvas->AddChild(std::make_unique<SceneObject>("Notification")));
@@ -44,7 +45,8 @@ class QuizTest : public testing_support::EngineFixture {
         quiz->quizEndPopUp = &canvas->AddChild(std::make_unique<SceneObject>("EndPopUp"));
         quiz->quizEndPopUp->SetActive(false);
         for (int i = 0; i < Quiz::kButtons; ++i) {
-            SceneObject& b = WithTextChild(canvas->AddChild(std::make_unique<SceneObject>("Btn" + std::to_string(i))));
+            SceneObject& b =
+                WithTextChild(canvas->AddChild(std::make_unique<SceneObject>("Btn" + std::to_string(i))));
             b.SetActive(false);
             quiz->optionsButtons.push_back(&b);
         }
@@ -59,7 +61,9 @@ class QuizTest : public testing_support::EngineFixture {
         Frame();
         return *quiz;
     }
-    std::string Label(int i) const { return game::GamePlayUIManager::FirstChildText(quiz->optionsButtons[i])->text; }
+    std::string Label(int i) const {
+        return game::GamePlayUIManager::FirstChildText(quiz->optionsButtons[i])->text;
+    }
     std::string Message() const { return game::GamePlayUIManager::FirstChildText(quiz->notification)->text; }
 
     Quiz* quiz = nullptr;

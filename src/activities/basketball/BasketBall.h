@@ -39,8 +39,8 @@ class BasketBall : public platform::Component {
   private:
     void LeaveTheHand();
 
-    float pushed_ = 0;        // physics time pushed so far
-    float pushFor_ = -1;      // how long to push; below 0 while the stop has not come
+    float pushed_ = 0;    // physics time pushed so far
+    float pushFor_ = -1;  // how long to push; below 0 while the stop has not come
 };
 
 }  // namespace game

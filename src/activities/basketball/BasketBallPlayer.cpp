@@ -30,7 +30,8 @@ void BasketBallPlayer::Update() {
     if (!directionObject || ball) return;
     const float axis = platform::Engine::Current().input().GetAxis("Horizontal");
     if (axis == 0) return;
-    aim_ = std::clamp(aim_ + axis * aimSpeed * platform::Engine::Current().clock().deltaTime, -aimLimit, aimLimit);
+    aim_ = std::clamp(aim_ + axis * aimSpeed * platform::Engine::Current().clock().deltaTime, -aimLimit,
+                      aimLimit);
     directionObject->localRotation = platform::QuatFromEuler({0, aim_, 0}) * authoredAim_;
 }
 

@@ -19,8 +19,8 @@ class BasketBallMatch;
 class BasketBallPlayer : public platform::Component {
   public:
     platform::Animator* animator = nullptr;
-    BasketBall* ball = nullptr;                    // the current shot's ball
-    platform::SceneObject* ballTemplate = nullptr;  // copied for every shot
+    BasketBall* ball = nullptr;                      // the current shot's ball
+    platform::SceneObject* ballTemplate = nullptr;   // copied for every shot
     platform::Transform* directionObject = nullptr;  // its forward axis is the aim
     platform::Transform* defaultPosition = nullptr;  // where new balls appear
     platform::Vec3 tempDirection{0.0f};

@@ -63,7 +63,8 @@ void DragNDrop::Start() {
     TakeLayoutPosition(activityPerformer);
     TakeLayoutPosition(target);
     if (activityPerformer) {
-        if (const auto* layout = activityPerformer->GetComponent<platform::UiLayout>()) layoutSize_ = layout->size;
+        if (const auto* layout = activityPerformer->GetComponent<platform::UiLayout>())
+            layoutSize_ = layout->size;
     }
     if (disableTargetOnStart && target) target->SetActive(false);
     initialize();
@@ -105,7 +106,8 @@ void DragNDrop::OnPress(const platform::Vec3& pointer) {
     // The overlay's world point is the pointer's place on the canvas, at screen depth 0.
     onMouseDownEvent.Invoke(platform::Vec3(pointer.x, pointer.y, 0));
     ScaleItem(platform::Vec3(pickedItemSize));
-    if (duringDragParent && activityPerformer) activityPerformer->transform().SetParent(duringDragParent, true);
+    if (duringDragParent && activityPerformer)
+        activityPerformer->transform().SetParent(duringDragParent, true);
     if (target) target->SetActive(true);
 }
 
@@ -133,7 +135,8 @@ void DragNDrop::Update() {
         onTargetTriggerEvent.RemoveAllListeners();  // it fires once
         Trigger();
     }
-    if (!completed_ && glide_ && ApproximatelyEqualVector3(item->position(), goal, kSettleDistance)) Complete();
+    if (!completed_ && glide_ && ApproximatelyEqualVector3(item->position(), goal, kSettleDistance))
+        Complete();
 }
 
 void DragNDrop::Trigger() {
@@ -142,8 +145,8 @@ void DragNDrop::Trigger() {
     // No more pointer input: the release of this press is not heard, so the target stays shown.
     RemovePointerEntries();
     const platform::Transform& goal = target->transform();
-    StartGlide(goal.position(), goal.rotation(), goal.localScale, towardTargetMoveSpeed, towardTargetRotationSpeed,
-               scaleSpeed);
+    StartGlide(goal.position(), goal.rotation(), goal.localScale, towardTargetMoveSpeed,
+               towardTargetRotationSpeed, scaleSpeed);
 }
 
 void DragNDrop::Complete() {
@@ -165,8 +168,8 @@ void DragNDrop::StopGlide() {
     glide_ = {};
 }
 
-platform::Routine DragNDrop::Glide(platform::Vec3 position, platform::Quat rotation, platform::Vec3 scale, float move,
-                                   float turn, float grow) {
+platform::Routine DragNDrop::Glide(platform::Vec3 position, platform::Quat rotation, platform::Vec3 scale,
+                                   float move, float turn, float grow) {
     const platform::Vec3 goalAngles = platform::EulerFromQuat(rotation);
     while (platform::Transform* item = Item()) {
         const platform::Vec3 angles = item->eulerAngles();
@@ -206,7 +209,8 @@ void DragNDrop::SyncLayout() {
 }
 
 void DragNDrop::CheckLoaded(const DragNDrop& piece) {
-    if (!piece.activityPerformer) throw std::invalid_argument("a piece needs the item it drags (\"activityPerformer\")");
+    if (!piece.activityPerformer)
+        throw std::invalid_argument("a piece needs the item it drags (\"activityPerformer\")");
     // Without a target the piece could never be placed, and its level would not end.
     if (!piece.target) throw std::invalid_argument("a piece needs a drop \"target\"");
 }

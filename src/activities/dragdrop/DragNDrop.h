@@ -72,10 +72,10 @@ class DragNDrop : public platform::Component {
     static constexpr float kGlideDone = 0.01f;
 
   private:
-    platform::Routine Glide(platform::Vec3 position, platform::Quat rotation, platform::Vec3 scale, float move,
-                            float turn, float grow);
-    void StartGlide(platform::Vec3 position, platform::Quat rotation, platform::Vec3 scale, float move, float turn,
-                    float grow);
+    platform::Routine Glide(platform::Vec3 position, platform::Quat rotation, platform::Vec3 scale,
+                            float move, float turn, float grow);
+    void StartGlide(platform::Vec3 position, platform::Quat rotation, platform::Vec3 scale, float move,
+                    float turn, float grow);
     void StopGlide();
     void Trigger();
     void Complete();

@@ -64,7 +64,8 @@ void Quiz::AnswerQuestion(int no) {
 }
 
 platform::Routine Quiz::ShowMessage(std::string message) {
-    if (platform::Text* text = GamePlayUIManager::FirstChildText(notification)) text->text = std::move(message);
+    if (platform::Text* text = GamePlayUIManager::FirstChildText(notification))
+        text->text = std::move(message);
     if (notification) notification->SetActive(true);
     co_await platform::Wait(kMessageTime);
     if (notification) notification->SetActive(false);
@@ -83,9 +84,11 @@ platform::Routine Quiz::QuizEnd() {
 }
 
 void Quiz::CheckLoaded(const Quiz& quiz) {
-    if (quiz.questions.empty()) throw std::invalid_argument("a quiz needs at least one question in \"questions\"");
+    if (quiz.questions.empty())
+        throw std::invalid_argument("a quiz needs at least one question in \"questions\"");
     if (quiz.optionsButtons.size() < kButtons)
-        throw std::invalid_argument("\"optionsButtons\" needs " + std::to_string(kButtons) + " answer buttons");
+        throw std::invalid_argument("\"optionsButtons\" needs " + std::to_string(kButtons) +
+                                    " answer buttons");
     for (std::size_t i = 0; i < quiz.questions.size(); ++i) {
         const Question& q = quiz.questions[i];
         const std::string where = "question " + std::to_string(i + 1) + ": ";
@@ -95,7 +98,8 @@ void Quiz::CheckLoaded(const Quiz& quiz) {
         bool answerable = false;
         for (std::size_t k = 0; k < kButtons; ++k) answerable = answerable || q.options[k] == q.answer;
         // Such a question could never be passed, and the level would not end.
-        if (!answerable) throw std::invalid_argument(where + "no button carries the answer " + std::to_string(q.answer));
+        if (!answerable)
+            throw std::invalid_argument(where + "no button carries the answer " + std::to_string(q.answer));
     }
 }
 

@@ -72,4 +72,4 @@ class Quiz : public platform::Component {
 
 template <>
 inline const platform::EnumNames platform::EnumNamesOf<game::Quiz::QuizType> = {{"TwoDimentional", 0},
-                                                                                 {"ThreeDimentional", 1}};
+                                                                                {"ThreeDimentional", 1}};

@@ -113,7 +113,7 @@ class Animator : public Component {
     void OnDisable() override;
 
   private:
-    float frameStep_ = 0;      // game time of the current Advance
+    float frameStep_ = 0;  // game time of the current Advance
     float eventLateness_ = 0;
     struct Param {
         float f = 0;

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <deque>
 #include <filesystem>
-#include <stdexcept>
 #include <nlohmann/json.hpp>
+#include <stdexcept>
 #include <unordered_map>
 
 #include "core/Engine.h"
