@@ -79,6 +79,9 @@ WalkStep ParseStep(const Json& j, const std::string& where) {
                                          {"expectLog", WalkStep::Kind::ExpectLog, 60},
                                          {"expectText", WalkStep::Kind::ExpectText, 60},
                                          {"expectActive", WalkStep::Kind::ExpectActive, 60},
+                                         {"press", WalkStep::Kind::Press, 30},
+                                         {"lift", WalkStep::Kind::Lift, 30},
+                                         {"type", WalkStep::Kind::Type, 30},
                                          {"tap", WalkStep::Kind::Tap, 30},
                                          {"drag", WalkStep::Kind::Drag, 30},
                                          {"aim", WalkStep::Kind::Aim, 0}};
@@ -113,7 +116,8 @@ WalkStep ParseStep(const Json& j, const std::string& where) {
     } else {
         s.target = String(j, kind->key, where);
     }
-    if (s.kind == WalkStep::Kind::ExpectText) s.text = String(j, "text", where);
+    if (s.kind == WalkStep::Kind::ExpectText || s.kind == WalkStep::Kind::Type)
+        s.text = String(j, "text", where);
     if (s.kind == WalkStep::Kind::Drag) ReadDrag(j, where, s);
     if (j.contains("timeout")) {
         s.seconds = Number(j, "timeout", where);

@@ -19,6 +19,10 @@ struct WalkStep {
         ExpectLog,
         ExpectText,
         ExpectActive,
+        // A finger on a hold-to-act control (its pointer trigger) and off it; text typed into a field.
+        Press,
+        Lift,
+        Type,
         // Mini-games: the pointer and the aim, as a person's finger would do them.
         Tap,   // pointer down and up on the centre of the element at `target`
         Drag,  // pointer down on `target`, moves to the centre of `to` (plus the offset), up there
@@ -26,7 +30,7 @@ struct WalkStep {
     };
     Kind kind = Kind::Wait;
     std::string target;  // object path, control name or log line
-    std::string text;    // ExpectText: the text wanted
+    std::string text;    // ExpectText: the text wanted; Type: the text typed
     float value = 1.0f;  // Hold: the axis value
     double seconds = 0;  // Wait: how long; others: how long to try before the step fails
     float radius = 0.75f;

@@ -15,6 +15,13 @@
 #include "progress/AchievementsScript.h"
 // (end of mission, progress and characters headers)
 
+// Game component headers: story
+#include "story/CutSceneManager.h"
+#include "story/DialoguesPoint.h"
+#include "story/DialoguesSystem.h"
+#include "story/Speaker.h"
+// (end of story headers)
+
 // Game component headers: screens and services
 #include "screens/GameCompleteScript.h"
 #include "screens/GameOverScript.h"
@@ -40,6 +47,15 @@
 #include "activities/quiz/Quiz.h"
 #include "activities/watergun/WaterGunPlay.h"
 // (end of mini-games headers)
+// Game component headers: forms, typing and the online shop
+#include "activities/Assignment.h"
+#include "activities/FinancialAidFormFilling.h"
+#include "activities/Interview.h"
+#include "activities/OnlineSelling.h"
+#include "activities/OnlineShop.h"
+#include "activities/PosterDesigning.h"
+#include "activities/PurchasingTasks.h"
+// (end of forms, typing and online shop headers)
 
 namespace game {
 
@@ -58,6 +74,13 @@ void RegisterComponentTypes() {
         r.Register<game::GamePlayManager>("GamePlayManager");
         r.Register<game::AchievementsScript>("AchievementsScript");
         // (end of mission, progress and characters)
+
+        // Story: conversations and cut scenes
+        r.Register<game::DialoguesSystem>("DialoguesSystem");
+        r.Register<game::DialoguesPoint>("DialoguesPoint");
+        r.Register<game::Speaker>("Speaker");
+        r.Register<game::CutSceneManager>("CutSceneManager");
+        // (end of story)
 
         // Screens and services
         r.Register<game::GamePlayUIManager>("GamePlayUIManager");
@@ -84,6 +107,15 @@ void RegisterComponentTypes() {
         r.Register<game::Quiz>("Quiz");
         r.Register<game::DragNDrop>("DragNDrop");
         // (end of mini-games)
+        // Forms, typing and the online shop
+        r.Register<game::Assignment>("Assignment");
+        r.Register<game::FinancialAidFormFilling>("FinancialAidFormFilling");
+        r.Register<game::Interview>("Interview");
+        r.Register<game::PosterDesigning>("PosterDesigning");
+        r.Register<game::OnlineShop>("OnlineShop");
+        r.Register<game::PurchasingTasks>("PurchasingTasks");
+        r.Register<game::OnlineSelling>("OnlineSelling");
+        // (end of forms, typing and the online shop)
         (void)r;
         return true;
     }();

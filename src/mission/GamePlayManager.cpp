@@ -1,7 +1,7 @@
 #include "mission/GamePlayManager.h"
 #include "core/Engine.h"
 
-#include "activities/ActivityPanels.h"
+#include "activities/OnlineShop.h"
 #include "analytics/Analytics.h"
 #include "audio/AudioListener.h"
 #include "audio/AudioSource.h"
@@ -12,6 +12,7 @@
 #include "core/Transform.h"
 #include "kit/FollowCamera.h"
 #include "mission/FPSCounter.h"
+#include "mission/LevelActivity.h"
 #include "mission/LevelBasedParams.h"
 #include "mission/TimeController.h"
 #include "physics/Collider.h"
@@ -22,6 +23,8 @@
 #include "scene/SceneLoader.h"
 #include "screens/GamePlayUIManager.h"
 #include "screens/SoundController.h"
+#include "story/CutSceneManager.h"
+#include "story/DialoguesPoint.h"
 
 namespace game {
 
@@ -412,8 +415,8 @@ platform::Routine GamePlayManager::FailSequence() {
     SetScreen(&GamePlayUIManager::_HumanControlsScreen, false);
     SetScreen(&GamePlayUIManager::_VehicleControlsScreen, false);
     PauseTimerAndHunger();
-    // A failed level's mini-game screens close, and its water-gun bar stops draining.
-    if (_CurrentLevel) ActivityPanels().Close(_CurrentLevel->Owner());
+    LevelActivity::ForEach(_CurrentLevel ? &_CurrentLevel->Owner() : nullptr,
+                           [](LevelActivity& activity) { activity.OnLevelFailed(); });
     co_await Wait(1);
     SetScreen(&GamePlayUIManager::_GameOverScreen, true);
 }
@@ -458,8 +461,12 @@ void GamePlayManager::UnlockMode() {
 void GamePlayManager::DeductMoney(int value) {
     if (PrefsHandler::Coins() < value) {
         if (_UIManager) _UIManager->ShowNotificationMsg("你没有足够的钱，先弄点钱！");
-        // The shop's coin panel (OnlineShop.BuyCoinsPanel) opens with the shop once it exists.
+        // The shop opens on its get-coins panel.
         SetScreen(&GamePlayUIManager::_OnlinePurchasingScreen, true);
+        if (_UIManager && _UIManager->_OnlinePurchasingScreen) {
+            if (auto* shop = _UIManager->_OnlinePurchasingScreen->GetComponent<OnlineShop>())
+                SetActive(shop->_BuyCoinsPanel, true);
+        }
         if (currentGenericAction) {
             // Back to the step before the payment, so paying can be tried again.
             currentGenericAction->SetActive(true);
@@ -509,10 +516,13 @@ void GamePlayManager::GATimeCounterEvent() {
 }
 
 void GamePlayManager::GASkipCutSceneEvent() {
-    // Cut scenes and dialogue points name their own kind and placement once they exist; until
-    // then every skipped scene reports as a custom one.
-    const std::string kind = "CutSceneManager";
-    const std::string placement = "Custom";
+    std::string kind = "CutSceneManager";
+    std::string placement = "Custom";
+    if (const auto* cutScene = _ActiveCutScene ? _ActiveCutScene->GetComponent<CutSceneManager>() : nullptr) {
+        placement = CutSceneTypeName(cutScene->cutSceneType);
+    } else if (_ActiveCutScene && _ActiveCutScene->GetComponent<DialoguesPoint>()) {
+        kind = "DialoguesPoint";
+    }
     platform::Engine::Current().analytics().DesignEvent(LevelLabel() + " CutSceneType " + kind +
                                                         " CutScenePlacement " + placement);
 }

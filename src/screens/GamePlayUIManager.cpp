@@ -3,13 +3,16 @@
 #include <cstddef>
 
 #include "activities/basketball/BasketBallPlayer.h"
+#include "anim/Animator.h"
 #include "audio/AudioListener.h"
+#include "characters/PlayerController.h"
 #include "core/Engine.h"
 #include "core/Log.h"
 #include "core/SceneObject.h"
 #include "core/Utf8.h"
 #include "device/Toasts.h"
 #include "mission/GamePlayManager.h"
+#include "mission/LevelActivity.h"
 #include "mission/LevelBasedParams.h"
 #include "mission/MissionObjectives.h"
 #include "mission/SceneNames.h"
@@ -20,6 +23,8 @@
 #include "screens/SoundController.h"
 #include "services/Data_Varnok.h"
 #include "services/RewardedAdsController.h"
+#include "story/CutSceneManager.h"
+#include "story/DialoguesPoint.h"
 #include "ui/Image.h"
 #include "ui/Text.h"
 
@@ -112,8 +117,14 @@ void GamePlayUIManager::OkBtnClicked(platform::SceneObject* ob) {
 }
 
 // ---- pause ------------------------------------------------------------------------------------
-// The mini-game panels on the level object close on pause and reopen on resume (the forms'
-// panels join them once those activities exist).
+// The activity screens on the level object close on pause and reopen on resume.
+namespace {
+platform::SceneObject* CurrentLevelObject() {
+    GamePlayManager* manager = GamePlayManager::instance;
+    return manager && manager->_CurrentLevel ? &manager->_CurrentLevel->Owner() : nullptr;
+}
+}  // namespace
+
 void GamePlayUIManager::PauseBtnClick() {
     ClickSound();
     SetTimeScale(0);
@@ -125,7 +136,7 @@ void GamePlayUIManager::PauseBtnClick() {
         manager->_TimeController->PauseTimer();
         manager->_TimeController->PauseHunger();
     }
-    if (manager && manager->_CurrentLevel) pausedPanels_.Close(manager->_CurrentLevel->Owner());
+    LevelActivity::ForEach(CurrentLevelObject(), [](LevelActivity& activity) { activity.OnLevelPaused(); });
 }
 
 void GamePlayUIManager::PauseScreenBtnsClicked(int no) {
@@ -141,7 +152,8 @@ void GamePlayUIManager::PauseScreenBtnsClicked(int no) {
             manager->_TimeController->ResumeTimer();
             manager->_TimeController->ResumeHunger();
         }
-        if (manager && manager->_CurrentLevel) pausedPanels_.Reopen(manager->_CurrentLevel->Owner());
+        LevelActivity::ForEach(CurrentLevelObject(),
+                               [](LevelActivity& activity) { activity.OnLevelResumed(); });
         if (_PauseScreen) _PauseScreen->SetActive(false);
     } else if (no == 1) {
         // The stored mode and level are unchanged, so the same level starts again.
@@ -292,9 +304,18 @@ void GamePlayUIManager::ShootBtnClicked() {
 
 void GamePlayUIManager::CutSceneSkipBtnClicked() {
     GamePlayManager* manager = GamePlayManager::instance;
-    // A CutSceneManager on _ActiveCutScene ends its cut scene (OnCutSceneEnd, then OnSkip), and a
-    // DialoguesPoint completes its dialogue (onAllDialoguesComplete, "EndAction" on the current
-    // character's animator); both join here once those components exist.
+    platform::SceneObject* active = manager ? manager->_ActiveCutScene : nullptr;
+    if (CutSceneManager* cutScene = active ? active->GetComponent<CutSceneManager>() : nullptr) {
+        cutScene->OnCutSceneEnd();
+        cutScene->OnSkip.Invoke();
+    } else if (DialoguesPoint* point = active ? active->GetComponent<DialoguesPoint>() : nullptr) {
+        point->onAllDialoguesComplete.Invoke();
+        // The character's animator leaves its talking pose for the ending one.
+        if (manager->_CurrentPlayer) {
+            auto* animator = manager->_CurrentPlayer->Owner().GetComponentInChildren<platform::Animator>();
+            if (animator && animator->ParameterId("EndAction") >= 0) animator->SetBool("EndAction", true);
+        }
+    }
     if (_CutSceneSkipBtn) _CutSceneSkipBtn->SetActive(false);
     if (manager) manager->GASkipCutSceneEvent();
 }

@@ -2,7 +2,6 @@
 #include <string>
 #include <vector>
 
-#include "activities/ActivityPanels.h"
 #include "core/Component.h"
 #include "core/Routine.h"
 
@@ -98,8 +97,6 @@ class GamePlayUIManager : public platform::Component {
     void SetFadeAlpha(float alpha);
     static void ClickSound();
     void LeaveToMenu();
-
-    ActivityPanels pausedPanels_;  // what the pause closed, for the resume
 };
 
 }  // namespace game

@@ -1,6 +1,6 @@
 #pragma once
-#include "core/Component.h"
 #include "core/Routine.h"
+#include "mission/LevelActivity.h"
 #include "reflect/Authored.h"
 
 namespace platform {
@@ -12,7 +12,7 @@ namespace game {
 
 // The score keeper of a basketball shoot-out, on the level object: counts attempts and goals and,
 // once the attempts are used up, pays trophies per goal and completes the level.
-class BasketBallMatch : public platform::Component {
+class BasketBallMatch : public LevelActivity {
   public:
     bool isAttempsCompleted = false;
     bool matchEndFlag = false;  // the match end has begun
@@ -32,6 +32,12 @@ class BasketBallMatch : public platform::Component {
     // Timed: pays the goals so far, shows the result, then completes the level.
     void EndMatch();
 
+    // The match screen closes on failure and pause, and reopens on resume only if it was open at
+    // the pause: not before the match is shown, nor after it has ended.
+    void OnLevelFailed() override;
+    void OnLevelPaused() override;
+    void OnLevelResumed() override;
+
     static void Describe(platform::TypeBuilder<BasketBallMatch>& t);
 
     static constexpr double kResultTime = 2.0;
@@ -41,6 +47,7 @@ class BasketBallMatch : public platform::Component {
 
     // The end runs once: a second call (the last shot after an authored EndMatch) would pay again.
     bool endStarted_ = false;
+    bool openAtPause_ = false;
 };
 
 }  // namespace game

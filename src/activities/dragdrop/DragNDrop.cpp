@@ -208,11 +208,11 @@ void DragNDrop::SyncLayout() {
     layout->size = platform::Vec2(layoutSize_.x * s.x, layoutSize_.y * s.y);
 }
 
-void DragNDrop::CheckLoaded(const DragNDrop& piece) {
+void DragNDrop::CheckAuthored(const DragNDrop& piece) {
     if (!piece.activityPerformer)
-        throw std::invalid_argument("a piece needs the item it drags (\"activityPerformer\")");
+        throw std::runtime_error("a piece needs the item it drags (\"activityPerformer\")");
     // Without a target the piece could never be placed, and its level would not end.
-    if (!piece.target) throw std::invalid_argument("a piece needs a drop \"target\"");
+    if (!piece.target) throw std::runtime_error("a piece needs a drop \"target\"");
 }
 
 void DragNDrop::Describe(platform::TypeBuilder<DragNDrop>& t) {

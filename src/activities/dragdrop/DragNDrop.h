@@ -65,7 +65,7 @@ class DragNDrop : public platform::Component {
 
     void Start() override;
     void Update() override;
-    static void CheckLoaded(const DragNDrop& piece);
+    static void CheckAuthored(const DragNDrop& piece);
     static void Describe(platform::TypeBuilder<DragNDrop>& t);
 
     static constexpr float kSettleDistance = 0.05f;

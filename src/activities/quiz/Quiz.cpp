@@ -83,23 +83,37 @@ platform::Routine Quiz::QuizEnd() {
     OnQuizEnd.Invoke();
 }
 
-void Quiz::CheckLoaded(const Quiz& quiz) {
+void Quiz::OnLevelFailed() {
+    if (quizCanvas) quizCanvas->SetActive(false);
+}
+
+void Quiz::OnLevelPaused() {
+    openAtPause_ = quizCanvas && quizCanvas->activeSelf();
+    if (quizCanvas) quizCanvas->SetActive(false);
+}
+
+void Quiz::OnLevelResumed() {
+    if (quizCanvas && quizStartedFlag && openAtPause_) quizCanvas->SetActive(true);
+    openAtPause_ = false;
+}
+
+void Quiz::CheckAuthored(const Quiz& quiz) {
     if (quiz.questions.empty())
-        throw std::invalid_argument("a quiz needs at least one question in \"questions\"");
+        throw std::runtime_error("a quiz needs at least one question in \"questions\"");
     if (quiz.optionsButtons.size() < kButtons)
-        throw std::invalid_argument("\"optionsButtons\" needs " + std::to_string(kButtons) +
+        throw std::runtime_error("\"optionsButtons\" needs " + std::to_string(kButtons) +
                                     " answer buttons");
     for (std::size_t i = 0; i < quiz.questions.size(); ++i) {
         const Question& q = quiz.questions[i];
         const std::string where = "question " + std::to_string(i + 1) + ": ";
         if (q.options.size() < kButtons)
-            throw std::invalid_argument(where + "\"options\" needs a value for each of the " +
+            throw std::runtime_error(where + "\"options\" needs a value for each of the " +
                                         std::to_string(kButtons) + " buttons");
         bool answerable = false;
         for (std::size_t k = 0; k < kButtons; ++k) answerable = answerable || q.options[k] == q.answer;
         // Such a question could never be passed, and the level would not end.
         if (!answerable)
-            throw std::invalid_argument(where + "no button carries the answer " + std::to_string(q.answer));
+            throw std::runtime_error(where + "no button carries the answer " + std::to_string(q.answer));
     }
 }
 

@@ -2,9 +2,9 @@
 #include <string>
 #include <vector>
 
-#include "core/Component.h"
 #include "core/Event.h"
 #include "core/Routine.h"
+#include "mission/LevelActivity.h"
 #include "reflect/Authored.h"
 
 namespace platform {
@@ -20,7 +20,7 @@ namespace game {
 // with three answer buttons. A wrong answer buzzes and says so; the right answer to the last
 // question pays trophies and raises OnQuizEnd. Sits on the level object, where the HUD and the
 // level controller close and reopen its screen.
-class Quiz : public platform::Component {
+class Quiz : public LevelActivity {
   public:
     enum class QuizType { TwoDimentional = 0, ThreeDimentional = 1 };
 
@@ -56,7 +56,12 @@ class Quiz : public platform::Component {
     void AnswerQuestion(int no);
 
     void Start() override;
-    static void CheckLoaded(const Quiz& quiz);
+    // The screen closes on failure and pause, and reopens on resume if the quiz has started and
+    // its screen was open at the pause (not before it begins, nor after it has ended).
+    void OnLevelFailed() override;
+    void OnLevelPaused() override;
+    void OnLevelResumed() override;
+    static void CheckAuthored(const Quiz& quiz);
     static void Describe(platform::TypeBuilder<Quiz>& t);
 
     static constexpr int kButtons = 3;
@@ -66,6 +71,8 @@ class Quiz : public platform::Component {
   private:
     platform::Routine ShowMessage(std::string message);
     platform::Routine QuizEnd();
+
+    bool openAtPause_ = false;
 };
 
 }  // namespace game

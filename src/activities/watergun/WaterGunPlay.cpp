@@ -83,6 +83,18 @@ void WaterGunPlay::ResumeTimer() {
     timeStart = true;
 }
 
+void WaterGunPlay::OnLevelFailed() {
+    if (isWaterGunPlayStarted) PauseTimer();
+}
+
+void WaterGunPlay::OnLevelPaused() {
+    if (isWaterGunPlayStarted) PauseTimer();
+}
+
+void WaterGunPlay::OnLevelResumed() {
+    if (isWaterGunPlayStarted) ResumeTimer();
+}
+
 void WaterGunPlay::Describe(platform::TypeBuilder<WaterGunPlay>& t) {
     using W = WaterGunPlay;
     t.Field("isWaterGunPlayStarted", &W::isWaterGunPlayStarted);

@@ -1,6 +1,6 @@
 #pragma once
-#include "core/Component.h"
 #include "core/Event.h"
+#include "mission/LevelActivity.h"
 #include "reflect/Authored.h"
 
 namespace platform {
@@ -13,7 +13,7 @@ namespace game {
 // The time limit of a water-gun level: a bar that starts full and drains every physics step; when
 // it runs out the bar is hidden and OnTimerEnd lets the level move on. Sits on the level object,
 // where the HUD pauses and resumes it.
-class WaterGunPlay : public platform::Component {
+class WaterGunPlay : public LevelActivity {
   public:
     bool isWaterGunPlayStarted = false;
     float currentTime = 100;  // on the scale 0..maxTime
@@ -37,6 +37,11 @@ class WaterGunPlay : public platform::Component {
 
     // The bar has run out (or was closed) since the last StartTimeLevel.
     bool timerEnded() const { return ended_; }
+
+    // Once started, the bar pauses with the level and on its failure, and resumes with it.
+    void OnLevelFailed() override;
+    void OnLevelPaused() override;
+    void OnLevelResumed() override;
 
     void Start() override;
     void FixedUpdate() override;

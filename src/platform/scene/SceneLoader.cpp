@@ -158,14 +158,14 @@ class Builder {
     std::vector<std::unique_ptr<SceneObject>> roots_;
     ObjectIndex index_;
     std::vector<DeferredField> later_;
-    // Components whose type checks itself once the load is resolved, with where they were written.
-    struct LoadedCheck {
+    // Components whose type checks itself once the load has resolved every reference.
+    struct PendingCheck {
         const Component* component;
         const TypeInfo* type;
         const SourceFile* file;
         const JsonNode* at;
     };
-    std::vector<LoadedCheck> checks_;
+    std::vector<PendingCheck> checks_;
     void RunChecks() const;
     std::deque<SourceFile> prefabFiles_;  // one per instance; deferred fields point at them
     std::unordered_map<std::string, std::unique_ptr<Prefab>> prefabs_;
@@ -213,6 +213,18 @@ std::unique_ptr<SceneObject> Builder::BuildPrefab(const SourceFile& user,
     for (const DeferredField& d : later_) scene_io::ReadDeferred(d, index_);
     RunChecks();
     return std::move(roots_.front());
+}
+
+void Builder::RunChecks() const {
+    for (const PendingCheck& c : checks_) {
+        try {
+            c.type->checkAuthored(*c.component);
+        } catch (const SceneError&) {
+            throw;
+        } catch (const std::runtime_error& e) {
+            Fail(*c.file, c.at, c.type->name + ": " + e.what());
+        }
+    }
 }
 
 SceneObject& Builder::Attach(std::unique_ptr<SceneObject> owned, SceneObject* parent) {
@@ -289,17 +301,7 @@ void Builder::AddComponents(SceneObject& o, const Json& list, const SourceFile& 
         if (!type) Fail(file, N(*t), "unknown component type \"" + t->get<std::string>() + "\"");
         Component& added = o.AddComponent(type->create(), type->hooks);
         scene_io::ReadComponent(Context(file), *type, added, N(c), true, later_);
-        if (type->checkLoaded) checks_.push_back({&added, type, &file, N(c)});
-    }
-}
-
-void Builder::RunChecks() const {
-    for (const LoadedCheck& c : checks_) {
-        try {
-            c.type->checkLoaded(*c.component);
-        } catch (const std::invalid_argument& e) {
-            Fail(*c.file, c.at, std::string(c.type->name) + ": " + e.what());
-        }
+        if (type->checkAuthored) checks_.push_back({&added, type, &file, N(c)});
     }
 }
 

@@ -22,9 +22,9 @@ using platform::SceneObject;
 
 // A started level whose object carries a quiz, a shoot-out and a water-gun timer, each with its
 // screen, as the HUD and the level controller find them.
-class ActivityPanelsTest : public testing_support::LevelSceneFixture {
+class MiniGamePanelsTest : public testing_support::LevelSceneFixture {
   protected:
-    ActivityPanelsTest() {
+    MiniGamePanelsTest() {
         Build();
         RunToGameStart();
         SceneObject& level = scene.Level(0, 0).Owner();
@@ -56,7 +56,7 @@ class ActivityPanelsTest : public testing_support::LevelSceneFixture {
     WaterGunPlay* water = nullptr;
 };
 
-TEST_F(ActivityPanelsTest, PauseClosesTheOpenPanelsAndResumeReopensThem) {
+TEST_F(MiniGamePanelsTest, PauseClosesTheOpenPanelsAndResumeReopensThem) {
     quiz->QuizStartedFlag(true);
     quiz->quizCanvas->SetActive(true);
     match->matchCanvas->SetActive(true);
@@ -74,7 +74,7 @@ TEST_F(ActivityPanelsTest, PauseClosesTheOpenPanelsAndResumeReopensThem) {
     EXPECT_TRUE(Shown(&water->_TimeBarParent->Owner()));
 }
 
-TEST_F(ActivityPanelsTest, PanelsNotOpenAtThePauseStayClosedOnResume) {
+TEST_F(MiniGamePanelsTest, PanelsNotOpenAtThePauseStayClosedOnResume) {
     // A quiz screen up before its steps have started the quiz, a match screen not yet shown and a
     // water-gun play not started.
     quiz->quizCanvas->SetActive(true);
@@ -86,7 +86,7 @@ TEST_F(ActivityPanelsTest, PanelsNotOpenAtThePauseStayClosedOnResume) {
     EXPECT_FALSE(Shown(&water->_TimeBarParent->Owner()));
 }
 
-TEST_F(ActivityPanelsTest, FailureClosesThePanelsAndStopsTheWaterGunBar) {
+TEST_F(MiniGamePanelsTest, FailureClosesThePanelsAndStopsTheWaterGunBar) {
     quiz->quizCanvas->SetActive(true);
     match->matchCanvas->SetActive(true);
     water->StartTimeLevel(100);
@@ -99,7 +99,7 @@ TEST_F(ActivityPanelsTest, FailureClosesThePanelsAndStopsTheWaterGunBar) {
     EXPECT_EQ(water->currentTime, left);
 }
 
-TEST_F(ActivityPanelsTest, TheShootButtonStartsTheShotOfTheLevelsShooter) {
+TEST_F(MiniGamePanelsTest, TheShootButtonStartsTheShotOfTheLevelsShooter) {
     SceneObject& court = scene.Level(0, 0).Owner().AddChild(std::make_unique<SceneObject>("Court"));
     SceneObject& aim = court.AddChild(std::make_unique<SceneObject>("Aim"));
     aim.transform().SetEulerAngles({0, 90, 0});
