@@ -101,14 +101,13 @@ void Quiz::CheckAuthored(const Quiz& quiz) {
     if (quiz.questions.empty())
         throw std::runtime_error("a quiz needs at least one question in \"questions\"");
     if (quiz.optionsButtons.size() < kButtons)
-        throw std::runtime_error("\"optionsButtons\" needs " + std::to_string(kButtons) +
-                                    " answer buttons");
+        throw std::runtime_error("\"optionsButtons\" needs " + std::to_string(kButtons) + " answer buttons");
     for (std::size_t i = 0; i < quiz.questions.size(); ++i) {
         const Question& q = quiz.questions[i];
         const std::string where = "question " + std::to_string(i + 1) + ": ";
         if (q.options.size() < kButtons)
             throw std::runtime_error(where + "\"options\" needs a value for each of the " +
-                                        std::to_string(kButtons) + " buttons");
+                                     std::to_string(kButtons) + " buttons");
         bool answerable = false;
         for (std::size_t k = 0; k < kButtons; ++k) answerable = answerable || q.options[k] == q.answer;
         // Such a question could never be passed, and the level would not end.
