@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "Walkthrough.h"
+#include "ui/UiPointer.h"
 
 namespace platform {
 class Engine;
@@ -34,6 +35,8 @@ class Bot {
   private:
     bool Step(platform::Engine& engine, const WalkStep& step, double elapsed);
     void Finish();
+    // Mini-game steps: the pointer on the UI and the aim.
+    bool MiniGameStep(platform::Engine& engine, const WalkStep& step, double elapsed);
 
     const WalkPath& path_;
     Print print_;
@@ -43,6 +46,11 @@ class Bot {
     std::vector<std::string> log_;
     std::size_t logCursor_ = 0;  // lines before it were matched by earlier expectations
     std::string failure_;
+    // The bot's finger, on the reference canvas; a drag moves it over several frames.
+    platform::UiPointer pointer_;
+    int dragFrame_ = 0;
+    float dragFrom_[2] = {0, 0};
+    float dragTo_[2] = {0, 0};
 };
 
 }  // namespace campus

@@ -22,7 +22,11 @@ struct WalkStep {
         // A finger on a hold-to-act control (its pointer trigger) and off it; text typed into a field.
         Press,
         Lift,
-        Type
+        Type,
+        // Mini-games: the pointer and the aim, as a person's finger would do them.
+        Tap,   // pointer down and up on the centre of the element at `target`
+        Drag,  // pointer down on `target`, moves to the centre of `to` (plus the offset), up there
+        Aim,   // hold the horizontal axis at `value` for `seconds`, then let go
     };
     Kind kind = Kind::Wait;
     std::string target;  // object path, control name or log line
@@ -31,6 +35,9 @@ struct WalkStep {
     double seconds = 0;  // Wait: how long; others: how long to try before the step fails
     float radius = 0.75f;
     std::string where;  // "file:/paths/0/steps/3", for messages
+    // Drag: where the piece is taken, and how far from that element's centre it is let go.
+    std::string to;
+    float offsetX = 0, offsetY = 0;
 };
 
 struct WalkPath {

@@ -99,6 +99,8 @@ struct MethodInfo {
     EventBinding::Thunk invoke = nullptr;
     // Calls a float-argument method by message (SendMessage); null for other kinds.
     void (*sendFloat)(Component&, float) = nullptr;
+    // Calls a method without argument by message (the message's value is not needed); null otherwise.
+    void (*sendPlain)(Component&) = nullptr;
 };
 
 struct RecordInfo {
@@ -310,6 +312,11 @@ void SendFloatThunk(Component& c, float value) {
     (static_cast<T&>(c).*M)(value);
 }
 
+template <class T, auto M>
+void SendPlainThunk(Component& c) {
+    (static_cast<T&>(c).*M)();
+}
+
 // An authored binding built from what the loader read: `source.method` called on
 // `source.component`, or, with no method, SceneObject::SetActive on `source.target` (the argument a
 // bool).
@@ -340,6 +347,7 @@ class TypeBuilder {
         MethodInfo m;
         m.name = std::move(name);
         m.invoke = &MethodThunk<T, M>;
+        if constexpr (std::is_void_v<A>) m.sendPlain = &SendPlainThunk<T, M>;
         if constexpr (!std::is_void_v<A>) {
             using D = std::remove_cvref_t<A>;
             m.arg = ArgKindOf<A>();
@@ -433,7 +441,8 @@ std::string ComponentTypeNameOf() {
     return ComponentTypeNameOf(std::type_index(typeid(M)));
 }
 
-// Calls every method `name` with one float on the object's components. No receiver is no error.
+// Calls every method `name` with one float on the object's components, and every method `name`
+// that takes nothing without it (clip events name both kinds). No receiver is no error.
 void SendMessage(SceneObject& object, std::string_view name, float value);
 
 }  // namespace platform

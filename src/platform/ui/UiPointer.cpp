@@ -17,6 +17,7 @@ bool TakesPointer(const SceneObject& o) {
     for (const auto& c : o.Components()) {
         if (!c->IsLive()) continue;
         const Component* p = c.get();
+        if (const auto* image = dynamic_cast<const Image*>(p); image && !image->blocksPointer) continue;
         if (dynamic_cast<const Image*>(p) || dynamic_cast<const Button*>(p) ||
             dynamic_cast<const Slider*>(p) || dynamic_cast<const PointerTrigger*>(p) ||
             dynamic_cast<const InputField*>(p)) {
@@ -41,6 +42,13 @@ SceneObject* Responder(SceneObject* o) {
             return o;
     }
     return nullptr;
+}
+
+// Pointer events report where they are on the reference canvas, so what a level authors in
+// reference pixels (a drop target's distance) means the same in every window size.
+Vec3 OnCanvas(const UiCanvas& canvas, float x, float y) {
+    const float scale = canvas.Scale();
+    return scale > 0 ? Vec3(x / scale, y / scale, 0) : Vec3(x, y, 0);
 }
 
 float SliderValueAt(const SceneObject& o, const UiCanvas& canvas, float x) {
@@ -70,7 +78,7 @@ void UiPointer::Down(Engine& engine, const UiCanvas& canvas, float x, float y) {
     held_ = target ? target->Path() : std::string();
     keyboard_.PressOn(engine, target);
     if (!target) return;
-    if (auto* trigger = target->GetComponent<PointerTrigger>()) trigger->PointerDown(Vec3(x, y, 0));
+    if (auto* trigger = target->GetComponent<PointerTrigger>()) trigger->PointerDown(OnCanvas(canvas, x, y));
     if (auto* slider = target->GetComponent<Slider>()) {
         grip_ = HandleGrip(*slider, *target, canvas, x);
         slider->Drag(SliderValueAt(*target, canvas, x - grip_));
@@ -81,7 +89,7 @@ void UiPointer::Move(Engine& engine, const UiCanvas& canvas, float x, float y) {
     if (held_.empty()) return;
     SceneObject* target = engine.Find(held_);
     if (!target) return;
-    if (auto* trigger = target->GetComponent<PointerTrigger>()) trigger->Drag(Vec3(x, y, 0));
+    if (auto* trigger = target->GetComponent<PointerTrigger>()) trigger->Drag(OnCanvas(canvas, x, y));
     if (auto* slider = target->GetComponent<Slider>())
         slider->Drag(SliderValueAt(*target, canvas, x - grip_));
 }
@@ -92,7 +100,7 @@ void UiPointer::Up(Engine& engine, const UiCanvas& canvas, float x, float y) {
     held_.clear();
     SceneObject* target = engine.Find(held);
     if (!target) return;
-    if (auto* trigger = target->GetComponent<PointerTrigger>()) trigger->PointerUp(Vec3(x, y, 0));
+    if (auto* trigger = target->GetComponent<PointerTrigger>()) trigger->PointerUp(OnCanvas(canvas, x, y));
     if (auto* button = target->GetComponent<Button>()) {
         if (Responder(UiElementAt(engine, canvas, x, y)) == target) button->Click();
     }
