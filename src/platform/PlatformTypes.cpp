@@ -3,9 +3,13 @@
 #include "anim/Animator.h"
 #include "audio/AudioSource.h"
 #include "core/ActivationEvent.h"
+#include "kit/Bicycle.h"
+#include "kit/CarDriverInput.h"
 #include "kit/CharacterMotor.h"
 #include "kit/DailyRewards.h"
+#include "kit/EngineSound.h"
 #include "kit/FollowCamera.h"
+#include "kit/PhysicsCar.h"
 #include "physics/Collider.h"
 #include "physics/RigidBody.h"
 #include "physics/TriggerZone.h"
@@ -50,6 +54,11 @@ void RegisterPlatformTypes() {
     r.Register<Animator>("Animator");
     r.Register<DailyRewards>("DailyRewards");
     r.Register<PostProcessVolume>("PostProcessVolume");
+    // The car kit and the bicycle
+    r.Register<PhysicsCar>("PhysicsCar");
+    r.Register<CarDriverInput>("CarDriverInput");
+    r.Register<EngineSound>("EngineSound");
+    r.Register<Bicycle>("Bicycle");
 }
 
 }  // namespace platform
