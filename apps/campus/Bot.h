@@ -43,6 +43,7 @@ class Bot {
     std::vector<std::string> log_;
     std::size_t logCursor_ = 0;  // lines before it were matched by earlier expectations
     std::string failure_;
+    bool rode_ = false;  // the current driveTo step has had a vehicle to steer
 };
 
 }  // namespace campus

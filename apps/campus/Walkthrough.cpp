@@ -55,7 +55,9 @@ WalkStep ParseStep(const Json& j, const std::string& where) {
                                          {"wait", WalkStep::Kind::Wait, 0},
                                          {"expectLog", WalkStep::Kind::ExpectLog, 60},
                                          {"expectText", WalkStep::Kind::ExpectText, 60},
-                                         {"expectActive", WalkStep::Kind::ExpectActive, 60}};
+                                         {"expectActive", WalkStep::Kind::ExpectActive, 60},
+                                         {"driveTo", WalkStep::Kind::DriveTo, 90},
+                                         {"expectFill", WalkStep::Kind::ExpectFill, 60}};
     const KindKey* kind = nullptr;
     for (auto it = j.begin(); it != j.end(); ++it) {
         const auto found = std::find_if(std::begin(kKinds), std::end(kKinds),
@@ -66,8 +68,8 @@ WalkStep ParseStep(const Json& j, const std::string& where) {
                                 found->key + "\"");
             kind = found;
         } else if (it.key() != "timeout" && it.key() != "text" && it.key() != "value" &&
-                   it.key() != "radius") {
-            Fail(where + "/" + it.key(), "unknown key in a step (timeout, text, value, radius)");
+                   it.key() != "radius" && it.key() != "max") {
+            Fail(where + "/" + it.key(), "unknown key in a step (timeout, text, value, radius, max)");
         }
     }
     if (!kind) Fail(where, "unknown step " + j.dump());
@@ -92,6 +94,15 @@ WalkStep ParseStep(const Json& j, const std::string& where) {
                  "takes seconds, more than 0 up to " + std::to_string(static_cast<int>(kMaxStepSeconds)));
     }
     if (j.contains("value")) s.value = Float(j, "value", where);
+    // Vehicles: a fill range.
+    if (s.kind == WalkStep::Kind::ExpectFill) {
+        s.value = j.contains("value") ? s.value : 0.0f;
+        if (j.contains("max")) s.max = Float(j, "max", where);
+        if (!(s.value >= 0 && s.max <= 1 && s.value <= s.max))
+            Fail(where, "a fill range takes 0 <= value <= max <= 1");
+    } else if (j.contains("max")) {
+        Fail(where + "/max", "only an expectFill step takes a max");
+    }
     if (j.contains("radius")) {
         s.radius = Float(j, "radius", where);
         if (!(s.radius > 0)) Fail(where + "/radius", "takes a distance, more than 0");

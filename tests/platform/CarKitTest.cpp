@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <memory>
@@ -79,6 +80,7 @@ class CarKitTest : public EngineFixture {
         engine().input().SetAxis("Vertical", vertical);
     }
     Vec3 Position() const { return car.car->transform().position(); }
+    float HeadingGapFromStart() const { return std::abs(HeadingOf(car.car->transform())); }
 
     CarRig car = MakeCar(engine());
 };
@@ -155,6 +157,26 @@ TEST_F(CarKitTest, WheelsComeBackWhenTheBodyIsSwitchedOffAndOn) {
     RunSeconds(2);
     EXPECT_TRUE(engine().physics().HasWheels(*car.body));
     EXPECT_GT(car.kit->ForwardSpeed(), 2.0f);
+}
+
+// The wheels' rays start inside the car's own box; the car must stand on the ground, not on itself,
+// however it leans in a long turn with the brakes on and off.
+TEST_F(CarKitTest, LongTurnWithBrakingKeepsTheCarUprightOnTheGround) {
+    car.input->allowDrive = true;
+    RunSeconds(1);
+    Axes(0, 1);
+    RunSeconds(3);
+    float lowestUp = 1, lowestY = 1;
+    for (int i = 0; i < 300; ++i) {
+        const float v = car.kit->ForwardSpeed();
+        Axes(1, v < 2 ? 1.0f : (v > 3.5f ? -0.5f : 0.0f));
+        Frame();
+        lowestUp = std::min(lowestUp, car.car->transform().up().y);
+        lowestY = std::min(lowestY, Position().y);
+    }
+    EXPECT_GT(lowestUp, 0.95f) << "it never tips";
+    EXPECT_GT(lowestY, 0.0f) << "it never sinks into the ground";
+    EXPECT_GT(HeadingGapFromStart(), 90.0f) << "it did turn";
 }
 
 // The same drive in two fresh engines ends in the same place, to the bit.

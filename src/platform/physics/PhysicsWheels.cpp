@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "core/SceneObject.h"
 #include "physics/PhysicsWorld.h"
 #include "physics/RigidBody.h"
 #include "physics/Wheels.h"
@@ -40,8 +41,8 @@ struct PhysicsWorld::WheelRig : btVehicleRaycaster {
     void* castRay(const btVector3& from, const btVector3& to, btVehicleRaycasterResult& result) override {
         const Vec3 a = FromBt(from), b = FromBt(to);
         const float length = glm::length(b - a);
-        // A ray from inside the body's own collider does not meet it, so the wheels see the ground.
-        const auto hit = world->RayTest(a, b - a, length, kAllLayers);
+        // The ray starts inside the car; only what is outside it holds the car up.
+        const auto hit = world->RayTest(a, b - a, length, kAllLayers, &chassis->Owner());
         if (!hit || length <= 0) return nullptr;
         result.m_hitPointInWorld = ToBt(hit->point);
         result.m_hitNormalInWorld = ToBt(hit->normal);

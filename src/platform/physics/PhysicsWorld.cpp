@@ -643,7 +643,7 @@ std::optional<RaycastHit> PhysicsWorld::Raycast(const Vec3& origin, const Vec3& 
 }
 
 std::optional<RaycastHit> PhysicsWorld::RayTest(const Vec3& origin, const Vec3& direction, float maxDistance,
-                                                std::uint32_t layerMask) const {
+                                                std::uint32_t layerMask, const SceneObject* ignore) const {
     const float length = glm::length(direction);
     if (!(length > 1e-6f) || !(maxDistance > 0) || !std::isfinite(length)) return std::nullopt;
     const float reach = std::min(maxDistance, 1e6f);  // an endless ray stays a finite segment
@@ -651,12 +651,17 @@ std::optional<RaycastHit> PhysicsWorld::RayTest(const Vec3& origin, const Vec3& 
     struct Nearest : btCollisionWorld::ClosestRayResultCallback {
         using ClosestRayResultCallback::ClosestRayResultCallback;
         std::uint32_t mask = kAllLayers;
+        const SceneObject* ignore = nullptr;
         bool needsCollision(btBroadphaseProxy* p) const override {
             const ColliderEntry* e = EntryOf(static_cast<const btCollisionObject*>(p->m_clientObject));
-            return e && !e->trigger && OnLayers(e->collider->Owner().layer, mask);
+            if (!e || e->trigger || !OnLayers(e->collider->Owner().layer, mask)) return false;
+            for (const SceneObject* o = &e->collider->Owner(); ignore && o; o = o->Parent())
+                if (o == ignore) return false;
+            return true;
         }
     } nearest(from, to);
     nearest.mask = layerMask;
+    nearest.ignore = ignore;
     // The library's more exact cast against rounded shapes (its default is off by millimetres).
     nearest.m_flags |= btTriangleRaycastCallback::kF_UseGjkConvexCastRaytest;
     sim_->world.rayTest(from, to, nearest);

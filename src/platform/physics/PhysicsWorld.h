@@ -14,6 +14,7 @@ namespace platform {
 
 class Collider;
 class RigidBody;
+class SceneObject;
 struct WheelSetup;
 struct SuspensionSetup;
 struct WheelPose;
@@ -95,9 +96,10 @@ class PhysicsWorld {
     void FindOverlaps();
     Collider* Lookup(std::uint64_t id) const;
     void Deliver(const Pair& pair, bool enter);
-    // Raycast without first handing over moved colliders: for the wheels, inside the step.
+    // Raycast without first handing over moved colliders: for the wheels, inside the step. Colliders
+    // on `ignore` and under it are not met (a wheel's ray starts inside its own car).
     std::optional<RaycastHit> RayTest(const Vec3& origin, const Vec3& direction, float maxDistance,
-                                      std::uint32_t layerMask) const;
+                                      std::uint32_t layerMask, const SceneObject* ignore = nullptr) const;
     btRigidBody* NativeBody(const RigidBody& body) const;
     btDiscreteDynamicsWorld& NativeWorld() const;
     void DropWheels(const RigidBody& chassis);
