@@ -19,13 +19,17 @@ struct WalkStep {
         ExpectLog,
         ExpectText,
         ExpectActive,
+        // A finger on a hold-to-act control (its pointer trigger) and off it; text typed into a field.
+        Press,
+        Lift,
+        Type,
         // Vehicles: drive the car or ride the bicycle to a place and stop there; check a bar's fill.
         DriveTo,
         ExpectFill
     };
     Kind kind = Kind::Wait;
     std::string target;  // object path, control name or log line
-    std::string text;    // ExpectText: the text wanted
+    std::string text;    // ExpectText: the text wanted; Type: the text typed
     float value = 1.0f;  // Hold: the axis value; ExpectFill: the lowest fill accepted
     float max = 1.0f;    // ExpectFill: the highest fill accepted
     double seconds = 0;  // Wait: how long; others: how long to try before the step fails
