@@ -53,7 +53,7 @@ struct PhysicsWorld::WheelRig : btVehicleRaycaster {
 
 void PhysicsWorld::WheelRigDelete::operator()(WheelRig* rig) const {
     if (rig->vehicle) rig->world->NativeWorld().removeAction(rig->vehicle.get());
-    delete rig;  // NOLINT(cppcoreguidelines-owning-memory): the deleter of rigs_
+    delete rig;
 }
 
 bool PhysicsWorld::AttachWheels(RigidBody& chassis, const std::vector<WheelSetup>& wheels,
