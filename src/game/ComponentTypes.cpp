@@ -17,6 +17,13 @@
 #include "progress/AchievementsScript.h"
 // (end of mission, progress and characters headers)
 
+// Game component headers: story
+#include "story/CutSceneManager.h"
+#include "story/DialoguesPoint.h"
+#include "story/DialoguesSystem.h"
+#include "story/Speaker.h"
+// (end of story headers)
+
 // Game component headers: screens and services
 #include "screens/GameCompleteScript.h"
 #include "screens/GameOverScript.h"
@@ -64,6 +71,13 @@ void RegisterComponentTypes() {
         r.Register<game::MyCarController>("MyCarController");
         r.Register<game::ParkingPoint>("ParkingPoint");
         // (end of mission, progress and characters)
+
+        // Story: conversations and cut scenes
+        r.Register<game::DialoguesSystem>("DialoguesSystem");
+        r.Register<game::DialoguesPoint>("DialoguesPoint");
+        r.Register<game::Speaker>("Speaker");
+        r.Register<game::CutSceneManager>("CutSceneManager");
+        // (end of story)
 
         // Screens and services
         r.Register<game::GamePlayUIManager>("GamePlayUIManager");

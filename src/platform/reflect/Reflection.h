@@ -120,6 +120,10 @@ struct TypeInfo : RecordInfo {
     bool (*isInstance)(const Component*) = nullptr;
     void* (*self)(Component*) = nullptr;
     std::map<std::string, MethodInfo, std::less<>> methods;
+    // Checks a loaded component once every field of its scene is read and every reference
+    // resolved: a static `CheckAuthored(const T&)` that throws std::runtime_error saying what is
+    // wrong (the loader adds the file and the component's place). Null when the type has none.
+    void (*checkAuthored)(const Component&) = nullptr;
     const MethodInfo* FindMethod(std::string_view n) const;
 };
 
@@ -400,6 +404,9 @@ class TypeRegistry {
         }
         info->isInstance = [](const Component* c) { return dynamic_cast<const T*>(c) != nullptr; };
         info->self = [](Component* c) -> void* { return static_cast<T*>(c); };
+        if constexpr (requires(const T& c) { T::CheckAuthored(c); }) {
+            info->checkAuthored = [](const Component& c) { T::CheckAuthored(static_cast<const T&>(c)); };
+        }
         if constexpr (Describable<T>) {
             TypeBuilder<T> b(*info, info.get());
             T::Describe(b);
