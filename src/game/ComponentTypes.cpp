@@ -37,8 +37,17 @@
 #include "screens/SoundController.h"
 #include "screens/SplashScript.h"
 #include "screens/StoreScript.h"
+#include "services/AdsIds_Varnok.h"
+#include "services/AdsManager_Varnok.h"
+#include "services/CheckInternetPing_Varnok.h"
 #include "services/Data_Varnok.h"
+#include "services/DestroyAdsLoadPannel.h"
+#include "services/GameLink2Handler.h"
+#include "services/GameLink3Handler.h"
+#include "services/IconLinkHandler.h"
+#include "services/Permission_Call.h"
 #include "services/RewardedAdsController.h"
+#include "services/SelfCrossPromotionHandler.h"
 // (end of screens and services headers)
 
 // Game component headers: forms, typing and the online shop
@@ -94,6 +103,16 @@ void RegisterComponentTypes() {
         r.Register<game::StoreScript>("StoreScript");
         r.Register<game::Data_Varnok>("Data_Varnok");
         r.Register<game::RewardedAdsController>("RewardedAdsController");
+        // Services: the ad networks, connectivity, permissions and the promotion panels.
+        r.Register<game::AdsIds_Varnok>("AdsIds_Varnok");
+        r.Register<game::AdsManager_Varnok>("AdsManager_Varnok");
+        r.Register<game::DestroyAdsLoadPannel>("DestroyAdsLoadPannel");
+        r.Register<game::CheckInternetPing_Varnok>("CheckInternetPing_Varnok");
+        r.Register<game::Permission_Call>("Permission_Call");
+        r.Register<game::SelfCrossPromotionHandler>("SelfCrossPromotionHandler");
+        r.Register<game::IconLinkHandler>("IconLinkHandler");
+        r.Register<game::GameLink2Handler>("GameLink2Handler");
+        r.Register<game::GameLink3Handler>("GameLink3Handler");
         // (end of screens and services)
 
         // Forms, typing and the online shop
