@@ -3,12 +3,17 @@
 #include <algorithm>
 #include <cmath>
 
+#include "characters/MyCarController.h"
 #include "characters/PlayerController.h"
 #include "core/Engine.h"
 #include "input/Input.h"
+#include "kit/Bicycle.h"
+#include "kit/CarDriverInput.h"
+#include "kit/PhysicsCar.h"
 #include "mission/GamePlayManager.h"
 #include "screens/GamePlayUIManager.h"
 #include "ui/Button.h"
+#include "ui/Image.h"
 #include "ui/InputField.h"
 #include "ui/PointerTrigger.h"
 #include "ui/Text.h"
@@ -57,8 +62,56 @@ std::string Describe(const WalkStep& s) {
             return "drag " + s.target + " to " + s.to;
         case WalkStep::Kind::Aim:
             return "aim at " + std::to_string(s.value) + " for " + std::to_string(s.seconds) + " s";
+        case WalkStep::Kind::DriveTo:
+            return "drive to " + s.target;
+        case WalkStep::Kind::ExpectFill:
+            return "expect " + s.target + " filled " + std::to_string(s.value) + " to " +
+                   std::to_string(s.max);
     }
     return "?";
+}
+
+// ---- vehicles ----
+// The vehicle the player is in control of: the car while its driving is allowed, else the
+// bicycle while it is out; its speed along its forward.
+struct Ride {
+    const platform::Transform* transform = nullptr;
+    float speed = 0;
+};
+
+Ride CurrentRide() {
+    const auto* gm = game::GamePlayManager::instance;
+    if (!gm) return {};
+    if (const auto* car = gm->_Vehicle;
+        car && car->Owner().ActiveInHierarchy() && car->carUserControl && car->carUserControl->allowDrive) {
+        const auto* kit = car->Owner().GetComponent<platform::PhysicsCar>();
+        return {&car->transform(), kit ? kit->ForwardSpeed() : 0.0f};
+    }
+    if (gm->_Bicycle && gm->_Bicycle->ActiveInHierarchy()) {
+        const auto* bike = gm->_Bicycle->GetComponent<platform::Bicycle>();
+        return {&gm->_Bicycle->transform(), bike ? bike->speed() : 0.0f};
+    }
+    return {};
+}
+
+// Steers towards the target as a driver would: the stick turns towards it, the throttle eases off
+// near it and on sharp turns, and inside the radius the brakes bring the vehicle to a stand.
+bool DriveTowards(platform::Input& input, const Ride& ride, const platform::Vec3& target, float radius) {
+    const platform::Vec3 d = target - ride.transform->position();
+    const float dist = std::sqrt(d.x * d.x + d.z * d.z);
+    if (dist <= radius) {
+        input.SetAxis("Horizontal", 0);
+        const bool rolling = std::abs(ride.speed) > 0.3f;
+        input.SetAxis("Vertical", rolling ? (ride.speed > 0 ? -1.0f : 1.0f) : 0.0f);
+        return !rolling;
+    }
+    const platform::Vec3 f = ride.transform->forward(), r = ride.transform->right();
+    const float angle = std::atan2(d.x * r.x + d.z * r.z, d.x * f.x + d.z * f.z);
+    input.SetAxis("Horizontal", std::clamp(angle * 2.0f, -1.0f, 1.0f));
+    // Slow enough near the target to stop inside the radius, slower still while turning hard.
+    const float wanted = std::clamp(dist * 0.6f, 1.5f, 9.0f) * (std::abs(angle) > 1.0f ? 0.4f : 1.0f);
+    input.SetAxis("Vertical", ride.speed < wanted ? 1.0f : (ride.speed > wanted + 1.5f ? -0.5f : 0.0f));
+    return false;
 }
 
 }  // namespace
@@ -92,6 +145,7 @@ void Bot::Finish() {
     ++index_;
     begun_ = false;
     dragFrame_ = 0;
+    rode_ = false;
 }
 
 bool Bot::Step(platform::Engine& engine, const WalkStep& step, double elapsed) {
@@ -168,6 +222,22 @@ bool Bot::Step(platform::Engine& engine, const WalkStep& step, double elapsed) {
         case Kind::Drag:
         case Kind::Aim:
             return MiniGameStep(engine, step, elapsed);
+        // Vehicles
+        case Kind::DriveTo: {
+            const platform::SceneObject* target = engine.Find(step.target);
+            const Ride ride = CurrentRide();
+            // A place that ends the ride (the game takes the player off) counts as reached.
+            if (!ride.transform) return rode_;
+            if (!target) return false;
+            rode_ = true;
+            return DriveTowards(engine.input(), ride, target->transform().position(), step.radius);
+        }
+        case Kind::ExpectFill: {
+            platform::SceneObject* o = engine.Find(step.target);
+            const auto* image = o ? o->GetComponent<platform::Image>() : nullptr;
+            return image && image->fillAmount() >= step.value - 1e-4f &&
+                   image->fillAmount() <= step.max + 1e-4f;
+        }
     }
     return false;
 }

@@ -51,6 +51,7 @@ class Bot {
     int dragFrame_ = 0;
     float dragFrom_[2] = {0, 0};
     float dragTo_[2] = {0, 0};
+    bool rode_ = false;  // the current driveTo step has had a vehicle to steer
 };
 
 }  // namespace campus

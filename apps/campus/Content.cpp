@@ -19,6 +19,7 @@
 #include "scene/Scenes.h"
 #include "screens/GamePlayUIManager.h"
 #include "ui/Button.h"
+#include "ui/Image.h"
 #include "ui/Text.h"
 
 namespace campus {
@@ -71,7 +72,7 @@ platform::SceneObject* Find(const Roots& roots, std::string_view path) {
 std::string StepFault(const WalkStep& s, const Roots& scene) {
     using Kind = WalkStep::Kind;
     if (s.kind != Kind::WalkTo && s.kind != Kind::Click && s.kind != Kind::ExpectText &&
-        s.kind != Kind::ExpectActive)
+        s.kind != Kind::ExpectActive && s.kind != Kind::DriveTo && s.kind != Kind::ExpectFill)
         return {};
     const platform::SceneObject* o = Find(scene, s.target);
     if (!o) return s.where + ": no object at \"" + s.target + "\" in the gameplay scene";
@@ -80,6 +81,8 @@ std::string StepFault(const WalkStep& s, const Roots& scene) {
     if (s.kind == Kind::ExpectText && !o->GetComponent<platform::Text>() &&
         !game::GamePlayUIManager::FirstChildText(o))
         return s.where + ": \"" + s.target + "\" shows no text";
+    if (s.kind == Kind::ExpectFill && !o->GetComponent<platform::Image>())
+        return s.where + ": \"" + s.target + "\" is no image with a fill";
     return {};
 }
 

@@ -84,7 +84,9 @@ WalkStep ParseStep(const Json& j, const std::string& where) {
                                          {"type", WalkStep::Kind::Type, 30},
                                          {"tap", WalkStep::Kind::Tap, 30},
                                          {"drag", WalkStep::Kind::Drag, 30},
-                                         {"aim", WalkStep::Kind::Aim, 0}};
+                                         {"aim", WalkStep::Kind::Aim, 0},
+                                         {"driveTo", WalkStep::Kind::DriveTo, 90},
+                                         {"expectFill", WalkStep::Kind::ExpectFill, 60}};
     const KindKey* kind = nullptr;
     for (auto it = j.begin(); it != j.end(); ++it) {
         const auto found = std::find_if(std::begin(kKinds), std::end(kKinds),
@@ -95,9 +97,10 @@ WalkStep ParseStep(const Json& j, const std::string& where) {
                                 found->key + "\"");
             kind = found;
         } else if (it.key() != "timeout" && it.key() != "text" && it.key() != "value" &&
-                   it.key() != "radius" && it.key() != "to" && it.key() != "offset" && it.key() != "for") {
+                   it.key() != "radius" && it.key() != "to" && it.key() != "offset" && it.key() != "for" &&
+                   it.key() != "max") {
             Fail(where + "/" + it.key(),
-                 "unknown key in a step (timeout, text, value, radius, to, offset, for)");
+                 "unknown key in a step (timeout, text, value, radius, to, offset, for, max)");
         }
     }
     if (!kind) Fail(where, "unknown step " + j.dump());
@@ -126,6 +129,15 @@ WalkStep ParseStep(const Json& j, const std::string& where) {
                  "takes seconds, more than 0 up to " + std::to_string(static_cast<int>(kMaxStepSeconds)));
     }
     if (j.contains("value")) s.value = Float(j, "value", where);
+    // Vehicles: a fill range.
+    if (s.kind == WalkStep::Kind::ExpectFill) {
+        s.value = j.contains("value") ? s.value : 0.0f;
+        if (j.contains("max")) s.max = Float(j, "max", where);
+        if (!(s.value >= 0 && s.max <= 1 && s.value <= s.max))
+            Fail(where, "a fill range takes 0 <= value <= max <= 1");
+    } else if (j.contains("max")) {
+        Fail(where + "/max", "only an expectFill step takes a max");
+    }
     if (j.contains("radius")) {
         s.radius = Float(j, "radius", where);
         if (!(s.radius > 0)) Fail(where + "/radius", "takes a distance, more than 0");

@@ -7,8 +7,8 @@
 
 namespace campus {
 
-// One thing the bot does, as a person would: walk somewhere by steering, tap a button, hold or let
-// go of a control, wait, or check what the screen shows or what the game logged.
+// One thing the bot does, as a person would: walk, drive or ride somewhere by steering, tap a
+// button, hold or let go of a control, wait, or check what the screen shows or what the game logged.
 struct WalkStep {
     enum class Kind {
         WalkTo,
@@ -27,11 +27,15 @@ struct WalkStep {
         Tap,   // pointer down and up on the centre of the element at `target`
         Drag,  // pointer down on `target`, moves to the centre of `to` (plus the offset), up there
         Aim,   // hold the horizontal axis at `value` for `seconds`, then let go
+        // Vehicles: drive the car or ride the bicycle to a place and stop there; check a bar's fill.
+        DriveTo,
+        ExpectFill
     };
     Kind kind = Kind::Wait;
     std::string target;  // object path, control name or log line
     std::string text;    // ExpectText: the text wanted; Type: the text typed
-    float value = 1.0f;  // Hold: the axis value
+    float value = 1.0f;  // Hold: the axis value; ExpectFill: the lowest fill accepted
+    float max = 1.0f;    // ExpectFill: the highest fill accepted
     double seconds = 0;  // Wait: how long; others: how long to try before the step fails
     float radius = 0.75f;
     std::string where;  // "file:/paths/0/steps/3", for messages

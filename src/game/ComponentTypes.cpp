@@ -4,6 +4,8 @@
 #include "reflect/Reflection.h"
 
 // Game component headers: mission, progress and characters
+#include "characters/MyCarController.h"
+#include "characters/ParkingPoint.h"
 #include "characters/PlayerController.h"
 #include "mission/DelayStart.h"
 #include "mission/FPSCounter.h"
@@ -97,6 +99,9 @@ void RegisterComponentTypes() {
         r.Register<game::LevelBasedParams>("LevelBasedParams");
         r.Register<game::GamePlayManager>("GamePlayManager");
         r.Register<game::AchievementsScript>("AchievementsScript");
+        // Vehicles and parking
+        r.Register<game::MyCarController>("MyCarController");
+        r.Register<game::ParkingPoint>("ParkingPoint");
         // (end of mission, progress and characters)
 
         // Non-player characters

@@ -5,6 +5,7 @@
 #include "analytics/Analytics.h"
 #include "audio/AudioListener.h"
 #include "audio/AudioSource.h"
+#include "characters/MyCarController.h"
 #include "characters/PlayerController.h"
 #include "core/Engine.h"
 #include "core/Log.h"
@@ -152,7 +153,10 @@ void GamePlayManager::CurrentLevelSettings() {
     _CurrentLevel = params;
     params->Owner().SetActive(true);
     _CurrentPlayer = params->_Player;
-    // levelHaveVehicle: placing the car at vehiclePos and switching it on waits for the car.
+    if (params->levelHaveVehicle && _Vehicle) {
+        CopyPose(&_Vehicle->Owner(), params->vehiclePos);
+        SetCarActive();
+    }
     if (params->levelStartCutScene) {
         params->levelStartCutScene->SetActive(true);  // its end shows the objective
     } else if (_UIManager) {
@@ -216,8 +220,9 @@ bool GamePlayManager::IsGameReadyToPlay() const {
 void GamePlayManager::SetControls(ControlsType type) {
     currentControlsType = type;
     if (type == ControlsType::VehicleControls) {
-        // Switching the car on and enabling its driving wait for the car.
+        SetCarActive();
         SetActive(_VehicleCamera, true);
+        if (_Vehicle) _Vehicle->EnableDriving();
         SetScreen(&GamePlayUIManager::_VehicleControlsScreen, true);
     } else if (type == ControlsType::HumanControls) {
         if (_PlayerCamera && _CurrentPlayer)
@@ -255,6 +260,10 @@ void GamePlayManager::SwitchControls(int controlsType) {
     StartRoutine(SwitchControlsBehindFade(controlsType));
 }
 
+void GamePlayManager::SetCarActive() {
+    if (_Vehicle) _Vehicle->Owner().SetActive(true);
+}
+
 void GamePlayManager::HideWalker() {
     SetScreen(&GamePlayUIManager::_VehicleControlsScreen, true);
     SetScreen(&GamePlayUIManager::_HumanControlsScreen, false);
@@ -266,10 +275,11 @@ platform::Routine GamePlayManager::SwitchControlsBehindFade(int controlsType) {
     Fade(false);
     co_await Wait(1.5);
     switch (controlsType) {
-        case 1:  // into the car; its driving is enabled once the car exists
+        case 1:  // into the car
             currentControlsType = ControlsType::VehicleControls;
             SetActive(_VehicleCamera, true);
             HideWalker();
+            if (_Vehicle) _Vehicle->EnableDriving();
             break;
         case 2:  // onto the bicycle
             currentControlsType = ControlsType::VehicleControls;
@@ -278,12 +288,13 @@ platform::Routine GamePlayManager::SwitchControlsBehindFade(int controlsType) {
             SetActive(_BicycleCamera, true);
             SetActive(_Bicycle, true);
             break;
-        case 0: {  // out of the car; the get-out point and disabling the driving wait for the car
+        case 0: {  // out of the car, which stays where it stands
             currentControlsType = ControlsType::HumanControls;
             SetActive(_VehicleCamera, false);
             SetScreen(&GamePlayUIManager::_VehicleControlsScreen, false);
             SetScreen(&GamePlayUIManager::_HumanControlsScreen, true);
             SceneObject* character = Character();
+            if (_Vehicle) CopyPose(character, _Vehicle->playerGetOutPos);
             if (auto* capsule = character ? character->GetComponent<platform::CapsuleCollider>() : nullptr) {
                 capsule->SetEnabled(true);
                 capsule->isTrigger = false;
@@ -294,6 +305,7 @@ platform::Routine GamePlayManager::SwitchControlsBehindFade(int controlsType) {
                 camera->SetEnabled(true);
             if (_PlayerCamera) _PlayerCamera->Owner().SetActive(true);
             if (_CurrentPlayer) _CurrentPlayer->StopMovement(false);
+            if (_Vehicle) _Vehicle->DisableDriving();
             break;
         }
         default:  // off the bicycle, where it stands
@@ -582,6 +594,7 @@ void GamePlayManager::Describe(platform::TypeBuilder<GamePlayManager>& t) {
     t.Field("_ActiveCutScene", &G::_ActiveCutScene);
     t.Field("_CurrentPlayer", &G::_CurrentPlayer);
     t.Field("_PlayerCamera", &G::_PlayerCamera);
+    t.Field("_Vehicle", &G::_Vehicle);
     t.Field("_VehicleCamera", &G::_VehicleCamera);
     t.Field("_Bicycle", &G::_Bicycle);
     t.Field("_BicycleCamera", &G::_BicycleCamera);

@@ -19,6 +19,7 @@ namespace game {
 class FPSCounter;
 class GamePlayUIManager;
 class LevelBasedParams;
+class MyCarController;
 class PlayerController;
 class TimeController;
 
@@ -43,6 +44,7 @@ class GamePlayManager : public platform::Component {
     platform::SceneObject* _ActiveCutScene = nullptr;
     PlayerController* _CurrentPlayer = nullptr;
     platform::FollowCamera* _PlayerCamera = nullptr;
+    MyCarController* _Vehicle = nullptr;
     platform::SceneObject* _VehicleCamera = nullptr;
     platform::SceneObject* _Bicycle = nullptr;
     platform::SceneObject* _BicycleCamera = nullptr;
@@ -174,6 +176,7 @@ class GamePlayManager : public platform::Component {
     void FallBackToAPlayableLevel();
     void SetPlayState(int no);
     void HideWalker();
+    void SetCarActive();
     void Fade(bool fadeAway);
     void PauseTimerAndHunger();
     void SetScreen(platform::SceneObject* GamePlayUIManager::*screen, bool active);

@@ -3,13 +3,17 @@
 #include "anim/Animator.h"
 #include "audio/AudioSource.h"
 #include "core/ActivationEvent.h"
+#include "kit/Bicycle.h"
+#include "kit/CarDriverInput.h"
 #include "kit/CharacterMotor.h"
 #include "kit/DailyRewards.h"
+#include "kit/EngineSound.h"
 #include "kit/FollowCamera.h"
 #include "kit/ThirdPersonInput.h"
 #include "nav/NavAgent.h"
 #include "nav/NavigationArea.h"
 #include "nav/NavigationMesh.h"
+#include "kit/PhysicsCar.h"
 #include "physics/Collider.h"
 #include "physics/RigidBody.h"
 #include "physics/TriggerZone.h"
@@ -59,6 +63,12 @@ void RegisterPlatformTypes() {
     r.Register<NavigationMesh>("NavigationMesh");
     r.Register<NavigationArea>("NavigationArea");
     r.Register<NavAgent>("NavAgent");
+
+    // The car kit and the bicycle
+    r.Register<PhysicsCar>("PhysicsCar");
+    r.Register<CarDriverInput>("CarDriverInput");
+    r.Register<EngineSound>("EngineSound");
+    r.Register<Bicycle>("Bicycle");
 }
 
 }  // namespace platform

@@ -53,6 +53,21 @@ TEST(Replay, EveryFirstYearPathPlaysTheSameTwice) {
     }
 }
 
+// The car's physics and the bicycle ride replay too: the same drive ends in the same place.
+TEST(Replay, EveryDrivingAndRidingPathPlaysTheSameTwice) {
+    for (int level = 0; level < 2; ++level) {
+        const Walkthrough w = WalkthroughOf(1, level);
+        for (const auto& path : w.paths) {
+            SCOPED_TRACE("sophomore level " + std::to_string(level + 1) + " path " + path.name);
+            const SessionResult first = PlayFresh(path, 1, level, 7);
+            const SessionResult second = PlayFresh(path, 1, level, 7);
+            EXPECT_EQ(first.end, SessionResult::End::Complete);
+            EXPECT_EQ(first.stateHash, second.stateHash);
+            EXPECT_EQ(first.gameSeconds, second.gameSeconds);
+        }
+    }
+}
+
 // Going on to the next level shows the loading screen, whose tip is picked at random: another seed
 // picks another tip, and the replay tells the runs apart.
 TEST(Replay, AnotherSeedGivesAnotherRunWhereTheLevelDrawsAtRandom) {

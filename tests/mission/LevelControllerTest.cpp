@@ -3,17 +3,22 @@
 
 #include "LevelSceneBuilder.h"
 #include "activities/OnlineShop.h"
+#include "characters/MyCarController.h"
 #include "characters/PlayerController.h"
 #include "core/SceneObject.h"
+#include "kit/CarDriverInput.h"
+#include "kit/EngineSound.h"
 #include "kit/FollowCamera.h"
 #include "mission/GamePlayManager.h"
 #include "mission/GenericActions.h"
 #include "mission/LevelBasedParams.h"
 #include "mission/TimeController.h"
 #include "physics/Collider.h"
+#include "physics/RigidBody.h"
 #include "progress/PrefsHandler.h"
 #include "render/Camera.h"
 #include "screens/GamePlayUIManager.h"
+#include "ui/Image.h"
 #include "ui/Text.h"
 
 namespace {
@@ -21,6 +26,7 @@ namespace {
 using game::GamePlayManager;
 using game::PrefsHandler;
 using platform::SceneObject;
+using platform::Vec3;
 
 std::string FirstChildText(const SceneObject* object) {
     return game::GamePlayUIManager::FirstChildText(object)->text;
@@ -239,5 +245,102 @@ TEST_F(LevelControllerTest, CaughtSequenceHidesTheLevelAndPlaysTheFailCutScene) 
     EXPECT_TRUE(Active(scene.manager->_LevelFailCutScene));
     EXPECT_FALSE(scene.manager->gameOverFlag) << "the fail cut scene's end fails the level";
 }
+
+// ---- the car ------------------------------------------------------------------------------------
+
+bool Driving(const game::MyCarController& car) {
+    const bool shown = car._Drivers->Child(1).Owner().activeSelf();
+    const bool driving = !car.rb->isKinematic && car.carUserControl->allowDrive && car.carAudio->enabled();
+    EXPECT_EQ(shown, driving) << "the driver sits in the seat exactly while the car drives";
+    return driving;
+}
+
+TEST_F(LevelControllerTest, LevelStartingInTheCarPutsItAtTheVehicleStartAndDrivesIt) {
+    Build({.car = true});
+    game::MyCarController& car = *scene.car;
+    EXPECT_FALSE(Active(&car.Owner()));
+    scene.Level(0, 0).levelStartControlsType = GamePlayManager::ControlsType::VehicleControls;
+    RunToGameStart();
+    EXPECT_TRUE(Active(&car.Owner()));
+    EXPECT_EQ(car.transform().position(), scene.Level(0, 0).vehiclePos->position());
+    EXPECT_TRUE(Driving(car));
+}
+
+// Every value SwitchControls takes, each from the state it is meant for.
+struct SwitchCase {
+    int value;
+    int before;  // the switch that comes first (-1 none)
+    GamePlayManager::ControlsType controls;
+    bool carDriving, bicycleOn, walkerOn;
+    enum class Place { Unchanged, GetOutPoint, Bicycle } walkerPlace;
+};
+
+void PrintTo(const SwitchCase& c, std::ostream* os) {
+    *os << c.value;
+}
+
+class SwitchControlsTest : public testing_support::LevelSceneFixture,
+                           public ::testing::WithParamInterface<SwitchCase> {};
+
+TEST_P(SwitchControlsTest, SwitchesBehindTheFade) {
+    const SwitchCase& c = GetParam();
+    Build({.car = true});
+    RunToGameStart();
+    GamePlayManager& manager = *scene.manager;
+    game::MyCarController& car = *scene.car;
+    EXPECT_EQ(car.transform().position(), scene.Level(0, 0).vehiclePos->position()) << "placed at set-up";
+    EXPECT_FALSE(Driving(car)) << "a walking start leaves the car parked";
+    if (c.before >= 0) {
+        manager.SwitchControls(c.before);
+        RunSeconds(1.6);
+    }
+    // Where the car and bicycle were taken to meanwhile.
+    car.transform().SetPosition({30, 0, 30});
+    if (manager._Bicycle) manager._Bicycle->transform().SetPosition({-20, 0, 8});
+    const Vec3 walkerAt = scene.player->transform().position();
+
+    manager.SwitchControls(c.value);
+    RunSeconds(1.4);
+    EXPECT_EQ(manager.currentControlsType, c.before == 1 || c.before == 2
+                                               ? GamePlayManager::ControlsType::VehicleControls
+                                               : GamePlayManager::ControlsType::HumanControls)
+        << "nothing changes before the screen is black";
+    RunSeconds(0.2);
+    EXPECT_EQ(manager.currentControlsType, c.controls);
+    EXPECT_EQ(Driving(car), c.carDriving);
+    EXPECT_TRUE(Active(&car.Owner())) << "the car stays where it stands";
+    EXPECT_EQ(Active(manager._Bicycle), c.bicycleOn);
+    EXPECT_EQ(Active(&scene.player->Owner()), c.walkerOn);
+    const Vec3 at = scene.player->transform().position();
+    switch (c.walkerPlace) {
+        case SwitchCase::Place::Unchanged:
+            EXPECT_EQ(at, walkerAt);
+            break;
+        case SwitchCase::Place::GetOutPoint:
+            EXPECT_EQ(at, car.playerGetOutPos->position());
+            EXPECT_NE(at, walkerAt);
+            break;
+        case SwitchCase::Place::Bicycle:
+            EXPECT_EQ(at, manager._Bicycle->transform().position());
+            break;
+    }
+    RunSeconds(1.2);
+    EXPECT_LT(scene.hud->_FadePanel->color.a, 0.05f) << "the fade comes back in";
+}
+
+using Place = SwitchCase::Place;
+using CT = GamePlayManager::ControlsType;
+const SwitchCase kSwitchCases[] = {
+    {1, -1, CT::VehicleControls, true, false, false, Place::Unchanged},  // into the car
+    {0, 1, CT::HumanControls, false, false, true, Place::GetOutPoint},   // out of it
+    {2, -1, CT::VehicleControls, false, true, false, Place::Unchanged},  // onto the bicycle
+    {3, 2, CT::HumanControls, false, false, true, Place::Bicycle},       // off it
+    {-4, 2, CT::HumanControls, false, false, true, Place::Bicycle},      // any other value too
+};
+
+INSTANTIATE_TEST_SUITE_P(Table, SwitchControlsTest, ::testing::ValuesIn(kSwitchCases),
+                         [](const ::testing::TestParamInfo<SwitchCase>& info) {
+                             return "Value" + std::to_string(info.index);
+                         });
 
 }  // namespace

@@ -423,6 +423,10 @@ TEST_F(PhysicsTest, BadSizesAndMassAreLoadErrorsNamingTheFileAndPlace) {
         {R"({"type": "CapsuleCollider", "radius": 0.5, "height": -1})", "/objects/0/components/0/height"},
         {R"({"type": "CapsuleCollider", "radius": -0.5})", "/objects/0/components/0/radius"},
         {R"({"type": "RigidBody", "mass": -1})", "/objects/0/components/0/mass"},
+        {R"({"type": "PhysicsCar", "wheels": [{"radius": 0.3}, {"radius": 0}]})",
+         "/objects/0/components/0/wheels/1/radius"},
+        {R"({"type": "PhysicsCar", "wheels": [{"suspensionLength": -0.2}]})",
+         "/objects/0/components/0/wheels/0/suspensionLength"},
     };
     for (const Case& c : cases) {
         const std::string scene = R"({"objects": [{"name": "Thing", "components": [)" + c.component + "]}]}";

@@ -3,9 +3,12 @@
 #include <memory>
 #include <stdexcept>
 
+#include "characters/MyCarController.h"
 #include "characters/PlayerController.h"
 #include "core/SceneObject.h"
+#include "kit/CarDriverInput.h"
 #include "kit/CharacterMotor.h"
+#include "kit/EngineSound.h"
 #include "kit/FollowCamera.h"
 #include "mission/FPSCounter.h"
 #include "mission/GamePlayManager.h"
@@ -13,6 +16,7 @@
 #include "mission/MissionObjectives.h"
 #include "mission/TimeController.h"
 #include "physics/Collider.h"
+#include "physics/RigidBody.h"
 #include "progress/PrefsHandler.h"
 #include "render/Camera.h"
 #include "screens/GamePlayUIManager.h"
@@ -115,6 +119,7 @@ LevelScene BuildLevelScene(platform::Engine& engine, const LevelSceneOptions& op
     hud._GameOverScreen = &Child(hudObject, "GameOverScreen", false);
     hud._GameCompleteScreen = &Child(hudObject, "GameCompleteScreen", false);
     hud._LoadingScreen = &Child(hudObject, "LoadingScreen", false);
+    hud._ParkingImage = &Child(hudObject, "ParkingBar").AddComponent<platform::Image>();
     hud._FadePanel = &Child(hudObject, "FadePanel").AddComponent<platform::Image>();
     manager._UIManager = &hud;
 
@@ -179,6 +184,30 @@ LevelScene BuildLevelScene(platform::Engine& engine, const LevelSceneOptions& op
     if (options.openingCutScene) {
         scene.openingCutScene = &root("OpeningCutScene", false);
         manager._StartingCutScene = scene.openingCutScene;
+    }
+    if (options.car) {
+        SceneObject& carObject = root("Car", false);
+        carObject.transform().localPosition = {0, 0, -40};
+        auto& car = carObject.AddComponent<game::MyCarController>();
+        car.rb = &carObject.AddComponent<platform::RigidBody>();
+        car.rb->isKinematic = true;
+        carObject.AddComponent<platform::BoxCollider>().size = {1.8f, 1.2f, 4.0f};
+        car.carUserControl = &carObject.AddComponent<platform::CarDriverInput>();
+        car.carAudio = &carObject.AddComponent<platform::EngineSound>();
+        car.carAudio->SetEnabled(false);
+        SceneObject& drivers = Child(carObject, "Drivers");
+        Child(drivers, "DriverA", false);
+        Child(drivers, "DriverB", false);
+        car._Drivers = &drivers.transform();
+        car.driverIndex = 1;
+        SceneObject& getOut = Child(carObject, "GetOutPos");
+        getOut.transform().localPosition = {-2, 0, 0};
+        car.playerGetOutPos = &getOut.transform();
+        manager._Vehicle = &car;
+        scene.car = &car;
+        for (auto& levelsOfMode : scene.levels) {
+            for (auto* params : levelsOfMode) params->levelHaveVehicle = true;
+        }
     }
     manager._LevelFailCutScene = &root("LevelFailCutScene", false);
     manager._WinCelebration = &root("WinCelebration", false);

@@ -16,6 +16,7 @@ class Text;
 
 namespace game {
 class FPSCounter;
+class MyCarController;
 class GamePlayManager;
 class GamePlayUIManager;
 class LevelBasedParams;
@@ -35,6 +36,9 @@ struct LevelSceneOptions {
     bool levelStartCutScene = false;  // every level gets one
     bool levelEndCutScene = false;
     std::vector<std::string> tasks{"Find the classroom", "Meet the teacher", "Take a seat"};
+    // A car (GamePlayManager._Vehicle), switched off, with two drivers in its seat (the second
+    // shown while driving), a get-out point 2 m to its left and no wheels: it stays where it is put.
+    bool car = false;
 };
 
 // The objects of a built scene the tests look at.
@@ -48,6 +52,7 @@ struct LevelScene {
     platform::FollowCamera* followCamera = nullptr;
     platform::Camera* camera = nullptr;
     platform::SceneObject* openingCutScene = nullptr;
+    game::MyCarController* car = nullptr;
     std::vector<std::vector<game::LevelBasedParams*>> levels;  // [mode][level]
 
     platform::SceneObject& Hud(const std::string& path) const;  // "HumanControlsScreen"

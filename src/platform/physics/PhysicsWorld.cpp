@@ -488,6 +488,7 @@ void PhysicsWorld::Remove(RigidBody& component) {
     if (it == list.end() || (*it)->id != id) return;
     component.registration_.id = 0;
     component.registration_.world.reset();
+    DropWheels(component);
     sim_->world.removeRigidBody((*it)->body.get());
     list.erase(it);
 }
@@ -652,20 +653,30 @@ std::vector<Collider*> PhysicsWorld::OverlapSphere(const Vec3& center, float rad
 
 std::optional<RaycastHit> PhysicsWorld::Raycast(const Vec3& origin, const Vec3& direction, float maxDistance,
                                                 std::uint32_t layerMask) const {
+    SyncColliders();
+    return RayTest(origin, direction, maxDistance, layerMask);
+}
+
+std::optional<RaycastHit> PhysicsWorld::RayTest(const Vec3& origin, const Vec3& direction, float maxDistance,
+                                                std::uint32_t layerMask, const SceneObject* ignore) const {
     const float length = glm::length(direction);
     if (!(length > 1e-6f) || !(maxDistance > 0) || !std::isfinite(length)) return std::nullopt;
     const float reach = std::min(maxDistance, 1e6f);  // an endless ray stays a finite segment
-    SyncColliders();
     const btVector3 from = ToBt(origin), to = ToBt(origin + direction / length * reach);
     struct Nearest : btCollisionWorld::ClosestRayResultCallback {
         using ClosestRayResultCallback::ClosestRayResultCallback;
         std::uint32_t mask = kAllLayers;
+        const SceneObject* ignore = nullptr;
         bool needsCollision(btBroadphaseProxy* p) const override {
             const ColliderEntry* e = EntryOf(static_cast<const btCollisionObject*>(p->m_clientObject));
-            return e && !e->trigger && OnLayers(e->collider->Owner().layer, mask);
+            if (!e || e->trigger || !OnLayers(e->collider->Owner().layer, mask)) return false;
+            for (const SceneObject* o = &e->collider->Owner(); ignore && o; o = o->Parent())
+                if (o == ignore) return false;
+            return true;
         }
     } nearest(from, to);
     nearest.mask = layerMask;
+    nearest.ignore = ignore;
     // The library's more exact cast against rounded shapes (its default is off by millimetres).
     nearest.m_flags |= btTriangleRaycastCallback::kF_UseGjkConvexCastRaytest;
     sim_->world.rayTest(from, to, nearest);
@@ -676,6 +687,18 @@ std::optional<RaycastHit> PhysicsWorld::Raycast(const Vec3& origin, const Vec3& 
     hit.normal = glm::normalize(FromBt(nearest.m_hitNormalWorld));
     hit.distance = nearest.m_closestHitFraction * reach;
     return hit;
+}
+
+// ---- for the wheels ---------------------------------------------------------------------------
+btRigidBody* PhysicsWorld::NativeBody(const RigidBody& component) const {
+    for (const auto& b : sim_->bodies) {
+        if (b->component == &component) return b->body.get();
+    }
+    return nullptr;
+}
+
+btDiscreteDynamicsWorld& PhysicsWorld::NativeWorld() const {
+    return sim_->world;
 }
 
 }  // namespace platform

@@ -7,10 +7,17 @@
 
 #include "core/Math.h"
 
+class btRigidBody;
+class btDiscreteDynamicsWorld;
+
 namespace platform {
 
 class Collider;
 class RigidBody;
+class SceneObject;
+struct WheelSetup;
+struct SuspensionSetup;
+struct WheelPose;
 
 // Every layer (SceneObject::layer, 0 to 31) in a query's mask.
 inline constexpr std::uint32_t kAllLayers = 0xFFFFFFFFu;
@@ -61,6 +68,18 @@ class PhysicsWorld {
     void Add(RigidBody& body);
     void Remove(RigidBody& body);
 
+    // Wheels under a registered rigid body (PhysicsWheels.cpp): each physics step casts each
+    // wheel's ray, pushes the body up by its spring and along by its tyre's grip and engine force.
+    // The wheels go when the body leaves the world; attaching again replaces them. False when the
+    // body is not in this world.
+    bool AttachWheels(RigidBody& chassis, const std::vector<WheelSetup>& wheels,
+                      const SuspensionSetup& suspension);
+    bool HasWheels(const RigidBody& chassis) const;
+    // Held until changed: engine force in newtons (forward positive), brake as a stopping impulse,
+    // steering in radians (positive turns towards the body's +X).
+    void DriveWheel(RigidBody& chassis, std::size_t wheel, float engineForce, float brake, float steering);
+    std::optional<WheelPose> WheelPoseOf(const RigidBody& chassis, std::size_t wheel) const;
+
     // The physics library's side, known only to the physics sources.
     struct Simulation;
     struct ColliderEntry;
@@ -77,6 +96,18 @@ class PhysicsWorld {
     void FindOverlaps();
     Collider* Lookup(std::uint64_t id) const;
     void Deliver(const Pair& pair, bool enter);
+    // Raycast without first handing over moved colliders: for the wheels, inside the step. Colliders
+    // on `ignore` and under it are not met (a wheel's ray starts inside its own car).
+    std::optional<RaycastHit> RayTest(const Vec3& origin, const Vec3& direction, float maxDistance,
+                                      std::uint32_t layerMask, const SceneObject* ignore = nullptr) const;
+    btRigidBody* NativeBody(const RigidBody& body) const;
+    btDiscreteDynamicsWorld& NativeWorld() const;
+    void DropWheels(const RigidBody& chassis);
+    struct WheelRig;
+    struct WheelRigDelete {
+        void operator()(WheelRig* rig) const;
+    };
+    friend struct WheelRig;
 
     std::weak_ptr<PhysicsWorld> self_;
     std::unique_ptr<Simulation> sim_;
@@ -84,6 +115,8 @@ class PhysicsWorld {
     // Sorted; reused from step to step, so a steady step allocates nothing.
     std::vector<Pair> overlaps_, found_, exits_, enters_;
     std::uint64_t nextId_ = 1;
+    // After sim_, so they leave the simulation before it ends.
+    std::vector<std::unique_ptr<WheelRig, WheelRigDelete>> rigs_;
 };
 
 }  // namespace platform
