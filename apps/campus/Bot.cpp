@@ -216,7 +216,12 @@ bool Bot::Step(platform::Engine& engine, const WalkStep& step, double elapsed) {
         case Kind::Type: {
             platform::SceneObject* o = engine.Find(step.target);
             auto* field = o ? o->GetComponent<platform::InputField>() : nullptr;
-            return field && field->Type(step.text);
+            // As a person does: into the field, type, Enter; the keyboard is the window's own.
+            platform::UiKeyboard& keys = pointer_.keyboard();
+            if (!field || !keys.Focus(engine, *field)) return false;
+            keys.Text(engine, step.text);
+            keys.Enter(engine);
+            return true;
         }
         case Kind::Tap:
         case Kind::Drag:
