@@ -133,8 +133,8 @@ void ShooterAI::ShootingIdleState() {
 
 // In the order the poses are authored: gun, spray, right hand, right elbow, left hand, left elbow.
 // Elbows take a position only.
-void ShooterAI::ApplyPose(const GunPose* pose, bool aiming) {
-    const auto place = [](platform::Transform* t, const GunPoseOffset& o, bool rotate) {
+void ShooterAI::ApplyPose(const IkPointsInventory* pose, bool aiming) {
+    const auto place = [](platform::Transform* t, const IKOffsetTransform& o, bool rotate) {
         if (!t) return;
         t->localPosition = o.position;
         if (rotate) t->localRotation = platform::QuatFromEuler(o.rotation);
@@ -168,13 +168,6 @@ void ShooterAI::OnAnimatorIK(int) {
     elbow(IkHint::RightElbow, _IKPoints.rightElbowObj, rightElbowWeight);
     hand(IkGoal::LeftHand, _IKPoints.leftHandObj, leftHandWeight);
     elbow(IkHint::LeftElbow, _IKPoints.leftElbowObj, leftElbowWeight);
-}
-
-void ShooterAI::IKPoints::Describe(platform::TypeBuilder<IKPoints>& t) {
-    t.Field("rightHandObj", &IKPoints::rightHandObj);
-    t.Field("leftHandObj", &IKPoints::leftHandObj);
-    t.Field("rightElbowObj", &IKPoints::rightElbowObj);
-    t.Field("leftElbowObj", &IKPoints::leftElbowObj);
 }
 
 void ShooterAI::Describe(platform::TypeBuilder<ShooterAI>& t) {

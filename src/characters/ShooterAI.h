@@ -1,5 +1,5 @@
 #pragma once
-#include "characters/GunPoseSet.h"
+#include "characters/IKPoints.h"
 #include "core/Component.h"
 #include "reflect/Authored.h"
 
@@ -20,14 +20,6 @@ namespace game {
 class ShooterAI : public platform::Component {
   public:
     // The hand and elbow targets the gun poses move and the IK pass reaches for.
-    struct IKPoints {
-        platform::Transform* rightHandObj = nullptr;
-        platform::Transform* leftHandObj = nullptr;
-        platform::Transform* rightElbowObj = nullptr;
-        platform::Transform* leftElbowObj = nullptr;
-        static void Describe(platform::TypeBuilder<IKPoints>& t);
-    };
-
     // Once set the shooter does nothing any more.
     bool endFlag = false;
     platform::SceneObject* gun = nullptr;
@@ -41,7 +33,7 @@ class ShooterAI : public platform::Component {
     int nextFrame = 0;    // frames since the last measurement
     int waitTime = 1;     // measured again once nextFrame exceeds this
     platform::Animator* animator = nullptr;
-    platform::AssetRef<GunPoseSet> _IkHandles;
+    platform::AssetRef<IkHandles> _IkHandles;
     IKPoints _IKPoints;
     float rightHandWeight = 1;
     float rightElbowWeight = 1;
@@ -67,7 +59,7 @@ class ShooterAI : public platform::Component {
     void Chase();
     void LookAt(const platform::Vec3& point);
     void SetRunning(bool running);
-    void ApplyPose(const GunPose* pose, bool aiming);
+    void ApplyPose(const IkPointsInventory* pose, bool aiming);
 
     bool measured_ = false;
     int idleId_ = -1, runId_ = -1;

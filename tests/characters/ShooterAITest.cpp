@@ -144,13 +144,16 @@ TEST_F(ShooterAITest, PosesPlaceTheGunAndTargetsAndTheIkPassReachesForThem) {
                           "rightElbowOffset": { "position": [0.4, 1.1, 0], "rotation": [45, 0, 0] },
                           "leftHandOffset": { "position": [-0.1, 1.3, 0.5], "rotation": [0, 20, 0] },
                           "leftElbowOffset": { "position": [-0.4, 1.1, 0.1] } } })";
-    shooter->_IkHandles.data = engine().assets().Load<game::GunPoseSet>("assets/poses.json");
+    shooter->_IkHandles.data = engine().assets().Load<game::IkHandles>("assets/poses.json");
     SceneObject& o = shooter->Owner();
     auto& rh = o.CreateChild("RightHandTarget").transform();
     auto& re = o.CreateChild("RightElbowTarget").transform();
     auto& lh = o.CreateChild("LeftHandTarget").transform();
     auto& le = o.CreateChild("LeftElbowTarget").transform();
-    shooter->_IKPoints = {&rh, &lh, &re, &le};
+    shooter->_IKPoints.rightHandObj = &rh;
+    shooter->_IKPoints.leftHandObj = &lh;
+    shooter->_IKPoints.rightElbowObj = &re;
+    shooter->_IKPoints.leftElbowObj = &le;
     o.CreateChild("HandR");  // a rig bone, so the animator runs its IK pass
     animator->Rebind();
     shooter->rightHandWeight = 0.75f;
