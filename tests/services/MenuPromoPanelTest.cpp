@@ -90,7 +90,8 @@ class MenuPromoPanelTest : public testing::Test {
         return engine().pictures().Find(Panel().PromoImage->sprite.path);
     }
     void Cache(std::uint8_t shade) {
-        std::ofstream(data.path() / "Crossmere_SelfCrossPromo.json") << Catalogue("https://icons.example/0.png");
+        std::ofstream(data.path() / "Crossmere_SelfCrossPromo.json")
+            << Catalogue("https://icons.example/0.png");
         std::ofstream(data.path() / "SelfCrossPromo_0.png", std::ios::binary) << Icon(shade);
     }
 

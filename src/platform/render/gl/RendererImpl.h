@@ -13,10 +13,10 @@
 #include <utility>
 #include <vector>
 
+#include "render/RuntimePictures.h"
 #include "render/gl/FontBook.h"
 #include "render/gl/FrameBuffer.h"
 #include "render/gl/Png.h"
-#include "render/RuntimePictures.h"
 #include "render/gl/Renderer.h"
 #include "ui/UiLayout.h"
 
