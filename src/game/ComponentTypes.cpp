@@ -32,6 +32,14 @@
 #include "services/RewardedAdsController.h"
 // (end of screens and services headers)
 
+// Game component headers: the Fight Club
+#include "activities/fightclub/FightClubUIManager.h"
+#include "activities/fightclub/KarateKid.h"
+#include "activities/fightclub/KarateKidEventCaller.h"
+#include "activities/fightclub/KarateManager.h"
+#include "activities/fightclub/KarateMatchCompleteScript.h"
+// (end of the Fight Club headers)
+
 namespace game {
 
 void RegisterComponentTypes() {
@@ -66,6 +74,14 @@ void RegisterComponentTypes() {
         r.Register<game::Data_Varnok>("Data_Varnok");
         r.Register<game::RewardedAdsController>("RewardedAdsController");
         // (end of screens and services)
+
+        // The Fight Club
+        r.Register<game::KarateManager>("KarateManager");
+        r.Register<game::KarateKid>("KarateKid");
+        r.Register<game::KarateKidEventCaller>("KarateKidEventCaller");
+        r.Register<game::FightClubUIManager>("FightClubUIManager");
+        r.Register<game::KarateMatchCompleteScript>("KarateMatchCompleteScript");
+        // (end of the Fight Club)
         (void)r;
         return true;
     }();

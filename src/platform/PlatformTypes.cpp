@@ -4,7 +4,9 @@
 #include "audio/AudioSource.h"
 #include "core/ActivationEvent.h"
 #include "kit/CharacterMotor.h"
+#include "kit/CameraShake.h"
 #include "kit/DailyRewards.h"
+#include "kit/ParticleBurst.h"
 #include "kit/FollowCamera.h"
 #include "physics/Collider.h"
 #include "physics/RigidBody.h"
@@ -49,6 +51,8 @@ void RegisterPlatformTypes() {
     r.Register<ActivationEvent>("ActivationEvent");
     r.Register<Animator>("Animator");
     r.Register<DailyRewards>("DailyRewards");
+    r.Register<CameraShake>("CameraShake");
+    r.Register<ParticleBurst>("ParticleBurst");
     r.Register<PostProcessVolume>("PostProcessVolume");
 }
 

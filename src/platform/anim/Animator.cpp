@@ -531,7 +531,7 @@ void Animator::FireEvents(int state, int layer, float from, float to) {
         for (const ClipEvent& e : clip.events) {
             const double at = pass * length + e.time;
             if (at < from || at >= to) continue;
-            SendMessage(Owner(), e.function, e.arg);
+            SendAnimationEvent(Owner(), e.function, e.arg, e.text);
             if (c_ != playing) return;
         }
     }

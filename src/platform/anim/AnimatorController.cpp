@@ -34,6 +34,7 @@ void ClipEvent::Describe(TypeBuilder<ClipEvent>& t) {
     t.Field("time", &ClipEvent::time);
     t.Field("function", &ClipEvent::function);
     t.Field("arg", &ClipEvent::arg);
+    t.Field("text", &ClipEvent::text);
 }
 
 void CurveKey::Describe(TypeBuilder<CurveKey>& t) {

@@ -3,6 +3,8 @@
 // methods once, in a static Describe(TypeBuilder<T>&). The scene loader, Instantiate and
 // SendMessage work from these descriptions only. Included by the .cpp files that define a Describe
 // or read the descriptions; a component's header needs only reflect/Authored.h.
+#include <cmath>
+#include <concepts>
 #include <cstddef>
 #include <functional>
 #include <map>
@@ -99,6 +101,9 @@ struct MethodInfo {
     EventBinding::Thunk invoke = nullptr;
     // Calls a float-argument method by message (SendMessage); null for other kinds.
     void (*sendFloat)(Component&, float) = nullptr;
+    // Calls the method from an animation clip's event (SendAnimationEvent): no argument, or the
+    // event's number as a bool, int or float, or its text; null for other kinds.
+    void (*sendClipEvent)(Component&, float number, const std::string& text) = nullptr;
 };
 
 struct RecordInfo {
@@ -120,6 +125,10 @@ struct TypeInfo : RecordInfo {
     bool (*isInstance)(const Component*) = nullptr;
     void* (*self)(Component*) = nullptr;
     std::map<std::string, MethodInfo, std::less<>> methods;
+    // A component whose authored fields cannot play (a required list left empty): a static
+    // `std::string LoadFault(const T&)` giving the fault, empty when sound; the loader turns a
+    // fault into an error at the component's place in the file.
+    std::string (*loadFault)(const Component&) = nullptr;
     const MethodInfo* FindMethod(std::string_view n) const;
 };
 
@@ -306,6 +315,32 @@ void SendFloatThunk(Component& c, float value) {
     (static_cast<T&>(c).*M)(value);
 }
 
+template <class T, auto M>
+void SendClipEventThunk(Component& c, float number, const std::string& text) {
+    using A = typename MethodShape<decltype(M)>::Arg;
+    T& self = static_cast<T&>(c);
+    if constexpr (std::is_void_v<A>) {
+        (self.*M)();
+    } else {
+        using D = std::remove_cvref_t<A>;
+        if constexpr (std::is_same_v<D, bool>) {
+            (self.*M)(number != 0);
+        } else if constexpr (std::is_same_v<D, int>) {
+            (self.*M)(static_cast<int>(std::lround(number)));
+        } else if constexpr (std::is_same_v<D, float>) {
+            (self.*M)(number);
+        } else if constexpr (std::is_same_v<D, std::string>) {
+            (self.*M)(std::string(text));  // a copy: the receiver may swap the controller
+        }
+    }
+}
+
+template <class A>
+constexpr bool kClipEventArg = std::is_void_v<A> || std::is_same_v<std::remove_cvref_t<A>, bool> ||
+                               std::is_same_v<std::remove_cvref_t<A>, int> ||
+                               std::is_same_v<std::remove_cvref_t<A>, float> ||
+                               std::is_same_v<std::remove_cvref_t<A>, std::string>;
+
 // An authored binding built from what the loader read: `source.method` called on
 // `source.component`, or, with no method, SceneObject::SetActive on `source.target` (the argument a
 // bool).
@@ -348,6 +383,7 @@ class TypeBuilder {
             }
             if constexpr (std::is_same_v<D, float>) m.sendFloat = &SendFloatThunk<T, M>;
         }
+        if constexpr (kClipEventArg<A>) m.sendClipEvent = &SendClipEventThunk<T, M>;
         Add(std::move(m));
         return *this;
     }
@@ -404,6 +440,13 @@ class TypeRegistry {
             TypeBuilder<T> b(*info, info.get());
             T::Describe(b);
         }
+        if constexpr (requires(const T& c) {
+                          { T::LoadFault(c) } -> std::convertible_to<std::string>;
+                      }) {
+            info->loadFault = [](const Component& c) -> std::string {
+                return T::LoadFault(static_cast<const T&>(c));
+            };
+        }
         return Add(std::move(info));
     }
 
@@ -428,5 +471,8 @@ std::string ComponentTypeNameOf() {
 
 // Calls every method `name` with one float on the object's components. No receiver is no error.
 void SendMessage(SceneObject& object, std::string_view name, float value);
+// An animation clip's event: calls every method `name` on the object's components that takes no
+// argument, a bool, int or float (from `number`) or a string (`text`). No receiver is no error.
+void SendAnimationEvent(SceneObject& object, std::string_view name, float number, const std::string& text);
 
 }  // namespace platform

@@ -277,6 +277,10 @@ void Builder::AddComponents(SceneObject& o, const Json& list, const SourceFile& 
         if (!type) Fail(file, N(*t), "unknown component type \"" + t->get<std::string>() + "\"");
         Component& added = o.AddComponent(type->create(), type->hooks);
         scene_io::ReadComponent(Context(file), *type, added, N(c), true, later_);
+        if (type->loadFault) {
+            if (const std::string fault = type->loadFault(added); !fault.empty())
+                Fail(file, N(c), type->name + ": " + fault);
+        }
     }
 }
 
@@ -423,6 +427,10 @@ void Builder::ApplyOverrides(SceneObject& root, const Json& overrides, const Sou
                         Fail(file, N(c.value()),
                              Quoted("", path) + " in " + prefab + " has no " + c.key() + " component");
                     scene_io::ReadComponent(Context(file), *type, *found, N(c.value()), false, later_);
+                    if (type->loadFault) {
+                        if (const std::string fault = type->loadFault(*found); !fault.empty())
+                            Fail(file, N(c.value()), type->name + ": " + fault);
+                    }
                 }
             } else {
                 Fail(file, N(v), "unknown key \"" + e.key() + "\" in an override (active, components)");
