@@ -10,7 +10,7 @@ namespace campus {
 // One thing the bot does, as a person would: walk somewhere by steering, tap a button, hold or let
 // go of a control, wait, or check what the screen shows or what the game logged.
 struct WalkStep {
-    enum class Kind { WalkTo, Click, Hold, Release, Wait, ExpectLog, ExpectText, ExpectActive };
+    enum class Kind { WalkTo, Click, Hold, Release, Wait, ExpectLog, ExpectText, ExpectActive, Mash };
     Kind kind = Kind::Wait;
     std::string target;  // object path, control name or log line
     std::string text;    // ExpectText: the text wanted
@@ -18,6 +18,9 @@ struct WalkStep {
     double seconds = 0;  // Wait: how long; others: how long to try before the step fails
     float radius = 0.75f;
     std::string where;  // "file:/paths/0/steps/3", for messages
+    // Mash: the controls tapped, the first one on screen each time, `value` times a second with a
+    // person's unevenness, until the game logs `text`.
+    std::vector<std::string> targets;
 };
 
 struct WalkPath {

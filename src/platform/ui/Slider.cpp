@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "reflect/Reflection.h"
+#include "ui/Image.h"
 
 namespace platform {
 
@@ -17,11 +18,17 @@ void Slider::SetValue(float newValue) {
     const float v = Clamp(newValue);
     if (v == value) return;
     value = v;
+    ShowFill();
     onValueChanged.Invoke(value);
 }
 
 void Slider::SetValueWithoutNotify(float newValue) {
     value = Clamp(newValue);
+    ShowFill();
+}
+
+void Slider::ShowFill() {
+    if (fillImage) fillImage->SetFillAmount(normalizedValue());
 }
 
 float Slider::normalizedValue() const {
@@ -37,6 +44,7 @@ bool Slider::Drag(float normalized) {
 
 void Slider::Awake() {
     value = Clamp(value);
+    ShowFill();
 }
 
 void Slider::Describe(TypeBuilder<Slider>& t) {
@@ -45,6 +53,7 @@ void Slider::Describe(TypeBuilder<Slider>& t) {
     t.Field("value", &Slider::value);
     t.Field("interactable", &Slider::interactable);
     t.Field("onValueChanged", &Slider::onValueChanged);
+    t.Field("fillImage", &Slider::fillImage);
     t.Method<&Slider::SetValue>("SetValue");
 }
 

@@ -3,6 +3,7 @@
 #include "core/Event.h"
 
 namespace platform {
+class Image;
 template <class T>
 class TypeBuilder;
 
@@ -15,6 +16,8 @@ class Slider : public Component {
     float value = 0.0f;
     bool interactable = true;
     Event<float> onValueChanged;
+    // The picture that shows the value (a bar's fill): its fill amount follows normalizedValue().
+    Image* fillImage = nullptr;
 
     // Clamps, stores and raises onValueChanged when the stored value changed.
     void SetValue(float newValue);
@@ -30,6 +33,7 @@ class Slider : public Component {
 
   private:
     float Clamp(float v) const;
+    void ShowFill();
 };
 
 }  // namespace platform
