@@ -170,10 +170,18 @@ def hud():
     pause_btn = button("PauseBtn", box(TOP, TOP, [0, 24], [120, 64]), BLUE, "暂停", ui, "FightClubUIManager",
                        "PauseBtnClick")
 
-    def prompt(name, sprite):
-        return {"name": name, "active": False, "components": [box(CENTRE, CENTRE, [0, -60], [240, 240]),
-                                                             {"type": "Image", "color": [1, 1, 1, 1],
-                                                              "sprite": sprite}]}
+    def prompt(name, sprite, shown_for=None):
+        o = {"name": name, "active": False, "components": [box(CENTRE, CENTRE, [0, -60], [240, 240]),
+                                                          {"type": "Image", "color": [1, 1, 1, 1],
+                                                           "sprite": sprite}]}
+        if shown_for:
+            # Each showing hides itself again; restarting the prompt starts the wait over.
+            path = ui + "/" + name
+            o["components"] += [
+                {"type": "ActivationEvent", "onActivated": [
+                    {"target": path, "component": "GenericActions", "method": "LaunchEvent", "arg": shown_for}]},
+                {"type": "GenericActions", "CustomEvent": [{"target": path, "method": "SetActive", "arg": False}]}]
+        return o
 
     bar = {"name": "ProgressBar", "active": False,
            "components": [box(BOTTOM, BOTTOM, [0, -150], [640, 36]), {"type": "Image", "color": [0.2, 0.2, 0.24, 0.9]},
@@ -248,8 +256,8 @@ def hud():
                                          "gameOverScreen": ui + "/GameOverScreen",
                                          "loadingScreen": ui + "/LoadingScreen"}],
             "children": [player_panel, opponent_panel, pause_btn,
-                         prompt("RoundNoText", PIC + "round_1.png"), prompt("FightText", PIC + "fight.png"),
-                         prompt("KOText", PIC + "knock_out.png"), prompt("ResultText", PIC + "winner.png"),
+                         prompt("RoundNoText", PIC + "round_1.png", 1.7), prompt("FightText", PIC + "fight.png", 1.5),
+                         prompt("KOText", PIC + "knock_out.png", 1.8), prompt("ResultText", PIC + "winner.png"),
                          {"name": "PlayerWinner", "active": False, "components": [
                              box(TOP_LEFT, TOP_LEFT, [350, 30], [84, 84]),
                              {"type": "Image", "color": [1, 1, 1, 1], "sprite": PIC + "winner.png"}]},
