@@ -42,7 +42,8 @@ std::string Describe(const WalkStep& s) {
         case WalkStep::Kind::ExpectActive:
             return "expect " + s.target + " on screen";
         case WalkStep::Kind::Mash:
-            return "tap " + s.target + (s.targets.size() > 1 ? " and others" : "") + " until \"" + s.text + "\"";
+            return "tap " + s.target + (s.targets.size() > 1 ? " and others" : "") + " until \"" + s.text +
+                   "\"";
     }
     return "?";
 }

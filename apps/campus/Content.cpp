@@ -222,14 +222,16 @@ CheckReport CheckContent(const fs::path& contentDir) {
     // ---- the Fight Club's walks, against the Fight Club scene ----
     try {
         const std::vector<game::LevelEntry> variants = FightClubVariants(*game);
-        const Roots fightClub = variants.empty() ? Roots{}
-                                                 : platform::SceneLoader::LoadFile(
-                                                       game->engine().scenes().BuildList().at(static_cast<std::size_t>(
-                                                           game->engine().scenes().IndexOf(game::kFightClubScene))));
+        const Roots fightClub =
+            variants.empty()
+                ? Roots{}
+                : platform::SceneLoader::LoadFile(game->engine().scenes().BuildList().at(
+                      static_cast<std::size_t>(game->engine().scenes().IndexOf(game::kFightClubScene))));
         for (const game::LevelEntry& entry : variants) {
             if (entry.walkthrough.path.empty()) continue;
             listed.insert((contentDir / entry.walkthrough.path).lexically_normal());
-            const Walkthrough w = Walkthrough::Load(contentDir / entry.walkthrough.path, entry.walkthrough.path);
+            const Walkthrough w =
+                Walkthrough::Load(contentDir / entry.walkthrough.path, entry.walkthrough.path);
             ++report.walkthroughs;
             for (const WalkPath& path : w.paths) {
                 for (const WalkStep& step : path.steps) {

@@ -25,6 +25,8 @@ struct LevelTable {
     std::vector<game::LevelEntry> fightClub;
     int FightClubMode() const { return ModeCount(); }
     bool IsFightClub(int mode) const { return mode == FightClubMode() && !fightClub.empty(); }
+    // The modes `play` takes: the school years, then the Fight Club when the content has one.
+    int PlayableModes() const { return ModeCount() + (fightClub.empty() ? 0 : 1); }
 };
 
 // The Fight Club's manifest: its variants' texts and walkthroughs.

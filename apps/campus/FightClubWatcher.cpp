@@ -34,7 +34,8 @@ void FightClubWatcher::Poll() {
     }
     const game::FightClubUIManager* ui = match->uiManager;
     if (!ui) return;
-    if (Changed(On(ui->pauseScreen), s.pauseOn)) print_(s.pauseOn ? "Pause screen shown" : "Pause screen hidden");
+    if (Changed(On(ui->pauseScreen), s.pauseOn))
+        print_(s.pauseOn ? "Pause screen shown" : "Pause screen hidden");
     if (Changed(On(ui->loadingScreen), s.loadingOn) && s.loadingOn) print_("Loading screen shown");
     if (Changed(On(ui->gameOverScreen), s.failOn) && s.failOn) {
         failShown_ = true;

@@ -155,10 +155,10 @@ SessionResult PlaySession(const SessionConfig& config, std::ostream& out) {
             result.message = engine.scenes().LastError();
             break;
         }
-        if (!firstEnd && (watcher.CompletionShown() || watcher.FailShown() || fightWatcher.CompletionShown() ||
-                          fightWatcher.FailShown())) {
+        if (!firstEnd && (watcher.CompletionShown() || watcher.FailShown() ||
+                          fightWatcher.CompletionShown() || fightWatcher.FailShown())) {
             firstEnd = watcher.FailShown() || fightWatcher.FailShown() ? SessionResult::End::Failed
-                                                                        : SessionResult::End::Complete;
+                                                                       : SessionResult::End::Complete;
             endedAt = engine.clock().realTime;
         }
         if (engine.QuitRequested()) {

@@ -141,9 +141,11 @@ std::string CheckToday(const std::string& text) {
 
 namespace {
 // Usage faults of a chosen mode and level, naming the content's range; empty when it plays.
-std::string ModeFault(const LevelTable& table, const std::optional<int>& mode) {
-    if (!mode || (*mode >= 0 && *mode < table.ModeCount())) return {};
-    return "--mode takes a mode from " + Range(table.ModeCount()) + ", not " + std::to_string(*mode);
+// `play` takes the Fight Club too; the window opens the gameplay scene's modes only.
+std::string ModeFault(const LevelTable& table, const std::optional<int>& mode, bool withFightClub = false) {
+    const int count = withFightClub ? table.PlayableModes() : table.ModeCount();
+    if (!mode || (*mode >= 0 && *mode < count)) return {};
+    return "--mode takes a mode from " + Range(count) + ", not " + std::to_string(*mode);
 }
 std::string LevelFault(const LevelTable& table, int mode, int level) {
     if (level >= 0 && level < table.LevelCount(mode)) return {};
@@ -199,7 +201,8 @@ int RunFightClubPlay(const LevelTable& table, const PlayOptions& options) {
     if (options.autoplay) {
         const game::LevelEntry& entry = table.fightClub[static_cast<std::size_t>(variant)];
         try {
-            walkthrough = Walkthrough::Load(config.contentDir / entry.walkthrough.path, entry.walkthrough.path);
+            walkthrough =
+                Walkthrough::Load(config.contentDir / entry.walkthrough.path, entry.walkthrough.path);
         } catch (const std::exception& e) {
             std::cerr << "campus: " << e.what() << "\n";
             return kExitUsage;
@@ -256,8 +259,8 @@ int VerifyFightClub(const LevelTable& table, const VerifyOptions& options, std::
             std::printf("%-5d %-6d %-10s %-13s %9.1f %9.0f\n", mode, variant + 1, path.name.c_str(),
                         ToString(r.end).c_str(), r.gameSeconds, r.wallMs);
             if (!ok) {
-                std::printf("      expected %s%s%s; the run:\n", path.expect.c_str(), r.message.empty() ? "" : ": ",
-                            r.message.c_str());
+                std::printf("      expected %s%s%s; the run:\n", path.expect.c_str(),
+                            r.message.empty() ? "" : ": ", r.message.c_str());
                 std::fputs(quiet.str().c_str(), stdout);
             }
         }
@@ -278,7 +281,7 @@ int RunPlay(const PlayOptions& options) {
     const bool fightClub = options.mode && table.IsFightClub(*options.mode);
     if (fightClub) return RunFightClubPlay(table, options);
     // ---- (end of the Fight Club) ----
-    if (const std::string fault = ModeFault(table, options.mode); !fault.empty()) {
+    if (const std::string fault = ModeFault(table, options.mode, true); !fault.empty()) {
         std::cerr << "campus: " << fault << "\n";
         return kExitUsage;
     }

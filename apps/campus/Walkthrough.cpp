@@ -63,8 +63,8 @@ void ParseMash(const Json& j, const std::string& where, WalkStep& s) {
     if (j.contains("value")) {
         s.value = Float(j, "value", where);
         if (!(s.value > 0 && s.value <= kMashMaxRate))
-            Fail(where + "/value", "takes taps a second, more than 0 up to " +
-                                       std::to_string(static_cast<int>(kMashMaxRate)));
+            Fail(where + "/value",
+                 "takes taps a second, more than 0 up to " + std::to_string(static_cast<int>(kMashMaxRate)));
     }
 }
 

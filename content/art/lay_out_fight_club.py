@@ -155,7 +155,7 @@ def hud():
     ui = "FightClubUI"
     player_panel = {"name": "PlayerPanel", "components": [box(TOP_LEFT, TOP_LEFT, [24, 24], [320, 96]),
                                                         {"type": "Image", "color": PANEL}],
-                    "children": [ui_text("Name", box([0, 0], [0, 0], [16, 8], [288, 40]), "你", 28, DARK, "Left"),
+                    "children": [ui_text("Name", box([0, 0], [0, 0], [16, 4], [288, 46]), "你", 28, DARK, "Left"),
                                  ui_text("Wins", box([0, 0], [0, 0], [16, 50], [288, 38]), "回合胜利: 0", 24,
                                          DARK, "Left")]}
     opponent_panel = {"name": "OpponentPanel", "components": [box(TOP_RIGHT, TOP_RIGHT, [-24, 24], [400, 96]),
@@ -163,7 +163,7 @@ def hud():
                       "children": [{"name": "Portrait", "components": [
                           box([1, 0.5], [1, 0.5], [-12, 0], [76, 76]),
                           {"type": "Image", "color": [1, 1, 1, 1], "sprite": PIC + "opponent_1.png"}]},
-                          ui_text("Name", box([0, 0], [0, 0], [16, 8], [280, 40]), "对手", 28, DARK, "Left"),
+                          ui_text("Name", box([0, 0], [0, 0], [16, 4], [280, 46]), "对手", 28, DARK, "Left"),
                           ui_text("Wins", box([0, 0], [0, 0], [16, 50], [280, 38]), "回合胜利: 0", 24, DARK,
                                   "Left")],
                       }

@@ -40,7 +40,8 @@ MatchFixture::MatchFixture() {
 
 void MatchFixture::Build(const MatchOptions& options) {
     game::PrefsHandler::CurrentLevel(options.variant);
-    const auto fighterController = engine().assets().Load<platform::AnimatorController>("animators/fighter.json");
+    const auto fighterController =
+        engine().assets().Load<platform::AnimatorController>("animators/fighter.json");
     const auto model = [&](SceneObject& parent, const std::string& name) {
         auto& a = parent.CreateChild(name).AddComponent<platform::Animator>();
         a.SetController(fighterController);
@@ -78,7 +79,8 @@ void MatchFixture::Build(const MatchOptions& options) {
 
     SceneObject& rig = engine().CreateObject("CameraRig");
     cameraAnimator = &rig.AddComponent<platform::Animator>();
-    cameraAnimator->SetController(engine().assets().Load<platform::AnimatorController>("animators/camera.json"));
+    cameraAnimator->SetController(
+        engine().assets().Load<platform::AnimatorController>("animators/camera.json"));
 
     playerContainer = &engine().CreateObject("Player");
     playerContainer->SetActive(false);

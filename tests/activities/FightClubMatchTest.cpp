@@ -26,7 +26,7 @@ const std::string kFail = std::to_string(static_cast<int>(platform::Analytics::P
 struct MatchCase {
     const char* name;
     int variant;
-    std::string rounds;  // 'W' the player takes the round, 'L' the opponent
+    std::string rounds;     // 'W' the player takes the round, 'L' the opponent
     std::size_t endsAfter;  // rounds played when the match ends
     bool completeScreen;
     int coins;  // paid by the complete screen (0 when the game-over screen shows)
@@ -107,7 +107,8 @@ TEST_F(MatchFixture, SurvivalPushesHarderEveryRoundFromTheAuthoredDecay) {
     match->StartMatch();
     RunIntro();
     for (int k = 1; k <= 4; ++k) {
-        EXPECT_NEAR(match->defaultDecValue, -0.0002f - 0.0005f * static_cast<float>(k), 1e-6f) << "round " << k;
+        EXPECT_NEAR(match->defaultDecValue, -0.0002f - 0.0005f * static_cast<float>(k), 1e-6f)
+            << "round " << k;
         EXPECT_EQ(match->roundNo, k - 1);
         PlayRound('W');
     }
@@ -312,9 +313,9 @@ TEST(FightClubPayout, CompleteScreenPaysAndEachDoublingPaysTheShownAmountAgain) 
         bool survivalButton;
     };
     const Case cases[] = {
-        {1, 0, 0, 0, 0, "0", "0", false},           {1, 4, 0, 400, 8, "400", "8", false},
-        {1, 4, 1, 800, 16, "800", "16", false},     {1, 4, 2, 1600, 32, "1600", "32", false},
-        {0, 2, 0, 1000, 10, "1000", "10", true},    {0, 3, 1, 2000, 20, "2000", "20", true},
+        {1, 0, 0, 0, 0, "0", "0", false},        {1, 4, 0, 400, 8, "400", "8", false},
+        {1, 4, 1, 800, 16, "800", "16", false},  {1, 4, 2, 1600, 32, "1600", "32", false},
+        {0, 2, 0, 1000, 10, "1000", "10", true}, {0, 3, 1, 2000, 20, "2000", "20", true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE("variant " + std::to_string(c.variant) + ", " + std::to_string(c.wins) + " wins, " +

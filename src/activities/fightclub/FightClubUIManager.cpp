@@ -43,7 +43,8 @@ void FightClubUIManager::PauseBtnClick() {
 void FightClubUIManager::PauseScreenBtnClicked(int no) {
     SetTimeScale(1);
     // With "Sound" off the scene keeps the listener paused from its start; leave it so.
-    if (PrefsHandler::GetBool(PrefsHandler::soundString)) platform::Engine::Current().audio().SetPaused(false);
+    if (PrefsHandler::GetBool(PrefsHandler::soundString))
+        platform::Engine::Current().audio().SetPaused(false);
     ClickSound();
     if (no == 0) {
         if (pauseScreen) pauseScreen->SetActive(false);

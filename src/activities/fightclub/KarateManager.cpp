@@ -98,7 +98,8 @@ platform::Routine KarateManager::RoundIntro() {
         PlayCameraAnimation(playerWon ? "BackToDefault1" : "BackToDefault2");
         platform::SceneObject* container = nullptr;
         if (fallen) {
-            if (auto* caller = fallen->Owner().GetComponent<KarateKidEventCaller>()) caller->HideFallenParticles();
+            if (auto* caller = fallen->Owner().GetComponent<KarateKidEventCaller>())
+                caller->HideFallenParticles();
             container = fallen->Owner().Parent();
         }
         SetActive(container, false);

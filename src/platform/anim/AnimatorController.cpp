@@ -154,7 +154,8 @@ void ResolveClip(AnimationClip& clip, const Place& at) {
         if (ev.function.empty()) place.At("function").Fail("an event needs the operation it calls");
         if (!AnyTypeAnswers(ev.function)) {
             place.At("function")
-                .Fail("no component type has an operation " + Quoted(ev.function) + " an animation event can call (no argument, a number or a text)");
+                .Fail("no component type has an operation " + Quoted(ev.function) +
+                      " an animation event can call (no argument, a number or a text)");
         }
     }
     std::stable_sort(clip.events.begin(), clip.events.end(),

@@ -336,10 +336,10 @@ void SendClipEventThunk(Component& c, float number, const std::string& text) {
 }
 
 template <class A>
-constexpr bool kClipEventArg = std::is_void_v<A> || std::is_same_v<std::remove_cvref_t<A>, bool> ||
-                               std::is_same_v<std::remove_cvref_t<A>, int> ||
-                               std::is_same_v<std::remove_cvref_t<A>, float> ||
-                               std::is_same_v<std::remove_cvref_t<A>, std::string>;
+constexpr bool kClipEventArg =
+    std::is_void_v<A> || std::is_same_v<std::remove_cvref_t<A>, bool> ||
+    std::is_same_v<std::remove_cvref_t<A>, int> || std::is_same_v<std::remove_cvref_t<A>, float> ||
+    std::is_same_v<std::remove_cvref_t<A>, std::string>;
 
 // An authored binding built from what the loader read: `source.method` called on
 // `source.component`, or, with no method, SceneObject::SetActive on `source.target` (the argument a
