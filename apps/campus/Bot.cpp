@@ -8,6 +8,8 @@
 #include "mission/GamePlayManager.h"
 #include "screens/GamePlayUIManager.h"
 #include "ui/Button.h"
+#include "ui/InputField.h"
+#include "ui/PointerTrigger.h"
 #include "ui/Text.h"
 
 namespace campus {
@@ -41,6 +43,12 @@ std::string Describe(const WalkStep& s) {
             return "expect " + s.target + " to read \"" + s.text + "\"";
         case WalkStep::Kind::ExpectActive:
             return "expect " + s.target + " on screen";
+        case WalkStep::Kind::Press:
+            return "press " + s.target;
+        case WalkStep::Kind::Lift:
+            return "lift off " + s.target;
+        case WalkStep::Kind::Type:
+            return "type \"" + s.text + "\" into " + s.target;
         case WalkStep::Kind::Mash:
             return "tap " + s.target + (s.targets.size() > 1 ? " and others" : "") + " until \"" + s.text +
                    "\"";
@@ -156,6 +164,20 @@ bool Bot::Step(platform::Engine& engine, const WalkStep& step, double elapsed) {
         case Kind::ExpectActive: {
             const auto* o = engine.Find(step.target);
             return o && o->ActiveInHierarchy();
+        }
+        // Hold-to-act controls and text fields, reached the way a finger and a keyboard reach them.
+        case Kind::Press:
+        case Kind::Lift: {
+            platform::SceneObject* o = engine.Find(step.target);
+            auto* trigger = o ? o->GetComponent<platform::PointerTrigger>() : nullptr;
+            if (!trigger) return false;
+            return step.kind == Kind::Press ? trigger->PointerDown(platform::Vec3(0.0f))
+                                            : trigger->PointerUp(platform::Vec3(0.0f));
+        }
+        case Kind::Type: {
+            platform::SceneObject* o = engine.Find(step.target);
+            auto* field = o ? o->GetComponent<platform::InputField>() : nullptr;
+            return field && field->Type(step.text);
         }
         case Kind::Mash:
             return Mash(engine, step);

@@ -83,6 +83,9 @@ WalkStep ParseStep(const Json& j, const std::string& where) {
                                          {"expectLog", WalkStep::Kind::ExpectLog, 60},
                                          {"expectText", WalkStep::Kind::ExpectText, 60},
                                          {"expectActive", WalkStep::Kind::ExpectActive, 60},
+                                         {"press", WalkStep::Kind::Press, 30},
+                                         {"lift", WalkStep::Kind::Lift, 30},
+                                         {"type", WalkStep::Kind::Type, 30},
                                          {"mash", WalkStep::Kind::Mash, 300}};
     const KindKey* kind = nullptr;
     for (auto it = j.begin(); it != j.end(); ++it) {
@@ -114,7 +117,8 @@ WalkStep ParseStep(const Json& j, const std::string& where) {
     } else {
         s.target = String(j, kind->key, where);
     }
-    if (s.kind == WalkStep::Kind::ExpectText) s.text = String(j, "text", where);
+    if (s.kind == WalkStep::Kind::ExpectText || s.kind == WalkStep::Kind::Type)
+        s.text = String(j, "text", where);
     if (j.contains("timeout")) {
         s.seconds = Number(j, "timeout", where);
         if (!(s.seconds > 0 && s.seconds <= kMaxStepSeconds))

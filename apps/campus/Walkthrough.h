@@ -10,10 +10,25 @@ namespace campus {
 // One thing the bot does, as a person would: walk somewhere by steering, tap a button, hold or let
 // go of a control, wait, or check what the screen shows or what the game logged.
 struct WalkStep {
-    enum class Kind { WalkTo, Click, Hold, Release, Wait, ExpectLog, ExpectText, ExpectActive, Mash };
+    enum class Kind {
+        WalkTo,
+        Click,
+        Hold,
+        Release,
+        Wait,
+        ExpectLog,
+        ExpectText,
+        ExpectActive,
+        // A finger on a hold-to-act control (its pointer trigger) and off it; text typed into a field.
+        Press,
+        Lift,
+        Type,
+        // Tapping controls at a person's rate until the game logs a line.
+        Mash
+    };
     Kind kind = Kind::Wait;
     std::string target;  // object path, control name or log line
-    std::string text;    // ExpectText: the text wanted
+    std::string text;    // ExpectText: the text wanted; Type: the text typed
     float value = 1.0f;  // Hold: the axis value
     double seconds = 0;  // Wait: how long; others: how long to try before the step fails
     float radius = 0.75f;

@@ -69,10 +69,6 @@ LOOK = {
     "Dialogues": ([{"type": "UiLayout", "anchorMin": [0, 1], "anchorMax": [1, 1], "pivot": [0.5, 1],
                     "position": [0, -24], "size": [-48, 200]}, image(PANEL)], None),
     "Dialogues/Text": ([inset(32, 20)], text_style(26, DARK, "Left", "Top")),
-    "OnlinePurchasing": ([image(DIM)], None),
-    "OnlinePurchasing/Panel": ([box(CENTRE, CENTRE, [0, 0], [640, 420]), image(PANEL)], None),
-    "OnlinePurchasing/Title": ([box(CENTRE, CENTRE, [0, -150], [560, 64])], text_style(40, DARK, "Center")),
-    "OnlinePurchasing/CloseBtn": ([box(CENTRE, CENTRE, [0, 140], [200, 72])], None),
     "PauseScreen": ([image(DIM)], None),
     "PauseScreen/Panel": ([box(CENTRE, CENTRE, [0, 0], [560, 460]), image(PANEL)], None),
     "PauseScreen/Title": ([box(CENTRE, CENTRE, [0, -170], [480, 64])], text_style(40, DARK, "Center")),
@@ -111,7 +107,7 @@ LABELS = {
     "HintsScreen/OkBtn": ("好的", False), "ActionBtn": ("行动", False), "SkipBtn": ("跳过", True),
     "ShootBtn": ("射击", False), "HumanControls/PauseBtn": ("暂停", True),
     "HumanControls/HintBtn": ("提示", True), "VehicleControls/PauseBtn": ("暂停", True),
-    "OnlinePurchasing/CloseBtn": ("关闭", True), "PauseScreen/ResumeBtn": ("继续", False),
+    "PauseScreen/ResumeBtn": ("继续", False),
     "PauseScreen/RestartBtn": ("重新开始", True), "PauseScreen/MenuBtn": ("主菜单", True),
     "GameOverScreen/RetryBtn": ("重试", False), "GameOverScreen/MenuBtn": ("主菜单", True),
     "GameOverScreen/SkipLevelBtn": ("看视频跳过", True), "GameCompleteScreen/NextBtn": ("下一关", False),
@@ -119,7 +115,7 @@ LABELS = {
     "GameCompleteScreen/DoubleBtn": ("看视频双倍奖励", True), "Timer/HungerVideoBtn": ("看视频吃饭", True),
 }
 
-PANELS_FIRST = ["OnlinePurchasing", "PauseScreen", "GameOverScreen", "GameCompleteScreen"]
+PANELS_FIRST = ["PauseScreen", "GameOverScreen", "GameCompleteScreen"]
 
 
 def strip_comments(text):
@@ -139,6 +135,8 @@ def main():
             screen["children"].insert(0, {"name": "Panel"})
 
     def visit(obj, path):
+        if "prefab" in obj:
+            return  # laid out by its own script (the online shop: lay_out_shop.py)
         comps = obj.setdefault("components", [])
         comps[:] = [c for c in comps if c["type"] != "UiLayout"]
         if path in LOOK:

@@ -32,6 +32,16 @@
 #include "services/RewardedAdsController.h"
 // (end of screens and services headers)
 
+// Game component headers: forms, typing and the online shop
+#include "activities/Assignment.h"
+#include "activities/FinancialAidFormFilling.h"
+#include "activities/Interview.h"
+#include "activities/OnlineSelling.h"
+#include "activities/OnlineShop.h"
+#include "activities/PosterDesigning.h"
+#include "activities/PurchasingTasks.h"
+// (end of forms, typing and online shop headers)
+
 // Game component headers: the Fight Club
 #include "activities/fightclub/FightClubUIManager.h"
 #include "activities/fightclub/KarateKid.h"
@@ -74,6 +84,16 @@ void RegisterComponentTypes() {
         r.Register<game::Data_Varnok>("Data_Varnok");
         r.Register<game::RewardedAdsController>("RewardedAdsController");
         // (end of screens and services)
+
+        // Forms, typing and the online shop
+        r.Register<game::Assignment>("Assignment");
+        r.Register<game::FinancialAidFormFilling>("FinancialAidFormFilling");
+        r.Register<game::Interview>("Interview");
+        r.Register<game::PosterDesigning>("PosterDesigning");
+        r.Register<game::OnlineShop>("OnlineShop");
+        r.Register<game::PurchasingTasks>("PurchasingTasks");
+        r.Register<game::OnlineSelling>("OnlineSelling");
+        // (end of forms, typing and the online shop)
 
         // The Fight Club
         r.Register<game::KarateManager>("KarateManager");

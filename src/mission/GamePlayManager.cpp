@@ -1,6 +1,7 @@
 #include "mission/GamePlayManager.h"
 #include "core/Engine.h"
 
+#include "activities/OnlineShop.h"
 #include "analytics/Analytics.h"
 #include "audio/AudioListener.h"
 #include "audio/AudioSource.h"
@@ -11,6 +12,7 @@
 #include "core/Transform.h"
 #include "kit/FollowCamera.h"
 #include "mission/FPSCounter.h"
+#include "mission/LevelActivity.h"
 #include "mission/LevelBasedParams.h"
 #include "mission/TimeController.h"
 #include "physics/Collider.h"
@@ -411,7 +413,8 @@ platform::Routine GamePlayManager::FailSequence() {
     SetScreen(&GamePlayUIManager::_HumanControlsScreen, false);
     SetScreen(&GamePlayUIManager::_VehicleControlsScreen, false);
     PauseTimerAndHunger();
-    // Closing the panels of an activity on the level object waits for the activities.
+    LevelActivity::ForEach(_CurrentLevel ? &_CurrentLevel->Owner() : nullptr,
+                           [](LevelActivity& activity) { activity.OnLevelFailed(); });
     co_await Wait(1);
     SetScreen(&GamePlayUIManager::_GameOverScreen, true);
 }
@@ -456,8 +459,12 @@ void GamePlayManager::UnlockMode() {
 void GamePlayManager::DeductMoney(int value) {
     if (PrefsHandler::Coins() < value) {
         if (_UIManager) _UIManager->ShowNotificationMsg("你没有足够的钱，先弄点钱！");
-        // The shop's coin panel (OnlineShop.BuyCoinsPanel) opens with the shop once it exists.
+        // The shop opens on its get-coins panel.
         SetScreen(&GamePlayUIManager::_OnlinePurchasingScreen, true);
+        if (_UIManager && _UIManager->_OnlinePurchasingScreen) {
+            if (auto* shop = _UIManager->_OnlinePurchasingScreen->GetComponent<OnlineShop>())
+                SetActive(shop->_BuyCoinsPanel, true);
+        }
         if (currentGenericAction) {
             // Back to the step before the payment, so paying can be tried again.
             currentGenericAction->SetActive(true);

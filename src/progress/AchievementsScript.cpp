@@ -54,8 +54,7 @@ void AchievementsScript::ClaimBtnClicked(int achievementNo) {
     // Only a reached achievement pays, and only once, whoever calls.
     if (!a || !IsAchievementUnlocked(achievementNo) || IsAchievementClaimed(achievementNo)) return;
     PrefsHandler::SetClaimedAchievement(achievementNo);
-    const long long coins = static_cast<long long>(PrefsHandler::Coins()) + a->coinsRewardPerAchievement;
-    PrefsHandler::Coins(static_cast<int>(std::min<long long>(coins, std::numeric_limits<int>::max())));
+    PrefsHandler::AddCoins(a->coinsRewardPerAchievement);
     if (a->_ClaimButton) a->_ClaimButton->Owner().SetActive(false);
     platform::Log::Info("Achievement " + std::to_string(achievementNo) + " claimed");
     if (MenusManager::instance) MenusManager::instance->RefreshCoinsTexts();

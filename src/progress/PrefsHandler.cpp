@@ -1,5 +1,8 @@
 #include "progress/PrefsHandler.h"
 
+#include <algorithm>
+#include <limits>
+
 #include "core/Engine.h"
 #include "store/SettingsStore.h"
 
@@ -29,6 +32,11 @@ int PrefsHandler::Coins() {
 }
 void PrefsHandler::Coins(int value) {
     Write(coins, value);
+}
+int PrefsHandler::SaturatingAdd(int balance, int amount) {
+    const long long sum = static_cast<long long>(balance) + amount;
+    return static_cast<int>(
+        std::clamp<long long>(sum, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
 }
 int PrefsHandler::Trophies() {
     return Read(trophies, 0);
@@ -158,6 +166,12 @@ void PrefsHandler::UnlockPlayerFeet(int value) {
     Write(Numbered(playerFeetNo, value), 1);
 }
 
+bool PrefsHandler::IsProductUnlocked(const std::string& productName) {
+    return Read(unlockProductString + productName, 0) != 0;
+}
+void PrefsHandler::UnlockProduct(const std::string& productName) {
+    Write(unlockProductString + productName, 1);
+}
 bool PrefsHandler::IsModeUnlocked(int index) {
     return Read(Numbered(modeString, index), 0) != 0;
 }

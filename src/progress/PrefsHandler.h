@@ -24,6 +24,8 @@ class PrefsHandler {
     static constexpr const char* trophies = "Pacifier";
     static constexpr const char* unlockAchievementString = "unlockAchievement";
     static constexpr const char* claimedAchievementString = "claimedAchievement";
+    // + a shop product's name: owned (1).
+    static constexpr const char* unlockProductString = "UnlockProduct_";
     static constexpr const char* videoPack1Counter = "videoPack1Counter";
     static constexpr const char* videoPack2Counter = "videoPack2Counter";
     static constexpr const char* videoPack3Counter = "videoPack3Counter";
@@ -46,6 +48,9 @@ class PrefsHandler {
 
     static int Coins();
     static void Coins(int value);
+    // Balances never wrap: past either end of an int the sum just stays at that end.
+    static int SaturatingAdd(int balance, int amount);
+    static void AddCoins(int amount) { Coins(SaturatingAdd(Coins(), amount)); }
     static int Trophies();
     static void Trophies(int value);
     static int CurrentMode();
@@ -93,6 +98,8 @@ class PrefsHandler {
     static bool IsPlayerShirtUnlocked(int index);
     static bool IsPlayerHairsUnlocked(int index);
     static bool IsPlayerFeetUnlocked(int index);
+    static bool IsProductUnlocked(const std::string& productName);
+    static void UnlockProduct(const std::string& productName);
 
     // Bools are stored as ints 1 and 0; a missing key reads false.
     static bool GetBool(const std::string& key);

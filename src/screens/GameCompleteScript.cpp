@@ -13,21 +13,12 @@
 
 namespace game {
 
-namespace {
-// Repeated doublings must not wrap a balance negative; past the top the amount just stays there.
-int SaturatingAdd(int a, int b) {
-    constexpr int kMax = std::numeric_limits<int>::max();
-    if (b > 0 && a > kMax - b) return kMax;
-    return a + b;
-}
-}  // namespace
-
 void GameCompleteScript::Start() {
     // Start runs once for the life of the scene, so the reward is paid once per level run.
     if (SoundController::instance) SoundController::instance->PlayGameCompleteSound();
     ShowReward();
-    PrefsHandler::Coins(SaturatingAdd(PrefsHandler::Coins(), _RewardCoins));
-    PrefsHandler::Trophies(SaturatingAdd(PrefsHandler::Trophies(), _RewardTrophies));
+    PrefsHandler::Coins(PrefsHandler::SaturatingAdd(PrefsHandler::Coins(), _RewardCoins));
+    PrefsHandler::Trophies(PrefsHandler::SaturatingAdd(PrefsHandler::Trophies(), _RewardTrophies));
     if (GamePlayManager::instance && GamePlayManager::instance->_UIManager)
         GamePlayManager::instance->_UIManager->RefreshCoinsCounterTextValue();
 }
@@ -41,10 +32,10 @@ void GameCompleteScript::OnDisable() {
 }
 
 void GameCompleteScript::GiveCoinsReward_2x() {
-    PrefsHandler::Coins(SaturatingAdd(PrefsHandler::Coins(), _RewardCoins));
-    PrefsHandler::Trophies(SaturatingAdd(PrefsHandler::Trophies(), _RewardTrophies));
-    _RewardCoins = SaturatingAdd(_RewardCoins, _RewardCoins);
-    _RewardTrophies = SaturatingAdd(_RewardTrophies, _RewardTrophies);
+    PrefsHandler::Coins(PrefsHandler::SaturatingAdd(PrefsHandler::Coins(), _RewardCoins));
+    PrefsHandler::Trophies(PrefsHandler::SaturatingAdd(PrefsHandler::Trophies(), _RewardTrophies));
+    _RewardCoins = PrefsHandler::SaturatingAdd(_RewardCoins, _RewardCoins);
+    _RewardTrophies = PrefsHandler::SaturatingAdd(_RewardTrophies, _RewardTrophies);
     ShowReward();
     if (GamePlayManager::instance && GamePlayManager::instance->_UIManager)
         GamePlayManager::instance->_UIManager->RefreshCoinsCounterTextValue();

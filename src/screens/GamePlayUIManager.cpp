@@ -9,6 +9,8 @@
 #include "core/Utf8.h"
 #include "device/Toasts.h"
 #include "mission/GamePlayManager.h"
+#include "mission/LevelActivity.h"
+#include "mission/LevelBasedParams.h"
 #include "mission/MissionObjectives.h"
 #include "mission/SceneNames.h"
 #include "mission/TimeController.h"
@@ -110,8 +112,14 @@ void GamePlayUIManager::OkBtnClicked(platform::SceneObject* ob) {
 }
 
 // ---- pause ------------------------------------------------------------------------------------
-// The activity panels (Quiz, BasketBallMatch, Assignment, WaterGunPlay, FinancialAidFormFilling,
-// Interview, PosterDesigning) close on pause and reopen on resume once those activities exist.
+// The activity screens on the level object close on pause and reopen on resume.
+namespace {
+platform::SceneObject* CurrentLevelObject() {
+    GamePlayManager* manager = GamePlayManager::instance;
+    return manager && manager->_CurrentLevel ? &manager->_CurrentLevel->Owner() : nullptr;
+}
+}  // namespace
+
 void GamePlayUIManager::PauseBtnClick() {
     ClickSound();
     SetTimeScale(0);
@@ -123,6 +131,7 @@ void GamePlayUIManager::PauseBtnClick() {
         manager->_TimeController->PauseTimer();
         manager->_TimeController->PauseHunger();
     }
+    LevelActivity::ForEach(CurrentLevelObject(), [](LevelActivity& activity) { activity.OnLevelPaused(); });
 }
 
 void GamePlayUIManager::PauseScreenBtnsClicked(int no) {
@@ -138,6 +147,8 @@ void GamePlayUIManager::PauseScreenBtnsClicked(int no) {
             manager->_TimeController->ResumeTimer();
             manager->_TimeController->ResumeHunger();
         }
+        LevelActivity::ForEach(CurrentLevelObject(),
+                               [](LevelActivity& activity) { activity.OnLevelResumed(); });
         if (_PauseScreen) _PauseScreen->SetActive(false);
     } else if (no == 1) {
         // The stored mode and level are unchanged, so the same level starts again.

@@ -18,12 +18,6 @@
 
 namespace game {
 namespace {
-int SaturatingAdd(int a, int b) {
-    const long long sum = static_cast<long long>(a) + b;
-    if (sum > std::numeric_limits<int>::max()) return std::numeric_limits<int>::max();
-    if (sum < std::numeric_limits<int>::min()) return std::numeric_limits<int>::min();
-    return static_cast<int>(sum);
-}
 void SetActive(platform::SceneObject* o, bool on) {
     if (o) o->SetActive(on);
 }
@@ -183,23 +177,23 @@ void MenusManager::Claim(int Day) {
     platform::Log::Info("Day=" + std::to_string(Day));
     if (Day < 1 || Day > 7) return;
     if (Day == 7) {
-        PrefsHandler::Trophies(SaturatingAdd(PrefsHandler::Trophies(), 100));
+        PrefsHandler::Trophies(PrefsHandler::SaturatingAdd(PrefsHandler::Trophies(), 100));
         dailyRewardValue = 100;
     } else {
         dailyRewardValue = Day * 1000;
-        PrefsHandler::Coins(SaturatingAdd(PrefsHandler::Coins(), dailyRewardValue));
+        PrefsHandler::Coins(PrefsHandler::SaturatingAdd(PrefsHandler::Coins(), dailyRewardValue));
     }
     RefreshCoinsTexts();
 }
 
 void MenusManager::Give2XReward() {
     // Always coins, also after a day paid in trophies.
-    PrefsHandler::Coins(SaturatingAdd(PrefsHandler::Coins(), dailyRewardValue));
+    PrefsHandler::Coins(PrefsHandler::SaturatingAdd(PrefsHandler::Coins(), dailyRewardValue));
     RefreshCoinsTexts();
 }
 
 void MenusManager::GiveCoinsReward_1000() {
-    PrefsHandler::Coins(SaturatingAdd(PrefsHandler::Coins(), 1000));
+    PrefsHandler::Coins(PrefsHandler::SaturatingAdd(PrefsHandler::Coins(), 1000));
     RefreshCoinsTexts();
 }
 

@@ -2,6 +2,7 @@
 #include <vector>
 
 #include "LevelSceneBuilder.h"
+#include "activities/OnlineShop.h"
 #include "characters/PlayerController.h"
 #include "core/SceneObject.h"
 #include "kit/FollowCamera.h"
@@ -95,12 +96,16 @@ TEST_F(LevelControllerTest, PaymentOneCoinShortRewindsTheStepChainAndOpensTheSho
     scene.manager->CurrentGenericAction(&payStep);
     scene.manager->NextGenericAction(&nextStep);
     PrefsHandler::Coins(300);
+    auto& shop = scene.hud->_OnlinePurchasingScreen->AddComponent<game::OnlineShop>();
+    shop._BuyCoinsPanel = &scene.hud->_OnlinePurchasingScreen->CreateChild("BuyCoinsPanel");
+    shop._BuyCoinsPanel->SetActive(false);
 
     scene.manager->DeductMoney(301);
 
     EXPECT_EQ(PrefsHandler::Coins(), 300);
     EXPECT_EQ(FirstChildText(scene.hud->_Notification), "你没有足够的钱，先弄点钱！");
     EXPECT_TRUE(Active(scene.hud->_OnlinePurchasingScreen));
+    EXPECT_TRUE(Active(shop._BuyCoinsPanel)) << "the shop opens on its get-coins panel";
     EXPECT_TRUE(Active(&payStep));
     EXPECT_FALSE(Active(&nextStep));
     EXPECT_EQ(scene.manager->CurrentGenericAction(), nullptr);

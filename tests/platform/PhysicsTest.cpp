@@ -219,6 +219,14 @@ TEST_F(PhysicsTest, TriggerZoneFiresForItsTagAndOnlyOnceWhenAskedTo) {
         }
         EXPECT_EQ(enters, c.enters) << c.tag << " once " << c.once;
         EXPECT_EQ(exits, c.exits) << c.tag << " once " << c.once;
+        // Switched off and on again, a zone that fires once is ready for one more visit.
+        zone.SetActive(false);
+        Frame();
+        zone.SetActive(true);
+        ball.transform().localPosition = Vec3(0);
+        Frame();
+        EXPECT_EQ(enters, c.enters + (c.tag == "Player" ? 1 : 0))
+            << c.tag << " once " << c.once << " re-armed";
         engine().DestroyAllButSurvivors();
     }
 }

@@ -1,0 +1,42 @@
+#pragma once
+#include <vector>
+
+#include "core/Component.h"
+
+namespace platform {
+class SceneObject;
+class Text;
+template <class T>
+class TypeBuilder;
+}  // namespace platform
+
+namespace game {
+
+// The get-coins screen: coins for watched videos. The single pack pays each video; packs 1, 2 and
+// 3 pay on every second, third and fourth video, their progress kept in the store.
+class OnlineSelling : public platform::Component {
+  public:
+    platform::Text* _CoinsText = nullptr;
+    std::vector<platform::Text*> videoCounterTexts;  // packs 1, 2, 3
+    platform::SceneObject* watchVideosPanel = nullptr;
+
+    // The video buttons pass the reward kind: 1 (1000 coins), 2, 5 or 6 (the packs).
+    void WatchVideoForCoins(int adType);
+    void OnlineSellingScreenBtnClicked(int no);
+
+    void RewardCoins1000();
+    void RewardPack1();
+    void RewardPack2();
+    void RewardPack3();
+
+    void OnEnable() override;
+    void OnDisable() override;
+    static void Describe(platform::TypeBuilder<OnlineSelling>& t);
+
+  private:
+    void RefreshCoinsCounter(int value);
+    // One more video of pack `pack` (0..2), which pays `coins` on its `videos`-th video.
+    void CountPackVideo(int pack, int videos, int coins);
+};
+
+}  // namespace game

@@ -1,0 +1,200 @@
+#include "activities/OnlineShop.h"
+
+#include "activities/Notice.h"
+#include "activities/OnlineShopInventory.h"
+#include "activities/PurchasingTasks.h"
+#include "core/SceneObject.h"
+#include "core/Wait.h"
+#include "mission/GamePlayManager.h"
+#include "mission/LevelBasedParams.h"
+#include "progress/PrefsHandler.h"
+#include "reflect/Reflection.h"
+#include "screens/GamePlayUIManager.h"
+#include "screens/MenusManager.h"
+#include "ui/Image.h"
+#include "ui/Text.h"
+
+namespace game {
+
+namespace {
+
+constexpr std::size_t kListRows = 4;
+
+template <class T>
+T* Slot(const std::vector<T*>& slots, std::size_t i) {
+    return i < slots.size() ? slots[i] : nullptr;
+}
+
+void RefreshHudCoins() {
+    GamePlayManager* manager = GamePlayManager::instance;
+    if (manager && manager->_UIManager) manager->_UIManager->RefreshCoinsCounterTextValue();
+}
+
+void FillCategory(const std::vector<Product>& products, const std::vector<platform::Image*>& images,
+                  const std::vector<platform::Text*>& names, const std::vector<platform::Text*>& prices) {
+    for (std::size_t i = 0; i < products.size(); ++i) {
+        if (platform::Image* image = Slot(images, i)) image->sprite = products[i].sprite;
+        if (platform::Text* name = Slot(names, i)) name->text = products[i].name;
+        if (platform::Text* price = Slot(prices, i)) price->text = " " + std::to_string(products[i].price);
+    }
+}
+
+}  // namespace
+
+void OnlineShop::OnEnable() {
+    GamePlayManager* manager = GamePlayManager::instance;
+    purchasingTasks = manager && manager->_CurrentLevel
+                          ? manager->_CurrentLevel->Owner().GetComponent<PurchasingTasks>()
+                          : nullptr;
+    RefreshCoinsCounter();
+    if (const OnlineShopInventory* inventory = _Inventory.get()) {
+        FillCategory(inventory->dressesList, dressesImage, dressesNameText, dressesPriceText);
+        FillCategory(inventory->lunchesList, lunchesImage, lunchesNameText, lunchesPriceText);
+        FillCategory(inventory->giftsList, giftsImage, giftsNameText, giftsPriceText);
+    }
+    ShowShoppingList();
+}
+
+void OnlineShop::ShowShoppingList() {
+    if (!purchasingTasks) return;  // the rows stay as authored
+    const auto& tasks = purchasingTasks->tasks;
+    for (std::size_t i = 0; i < kListRows; ++i) {
+        platform::Text* row = Slot(listItemsNamesText, i);
+        platform::Image* picture = Slot(listItemsImages, i);
+        if (i < tasks.size()) {
+            if (row) row->text = "购买 " + tasks[i].itemName;
+            if (picture) {
+                picture->sprite = tasks[i].render;
+                picture->color = platform::Color{1, 1, 1, 1};
+            }
+        } else {
+            if (row) row->text = "----------------";
+            if (picture) picture->color = platform::Color{1, 1, 1, 0};
+        }
+    }
+}
+
+void OnlineShop::RefreshCoinsCounter() {
+    if (_CoinsText) _CoinsText->text = std::to_string(PrefsHandler::Coins());
+}
+
+void OnlineShop::StoreBtnClicked() {
+    MenusManager::ClickSound();
+    if (_BuyCoinsPanel) _BuyCoinsPanel->SetActive(true);
+}
+
+void OnlineShop::SelectProductToPurchase(int typeNo) {
+    MenusManager::ClickSound();
+    currentType = GetProductType(typeNo);
+}
+
+OnlineShop::ProductType OnlineShop::GetProductType(int productNo) {
+    switch (productNo) {
+        case 1:
+            return ProductType::LunchesPurchasing;
+        case 2:
+            return ProductType::GiftsPurchasing;
+        default:
+            return ProductType::DressesPurchasing;
+    }
+}
+
+const std::vector<Product>* OnlineShop::CurrentList() const {
+    const OnlineShopInventory* inventory = _Inventory.get();
+    if (!inventory) return nullptr;
+    switch (currentType) {
+        case ProductType::DressesPurchasing:
+            return &inventory->dressesList;
+        case ProductType::LunchesPurchasing:
+            return &inventory->lunchesList;
+        case ProductType::GiftsPurchasing:
+            return &inventory->giftsList;
+    }
+    return nullptr;
+}
+
+void OnlineShop::BuyProduct(int productIndex) {
+    MenusManager::ClickSound();
+    currentItemNo = productIndex;
+    const std::vector<Product>* list = CurrentList();
+    if (!list || productIndex < 0 || static_cast<std::size_t>(productIndex) >= list->size()) {
+        // No such product in this category (or no category): nothing to sell.
+        RefreshCoinsCounter();
+        return;
+    }
+    const Product& product = (*list)[static_cast<std::size_t>(productIndex)];
+    std::string message;
+    if (currentType == ProductType::DressesPurchasing && PrefsHandler::IsProductUnlocked(product.name)) {
+        TickList(product);
+        message = "你选择了 " + product.name;
+    } else {
+        if (PrefsHandler::Coins() < product.price) {
+            if (_BuyCoinsPanel) _BuyCoinsPanel->SetActive(true);
+            RefreshCoinsCounter();
+            return;
+        }
+        PrefsHandler::Coins(PrefsHandler::Coins() - product.price);
+        PrefsHandler::UnlockProduct(product.name);
+        TickList(product);
+        message = "恭喜！你购买了 " + product.name;
+    }
+    StartRoutine(MessageAndClose(std::move(message)));
+    RefreshCoinsCounter();
+}
+
+void OnlineShop::TickList(const Product& product) {
+    if (!purchasingTasks) return;
+    if (GamePlayManager::instance) GamePlayManager::instance->CurrentPurchasedItemNo(currentItemNo);
+    for (auto& task : purchasingTasks->tasks) {
+        if (task.itemName != product.name) continue;
+        task.isPurchased = true;
+        task.OnPurchase.Invoke();
+    }
+}
+
+bool OnlineShop::IsPurchasingCompleted(const PurchasingTasks* tasks) {
+    if (!tasks || tasks->tasks.empty()) return false;
+    for (const auto& task : tasks->tasks) {
+        if (!task.isPurchased) return false;
+    }
+    return true;
+}
+
+platform::Routine OnlineShop::MessageAndClose(std::string message) {
+    ShowNotice(itemAlreadyUnlockedMsg, message);
+    co_await platform::Wait(2);
+    if (itemAlreadyUnlockedMsg) itemAlreadyUnlockedMsg->SetActive(false);
+    if (purchasingTasks) {
+        if (!IsPurchasingCompleted(purchasingTasks)) co_return;  // the shop stays open for the rest
+        RefreshHudCoins();
+        purchasingTasks->OnPurchasingCompletion.Invoke();
+    } else {
+        RefreshHudCoins();
+    }
+    Owner().SetActive(false);
+}
+
+void OnlineShop::Describe(platform::TypeBuilder<OnlineShop>& t) {
+    t.Field("_Inventory", &OnlineShop::_Inventory);
+    t.Field("listItemsNamesText", &OnlineShop::listItemsNamesText);
+    t.Field("listItemsImages", &OnlineShop::listItemsImages);
+    t.Field("itemAlreadyUnlockedMsg", &OnlineShop::itemAlreadyUnlockedMsg);
+    t.Field("_BuyCoinsPanel", &OnlineShop::_BuyCoinsPanel);
+    t.Field("_CoinsText", &OnlineShop::_CoinsText);
+    t.Field("dressesImage", &OnlineShop::dressesImage);
+    t.Field("dressesNameText", &OnlineShop::dressesNameText);
+    t.Field("dressesPriceText", &OnlineShop::dressesPriceText);
+    t.Field("lunchesImage", &OnlineShop::lunchesImage);
+    t.Field("lunchesNameText", &OnlineShop::lunchesNameText);
+    t.Field("lunchesPriceText", &OnlineShop::lunchesPriceText);
+    t.Field("giftsImage", &OnlineShop::giftsImage);
+    t.Field("giftsNameText", &OnlineShop::giftsNameText);
+    t.Field("giftsPriceText", &OnlineShop::giftsPriceText);
+    t.Field("currentType", &OnlineShop::currentType);
+    t.Method<&OnlineShop::RefreshCoinsCounter>("RefreshCoinsCounter");
+    t.Method<&OnlineShop::StoreBtnClicked>("StoreBtnClicked");
+    t.Method<&OnlineShop::SelectProductToPurchase>("SelectProductToPurchase");
+    t.Method<&OnlineShop::BuyProduct>("BuyProduct");
+}
+
+}  // namespace game

@@ -1,0 +1,70 @@
+#pragma once
+#include <string>
+#include <vector>
+
+#include "core/Component.h"
+#include "core/Routine.h"
+#include "reflect/Authored.h"
+
+namespace platform {
+class Image;
+class SceneObject;
+class Text;
+}  // namespace platform
+
+namespace game {
+
+struct OnlineShopInventory;
+struct Product;
+class PurchasingTasks;
+
+// The in-game online store on the HUD: dresses, lunches and gifts bought with coins. Dresses stay
+// owned once bought; lunches and gifts are bought anew each time. With the level's shopping list
+// (PurchasingTasks) it ticks off what is bought and closes once the list is done; without one,
+// every purchase closes it.
+class OnlineShop : public platform::Component {
+  public:
+    enum class ProductType { DressesPurchasing = 0, LunchesPurchasing = 1, GiftsPurchasing = 2 };
+
+    platform::AssetRef<OnlineShopInventory> _Inventory;
+    PurchasingTasks* purchasingTasks = nullptr;
+    std::vector<platform::Text*> listItemsNamesText;  // 4 rows
+    std::vector<platform::Image*> listItemsImages;
+    int currentItemNo = 0;
+    platform::SceneObject* itemAlreadyUnlockedMsg = nullptr;
+    platform::SceneObject* _BuyCoinsPanel = nullptr;
+    platform::Text* _CoinsText = nullptr;
+    std::vector<platform::Image*> dressesImage;
+    std::vector<platform::Text*> dressesNameText;
+    std::vector<platform::Text*> dressesPriceText;
+    std::vector<platform::Image*> lunchesImage;
+    std::vector<platform::Text*> lunchesNameText;
+    std::vector<platform::Text*> lunchesPriceText;
+    std::vector<platform::Image*> giftsImage;
+    std::vector<platform::Text*> giftsNameText;
+    std::vector<platform::Text*> giftsPriceText;
+    ProductType currentType = ProductType::DressesPurchasing;
+
+    void RefreshCoinsCounter();
+    void StoreBtnClicked();
+    void SelectProductToPurchase(int typeNo);
+    void BuyProduct(int productIndex);
+    bool IsRequiredItemPurchased(int targetItemNo) const { return targetItemNo == currentItemNo; }
+    static bool IsPurchasingCompleted(const PurchasingTasks* purchasingTasks);
+
+    void OnEnable() override;
+    static void Describe(platform::TypeBuilder<OnlineShop>& t);
+
+  private:
+    static ProductType GetProductType(int productNo);
+    const std::vector<Product>* CurrentList() const;
+    void TickList(const Product& product);
+    void ShowShoppingList();
+    platform::Routine MessageAndClose(std::string message);
+};
+
+}  // namespace game
+
+template <>
+inline const platform::EnumNames platform::EnumNamesOf<game::OnlineShop::ProductType> = {
+    {"DressesPurchasing", 0}, {"LunchesPurchasing", 1}, {"GiftsPurchasing", 2}};
