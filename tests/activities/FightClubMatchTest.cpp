@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "FightClubFixture.h"
+#include "activities/fightclub/KarateKidEventCaller.h"
 #include "analytics/Analytics.h"
 #include "core/Engine.h"
 #include "core/Log.h"
@@ -238,6 +239,27 @@ TEST_F(MatchFixture, SlowMotionAndShakeAreUndoneAsTheyEnd) {
     EXPECT_FALSE(cameraAnimator->enabled());
     RunSeconds(0.1);
     EXPECT_TRUE(cameraAnimator->enabled());
+}
+
+TEST_F(MatchFixture, MaskingRampMovesTheUpperLayerForAboutFourThirdsOfASecond) {
+    Build();
+    auto& caller = playerModel->Owner().AddComponent<game::KarateKidEventCaller>();
+    caller.characterAnimator = playerModel;
+    ASSERT_EQ(playerModel->GetLayerWeight(1), 0.0f);
+    caller.SetAnimatorMasking(1);
+    RunSeconds(0.1);
+    const float partWay = playerModel->GetLayerWeight(1);
+    EXPECT_GT(partWay, 0.05f);
+    EXPECT_LT(partWay, 0.5f);
+    RunSeconds(1.1);
+    EXPECT_GT(caller._fraction, 0.0f) << "still ramping at 1.2 s";
+    RunSeconds(0.3);
+    EXPECT_EQ(caller._fraction, 0.0f) << "done, and ready for the next ramp";
+    EXPECT_NEAR(playerModel->GetLayerWeight(1), 1.0f, 1e-3f);
+
+    caller.SetAnimatorMasking(0);
+    RunSeconds(1.5);
+    EXPECT_NEAR(playerModel->GetLayerWeight(1), 0.0f, 1e-3f);
 }
 
 // ---- the opponent's model --------------------------------------------------------------------

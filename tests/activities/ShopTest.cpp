@@ -74,7 +74,8 @@ class ShopTest : public testing_support::LevelSceneFixture {
 
     PurchasingTasks& List(std::initializer_list<const char*> names) {
         auto& list = level->AddComponent<PurchasingTasks>();
-        for (const char* n : names) list.tasks.push_back({.itemName = n, .render = {"pictures/trophy.png"}});
+        for (const char* n : names)
+            list.tasks.push_back({.itemName = n, .render = {"pictures/trophy.png"}, .OnPurchase = {}});
         list.OnPurchasingCompletion.AddListener([this] { ++completions; });
         return list;
     }
@@ -117,7 +118,7 @@ TEST_F(ShopTest, TheShoppingListShowsItsTasksAndFillsTheRestWithHyphens) {
         auto& list =
             level->GetComponent<PurchasingTasks>() ? *level->GetComponent<PurchasingTasks>() : List({});
         for (const char* n : c.tasks)
-            list.tasks.push_back({.itemName = n, .render = {"pictures/trophy.png"}});
+            list.tasks.push_back({.itemName = n, .render = {"pictures/trophy.png"}, .OnPurchase = {}});
         shopObject->SetActive(false);
         Open();
         int hyphens = 0;
