@@ -171,7 +171,8 @@ def hud():
                        "PauseBtnClick")
 
     def prompt(name, sprite, shown_for=None):
-        o = {"name": name, "active": False, "components": [box(CENTRE, CENTRE, [0, -60], [240, 240]),
+        # Above the fighters, under the pause control, so the prompt never hides the fight.
+        o = {"name": name, "active": False, "components": [box(TOP, TOP, [0, 104], [190, 190]),
                                                           {"type": "Image", "color": [1, 1, 1, 1],
                                                            "sprite": sprite}]}
         if shown_for:
