@@ -100,6 +100,24 @@ TEST_F(MatchFixture, RoundsModeTakesEachRoundsDecayAndKeepsTheLastEntry) {
     EXPECT_EQ(match->roundNo, 2);
 }
 
+TEST_F(MatchFixture, ASecondRoundEndInTheSameRoundCountsNothing) {
+    Build();
+    match->StartMatch();
+    RunIntro();
+    match->GrabBtnClicked();
+    match->PauseProgression();
+    match->KnockOutTheOpponent();
+    match->RoundEnd();
+    match->RoundEnd();  // both fighters' clips may raise it
+    RunSeconds(2.1);
+    match->RoundEnd();  // still the same round: the next intro has not run
+    RunSeconds(2.1);
+    EXPECT_EQ(match->roundNo, 1);
+    match->StartRound();
+    RunIntro();
+    EXPECT_FALSE(match->isRoundEnded) << "the next round may end again";
+}
+
 TEST_F(MatchFixture, SurvivalPushesHarderEveryRoundFromTheAuthoredDecay) {
     MatchOptions options;
     options.variant = 1;
