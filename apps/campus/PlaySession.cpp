@@ -1,10 +1,13 @@
 #include "PlaySession.h"
 
+#include "AdOptions.h"
+
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <stdexcept>
 
+#include "AdOptions.h"
 #include "Bot.h"
 #include "FightClubWatcher.h"
 #include "HudWatcher.h"
@@ -67,7 +70,9 @@ SessionResult PlaySession(const SessionConfig& config, std::ostream& out) {
     }
     game::Game& game = *gameHolder;
     platform::Engine& engine = game.engine();
-    engine.adSimulator()->SetOutcome(config.adOutcome);
+    ApplyAdOutcome(engine, config.adOutcome);
+    // Downloaded caches (the promotion panels) live with the player's data.
+    engine.device().SetPersistentDataPath(config.dataDir);
     StateHash hash;
     const auto print = [&](const std::string& line) {
         const std::string stamped = Stamp(engine.clock().time, line);

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "Walkthrough.h"
-#include "ads/RewardedVideoSimulator.h"
+#include "ads/AdOutcome.h"
 #include "device/DateClock.h"
 #include "device/TempFolder.h"
 
@@ -24,7 +24,7 @@ struct SessionConfig {
     double maxSeconds = 900;
     std::uint64_t seed = 1;
     // What every rewarded video does in this run.
-    platform::RewardedVideoSimulator::Outcome adOutcome = platform::RewardedVideoSimulator::Outcome::Earned;
+    platform::AdOutcome adOutcome = platform::AdOutcome::Earned;
     // Starting at the splash instead of a level: `path` then walks the menus; with `autoplay`
     // and no path the menu pilot picks a level and `levelPath` gives that level's walk.
     bool fromSplash = false;

@@ -12,6 +12,7 @@
 #include <sstream>
 #include <stdexcept>
 
+#include "AdOptions.h"
 #include "Bot.h"
 #include "Content.h"
 #include "DataFolder.h"
@@ -301,10 +302,7 @@ int RunPlay(const PlayOptions& options) {
     config.maxSeconds = options.maxSeconds;
     config.seed = options.seed;
     if (options.shots) config.shotsDir = *options.shots;
-    using Outcome = platform::RewardedVideoSimulator::Outcome;
-    config.adOutcome = options.adOutcome == "closed" ? Outcome::ClosedEarly
-                       : options.adOutcome == "none" ? Outcome::NotReady
-                                                     : Outcome::Earned;
+    config.adOutcome = ParseAdOutcome(options.adOutcome).value_or(platform::AdOutcome::Earned);
     config.deviceMemoryMB = options.deviceMemory;
     config.deviceModel = options.deviceModel;
     if (options.today) config.today = platform::CalendarDate::Parse(*options.today);

@@ -20,7 +20,7 @@ struct PlayOptions {
     std::uint64_t seed = 1;
     double frameMs = 20;
     double maxSeconds = 900;
-    std::string adOutcome = "earned";  // what a rewarded video does: earned, closed, none
+    std::string adOutcome = "earned";  // what a rewarded video does (AdOptions.h)
     // Trying the game as another player's device and day.
     std::optional<int> deviceMemory;  // megabytes
     std::optional<std::string> deviceModel;

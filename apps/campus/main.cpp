@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 
+#include "AdOptions.h"
 #include "Content.h"
 #include "ContentFormat.h"
 #include "Runner.h"
@@ -52,8 +53,11 @@ int Run(int argc, char** argv) {
         ->check(frameMs);
     playCmd->add_option("--max-seconds", play.maxSeconds, "give up after this much game time" + secondsRange)
         ->check(maxSeconds);
-    playCmd->add_option("--ad-outcome", play.adOutcome, "what a rewarded video does: earned, closed or none")
-        ->check(CLI::IsMember({"earned", "closed", "none"}));
+    playCmd
+        ->add_option("--ad-outcome", play.adOutcome,
+                     "what every rewarded video does, on either network: earned, closed, none, failed or "
+                     "offline-then-online")
+        ->check(CLI::IsMember(campus::AdOutcomeNames()));
     playCmd
         ->add_option(
             "--device-memory", play.deviceMemory,

@@ -58,7 +58,8 @@ LOOK = {
     "Notification": ([box(TOP, TOP, [0, 132], [600, 64]), image([0.122, 0.165, 0.216, 0.85])], None),
     "Notification/Text": ([inset(16, 4)], text_style(26, WHITE, "Center")),
     "ActionBtn": ([box(BOTTOM_RIGHT, BOTTOM_RIGHT, [-24, -24], [200, 88])], None),
-    "SkipBtn": ([box(BOTTOM_RIGHT, BOTTOM_RIGHT, [-24, -132], [160, 64])], None),
+    # Above the dialogue box, so a conversation never covers it.
+    "SkipBtn": ([box(BOTTOM_RIGHT, BOTTOM_RIGHT, [-24, -244], [160, 64])], None),
     "ShootBtn": ([box(BOTTOM_RIGHT, BOTTOM_RIGHT, [-248, -24], [160, 88])], None),
     "ParkingBar": ([box(BOTTOM, BOTTOM, [0, -40], [400, 24])], None),
     "TestProgress": ([box(TOP, TOP, [0, 212], [400, 24]), image(GREY_BAR)], None),
@@ -68,7 +69,6 @@ LOOK = {
     "VehicleControls/PauseBtn": ([box(TOP_RIGHT, TOP_RIGHT, [-24, 24], [64, 64])], None),
     "Dialogues": ([{"type": "UiLayout", "anchorMin": [0, 1], "anchorMax": [1, 1], "pivot": [0.5, 1],
                     "position": [0, -24], "size": [-48, 200]}, image(PANEL)], None),
-    "Dialogues/Text": ([inset(32, 20)], text_style(26, DARK, "Left", "Top")),
     "PauseScreen": ([image(DIM)], None),
     "PauseScreen/Panel": ([box(CENTRE, CENTRE, [0, 0], [560, 460]), image(PANEL)], None),
     "PauseScreen/Title": ([box(CENTRE, CENTRE, [0, -170], [480, 64])], text_style(40, DARK, "Center")),

@@ -4,7 +4,7 @@
 Plain Python (zlib and struct only), so anyone can run it again after changing a colour:
     python3 content/art/make_pictures.py
 Each picture is drawn from a few shapes: sky and ground bands, building blocks with windows, a
-lock, a school crest. Sizes are small; the renderer scales them to their UI boxes.
+lock, a school crest, and the speakers' portraits for the dialogue box. Sizes are small; the renderer scales them to their UI boxes.
 """
 import os
 import struct
@@ -127,6 +127,62 @@ def film(x, y, size=64):
     return (40, 40, 48, 255)
 
 
+SKIN = (238, 200, 165)
+INK = (40, 36, 34)
+
+
+def portrait(back, hair, clothes, style, glasses=False, tie=None, size=128):
+    """A speaker's portrait for the dialogue box: head and shoulders on a round backdrop.
+    style: "short", "spiky", "long", "bun" or "bald" (the hair's outline)."""
+    def pixel(x, y):
+        u, v = (x + 0.5) / size * 2 - 1, (y + 0.5) / size * 2 - 1
+        r = (u * u + v * v) ** 0.5
+        if r > 0.97:
+            return (0, 0, 0, 0)
+        if r > 0.9:
+            return WHITE + (255,)
+        # Shoulders, with a tie or a collar in front.
+        if v > 0.45 and abs(u) < 0.85 - (1 - v) * 0.4:
+            if tie and abs(u) < 0.07 + (v - 0.45) * 0.15:
+                return tie + (255,)
+            if abs(u) < 0.18 - (v - 0.45) * 0.5:
+                return WHITE + (255,)
+            return clothes + (255,)
+        head = (u / 0.42) ** 2 + ((v + 0.08) / 0.5) ** 2
+        hu, hv = u, v + 0.08
+        if style == "long" and abs(u) < 0.55 and -0.6 < v < 0.5 and head >= 1:
+            return hair + (255,)
+        if style == "bun" and (u ** 2 + (v + 0.68) ** 2) ** 0.5 < 0.2:
+            return hair + (255,)
+        if style == "spiky" and -0.78 < v < -0.4 and abs(u) < 0.45 and (u * 5 % 1) < 1.2 - (-v - 0.4) * 3:
+            return hair + (255,)
+        if head < 1:
+            top = hv < -0.18 + abs(hu) * 0.2
+            if style != "bald" and top:
+                return hair + (255,)
+            if style == "bald" and abs(hu) > 0.36 and -0.2 < hv < 0.1:
+                return hair + (255,)
+            eye = min(((u - s) ** 2 + (v + 0.02) ** 2) ** 0.5 for s in (-0.16, 0.16))
+            if eye < 0.05:
+                return INK + (255,)
+            if glasses and 0.09 < eye < 0.12:
+                return INK + (255,)
+            if abs(u) < 0.13 and 0.2 < v < 0.24:
+                return (190, 80, 80, 255)
+            return SKIN + (255,)
+        return back + (255,)
+    return pixel
+
+
+PORTRAITS = {
+    "portrait_player.png": ((170, 205, 235), (30, 30, 35), NAVY, "short", False, None),
+    "portrait_friend.png": ((250, 215, 150), (90, 55, 30), (230, 120, 40), "spiky", False, None),
+    "portrait_teacher.png": ((190, 225, 190), (120, 120, 125), (70, 120, 80), "bun", True, None),
+    "portrait_principal.png": ((215, 200, 230), (110, 100, 95), (45, 45, 60), "bald", True, (190, 40, 40)),
+    "portrait_senior.png": ((245, 195, 200), (40, 30, 30), (170, 40, 50), "long", False, None),
+}
+
+
 def main():
     os.makedirs(OUT, exist_ok=True)
     write_png("splash_logo.png", 128, 128, crest)
@@ -146,6 +202,8 @@ def main():
     }
     for name, buildings in scenes.items():
         write_png(name, 256, 144, campus(buildings))
+    for name, look in PORTRAITS.items():
+        write_png(name, 128, 128, portrait(*look))
 
 
 if __name__ == "__main__":

@@ -15,6 +15,13 @@
 #include "progress/AchievementsScript.h"
 // (end of mission, progress and characters headers)
 
+// Game component headers: story
+#include "story/CutSceneManager.h"
+#include "story/DialoguesPoint.h"
+#include "story/DialoguesSystem.h"
+#include "story/Speaker.h"
+// (end of story headers)
+
 // Game component headers: screens and services
 #include "screens/GameCompleteScript.h"
 #include "screens/GameOverScript.h"
@@ -28,8 +35,17 @@
 #include "screens/SoundController.h"
 #include "screens/SplashScript.h"
 #include "screens/StoreScript.h"
+#include "services/AdsIds_Varnok.h"
+#include "services/AdsManager_Varnok.h"
+#include "services/CheckInternetPing_Varnok.h"
 #include "services/Data_Varnok.h"
+#include "services/DestroyAdsLoadPannel.h"
+#include "services/GameLink2Handler.h"
+#include "services/GameLink3Handler.h"
+#include "services/IconLinkHandler.h"
+#include "services/Permission_Call.h"
 #include "services/RewardedAdsController.h"
+#include "services/SelfCrossPromotionHandler.h"
 // (end of screens and services headers)
 
 // Game component headers: forms, typing and the online shop
@@ -68,6 +84,13 @@ void RegisterComponentTypes() {
         r.Register<game::AchievementsScript>("AchievementsScript");
         // (end of mission, progress and characters)
 
+        // Story: conversations and cut scenes
+        r.Register<game::DialoguesSystem>("DialoguesSystem");
+        r.Register<game::DialoguesPoint>("DialoguesPoint");
+        r.Register<game::Speaker>("Speaker");
+        r.Register<game::CutSceneManager>("CutSceneManager");
+        // (end of story)
+
         // Screens and services
         r.Register<game::GamePlayUIManager>("GamePlayUIManager");
         r.Register<game::GameCompleteScript>("GameCompleteScript");
@@ -83,6 +106,16 @@ void RegisterComponentTypes() {
         r.Register<game::StoreScript>("StoreScript");
         r.Register<game::Data_Varnok>("Data_Varnok");
         r.Register<game::RewardedAdsController>("RewardedAdsController");
+        // Services: the ad networks, connectivity, permissions and the promotion panels.
+        r.Register<game::AdsIds_Varnok>("AdsIds_Varnok");
+        r.Register<game::AdsManager_Varnok>("AdsManager_Varnok");
+        r.Register<game::DestroyAdsLoadPannel>("DestroyAdsLoadPannel");
+        r.Register<game::CheckInternetPing_Varnok>("CheckInternetPing_Varnok");
+        r.Register<game::Permission_Call>("Permission_Call");
+        r.Register<game::SelfCrossPromotionHandler>("SelfCrossPromotionHandler");
+        r.Register<game::IconLinkHandler>("IconLinkHandler");
+        r.Register<game::GameLink2Handler>("GameLink2Handler");
+        r.Register<game::GameLink3Handler>("GameLink3Handler");
         // (end of screens and services)
 
         // Forms, typing and the online shop

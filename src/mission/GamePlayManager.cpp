@@ -23,6 +23,8 @@
 #include "scene/SceneLoader.h"
 #include "screens/GamePlayUIManager.h"
 #include "screens/SoundController.h"
+#include "story/CutSceneManager.h"
+#include "story/DialoguesPoint.h"
 
 namespace game {
 
@@ -514,10 +516,13 @@ void GamePlayManager::GATimeCounterEvent() {
 }
 
 void GamePlayManager::GASkipCutSceneEvent() {
-    // Cut scenes and dialogue points name their own kind and placement once they exist; until
-    // then every skipped scene reports as a custom one.
-    const std::string kind = "CutSceneManager";
-    const std::string placement = "Custom";
+    std::string kind = "CutSceneManager";
+    std::string placement = "Custom";
+    if (const auto* cutScene = _ActiveCutScene ? _ActiveCutScene->GetComponent<CutSceneManager>() : nullptr) {
+        placement = CutSceneTypeName(cutScene->cutSceneType);
+    } else if (_ActiveCutScene && _ActiveCutScene->GetComponent<DialoguesPoint>()) {
+        kind = "DialoguesPoint";
+    }
     platform::Engine::Current().analytics().DesignEvent(LevelLabel() + " CutSceneType " + kind +
                                                         " CutScenePlacement " + placement);
 }

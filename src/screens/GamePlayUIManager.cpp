@@ -2,7 +2,9 @@
 
 #include <cstddef>
 
+#include "anim/Animator.h"
 #include "audio/AudioListener.h"
+#include "characters/PlayerController.h"
 #include "core/Engine.h"
 #include "core/Log.h"
 #include "core/SceneObject.h"
@@ -20,6 +22,8 @@
 #include "screens/SoundController.h"
 #include "services/Data_Varnok.h"
 #include "services/RewardedAdsController.h"
+#include "story/CutSceneManager.h"
+#include "story/DialoguesPoint.h"
 #include "ui/Image.h"
 #include "ui/Text.h"
 
@@ -289,9 +293,18 @@ platform::Routine GamePlayUIManager::Fade(bool fadeAway) {
 // ---- skip -------------------------------------------------------------------------------------
 void GamePlayUIManager::CutSceneSkipBtnClicked() {
     GamePlayManager* manager = GamePlayManager::instance;
-    // A CutSceneManager on _ActiveCutScene ends its cut scene (OnCutSceneEnd, then OnSkip), and a
-    // DialoguesPoint completes its dialogue (onAllDialoguesComplete, "EndAction" on the current
-    // character's animator); both join here once those components exist.
+    platform::SceneObject* active = manager ? manager->_ActiveCutScene : nullptr;
+    if (CutSceneManager* cutScene = active ? active->GetComponent<CutSceneManager>() : nullptr) {
+        cutScene->OnCutSceneEnd();
+        cutScene->OnSkip.Invoke();
+    } else if (DialoguesPoint* point = active ? active->GetComponent<DialoguesPoint>() : nullptr) {
+        point->onAllDialoguesComplete.Invoke();
+        // The character's animator leaves its talking pose for the ending one.
+        if (manager->_CurrentPlayer) {
+            auto* animator = manager->_CurrentPlayer->Owner().GetComponentInChildren<platform::Animator>();
+            if (animator && animator->ParameterId("EndAction") >= 0) animator->SetBool("EndAction", true);
+        }
+    }
     if (_CutSceneSkipBtn) _CutSceneSkipBtn->SetActive(false);
     if (manager) manager->GASkipCutSceneEvent();
 }

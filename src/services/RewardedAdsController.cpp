@@ -1,13 +1,12 @@
 #include "services/RewardedAdsController.h"
 
-#include <memory>
-
-#include "ads/RewardedVideoNetwork.h"
 #include "core/Engine.h"
 #include "core/Log.h"
 #include "core/SceneObject.h"
 #include "device/Toasts.h"
 #include "reflect/Reflection.h"
+#include "services/AdsIds_Varnok.h"
+#include "services/AdsManager_Varnok.h"
 #include "services/Data_Varnok.h"
 
 namespace game {
@@ -15,48 +14,66 @@ namespace game {
 RewardedAdsController* RewardedAdsController::Instance = nullptr;
 
 void RewardedAdsController::Awake() {
-    // Only the first controller wakes (the engine keeps one survivor per type), so controllers do
-    // not pile up among the survivors or reload the video.
-    Instance = this;
-    platform::Engine::Current().ads().Initialize(appId);
-    LoadNextVideo();
+    // Only the first controller wakes (the engine keeps one survivor per type).
+    if (!Instance) Instance = this;
+    // A controller on its own (a scene or a test without the ad services prefab) brings the ads
+    // manager with it, so there is always a video loading behind it.
+    if (!AdsManager_Varnok::instance) Owner().AddComponent<AdsManager_Varnok>();
 }
 
 void RewardedAdsController::OnDestroy() {
     if (Instance == this) Instance = nullptr;
 }
 
-void RewardedAdsController::LoadNextVideo() {
-    platform::Engine::Current().ads().Load(rewardedAdID);
+void RewardedAdsController::ShowRewardedAd() {
+    if (AdsIds_Varnok::isHuaweiDevice) {
+        SecondNetworkRewarded();
+        return;
+    }
+    if (AdsManager_Varnok::RewardedLoaded()) {
+        AdsManager_Varnok::ShowRewardedPrimary();
+        return;
+    }
+    platform::Engine::Current().toasts().Show(kNotAvailableToast);
 }
 
-void RewardedAdsController::ShowRewardedAd() {
-    using platform::Engine;
-    // No reload here: a failed load is retried only after a shown video closes.
-    if (!Engine::Current().ads().IsLoaded()) {
+void RewardedAdsController::SecondNetworkRewarded() {
+    platform::SecondVideoNetwork& network = platform::Engine::Current().secondAds();
+    if (!network.IsReady(kSecondNetworkPlacement)) {
         platform::Engine::Current().toasts().Show(kNotAvailableToast);
         return;
     }
-    // One grant per shown video, even if the network reports the reward twice.
-    auto granted = std::make_shared<bool>(false);
-    platform::RewardedVideoNetwork::Callbacks callbacks;
-    // The kind is taken now: a second tap while this video plays must not change what it pays.
-    callbacks.onEarned = [granted, kind = Data_Varnok::AdType] {
-        if (*granted) return;
-        *granted = true;
-        Data_Varnok::RewardedAdWatched(kind);
-        platform::Engine::Current().toasts().Show(kRewardToast);
-    };
-    // The callback keeps the ad unit, not the controller, so a late close cannot reach a dead one.
-    callbacks.onClosed = [adUnit = rewardedAdID] { Engine::Current().ads().Load(adUnit); };
-    if (!Engine::Current().ads().Show(callbacks))
-        platform::Engine::Current().toasts().Show(kNotAvailableToast);
+    // The kind of this show, and no pointer to the controller: the result may come after a scene
+    // load, and it pays what the player asked for.
+    network.Show(kSecondNetworkPlacement,
+                 [kind = Data_Varnok::AdType](platform::SecondVideoNetwork::ShowResult r) {
+                     if (Instance) Instance->HandleShowResult(r, kind);
+                 });
+}
+
+void RewardedAdsController::HandleShowResult(platform::SecondVideoNetwork::ShowResult result) {
+    HandleShowResult(result, Data_Varnok::AdType);
+}
+
+void RewardedAdsController::HandleShowResult(platform::SecondVideoNetwork::ShowResult result, int kind) {
+    using Result = platform::SecondVideoNetwork::ShowResult;
+    switch (result) {
+        case Result::Failed:
+            platform::Log::Error("The ad failed to be shown.");
+            break;
+        case Result::Skipped:
+            platform::Log::Info("The ad was skipped before reaching the end.");
+            break;
+        case Result::Finished:
+            platform::Log::Info("The ad was successfully shown.");
+            Data_Varnok::RewardedAdWatched(kind);
+            break;
+    }
 }
 
 void RewardedAdsController::Describe(platform::TypeBuilder<RewardedAdsController>& t) {
-    t.Field("appId", &RewardedAdsController::appId);
-    t.Field("rewardedAdID", &RewardedAdsController::rewardedAdID);
     t.Method<&RewardedAdsController::ShowRewardedAd>("ShowRewardedAd");
+    t.Method<&RewardedAdsController::SecondNetworkRewarded>("SecondNetworkRewarded");
 }
 
 }  // namespace game

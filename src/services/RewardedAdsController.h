@@ -1,6 +1,5 @@
 #pragma once
-#include <string>
-
+#include "ads/SecondVideoNetwork.h"
 #include "core/Component.h"
 
 namespace platform {
@@ -11,18 +10,18 @@ class TypeBuilder;
 namespace game {
 
 // The one entry point for showing a rewarded video. The caller writes Data_Varnok::AdType first;
-// an earned video pays the kind that was set when it was shown, exactly once.
+// an earned video pays the kind that was set when it was shown, exactly once. Devices of the second
+// network are served by it; all others by the primary network (AdsManager_Varnok).
 class RewardedAdsController : public platform::Component {
   public:
     static constexpr bool kSurvivesSceneLoads = true;
     static RewardedAdsController* Instance;
 
-    // Network identifiers, authored (empty by default; none is built in).
-    std::string appId;
-    std::string rewardedAdID;
-
-    // Shows the loaded video, or tells the player none is ready. Never grants without a video.
+    // Shows a video, or tells the player none is ready. Never grants without a video. Starts no
+    // reload: the ads manager keeps the primary video loaded.
     void ShowRewardedAd();
+    void SecondNetworkRewarded();
+    void HandleShowResult(platform::SecondVideoNetwork::ShowResult result);
 
     void Awake() override;
     void OnDestroy() override;
@@ -31,9 +30,10 @@ class RewardedAdsController : public platform::Component {
 
     static constexpr const char* kRewardToast = "  获得奖励   ";
     static constexpr const char* kNotAvailableToast = "Video ad not available at this time";
+    static constexpr const char* kSecondNetworkPlacement = "rewardedVideo";
 
   private:
-    void LoadNextVideo();
+    void HandleShowResult(platform::SecondVideoNetwork::ShowResult result, int kind);
 };
 
 }  // namespace game

@@ -72,10 +72,14 @@ class ShopTest : public testing_support::LevelSceneFixture {
         }
     }
 
+    static void AddTask(PurchasingTasks& list, const char* name) {
+        auto& task = list.tasks.emplace_back();
+        task.itemName = name;
+        task.render = {"pictures/trophy.png"};
+    }
     PurchasingTasks& List(std::initializer_list<const char*> names) {
         auto& list = level->AddComponent<PurchasingTasks>();
-        for (const char* n : names)
-            list.tasks.push_back({.itemName = n, .render = {"pictures/trophy.png"}, .OnPurchase = {}});
+        for (const char* n : names) AddTask(list, n);
         list.OnPurchasingCompletion.AddListener([this] { ++completions; });
         return list;
     }
@@ -117,8 +121,7 @@ TEST_F(ShopTest, TheShoppingListShowsItsTasksAndFillsTheRestWithHyphens) {
         if (auto* old = level->GetComponent<PurchasingTasks>()) old->tasks.clear();
         auto& list =
             level->GetComponent<PurchasingTasks>() ? *level->GetComponent<PurchasingTasks>() : List({});
-        for (const char* n : c.tasks)
-            list.tasks.push_back({.itemName = n, .render = {"pictures/trophy.png"}, .OnPurchase = {}});
+        for (const char* n : c.tasks) AddTask(list, n);
         shopObject->SetActive(false);
         Open();
         int hyphens = 0;

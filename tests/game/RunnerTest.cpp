@@ -88,7 +88,7 @@ TEST(Runner, DoublingTheRewardPaysOnlyWhenTheVideoIsWatched) {
     toast.seconds = 5;
     refused.steps.push_back(toast);
 
-    using Outcome = platform::RewardedVideoSimulator::Outcome;
+    using Outcome = platform::AdOutcome;
     struct Case {
         const campus::WalkPath* path;
         Outcome outcome;

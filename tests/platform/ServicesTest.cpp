@@ -10,6 +10,7 @@
 
 #include "EngineFixture.h"
 #include "ads/RewardedVideoSimulator.h"
+#include "ads/SecondVideoSimulator.h"
 #include "analytics/Analytics.h"
 #include "audio/AudioListener.h"
 #include "audio/AudioSource.h"
@@ -226,50 +227,120 @@ TEST_F(RewardedVideoTest, OutcomeDecidesLoadingAndTheCallbacks) {
     struct Case {
         Outcome outcome;
         bool loads;
-        std::vector<std::string> calls;
+        std::vector<std::string> calls;  // after the show
     };
     const Case cases[] = {
-        {Outcome::Earned, true, {"earned", "closed"}},
-        {Outcome::ClosedEarly, true, {"closed"}},
-        {Outcome::NotReady, false, {}},
+        {Outcome::Earned, true, {"opening", "earned", "closed"}},
+        {Outcome::ClosedEarly, true, {"opening", "closed"}},
+        {Outcome::Failed, true, {"failedToShow"}},
+        {Outcome::NotReady, false, {"failedToShow"}},
     };
     for (const Case& c : cases) {
         RewardedVideoSimulator sim;
+        sim.Initialize("app");
         sim.SetOutcome(c.outcome);
-        sim.Load("unit");
-        EXPECT_EQ(sim.IsLoaded(), c.loads);
-
         std::vector<std::string> calls;
-        const RewardedVideoSimulator::Callbacks callbacks{[&] { calls.push_back("earned"); },
-                                                          [&] { calls.push_back("closed"); }};
-        EXPECT_EQ(sim.Show(callbacks), c.loads);
+        auto ad = sim.CreateRewardedAd("unit");
+        ad->callbacks.onLoaded = [&] { calls.push_back("loaded"); };
+        ad->callbacks.onFailedToLoad = [&](const std::string&) { calls.push_back("failedToLoad"); };
+        ad->callbacks.onOpening = [&] { calls.push_back("opening"); };
+        ad->callbacks.onEarned = [&] { calls.push_back("earned"); };
+        ad->callbacks.onClosed = [&] { calls.push_back("closed"); };
+        ad->callbacks.onFailedToShow = [&](const std::string&) { calls.push_back("failedToShow"); };
+        ad->Load({{"test-device"}});
+        EXPECT_EQ(ad->IsLoaded(), c.loads);
+        EXPECT_EQ(calls, std::vector<std::string>{c.loads ? "loaded" : "failedToLoad"});
+        EXPECT_EQ(sim.lastRequest().testDeviceIds, std::vector<std::string>{"test-device"});
+
+        calls.clear();
+        ad->Show();
         EXPECT_EQ(calls, c.calls);
-        EXPECT_EQ(sim.shownCount(), c.loads ? 1 : 0);
-        EXPECT_FALSE(sim.IsLoaded()) << "a video shows once";
-        EXPECT_FALSE(sim.Show(callbacks));
-        EXPECT_EQ(calls, c.calls);
+        EXPECT_FALSE(ad->IsLoaded()) << "a video shows once";
+        calls.clear();
+        ad->Show();
+        EXPECT_EQ(calls, std::vector<std::string>{"failedToShow"});
     }
 }
 
-TEST_F(RewardedVideoTest, ClosedCallbackMayLoadTheNextVideo) {
-    platform::Engine::Current().ads().Initialize("app");
-    platform::Engine::Current().ads().Load("unit");
-    RewardedVideoSimulator::Callbacks callbacks;
-    callbacks.onClosed = [] { platform::Engine::Current().ads().Load("unit"); };
-    EXPECT_TRUE(platform::Engine::Current().ads().Show(callbacks));
-    EXPECT_TRUE(platform::Engine::Current().ads().IsLoaded());
+TEST_F(RewardedVideoTest, LatencyDeliversCallbacksInLaterFramesAndOfflineLoadsFail) {
+    auto& sim = *engine().adSimulator();
+    sim.Initialize("app");
+    sim.SetLoadSeconds(0.5);
+    sim.SetWatchSeconds(2);
+    sim.SetOfflineUntil(clock().realTime + 1);
+    std::vector<std::string> calls;
+    auto connect = [&](platform::RewardedAd& ad) {
+        ad.callbacks.onLoaded = [&] { calls.push_back("loaded"); };
+        ad.callbacks.onFailedToLoad = [&](const std::string& why) { calls.push_back(why); };
+        ad.callbacks.onClosed = [&] { calls.push_back("closed"); };
+    };
+    auto offline = sim.CreateRewardedAd("unit");
+    connect(*offline);
+    offline->Load({});
+    EXPECT_TRUE(calls.empty()) << "nothing answers inside Load";
+    RunSeconds(0.6);
+    EXPECT_EQ(calls, std::vector<std::string>{"network unreachable"});
 
+    RunSeconds(0.5);  // back online
+    auto online = sim.CreateRewardedAd("unit");
+    connect(*online);
+    online->Load({});
+    RunSeconds(0.6);
+    ASSERT_TRUE(online->IsLoaded());
+    online->Show();
+    RunSeconds(1.5);
+    EXPECT_EQ(calls.back(), "loaded") << "the viewer is still watching";
+    RunSeconds(0.6);
+    EXPECT_EQ(calls.back(), "closed");
+
+    // An ad dropped before its answer hears nothing.
+    calls.clear();
+    auto dropped = sim.CreateRewardedAd("unit");
+    connect(*dropped);
+    dropped->Load({});
+    dropped.reset();
+    RunSeconds(1);
+    EXPECT_TRUE(calls.empty());
+}
+
+TEST_F(RewardedVideoTest, SecondNetworkAnswersReadinessAndShowResultPerOutcome) {
+    using Result = platform::SecondVideoNetwork::ShowResult;
+    struct Case {
+        platform::AdOutcome outcome;
+        bool ready;
+        Result result;
+    };
+    const Case cases[] = {
+        {platform::AdOutcome::Earned, true, Result::Finished},
+        {platform::AdOutcome::ClosedEarly, true, Result::Skipped},
+        {platform::AdOutcome::Failed, true, Result::Failed},
+        {platform::AdOutcome::NotReady, false, Result::Failed},
+    };
+    for (const Case& c : cases) {
+        platform::SecondVideoSimulator sim;
+        EXPECT_FALSE(sim.IsReady("rewardedVideo")) << "not before initialising";
+        sim.Initialize("game");
+        sim.SetOutcome(c.outcome);
+        EXPECT_EQ(sim.IsReady("rewardedVideo"), c.ready);
+        std::vector<Result> results;
+        sim.Show("rewardedVideo", [&](Result r) { results.push_back(r); });
+        EXPECT_EQ(results, std::vector<Result>{c.result});
+    }
+}
+
+TEST_F(RewardedVideoTest, AFreshEngineIsAFreshNetwork) {
+    platform::Engine::Current().ads().Initialize("app");
     engine().adSimulator()->SetOutcome(RewardedVideoSimulator::Outcome::NotReady);
+    engine().secondAds().Initialize("game");
     {
-        // A fresh engine is a fresh network: nothing of this one's state carries over.
         platform::Engine fresh;
         ASSERT_NE(fresh.adSimulator(), nullptr);
+        ASSERT_NE(fresh.secondAdSimulator(), nullptr);
         EXPECT_EQ(fresh.adSimulator()->outcome(), RewardedVideoSimulator::Outcome::Earned);
         EXPECT_FALSE(fresh.ads().initialized());
-        EXPECT_FALSE(fresh.ads().IsLoaded());
-        EXPECT_EQ(fresh.adSimulator()->shownCount(), 0);
+        EXPECT_FALSE(fresh.secondAds().initialized());
     }
-    EXPECT_EQ(engine().adSimulator()->shownCount(), 1);
+    EXPECT_TRUE(engine().ads().initialized());
 }
 
 // ---- registration -----------------------------------------------------------------------------

@@ -1,6 +1,7 @@
 #include "activities/fightclub/KarateManager.h"
 
 #include <cstddef>
+#include <stdexcept>
 
 #include "activities/fightclub/FightClubUIManager.h"
 #include "activities/fightclub/KarateKidEventCaller.h"
@@ -73,8 +74,8 @@ void KarateManager::OnDestroy() {
     if (Instance == this) Instance = nullptr;
 }
 
-std::string KarateManager::LoadFault(const KarateManager& m) {
-    return m.fightingRounds.empty() ? "fightingRounds needs at least one round" : std::string();
+void KarateManager::CheckAuthored(const KarateManager& m) {
+    if (m.fightingRounds.empty()) throw std::runtime_error("fightingRounds needs at least one round");
 }
 
 // ---- rounds -----------------------------------------------------------------------------------

@@ -129,8 +129,8 @@ class KarateManager : public platform::Component {
     void FixedUpdate() override;
     void OnDestroy() override;
     static void Describe(platform::TypeBuilder<KarateManager>& t);
-    // The match cannot play without a round to read its prompt and decay from.
-    static std::string LoadFault(const KarateManager& m);
+    // The match cannot play without a round to read its prompt and decay from: throws.
+    static void CheckAuthored(const KarateManager& m);
 
     static constexpr int kWinsToWinRounds = 3;
     static constexpr float kKnockOutProgress = 100;

@@ -49,6 +49,8 @@ void Animator::Describe(TypeBuilder<Animator>& t) {
     t.Field("rig", &Animator::rig);
     t.Method<static_cast<void (Animator::*)(const std::string&)>(&Animator::Play)>("Play");
     t.Method<&Animator::SetTriggerByName>("SetTrigger");
+    t.Method<&Animator::SetBoolOn>("SetBoolOn");
+    t.Method<&Animator::SetBoolOff>("SetBoolOff");
 }
 
 Animator::Animator(const Animator& other)

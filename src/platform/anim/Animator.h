@@ -76,6 +76,9 @@ class Animator : public Component {
     void ResetTrigger(std::string_view name) { ResetTrigger(Checked(name, ParameterType::Trigger)); }
     // Bindable forms (an authored event names the parameter).
     void SetTriggerByName(const std::string& name) { SetTrigger(std::string_view(name)); }
+    // A bool parameter switched on or off by an authored event (a cut scene's end pose).
+    void SetBoolOn(const std::string& name) { SetBool(std::string_view(name), true); }
+    void SetBoolOff(const std::string& name) { SetBool(std::string_view(name), false); }
 
     // ---- layers ----
     int LayerCount() const { return static_cast<int>(layers_.size()); }

@@ -5,6 +5,7 @@
 #include <iterator>
 
 #include "ads/RewardedVideoSimulator.h"
+#include "ads/SecondVideoSimulator.h"
 #include "analytics/Analytics.h"
 #include "anim/Animators.h"
 #include "audio/AudioListener.h"
@@ -12,9 +13,11 @@
 #include "device/AddressOpener.h"
 #include "device/DateClock.h"
 #include "device/DeviceInfo.h"
+#include "device/Permissions.h"
 #include "device/Toasts.h"
 #include "input/Input.h"
 #include "net/HttpClient.h"
+#include "net/IcmpPinger.h"
 #include "physics/PhysicsWorld.h"
 #include "render/Quality.h"
 #include "scene/AssetCache.h"
@@ -40,10 +43,13 @@ Engine::Engine()
       toasts_(std::make_unique<Toasts>()),
       analytics_(std::make_unique<Analytics>()),
       ads_(std::make_unique<RewardedVideoSimulator>()),
+      secondAds_(std::make_unique<SecondVideoSimulator>()),
       quality_(std::make_unique<QualitySettings>()),
       device_(std::make_unique<DeviceInfo>()),
       opener_(std::make_unique<AddressOpener>()),
       dateClock_(std::make_unique<DateClock>()),
+      pinger_(std::make_unique<IcmpPinger>()),
+      permissions_(std::make_unique<Permissions>()),
       previous_(g_current) {
     g_current = this;
     for (auto& l : lists_) l.items.reserve(1024);
@@ -158,6 +164,9 @@ void Engine::Tick(double dt) {
     c.deltaTime = static_cast<float>(dt * c.timeScale);
     ++c.frameCount;
     if (http_) http_->Poll();
+    ads_->Poll(c.realTime);
+    secondAds_->Poll(c.realTime);
+    pinger_->Poll(c.realTime);
     RunSystems(Phase::FrameStart);
 
     // Fixed steps while the scaled time allows; past the cap the backlog is dropped.
@@ -402,6 +411,18 @@ void Engine::SetAds(std::unique_ptr<RewardedVideoNetwork> network) {
 
 RewardedVideoSimulator* Engine::adSimulator() {
     return dynamic_cast<RewardedVideoSimulator*>(ads_.get());
+}
+
+void Engine::SetPinger(std::unique_ptr<Pinger> pinger) {
+    pinger_ = pinger ? std::move(pinger) : std::make_unique<IcmpPinger>();
+}
+
+void Engine::SetSecondAds(std::unique_ptr<SecondVideoNetwork> network) {
+    secondAds_ = network ? std::move(network) : std::make_unique<SecondVideoSimulator>();
+}
+
+SecondVideoSimulator* Engine::secondAdSimulator() {
+    return dynamic_cast<SecondVideoSimulator*>(secondAds_.get());
 }
 
 void Engine::SetHttp(std::unique_ptr<HttpClient> client) {

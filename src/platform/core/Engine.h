@@ -24,12 +24,16 @@ class Toasts;
 class Analytics;
 class RewardedVideoNetwork;
 class RewardedVideoSimulator;
+class SecondVideoNetwork;
+class SecondVideoSimulator;
 class HttpClient;
 class Animators;
 class QualitySettings;
 class DeviceInfo;
 class AddressOpener;
 class DateClock;
+class Pinger;
+class Permissions;
 
 // The engine's clock. Game time follows the time scale; real time does not.
 struct Clock {
@@ -109,6 +113,10 @@ class Engine {
     void SetAds(std::unique_ptr<RewardedVideoNetwork> network);
     // The simulator when it is the network in use, else nullptr (tests and the runner set outcomes).
     RewardedVideoSimulator* adSimulator();
+    // The second rewarded-video network (by placement); its local simulator unless another is set.
+    SecondVideoNetwork& secondAds() { return *secondAds_; }
+    void SetSecondAds(std::unique_ptr<SecondVideoNetwork> network);
+    SecondVideoSimulator* secondAdSimulator();
     // The web client, polled at the start of each frame; nullptr until the application sets one.
     HttpClient* http() { return http_.get(); }
     void SetHttp(std::unique_ptr<HttpClient> client);
@@ -118,6 +126,11 @@ class Engine {
     DeviceInfo& device() { return *device_; }
     AddressOpener& opener() { return *opener_; }
     DateClock& dateClock() { return *dateClock_; }
+    // Pings (the system's echo sockets unless another is set), polled at the start of each frame;
+    // the runtime permissions.
+    Pinger& pinger() { return *pinger_; }
+    void SetPinger(std::unique_ptr<Pinger> pinger);
+    Permissions& permissions() { return *permissions_; }
     // Asks the application to end after this frame (it checkpoints the store as it closes).
     void RequestQuit() { quitRequested_ = true; }
     bool QuitRequested() const { return quitRequested_; }
@@ -176,11 +189,14 @@ class Engine {
     std::unique_ptr<Toasts> toasts_;
     std::unique_ptr<Analytics> analytics_;
     std::unique_ptr<RewardedVideoNetwork> ads_;
+    std::unique_ptr<SecondVideoNetwork> secondAds_;
     std::unique_ptr<HttpClient> http_;
     std::unique_ptr<QualitySettings> quality_;
     std::unique_ptr<DeviceInfo> device_;
     std::unique_ptr<AddressOpener> opener_;
     std::unique_ptr<DateClock> dateClock_;
+    std::unique_ptr<Pinger> pinger_;
+    std::unique_ptr<Permissions> permissions_;
     bool quitRequested_ = false;
     Engine* previous_ = nullptr;
 };

@@ -1,4 +1,5 @@
 #pragma once
+#include <filesystem>
 #include <optional>
 #include <string>
 
@@ -12,6 +13,11 @@ class DeviceInfo {
     int systemMemorySize();
     std::string deviceModel();
 
+    // The folder where the game keeps its own files between runs (downloaded caches); empty until
+    // the application sets it, and then nothing is cached.
+    const std::filesystem::path& persistentDataPath() const { return dataPath_; }
+    void SetPersistentDataPath(std::filesystem::path path) { dataPath_ = std::move(path); }
+
     void SetSystemMemorySize(int megabytes) { memory_ = megabytes; }
     void SetDeviceModel(std::string model) { model_ = std::move(model); }
 
@@ -22,6 +28,7 @@ class DeviceInfo {
   private:
     std::optional<int> memory_;
     std::optional<std::string> model_;
+    std::filesystem::path dataPath_;
 };
 
 }  // namespace platform

@@ -4,7 +4,6 @@
 // SendMessage work from these descriptions only. Included by the .cpp files that define a Describe
 // or read the descriptions; a component's header needs only reflect/Authored.h.
 #include <cmath>
-#include <concepts>
 #include <cstddef>
 #include <functional>
 #include <map>
@@ -125,10 +124,10 @@ struct TypeInfo : RecordInfo {
     bool (*isInstance)(const Component*) = nullptr;
     void* (*self)(Component*) = nullptr;
     std::map<std::string, MethodInfo, std::less<>> methods;
-    // A component whose authored fields cannot play (a required list left empty): a static
-    // `std::string LoadFault(const T&)` giving the fault, empty when sound; the loader turns a
-    // fault into an error at the component's place in the file.
-    std::string (*loadFault)(const Component&) = nullptr;
+    // Checks a loaded component once every field of its scene is read and every reference
+    // resolved: a static `CheckAuthored(const T&)` that throws std::runtime_error saying what is
+    // wrong (the loader adds the file and the component's place). Null when the type has none.
+    void (*checkAuthored)(const Component&) = nullptr;
     const MethodInfo* FindMethod(std::string_view n) const;
 };
 
@@ -436,16 +435,12 @@ class TypeRegistry {
         }
         info->isInstance = [](const Component* c) { return dynamic_cast<const T*>(c) != nullptr; };
         info->self = [](Component* c) -> void* { return static_cast<T*>(c); };
+        if constexpr (requires(const T& c) { T::CheckAuthored(c); }) {
+            info->checkAuthored = [](const Component& c) { T::CheckAuthored(static_cast<const T&>(c)); };
+        }
         if constexpr (Describable<T>) {
             TypeBuilder<T> b(*info, info.get());
             T::Describe(b);
-        }
-        if constexpr (requires(const T& c) {
-                          { T::LoadFault(c) } -> std::convertible_to<std::string>;
-                      }) {
-            info->loadFault = [](const Component& c) -> std::string {
-                return T::LoadFault(static_cast<const T&>(c));
-            };
         }
         return Add(std::move(info));
     }

@@ -4,6 +4,7 @@
 #include <deque>
 #include <filesystem>
 #include <nlohmann/json.hpp>
+#include <stdexcept>
 #include <unordered_map>
 
 #include "core/Engine.h"
@@ -157,6 +158,15 @@ class Builder {
     std::vector<std::unique_ptr<SceneObject>> roots_;
     ObjectIndex index_;
     std::vector<DeferredField> later_;
+    // Components whose type checks itself once the load has resolved every reference.
+    struct PendingCheck {
+        const Component* component;
+        const TypeInfo* type;
+        const SourceFile* file;
+        const JsonNode* at;
+    };
+    std::vector<PendingCheck> checks_;
+    void RunChecks() const;
     std::deque<SourceFile> prefabFiles_;  // one per instance; deferred fields point at them
     std::unordered_map<std::string, std::unique_ptr<Prefab>> prefabs_;
 };
@@ -179,6 +189,7 @@ std::vector<std::unique_ptr<SceneObject>> Builder::Build(const SourceFile& scene
     later_.reserve(objects->size() * 4);
     for (const Json& j : *objects) BuildObject(j, nullptr, scene, nullptr);
     for (const DeferredField& d : later_) scene_io::ReadDeferred(d, index_);
+    RunChecks();
     return std::move(roots_);
 }
 
@@ -200,7 +211,20 @@ std::unique_ptr<SceneObject> Builder::BuildPrefab(const SourceFile& user,
     const InstanceLayer layer{&instance, &user, nullptr, &inside};
     BuildObject(*prefab.root, nullptr, inside, &layer);
     for (const DeferredField& d : later_) scene_io::ReadDeferred(d, index_);
+    RunChecks();
     return std::move(roots_.front());
+}
+
+void Builder::RunChecks() const {
+    for (const PendingCheck& c : checks_) {
+        try {
+            c.type->checkAuthored(*c.component);
+        } catch (const SceneError&) {
+            throw;
+        } catch (const std::runtime_error& e) {
+            Fail(*c.file, c.at, c.type->name + ": " + e.what());
+        }
+    }
 }
 
 SceneObject& Builder::Attach(std::unique_ptr<SceneObject> owned, SceneObject* parent) {
@@ -277,10 +301,7 @@ void Builder::AddComponents(SceneObject& o, const Json& list, const SourceFile& 
         if (!type) Fail(file, N(*t), "unknown component type \"" + t->get<std::string>() + "\"");
         Component& added = o.AddComponent(type->create(), type->hooks);
         scene_io::ReadComponent(Context(file), *type, added, N(c), true, later_);
-        if (type->loadFault) {
-            if (const std::string fault = type->loadFault(added); !fault.empty())
-                Fail(file, N(c), type->name + ": " + fault);
-        }
+        if (type->checkAuthored) checks_.push_back({&added, type, &file, N(c)});
     }
 }
 
@@ -427,10 +448,6 @@ void Builder::ApplyOverrides(SceneObject& root, const Json& overrides, const Sou
                         Fail(file, N(c.value()),
                              Quoted("", path) + " in " + prefab + " has no " + c.key() + " component");
                     scene_io::ReadComponent(Context(file), *type, *found, N(c.value()), false, later_);
-                    if (type->loadFault) {
-                        if (const std::string fault = type->loadFault(*found); !fault.empty())
-                            Fail(file, N(c.value()), type->name + ": " + fault);
-                    }
                 }
             } else {
                 Fail(file, N(v), "unknown key \"" + e.key() + "\" in an override (active, components)");

@@ -215,7 +215,8 @@ void Renderer::Impl::Collect(SceneObject& object) {
         } else if (auto* model = dynamic_cast<ModelRenderer*>(p)) {
             AddModel(*model);
         } else if (auto* cam = dynamic_cast<Camera*>(p)) {
-            if (!camera) camera = cam;
+            // The same choice as Camera::InView: the highest priority, the first among equals.
+            if (!camera || cam->priority > camera->priority) camera = cam;
         } else if (dynamic_cast<Image*>(p) || dynamic_cast<Text*>(p) || dynamic_cast<Button*>(p)) {
             ui = true;
         }

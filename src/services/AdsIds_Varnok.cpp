@@ -1,0 +1,47 @@
+#include "services/AdsIds_Varnok.h"
+
+#include <algorithm>
+#include <cctype>
+
+#include "ads/SecondVideoNetwork.h"
+#include "core/Engine.h"
+#include "device/DeviceInfo.h"
+#include "reflect/Reflection.h"
+#include "services/AdsManager_Varnok.h"
+
+namespace game {
+
+bool AdsIds_Varnok::isHuaweiDevice = false;
+
+bool AdsIds_Varnok::UsesSecondNetwork(const std::string& deviceModel) {
+    std::string model = deviceModel;
+    std::transform(model.begin(), model.end(), model.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    return model.find("huawei") != std::string::npos || model.find("honor") != std::string::npos;
+}
+
+void AdsIds_Varnok::Awake() {
+    platform::Engine& engine = platform::Engine::Current();
+    isHuaweiDevice = UsesSecondNetwork(engine.device().deviceModel());
+    AdsManager_Varnok::testDeviceID = testDeviceId;
+    if (isHuaweiDevice) {
+        engine.secondAds().Initialize(secondNetworkId);
+    } else {
+        AdsManager_Varnok::appId = adAppId;
+        AdsManager_Varnok::rewardedAdID = primaryRewarded;
+    }
+}
+
+void AdsIds_Varnok::OnDestroy() {
+    // The choice belongs to this run's device; the next engine decides afresh.
+    isHuaweiDevice = false;
+}
+
+void AdsIds_Varnok::Describe(platform::TypeBuilder<AdsIds_Varnok>& t) {
+    t.Field("adAppId", &AdsIds_Varnok::adAppId);
+    t.Field("primaryRewarded", &AdsIds_Varnok::primaryRewarded);
+    t.Field("secondNetworkId", &AdsIds_Varnok::secondNetworkId);
+    t.Field("testDeviceId", &AdsIds_Varnok::testDeviceId);
+}
+
+}  // namespace game

@@ -1,0 +1,53 @@
+#pragma once
+#include <memory>
+#include <string>
+
+#include "core/Component.h"
+#include "core/RoutineHandle.h"
+
+namespace platform {
+template <class T>
+class TypeBuilder;
+class RewardedAd;
+}  // namespace platform
+
+namespace game {
+
+// Drives the primary video network for the whole run: starts analytics, initialises the network
+// and keeps one rewarded video loaded. A failed load is tried again after 2, 4, 8 … seconds (at
+// most kMaxRetrySeconds), so a game started offline gets videos once the network is back.
+class AdsManager_Varnok : public platform::Component {
+  public:
+    static constexpr bool kSurvivesSceneLoads = true;
+    static AdsManager_Varnok* instance;
+
+    static std::unique_ptr<platform::RewardedAd> rewardedAd;
+    static std::string appId;
+    static std::string rewardedAdID;
+    static std::string testDeviceID;
+
+    static constexpr double kFirstRetrySeconds = 2;
+    static constexpr double kMaxRetrySeconds = 60;
+
+    // A new one-shot video for rewardedAdID, its callbacks connected, loading.
+    static void CreateAndLoadRewardedAd();
+    static void ShowRewardedPrimary();
+    static bool RewardedLoaded();
+
+    void Awake() override;
+    void Start() override;
+    void OnDestroy() override;
+
+    static void Describe(platform::TypeBuilder<AdsManager_Varnok>& t);
+
+    // The wait before the next try after `failures` failed loads in a row (1 → 2 s).
+    static double RetryDelay(int failures);
+
+  private:
+    void LoadFailed(const std::string& error);
+
+    int failedLoads_ = 0;
+    platform::RoutineHandle retry_{};
+};
+
+}  // namespace game

@@ -1,0 +1,19 @@
+#include "services/GameLink2Handler.h"
+
+#include "services/CrossPromotionHandlerDescribe.h"
+#include "services/GameLink2Utils.h"
+
+namespace game {
+
+bool GameLink2Handler::_updatesChecked = false;
+
+CrossPromoFiles GameLink2Handler::Files() const {
+    return GameLink2Utils::kFiles;
+}
+
+void GameLink2Handler::Describe(platform::TypeBuilder<GameLink2Handler>& t) {
+    DescribeCommon(t);
+    t.Field("closeButton", &GameLink2Handler::closeButton);
+}
+
+}  // namespace game

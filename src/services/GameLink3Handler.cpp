@@ -1,0 +1,19 @@
+#include "services/GameLink3Handler.h"
+
+#include "services/CrossPromotionHandlerDescribe.h"
+#include "services/GameLink3Utils.h"
+
+namespace game {
+
+bool GameLink3Handler::_updatesChecked = false;
+
+CrossPromoFiles GameLink3Handler::Files() const {
+    return GameLink3Utils::kFiles;
+}
+
+void GameLink3Handler::Describe(platform::TypeBuilder<GameLink3Handler>& t) {
+    DescribeCommon(t);
+    t.Field("closeButton", &GameLink3Handler::closeButton);
+}
+
+}  // namespace game

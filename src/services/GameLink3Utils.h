@@ -1,0 +1,24 @@
+#pragma once
+#include <filesystem>
+#include <optional>
+
+#include "services/CrossPromoFiles.h"
+
+namespace game {
+
+// The cache file names of the third game link panel.
+struct GameLink3Utils {
+    static constexpr const char* MORE_APPS_FILENAME = "GameLink3_NativeAds.json";
+    static constexpr const char* IMAGE_PREFIX = "Gamelink3NativeAds_";
+    static constexpr CrossPromoFiles kFiles{MORE_APPS_FILENAME, IMAGE_PREFIX};
+
+    static std::filesystem::path GetSettingsFilePath() { return kFiles.GetSettingsFilePath(); }
+    static bool ConfigFileExists() { return kFiles.ConfigFileExists(); }
+    static std::filesystem::path GetImagePath(int index) { return kFiles.GetImagePath(index); }
+    static std::optional<platform::PngImage> LoadPNG(const std::filesystem::path& filePath) {
+        return CrossPromoFiles::LoadPNG(filePath);
+    }
+    static std::optional<platform::PngImage> GetSprite(int index) { return kFiles.GetSprite(index); }
+};
+
+}  // namespace game

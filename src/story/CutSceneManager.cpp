@@ -1,0 +1,143 @@
+#include "story/CutSceneManager.h"
+
+#include <stdexcept>
+
+#include "core/Log.h"
+#include "core/SceneObject.h"
+#include "mission/GamePlayManager.h"
+#include "reflect/Reflection.h"
+#include "screens/GamePlayUIManager.h"
+#include "story/DialogueLine.h"
+#include "story/DialoguesSystem.h"
+
+namespace game {
+
+using platform::Wait;
+
+namespace {
+
+GamePlayUIManager* Hud() {
+    GamePlayManager* manager = GamePlayManager::instance;
+    return manager ? manager->_UIManager : nullptr;
+}
+
+void Fade(bool fadeAway) {
+    if (GamePlayUIManager* hud = Hud()) hud->FadeImage(fadeAway);
+}
+
+}  // namespace
+
+const char* CutSceneTypeName(CutSceneManager::CutSceneType type) {
+    for (const auto& [name, value] : platform::EnumNamesOf<CutSceneManager::CutSceneType>) {
+        if (value == static_cast<int>(type)) return name.c_str();
+    }
+    return "Custom";
+}
+
+void CutSceneManager::Start() {
+    StartRoutine(StartSequence());
+}
+
+platform::Routine CutSceneManager::StartSequence() {
+    OnCutSceneStart.Invoke();
+    if (userCanSkip) {
+        if (GamePlayManager* manager = GamePlayManager::instance) {
+            manager->_ActiveCutScene = &Owner();
+            StartRoutine(OfferSkip());
+        }
+    }
+    co_await Wait(cutSceneStartWaitTime);
+    // A skip during the start wait has already begun the ending; the conversation is not wanted then.
+    if (endingStarted_) co_return;
+    if (dialoguesSystem) {
+        dialoguesSystem->StartDialogues();  // its close starts the ending
+    } else {
+        OnCutSceneEnd();
+    }
+}
+
+platform::Routine CutSceneManager::OfferSkip() {
+    co_await Wait(kSkipOfferDelay);
+    // A scene already ending (skipped or short) offers nothing: the button would outlive it.
+    if (endingStarted_) co_return;
+    if (platform::SceneObject* skip = DialogueLine::SkipButton()) skip->SetActive(true);
+}
+
+void CutSceneManager::OnCutSceneEnd() {
+    if (endingStarted_) return;
+    endingStarted_ = true;
+    // A skip stops the conversation's lines too; its own close then asks for this ending again,
+    // which the flag above drops.
+    if (dialoguesSystem) dialoguesSystem->AllDialoguesComplete();
+    StartRoutine(Ending());
+}
+
+platform::Routine CutSceneManager::Ending() {
+    platform::Log::Info("CutSceneEnds");
+    if (platform::SceneObject* skip = DialogueLine::SkipButton()) skip->SetActive(false);
+    co_await Wait(cutSceneEndWaitTime);
+    if (dialoguesSystem) {
+        if (platform::SceneObject* screen = DialogueLine::DialoguesScreen()) screen->SetActive(false);
+    }
+    GamePlayManager* manager = GamePlayManager::instance;
+    switch (cutSceneType) {
+        case CutSceneType::GameStart:
+        case CutSceneType::LevelStart:
+        case CutSceneType::Custom:
+            Fade(false);
+            OnEnds.Invoke();
+            co_await Wait(fadingWaitTime);
+            Fade(true);
+            if (cutSceneType == CutSceneType::GameStart) {
+                if (manager) manager->CurrentLevelSettings();
+            } else if (cutSceneType == CutSceneType::LevelStart) {
+                if (GamePlayUIManager* hud = Hud()) hud->ShowObjectives();
+            } else if (manager) {
+                manager->EnablePlayer();
+            }
+            // Ends every sequence of the scene, the conversation's included.
+            Owner().SetActive(false);
+            break;
+        case CutSceneType::LevelComplete:
+            OnEnds.Invoke();
+            if (manager) manager->GameComplete(1);
+            break;
+        case CutSceneType::GameOver:
+            OnEnds.Invoke();
+            if (manager) manager->GameOver();
+            break;
+    }
+}
+
+void CutSceneManager::FadingInOut() {
+    StartRoutine(FadeOutAndIn());
+}
+
+platform::Routine CutSceneManager::FadeOutAndIn() {
+    Fade(true);
+    co_await Wait(fadingWaitTime);
+    Fade(false);
+}
+
+void CutSceneManager::CheckAuthored(const CutSceneManager& c) {
+    if (c.dialoguesSystem && &c.dialoguesSystem->Owner() != &c.Owner())
+        throw std::runtime_error("dialoguesSystem must sit on the cut scene's own object, not on \"" +
+                                 c.dialoguesSystem->Owner().name + "\"");
+}
+
+void CutSceneManager::Describe(platform::TypeBuilder<CutSceneManager>& t) {
+    using C = CutSceneManager;
+    t.Field("userCanSkip", &C::userCanSkip);
+    t.Field("cutSceneType", &C::cutSceneType);
+    t.Field("cutSceneStartWaitTime", &C::cutSceneStartWaitTime);
+    t.Field("cutSceneEndWaitTime", &C::cutSceneEndWaitTime);
+    t.Field("fadingWaitTime", &C::fadingWaitTime);
+    t.Field("dialoguesSystem", &C::dialoguesSystem);
+    t.Field("OnCutSceneStart", &C::OnCutSceneStart);
+    t.Field("OnSkip", &C::OnSkip);
+    t.Field("OnEnds", &C::OnEnds);
+    t.Method<&C::OnCutSceneEnd>("OnCutSceneEnd");
+    t.Method<&C::FadingInOut>("FadingInOut");
+}
+
+}  // namespace game

@@ -1,0 +1,60 @@
+#pragma once
+#include "core/Component.h"
+#include "core/Event.h"
+#include "core/Routine.h"
+#include "reflect/Authored.h"
+
+namespace platform {
+class SceneObject;
+}
+
+namespace game {
+
+class DialoguesSystem;
+
+// Frames an authored cut scene (its cameras, characters and animations play while its object is
+// on): announces the start, offers the skip button, runs the conversation on the same object if
+// it has one, and at the end fades and hands the game back as its type says.
+class CutSceneManager : public platform::Component {
+  public:
+    enum class CutSceneType { GameStart = 0, LevelStart = 1, LevelComplete = 2, GameOver = 3, Custom = 4 };
+
+    bool userCanSkip = false;
+    CutSceneType cutSceneType = CutSceneType::GameStart;
+    float cutSceneStartWaitTime = 1;
+    float cutSceneEndWaitTime = 1;
+    float fadingWaitTime = 1;
+    DialoguesSystem* dialoguesSystem = nullptr;
+    platform::Event<> OnCutSceneStart;
+    platform::Event<> OnSkip;
+    platform::Event<> OnEnds;
+
+    // Starts the ending. An ending asked for while one runs or after one ran (a skip after the
+    // conversation closed, or the reverse) is dropped, so the scene hands over once.
+    void OnCutSceneEnd();
+    // Timed: clears the screen, waits fadingWaitTime, darkens it again.
+    void FadingInOut();
+    bool EndingStarted() const { return endingStarted_; }
+
+    void Start() override;
+
+    static void CheckAuthored(const CutSceneManager& c);
+    static void Describe(platform::TypeBuilder<CutSceneManager>& t);
+
+  private:
+    platform::Routine StartSequence();
+    platform::Routine Ending();
+    platform::Routine FadeOutAndIn();
+    platform::Routine OfferSkip();
+
+    bool endingStarted_ = false;
+};
+
+// The type's authored name, as the skip analytics report it.
+const char* CutSceneTypeName(CutSceneManager::CutSceneType type);
+
+}  // namespace game
+
+template <>
+inline const platform::EnumNames platform::EnumNamesOf<game::CutSceneManager::CutSceneType> = {
+    {"GameStart", 0}, {"LevelStart", 1}, {"LevelComplete", 2}, {"GameOver", 3}, {"Custom", 4}};

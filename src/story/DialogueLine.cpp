@@ -1,0 +1,86 @@
+#include "story/DialogueLine.h"
+
+#include <stdexcept>
+
+#include "core/Engine.h"
+#include "core/SceneObject.h"
+#include "core/Utf8.h"
+#include "mission/GamePlayManager.h"
+#include "screens/GamePlayUIManager.h"
+#include "story/DialoguesSystem.h"
+#include "ui/Image.h"
+#include "ui/Text.h"
+
+namespace game {
+namespace {
+
+// A wait this short ends in the next frame that moves game time on, so typing goes one character
+// per frame and stops while the game is paused.
+constexpr double kOneFrame = 1e-6;
+
+const GamePlayUIManager* Hud() {
+    const GamePlayManager* manager = GamePlayManager::instance;
+    return manager ? manager->_UIManager : nullptr;
+}
+
+}  // namespace
+
+void DialogueLine::HideSpeakers(const std::vector<DialogueEntity>& participants) {
+    for (const DialogueEntity& p : participants) {
+        if (p.characterImage) p.characterImage->Owner().SetActive(false);
+    }
+}
+
+platform::Text* DialogueLine::ShowSpeaker(const std::vector<DialogueEntity>& participants, int speaker) {
+    HideSpeakers(participants);
+    if (speaker < 0 || static_cast<std::size_t>(speaker) >= participants.size()) return nullptr;
+    const DialogueEntity& who = participants[static_cast<std::size_t>(speaker)];
+    if (who.characterImage) {
+        who.characterImage->sprite = who.characterSprite;
+        who.characterImage->Owner().SetActive(true);
+    }
+    if (who.dialogueText) who.dialogueText->text.clear();
+    return who.dialogueText;
+}
+
+platform::Routine DialogueLine::Type(platform::Text* box, std::string line) {
+    if (box) box->text.reserve(line.size());
+    for (std::size_t i = 0; i < line.size();) {
+        const std::size_t end = platform::Utf8CharEnd(line, i);
+        if (box) box->text.append(line, i, end - i);
+        i = end;
+        if (i < line.size()) co_await platform::Wait(kOneFrame);
+    }
+}
+
+void DialogueLine::CheckSpeakers(const std::vector<int>& sequence, std::size_t participants,
+                                 std::size_t lines, const char* linesField) {
+    for (std::size_t i = 0; i < sequence.size(); ++i) {
+        if (sequence[i] < 0 || static_cast<std::size_t>(sequence[i]) >= participants) {
+            throw std::runtime_error("sequence/" + std::to_string(i) + " names participant " +
+                                     std::to_string(sequence[i]) + ", but there are " +
+                                     std::to_string(participants) + " participants");
+        }
+    }
+    if (sequence.size() != lines) {
+        throw std::runtime_error("sequence has " + std::to_string(sequence.size()) + " speakers for " +
+                                 std::to_string(lines) + " lines in " + linesField);
+    }
+}
+
+platform::SceneObject* DialogueLine::DialoguesScreen() {
+    const GamePlayUIManager* hud = Hud();
+    return hud ? hud->_DialoguesScreen : nullptr;
+}
+
+platform::SceneObject* DialogueLine::SkipButton() {
+    const GamePlayUIManager* hud = Hud();
+    return hud ? hud->_CutSceneSkipBtn : nullptr;
+}
+
+platform::SceneObject* DialogueLine::HumanControlsScreen() {
+    const GamePlayUIManager* hud = Hud();
+    return hud ? hud->_HumanControlsScreen : nullptr;
+}
+
+}  // namespace game

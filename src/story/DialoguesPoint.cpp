@@ -1,0 +1,132 @@
+#include "story/DialoguesPoint.h"
+
+#include "characters/PlayerController.h"
+#include "core/Log.h"
+#include "core/SceneObject.h"
+#include "mission/GamePlayManager.h"
+#include "reflect/Reflection.h"
+#include "story/DialogueLine.h"
+#include "ui/Text.h"
+
+namespace game {
+
+using platform::Wait;
+
+namespace {
+
+void SetActive(platform::SceneObject* object, bool active) {
+    if (object) object->SetActive(active);
+}
+
+void StopPlayer(bool stop) {
+    const GamePlayManager* manager = GamePlayManager::instance;
+    if (manager && manager->_CurrentPlayer) manager->_CurrentPlayer->StopMovement(stop);
+}
+
+}  // namespace
+
+void DialoguesPoint::StartDialogues() {
+    closing_ = false;
+    if (userCanSkip) {
+        if (GamePlayManager* manager = GamePlayManager::instance) {
+            manager->_ActiveCutScene = &Owner();
+            StartRoutine(OfferSkip());
+        }
+    }
+    StartRoutine(Conversation());
+}
+
+platform::Routine DialoguesPoint::OfferSkip() {
+    co_await Wait(kSkipOfferDelay);
+    // Closing already: the button would stay up after the conversation.
+    if (!closing_) SetActive(DialogueLine::SkipButton(), true);
+}
+
+platform::Routine DialoguesPoint::Conversation() {
+    co_await Wait(dialoguesStartWait);
+    if (!dialoguesData.empty()) SetActive(DialogueLine::DialoguesScreen(), true);
+    if (dialogueIndex >= 0 && static_cast<std::size_t>(dialogueIndex) < dialoguesData.size())
+        dialogue = dialoguesData[static_cast<std::size_t>(dialogueIndex)].dialogueString;
+    onDialoguesStart.Invoke();
+    StartRoutine(LineSequence());
+}
+
+platform::Routine DialoguesPoint::LineSequence() {
+    const bool haveLine =
+        dialogueIndex >= 0 && static_cast<std::size_t>(dialogueIndex) < dialoguesData.size();
+    const int speaker = dialogueIndex >= 0 && static_cast<std::size_t>(dialogueIndex) < sequence.size()
+                            ? sequence[static_cast<std::size_t>(dialogueIndex)]
+                            : -1;
+    dialogueText = DialogueLine::ShowSpeaker(participants, speaker);
+    co_await DialogueLine::Type(dialogueText, dialogue);
+    co_await Wait(haveLine ? dialoguesData[static_cast<std::size_t>(dialogueIndex)].dialogueDuration : 0.0f);
+    if (closing_) co_return;
+    onOneDialogueComplete.Invoke();
+}
+
+void DialoguesPoint::OnDialoguesStart() {
+    StopPlayer(true);
+    SetActive(DialogueLine::HumanControlsScreen(), false);
+}
+
+void DialoguesPoint::OneDialogueComplete() {
+    if (closing_) return;
+    StartRoutine(NextLineAfterGap());
+}
+
+platform::Routine DialoguesPoint::NextLineAfterGap() {
+    co_await Wait(oneDialogueEndWait);
+    // After a skip the lines stop where they are; the close is already on its way.
+    if (closing_) co_return;
+    platform::Log::Info("OneDialogueComplete");
+    if (dialogueIndex >= static_cast<int>(sequence.size()) - 1) {
+        onAllDialoguesComplete.Invoke();
+        co_return;
+    }
+    ++dialogueIndex;
+    if (static_cast<std::size_t>(dialogueIndex) < dialoguesData.size())
+        dialogue = dialoguesData[static_cast<std::size_t>(dialogueIndex)].dialogueString;
+    StartRoutine(LineSequence());
+}
+
+void DialoguesPoint::AllDialoguesComplete() {
+    if (closing_) return;
+    closing_ = true;
+    StartRoutine(Close());
+}
+
+platform::Routine DialoguesPoint::Close() {
+    co_await Wait(allDialoguesEndWait);
+    platform::Log::Info("AllDialoguesComplete");
+    SetActive(DialogueLine::DialoguesScreen(), false);
+    DialogueLine::HideSpeakers(participants);
+    StopPlayer(false);
+    SetActive(DialogueLine::HumanControlsScreen(), true);
+    if (userCanSkip) SetActive(DialogueLine::SkipButton(), false);
+    Owner().SetActive(false);
+}
+
+void DialoguesPoint::CheckAuthored(const DialoguesPoint& d) {
+    DialogueLine::CheckSpeakers(d.sequence, d.participants.size(), d.dialoguesData.size(), "dialoguesData");
+}
+
+void DialoguesPoint::Describe(platform::TypeBuilder<DialoguesPoint>& t) {
+    using D = DialoguesPoint;
+    t.Field("userCanSkip", &D::userCanSkip);
+    t.Field("dialogueIndex", &D::dialogueIndex);
+    t.Field("sequence", &D::sequence);
+    t.Field("participants", &D::participants);
+    t.Field("dialoguesData", &D::dialoguesData);
+    t.Field("dialoguesStartWait", &D::dialoguesStartWait);
+    t.Field("oneDialogueEndWait", &D::oneDialogueEndWait);
+    t.Field("allDialoguesEndWait", &D::allDialoguesEndWait);
+    t.Field("onDialoguesStart", &D::onDialoguesStart);
+    t.Field("onOneDialogueComplete", &D::onOneDialogueComplete);
+    t.Field("onAllDialoguesComplete", &D::onAllDialoguesComplete);
+    t.Method<&D::StartDialogues>("StartDialogues");
+    t.Method<&D::OnDialoguesStart>("OnDialoguesStart");
+    t.Method<&D::OneDialogueComplete>("OneDialogueComplete");
+    t.Method<&D::AllDialoguesComplete>("AllDialoguesComplete");
+}
+
+}  // namespace game

@@ -1,0 +1,53 @@
+#pragma once
+#include <string>
+#include <vector>
+
+#include "core/Component.h"
+#include "core/Event.h"
+#include "core/Routine.h"
+#include "story/DialoguesSystem.h"
+
+namespace game {
+
+// A conversation placed in a level and started by an authored step. It holds the player still
+// while it runs, may offer the HUD's skip button, and switches its own object off when done.
+// Its three events are wired in content to the operations of the same names, which advance it.
+class DialoguesPoint : public platform::Component {
+  public:
+    bool userCanSkip = false;
+    int dialogueIndex = 0;
+    std::vector<int> sequence;
+    std::vector<DialogueEntity> participants;
+    std::vector<Dialouge> dialoguesData;
+    float dialoguesStartWait = 1;
+    float oneDialogueEndWait = 2;
+    float allDialoguesEndWait = 2;
+    std::string dialogue;  // the current line
+    platform::Text* dialogueText = nullptr;
+    platform::Event<> onDialoguesStart;
+    platform::Event<> onOneDialogueComplete;
+    platform::Event<> onAllDialoguesComplete;
+
+    void StartDialogues();
+    // Locks the player and hides the walking controls.
+    void OnDialoguesStart();
+    // Timed: after oneDialogueEndWait, the next line or the end.
+    void OneDialogueComplete();
+    // Timed: after allDialoguesEndWait, closes the conversation and gives the player back. The
+    // last line and a skip may both call it; only the first closes.
+    void AllDialoguesComplete();
+
+    static void CheckAuthored(const DialoguesPoint& d);
+    static void Describe(platform::TypeBuilder<DialoguesPoint>& t);
+
+  private:
+    platform::Routine Conversation();
+    platform::Routine LineSequence();
+    platform::Routine NextLineAfterGap();
+    platform::Routine Close();
+    platform::Routine OfferSkip();
+
+    bool closing_ = false;
+};
+
+}  // namespace game

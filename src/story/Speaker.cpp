@@ -1,0 +1,36 @@
+#include "story/Speaker.h"
+
+#include "core/SceneObject.h"
+#include "reflect/Reflection.h"
+#include "story/DialogueLine.h"
+#include "ui/Image.h"
+#include "ui/Text.h"
+
+namespace game {
+
+void Speaker::StartDialogue(float endDelay) {
+    StartRoutine(Line(endDelay));
+}
+
+platform::Routine Speaker::Line(float endDelay) {
+    if (entity.dialogueText) entity.dialogueText->text.clear();
+    if (entity.characterImage) {
+        entity.characterImage->sprite = entity.characterSprite;
+        entity.characterImage->Owner().SetActive(true);
+    }
+    platform::SceneObject* screen = DialogueLine::DialoguesScreen();
+    if (screen) screen->SetActive(true);
+    co_await DialogueLine::Type(entity.dialogueText, dialogue.dialogueString);
+    co_await platform::Wait(endDelay);
+    if (entity.dialogueText) entity.dialogueText->text.clear();
+    if (entity.characterImage) entity.characterImage->Owner().SetActive(false);
+    if (screen) screen->SetActive(false);
+}
+
+void Speaker::Describe(platform::TypeBuilder<Speaker>& t) {
+    t.Field("entity", &Speaker::entity);
+    t.Field("dialogue", &Speaker::dialogue);
+    t.Method<&Speaker::StartDialogue>("StartDialogue");
+}
+
+}  // namespace game
