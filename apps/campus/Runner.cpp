@@ -194,10 +194,7 @@ int RunFightClubPlay(const LevelTable& table, const PlayOptions& options) {
     config.maxSeconds = options.maxSeconds;
     config.seed = options.seed;
     if (options.shots) config.shotsDir = *options.shots;
-    using Outcome = platform::RewardedVideoSimulator::Outcome;
-    config.adOutcome = options.adOutcome == "closed" ? Outcome::ClosedEarly
-                       : options.adOutcome == "none" ? Outcome::NotReady
-                                                     : Outcome::Earned;
+    config.adOutcome = ParseAdOutcome(options.adOutcome).value_or(platform::AdOutcome::Earned);
     Walkthrough walkthrough;
     if (options.autoplay) {
         const game::LevelEntry& entry = table.fightClub[static_cast<std::size_t>(variant)];

@@ -299,9 +299,7 @@ def manager():
 def survivors():
     # The same survivors as the gameplay scene's, so the scene also plays when started directly.
     return [
-        {"name": "Services", "components": [
-            {"type": "Data_Varnok"},
-            {"type": "RewardedAdsController", "appId": "campus-years-app", "rewardedAdID": "campus-years-rewarded"}]},
+        {"name": "Services", "prefab": "prefabs/ad_services.json"},
         {"name": "SoundController", "components": [{
             "type": "SoundController", "btnClickSound": "audio/button_click.json",
             "mainMenuBackgroundMusic": "audio/menu_music.json", "gamePlayBackgroundMusic": "audio/gameplay_music.json",
