@@ -93,7 +93,7 @@ class Builder {
              {{"name", {{"type", "string"}}},
               {"active", OrParameter({{"type", "boolean"}})},
               {"tag", {{"type", "string"}}},
-              {"layer", OrParameter({{"type", "integer"}})},
+              {"layer", OrParameter({{"type", {"integer", "string"}}})},
               {"transform", OrParameter(Ref("transform"))},
               {"components", {{"type", "array"}, {"items", Ref("component")}}},
               {"children", {{"type", "array"}, {"items", Ref("object")}}},

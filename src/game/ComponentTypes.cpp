@@ -15,6 +15,16 @@
 #include "progress/AchievementsScript.h"
 // (end of mission, progress and characters headers)
 
+// Game component headers: player character, IK posing and outfits
+#include "characters/AnimatorMasking.h"
+#include "characters/IKAnimation.h"
+#include "characters/OutfitColour.h"
+#include "characters/PlayerCustomization.h"
+#include "mission/AnimatorDisablor.h"
+#include "mission/MessageBehaviour.h"
+#include "screens/OutfitShop.h"
+// (end of player character headers)
+
 // Game component headers: story
 #include "story/CutSceneManager.h"
 #include "story/DialoguesPoint.h"
@@ -117,6 +127,15 @@ void RegisterComponentTypes() {
         r.Register<game::GameLink2Handler>("GameLink2Handler");
         r.Register<game::GameLink3Handler>("GameLink3Handler");
         // (end of screens and services)
+        // Player character, IK posing and outfits
+        r.Register<game::IKAnimation>("IKAnimation");
+        r.Register<game::AnimatorMasking>("AnimatorMasking");
+        r.Register<game::PlayerCustomization>("PlayerCustomization");
+        r.Register<game::OutfitColour>("OutfitColour");
+        r.Register<game::MessageBehaviour>("MessageBehaviour");
+        r.Register<game::AnimatorDisablor>("AnimatorDisablor");
+        r.Register<game::OutfitShop>("OutfitShop");
+        // (end of player character)
 
         // Forms, typing and the online shop
         r.Register<game::Assignment>("Assignment");

@@ -436,13 +436,6 @@ platform::Routine GamePlayManager::CaughtSequence() {
     SetActive(_LevelFailCutScene, true);  // its end fails the level
 }
 
-void GamePlayManager::SetPlayerFrontCameraView() {
-    // The cheer (ShowExcitement) joins this once the character has an animator.
-    if (_CurrentLevel && _PlayerCamera && !_CurrentLevel->endingCameraStateName.empty()) {
-        _PlayerCamera->ChangeState(_CurrentLevel->endingCameraStateName);
-    }
-}
-
 std::vector<int> GamePlayManager::LevelCounts() const {
     std::vector<int> counts;
     counts.reserve(_Modes.size());
@@ -630,7 +623,7 @@ void GamePlayManager::Describe(platform::TypeBuilder<GamePlayManager>& t) {
     t.Method<&G::GATimeCounterEvent>("GATimeCounterEvent");
     t.Method<&G::GASkipCutSceneEvent>("GASkipCutSceneEvent");
     t.Method<&G::SetSettingsAccordingToFps>("SetSettingsAccordingToFps");
-    t.Method<&G::SetPlayerFrontCameraView>("SetPlayerFrontCameraView");
+    DescribePlayerHooks(t);
     t.Method<&G::EnableObject>("EnableObject");
     t.Method<&G::DisableObject>("DisableObject");
     t.Method<&G::EnableObjectAfterTwoSeconds>("EnableObjectAfterTwoSeconds");

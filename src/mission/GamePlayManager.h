@@ -106,8 +106,39 @@ class GamePlayManager : public platform::Component {
     void GASkipCutSceneEvent();
     std::string GetModeName() const;
     void SetSettingsAccordingToFps();
-    // The camera swing of the ending view; the character's cheer joins it with the animator.
+
+    // ---- the character in play (GamePlayManagerPlayerHooks.cpp) ----
+    // Authored events cannot know which character is current after a swap; they call these, which
+    // act on _CurrentPlayer as it is at the call.
+    // Swaps at once to _Characters[characterIndex], in the current character's place.
+    void ChangePlayer(int characterIndex);
+    // Timed, behind a fade: back to character 0 / to character lookNo.
+    void PlayerGetFresh();
+    void SetPlayerSpecificLook(int lookNo);
+    void SetPlayerDefaultLook();
+    // Dresses the character in the outfit just bought online (currentPurchasedItemNo).
+    void OnlineLookPurchased();
+    void TakeSelfie();
+    // The camera swings to the level's ending view and the character cheers.
     void SetPlayerFrontCameraView();
+    // Timed, behind a fade: the gun in its idle pose, the shoot button, IK on.
+    void ApplyPlayerShootingSettings();
+    void StopMovement(bool value);
+    void SetPositionToAnimate(platform::Transform* referenceTransform);
+    void SetObjectInHand(platform::SceneObject* ob);
+    void DisableObjectInHand(float delay);
+    void PlayPickUpSound();
+    void CompleteAnimationViaIk(float delay);
+    void AnimateViaIk(bool flag);
+    void SetRightHandIk(platform::Transform* ob);
+    void SetLeftHandIk(platform::Transform* ob);
+    void SetLookAtIk(platform::Transform* ob);
+    void SetPickBoxes(bool flag);
+    void SetPlayerChild(platform::Transform* child);
+    void SetIkPointNull(int ikPointNo);
+    void PlayerShootingIdleState();
+    void PlayerShootingAimingState();
+    static void DescribePlayerHooks(platform::TypeBuilder<GamePlayManager>& t);
 
     // Delayed show and hide for authored steps; they run here, so they finish even when the
     // calling step switches itself off.
@@ -133,6 +164,9 @@ class GamePlayManager : public platform::Component {
     platform::Routine FailSequence();
     platform::Routine CaughtSequence();
     platform::Routine SetActiveAfter(platform::SceneObject* object, bool active, float delay);
+    platform::Routine ChangePlayerBehindFade(int characterIndex);
+    platform::Routine ShootingSettingsBehindFade();
+    void RequestCameraState(const std::string& name);
 
     void BuildLevels();
     // Stores mode 0 level 0 when the stored place names no level, so every later reader (texts,

@@ -8,6 +8,7 @@
 #include "kit/DailyRewards.h"
 #include "kit/FollowCamera.h"
 #include "kit/ParticleBurst.h"
+#include "kit/ThirdPersonInput.h"
 #include "physics/Collider.h"
 #include "physics/RigidBody.h"
 #include "physics/TriggerZone.h"
@@ -43,6 +44,7 @@ void RegisterPlatformTypes() {
     r.Register<AudioSource>("AudioSource");
     r.Register<CharacterMotor>("CharacterMotor");
     r.Register<FollowCamera>("FollowCamera");
+    r.Register<ThirdPersonInput>("ThirdPersonInput");
     r.Register<BoxCollider>("BoxCollider");
     r.Register<SphereCollider>("SphereCollider");
     r.Register<CapsuleCollider>("CapsuleCollider");

@@ -3,6 +3,8 @@
 #include <limits>
 #include <string>
 
+#include "anim/Animator.h"
+#include "core/SceneObject.h"
 #include "mission/GamePlayManager.h"
 #include "progress/PrefsHandler.h"
 #include "reflect/Reflection.h"
@@ -15,6 +17,7 @@ namespace game {
 
 void GameCompleteScript::Start() {
     // Start runs once for the life of the scene, so the reward is paid once per level run.
+    animator = Owner().GetComponent<platform::Animator>();
     if (SoundController::instance) SoundController::instance->PlayGameCompleteSound();
     ShowReward();
     PrefsHandler::Coins(PrefsHandler::SaturatingAdd(PrefsHandler::Coins(), _RewardCoins));
@@ -41,6 +44,10 @@ void GameCompleteScript::GiveCoinsReward_2x() {
         GamePlayManager::instance->_UIManager->RefreshCoinsCounterTextValue();
 }
 
+void GameCompleteScript::DisablePreviousAnimator() {
+    if (animator) animator->SetEnabled(false);
+}
+
 void GameCompleteScript::ShowReward() {
     if (_CoinsRewardText) _CoinsRewardText->text = std::to_string(_RewardCoins);
     if (_TrophiesRewardText) _TrophiesRewardText->text = std::to_string(_RewardTrophies);
@@ -52,6 +59,7 @@ void GameCompleteScript::Describe(platform::TypeBuilder<GameCompleteScript>& t) 
     t.Field("_CoinsRewardText", &GameCompleteScript::_CoinsRewardText);
     t.Field("_TrophiesRewardText", &GameCompleteScript::_TrophiesRewardText);
     t.Method<&GameCompleteScript::GiveCoinsReward_2x>("GiveCoinsReward_2x");
+    t.Method<&GameCompleteScript::DisablePreviousAnimator>("DisablePreviousAnimator");
 }
 
 }  // namespace game

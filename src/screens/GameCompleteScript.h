@@ -2,6 +2,7 @@
 #include "core/Component.h"
 
 namespace platform {
+class Animator;
 class Text;
 template <class T>
 class TypeBuilder;
@@ -17,9 +18,13 @@ class GameCompleteScript : public platform::Component {
     int _RewardTrophies = 10;
     platform::Text* _CoinsRewardText = nullptr;
     platform::Text* _TrophiesRewardText = nullptr;
+    // The screen's own entry animation; taken from its object before the first frame.
+    platform::Animator* animator = nullptr;
 
     // Pays the shown winnings again, then doubles and shows them.
     void GiveCoinsReward_2x();
+    // Stops the entry animation (authored events call it when the screen has settled).
+    void DisablePreviousAnimator();
 
     void Start() override;
     void OnEnable() override;

@@ -5,6 +5,7 @@
 #include "input/Input.h"
 #include "kit/CharacterMotor.h"
 #include "kit/FollowCamera.h"
+#include "kit/ThirdPersonInput.h"
 #include "render/Camera.h"
 
 namespace {
@@ -165,6 +166,70 @@ TEST_F(FollowCameraTest, CameraIsTheChosenOneElseTheOneOnTheRig) {
     auto& other = engine().CreateObject("Other").AddComponent<Camera>();
     rig.targetCamera = &other;
     EXPECT_EQ(rig.camera(), &other);
+}
+
+}  // namespace
+
+namespace {
+
+class KitCameraRequestTest : public testing_support::EngineFixture {
+  protected:
+    KitCameraRequestTest()
+        : character(engine().CreateObject("Student")), rigObject(engine().CreateObject("Rig")) {
+        rig = &rigObject.AddComponent<platform::FollowCamera>();
+        platform::FollowCamera::CameraState selfie;
+        selfie.name = "Selfie";
+        selfie.distance = 1;
+        selfie.yawOffset = 180;
+        rig->states.push_back(selfie);
+        character.SetActive(false);
+        input = &character.AddComponent<platform::ThirdPersonInput>();
+        input->cameraRig = rig;
+        character.SetActive(true);  // takes the camera over
+    }
+    ~KitCameraRequestTest() override = default;
+    platform::SceneObject& character;
+    platform::SceneObject& rigObject;
+    platform::FollowCamera* rig = nullptr;
+    platform::ThirdPersonInput* input = nullptr;
+};
+
+TEST_F(KitCameraRequestTest, ASmoothRequestBlendsToTheStateAndLandsOnIt) {
+    EXPECT_EQ(rig->target, &character.transform());
+    Frame();
+    const platform::Vec3 behind = rigObject.transform().position();
+    input->RequestCameraState("Selfie", true, false);
+    Frame();
+    EXPECT_EQ(rig->currentStateName, "Selfie");
+    EXPECT_FALSE(input->changeCameraState);
+    const platform::Vec3 early = rigObject.transform().position();
+    EXPECT_GT(glm::distance(early, behind), 0.0f);
+    EXPECT_LT(glm::distance(early, behind), 0.5f);  // a blend, not a cut
+    RunSeconds(rig->blendTime + 0.1);
+    EXPECT_NEAR(rigObject.transform().position().z, 1, 1e-4f);  // in front at the state's distance
+}
+
+TEST_F(KitCameraRequestTest, KeepDirectionHoldsTheHeadingWhileTheCharacterTurns) {
+    struct Case {
+        bool keep;
+        float expectedZ;
+    };
+    for (const Case c : {Case{true, 1}, Case{false, -1}}) {
+        SCOPED_TRACE(c.keep);
+        character.transform().SetEulerAngles(platform::Vec3(0));
+        input->RequestCameraState("Selfie", false, c.keep);
+        Frame();
+        character.transform().SetEulerAngles(platform::Vec3(0, 180, 0));
+        Frame();
+        EXPECT_NEAR(rigObject.transform().position().z, c.expectedZ, 1e-4f);
+    }
+}
+
+TEST_F(KitCameraRequestTest, AnEmptyNameRequestsNothing) {
+    input->RequestCameraState("", true, true);
+    EXPECT_FALSE(input->changeCameraState);
+    Frame();
+    EXPECT_EQ(rig->currentStateName, "Default");
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 
 #include "LevelSceneBuilder.h"
 #include "ads/RewardedVideoSimulator.h"
+#include "anim/Animator.h"
 #include "audio/AudioSource.h"
 #include "mission/GamePlayManager.h"
 #include "progress/PrefsHandler.h"
@@ -77,6 +78,16 @@ TEST_F(EndScreensTest, CompletionScreenPaysItsRewardOnce) {
     Show(scene.hud->_GameCompleteScreen, true);
     EXPECT_EQ(PrefsHandler::Coins(), 2000);
     EXPECT_EQ(PrefsHandler::Trophies(), 10);
+}
+
+TEST_F(EndScreensTest, CompletionScreenStopsItsEntryAnimationWhenAsked) {
+    auto& entry = scene.hud->_GameCompleteScreen->AddComponent<platform::Animator>();
+    completion->DisablePreviousAnimator();  // before the first frame it has no animator yet
+    EXPECT_TRUE(entry.enabled());
+    Show(scene.hud->_GameCompleteScreen, true);
+    EXPECT_EQ(completion->animator, &entry);
+    completion->DisablePreviousAnimator();
+    EXPECT_FALSE(entry.enabled());
 }
 
 TEST_F(EndScreensTest, EachDoubleCoinsVideoPaysTheShownWinningsAgainAndDoublesThem) {

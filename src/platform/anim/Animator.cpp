@@ -543,8 +543,11 @@ namespace {
 // Blends of poses use a normalized lerp the short way round: as good as a spherical blend for
 // the small angles between two poses of one bone, and it needs no trigonometry.
 Quat Blend(const Quat& a, const Quat& b, float t) {
-    const Quat near = glm::dot(a, b) < 0 ? -b : b;
-    return glm::normalize(a * (1.0f - t) + near * t);
+    const float s = glm::dot(a, b) < 0 ? -t : t;
+    const float u = 1.0f - t;
+    const Quat r(a.w * u + b.w * s, a.x * u + b.x * s, a.y * u + b.y * s, a.z * u + b.z * s);
+    // Two unit quaternions the short way round never blend to near zero.
+    return r * (1.0f / std::sqrt(glm::dot(r, r)));
 }
 }  // namespace
 
@@ -642,6 +645,11 @@ void Animator::Pose() {
     for (std::size_t i = 0; i < n; ++i) Write(static_cast<int>(i));
 }
 
+void Animator::WriteRotation(int bone) {
+    const auto i = static_cast<std::size_t>(bone);
+    bones_[i].transform->localRotation = rot_[i];
+}
+
 void Animator::Write(int bone) {
     const auto i = static_cast<std::size_t>(bone);
     Transform& t = *bones_[i].transform;
@@ -698,9 +706,8 @@ void Animator::RunIk() {
     bool any = ik_.lookAt.weight > 0;
     for (const IkGoalValues& g : ik_.goals) any = any || g.positionWeight > 0 || g.rotationWeight > 0;
     if (!any) return;
-    ComputeWorld(0, bones_.size());
     // The look-at first: turning the chest carries the arms, which then reach from there.
-    TurnHead();
+    WorldPoseAndLookAt();
     for (int g = 0; g < 4; ++g) SolveLimb(static_cast<IkGoal>(g), limbs_[g]);
 }
 
@@ -748,19 +755,27 @@ void Animator::SolveLimb(IkGoal goal, const Limb& limb) {
         worldPos_[e] = turn.endAt;
         rot_[u] = glm::conjugate(parentRot) * worldRot_[u];
         rot_[m] = glm::conjugate(worldRot_[u]) * worldRot_[m];
+        // IK turns bones, it never moves them: the positions Pose wrote stand.
+        WriteRotation(limb.upper);
+        WriteRotation(limb.lower);
     }
-    if (g.rotationWeight > 0) worldRot_[e] = glm::slerp(worldRot_[e], g.rotation, g.rotationWeight);
-    rot_[e] = glm::conjugate(worldRot_[m]) * worldRot_[e];
-    Write(limb.upper);
-    Write(limb.lower);
-    Write(limb.end);
+    // The hand or foot turns with the bone it hangs from, so its own local rotation changes only
+    // when its goal has a rotation.
+    if (g.rotationWeight > 0) {
+        worldRot_[e] = glm::slerp(worldRot_[e], g.rotation, g.rotationWeight);
+        rot_[e] = glm::conjugate(worldRot_[m]) * worldRot_[e];
+        WriteRotation(limb.end);
+    }
 }
 
-void Animator::TurnHead() {
+void Animator::WorldPoseAndLookAt() {
     const IkLookAtValues& look = ik_.lookAt;
-    if (look.weight <= 0) return;
     // Never more than half a turn; a clamp of 1 holds the head still.
     const float limit = (1.0f - look.clamp) * glm::pi<float>();
+    if (look.clamp != cosLimitClamp_) {
+        cosLimitClamp_ = look.clamp;
+        cosLimit_ = std::cos(limit);
+    }
     const auto turn = [&](int bone, float weight) {
         if (bone < 0 || weight <= 0) return;
         const auto b = static_cast<std::size_t>(bone);
@@ -769,32 +784,45 @@ void Animator::TurnHead() {
         if (distance < 1e-5f) return;
         const Vec3 facing = worldRot_[b] * Vec3(0, 0, 1);
         const Vec3 dir = toTarget / distance;
-        const float full = std::acos(std::clamp(glm::dot(facing, dir), -1.0f, 1.0f));
-        Vec3 axis = glm::cross(facing, dir);
-        const float axisLength = glm::length(axis);
-        // Straight behind: turn about the bone's own up.
-        axis = axisLength > 1e-6f ? axis / axisLength : worldRot_[b] * Vec3(0, 1, 0);
-        const float angle = std::min(full, limit) * look.weight * weight;
-        if (angle <= 0) return;
-        const Quat delta = glm::angleAxis(angle, axis);
+        const float d = std::clamp(glm::dot(facing, dir), -1.0f, 1.0f);
+        Quat delta;
+        if (look.weight * weight >= 1 && d >= cosLimit_ && d > -1.0f + 1e-6f) {
+            // The whole way to the target, within the clamp: the turn between the two directions,
+            // with no angle to work out.
+            delta = RotationBetweenUnit(facing, dir);
+        } else {
+            const float full = std::acos(d);
+            Vec3 axis = glm::cross(facing, dir);
+            const float axisLength = glm::length(axis);
+            // Straight behind: turn about the bone's own up.
+            axis = axisLength > 1e-6f ? axis / axisLength : worldRot_[b] * Vec3(0, 1, 0);
+            const float angle = std::min(full, limit) * look.weight * weight;
+            if (angle <= 0) return;
+            delta = glm::angleAxis(angle, axis);
+        }
         const int p = bones_[b].parent;
         const Quat parentRot =
             p < 0 ? Owner().transform().rotation() : worldRot_[static_cast<std::size_t>(p)];
         worldRot_[b] = delta * worldRot_[b];
         rot_[b] = glm::conjugate(parentRot) * worldRot_[b];
-        Write(bone);
+        WriteRotation(bone);
     };
     // The chest turns part of the way first; the head then turns toward the target from where it
     // was carried.
     const int chest = humanBones_[static_cast<int>(HumanBone::Chest)] >= 0
                           ? humanBones_[static_cast<int>(HumanBone::Chest)]
                           : humanBones_[static_cast<int>(HumanBone::Spine)];
-    if (look.body > 0 && chest >= 0) {
+    // World poses are worked out once: in pre-order the chest's ancestors come before it and
+    // what hangs from it after, so the chest turns between the two runs and its children follow.
+    if (look.weight > 0 && look.body > 0 && chest >= 0) {
+        const auto c = static_cast<std::size_t>(chest);
+        ComputeWorld(0, c + 1);
         turn(chest, look.body * 0.5f);
-        // What hangs from the chest follows it; pre-order keeps that one run of bones.
-        ComputeWorld(static_cast<std::size_t>(chest) + 1, bones_[static_cast<std::size_t>(chest)].subtreeEnd);
+        ComputeWorld(c + 1, bones_.size());
+    } else {
+        ComputeWorld(0, bones_.size());
     }
-    turn(humanBones_[static_cast<int>(HumanBone::Head)], look.head);
+    if (look.weight > 0) turn(humanBones_[static_cast<int>(HumanBone::Head)], look.head);
 }
 
 }  // namespace platform

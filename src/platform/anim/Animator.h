@@ -167,8 +167,10 @@ class Animator : public Component {
     void ApplyFade(int layer, const LayerState& L, float weight);
     void ComputeWorld(std::size_t from, std::size_t to);
     void SolveLimb(IkGoal goal, const Limb& limb);
-    void TurnHead();
+    // Works out the rig's world poses for IK, turning chest and head toward the look-at on the way.
+    void WorldPoseAndLookAt();
     void Write(int bone);
+    void WriteRotation(int bone);
 
     const AnimatorController* c_ = nullptr;
     bool bound_ = false;
@@ -188,6 +190,9 @@ class Animator : public Component {
     std::vector<Vec3> worldPos_, worldScale_;
     std::vector<Quat> worldRot_;
     IkFrame ik_;
+    // cos of the look-at's turn limit, for the clamp it was worked out for.
+    float cosLimitClamp_ = -1;
+    float cosLimit_ = 0;
     std::size_t slot_ = static_cast<std::size_t>(-1);  // place in the engine's animator list
     friend class Animators;
 };

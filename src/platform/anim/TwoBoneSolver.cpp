@@ -28,36 +28,43 @@ Quat RotationBetweenUnit(const Vec3& u, const Vec3& v) {
     if (d >= 1.0f - 1e-7f) return {1, 0, 0, 0};
     if (d <= -1.0f + 1e-6f) return glm::angleAxis(glm::pi<float>(), AnyPerpendicular(u));
     const Vec3 c = glm::cross(u, v);
-    return glm::normalize(Quat(1.0f + d, c.x, c.y, c.z));
+    // For unit u and v, |(1 + d, c)|² = 2(1 + d): one square root and no search for the length.
+    const float k = 1.0f / std::sqrt(2.0f * (1.0f + d));
+    return {(1.0f + d) * k, c.x * k, c.y * k, c.z * k};
 }
 
 TwoBoneTurn SolveTwoBone(const TwoBoneChain& chain, const Vec3& goal, const Vec3& hint, float hintWeight) {
+    // Every character's every limb runs this each frame it reaches: lengths are taken once and
+    // divisions become multiplications by reciprocals.
     const Vec3 a = chain.root;
-    const float upper = glm::length(chain.mid - a);
-    const float lower = glm::length(chain.end - chain.mid);
+    const Vec3 upperBone = chain.mid - a;
+    const Vec3 lowerBone = chain.end - chain.mid;
+    const float upper = glm::length(upperBone);
+    const float lower = glm::length(lowerBone);
     const Vec3 toGoal = goal - a;
     const float goalDistance = glm::length(toGoal);
     if (upper < 1e-6f || lower < 1e-6f) return {{1, 0, 0, 0}, {1, 0, 0, 0}, chain.mid, chain.end};
     // Along the line to the goal; straight ahead of the current end when the goal sits on the root.
-    const Vec3 dir = goalDistance > 1e-6f ? toGoal / goalDistance : glm::normalize(chain.end - a);
+    const Vec3 dir = goalDistance > 1e-6f ? toGoal * (1.0f / goalDistance) : glm::normalize(chain.end - a);
     // Out of reach: fully stretched toward the goal. Too near: as folded as the bones allow.
     const float reach = std::clamp(goalDistance, std::fabs(upper - lower) + 1e-5f, upper + lower);
 
     // The side the joint bends to: where it bends now, turned toward the hint by its weight.
-    Vec3 bend = Across(chain.mid - a, dir);
-    const float bendLength = glm::length(bend);
-    bend = bendLength > 1e-5f ? bend / bendLength : Vec3(0.0f);
+    Vec3 bend = Across(upperBone, dir);
+    const float bend2 = glm::dot(bend, bend);
+    bend = bend2 > 1e-10f ? bend * (1.0f / std::sqrt(bend2)) : Vec3(0.0f);
     if (hintWeight > 0) {
         Vec3 toHint = Across(hint - a, dir);
-        const float hintLength = glm::length(toHint);
-        if (hintLength > 1e-5f) {
-            toHint /= hintLength;
-            const Vec3 mixed =
-                bend * (1.0f - std::min(hintWeight, 1.0f)) + toHint * std::min(hintWeight, 1.0f);
-            bend = glm::length(mixed) > 1e-5f ? glm::normalize(mixed) : toHint;
+        const float hint2 = glm::dot(toHint, toHint);
+        if (hint2 > 1e-10f) {
+            toHint *= 1.0f / std::sqrt(hint2);
+            const float w = std::min(hintWeight, 1.0f);
+            const Vec3 mixed = bend * (1.0f - w) + toHint * w;
+            const float mixed2 = glm::dot(mixed, mixed);
+            bend = mixed2 > 1e-10f ? mixed * (1.0f / std::sqrt(mixed2)) : toHint;
         }
     }
-    if (glm::length(bend) < 0.5f) bend = AnyPerpendicular(dir);
+    if (glm::dot(bend, bend) < 0.25f) bend = AnyPerpendicular(dir);
 
     // Law of cosines: the angle at the root between the goal line and the upper bone.
     const float cosRoot =
@@ -67,10 +74,12 @@ TwoBoneTurn SolveTwoBone(const TwoBoneChain& chain, const Vec3& goal, const Vec3
     const Vec3 end = a + dir * reach;
 
     // Both bones keep their lengths, so the directions are unit vectors once divided by them.
+    const float invUpper = 1.0f / upper;
+    const float invLower = 1.0f / lower;
     TwoBoneTurn turn;
-    turn.root = RotationBetweenUnit((chain.mid - a) / upper, (mid - a) / upper);
+    turn.root = RotationBetweenUnit(upperBone * invUpper, (mid - a) * invUpper);
     const Vec3 endAfterRoot = a + turn.root * (chain.end - a);
-    turn.mid = RotationBetweenUnit((endAfterRoot - mid) / lower, (end - mid) / lower);
+    turn.mid = RotationBetweenUnit((endAfterRoot - mid) * invLower, (end - mid) * invLower);
     turn.midAt = mid;
     turn.endAt = end;
     return turn;

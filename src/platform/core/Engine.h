@@ -7,6 +7,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "core/LayerNames.h"
 #include "core/Log.h"
 #include "core/Random.h"
 #include "core/SceneObject.h"
@@ -107,6 +108,7 @@ class Engine {
     Toasts& toasts() { return *toasts_; }
     Analytics& analytics() { return *analytics_; }
     Random& random() { return random_; }
+    LayerNames& layers() { return layers_; }
     LogBook& log() { return log_; }
     // The rewarded-video network; the local simulator unless another is set.
     RewardedVideoNetwork& ads() { return *ads_; }
@@ -180,6 +182,7 @@ class Engine {
     LogBook log_;
     std::unique_ptr<SettingsStore> settings_;
     Random random_;
+    LayerNames layers_;
     std::shared_ptr<PhysicsWorld> physics_;
     std::unique_ptr<AssetCache> assets_;
     std::unique_ptr<Scenes> scenes_;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "core/Engine.h"
 #include "core/Log.h"
 #include "core/SceneObject.h"
 #include "reflect/Reflection.h"
@@ -19,6 +20,10 @@ FollowCamera::CameraState& FollowCamera::CurrentState() {
 }
 
 void FollowCamera::ChangeState(const std::string& name) {
+    ChangeState(name, false, false);
+}
+
+void FollowCamera::ChangeState(const std::string& name, bool smooth, bool keepDirection) {
     const bool known =
         std::any_of(states.begin(), states.end(), [&](const CameraState& s) { return s.name == name; });
     if (!known) {
@@ -26,6 +31,14 @@ void FollowCamera::ChangeState(const std::string& name) {
         return;
     }
     currentStateName = name;
+    blend_ = smooth && blendTime > 0 ? 0.0f : 1.0f;
+    fromPosition_ = transform().position();
+    fromRotation_ = transform().rotation();
+    keepHeading_ = keepDirection && target;
+    if (keepHeading_) {
+        const Vec3 f = target->forward();
+        heldHeading_ = glm::degrees(std::atan2(f.x, f.z));
+    }
 }
 
 Camera* FollowCamera::camera() {
@@ -38,11 +51,19 @@ void FollowCamera::LateUpdate() {
     const CameraState& s = CurrentState();
     // Only the target's heading counts: the rig stays level when the target leans.
     const Vec3 f = target->forward();
-    const float heading = glm::degrees(std::atan2(f.x, f.z)) + s.yawOffset;
+    const float facing = keepHeading_ ? heldHeading_ : glm::degrees(std::atan2(f.x, f.z));
+    const float heading = facing + s.yawOffset;
     const Quat yaw = glm::angleAxis(glm::radians(heading), Vec3(0, 1, 0));
     const Vec3 pivot = target->position() + Vec3(0, s.height, 0);
     const Vec3 place = pivot - yaw * Vec3(0, 0, s.distance) + yaw * Vec3(s.rightOffset, 0, 0);
-    transform().SetPositionAndRotation(place, yaw);
+    if (blend_ >= 1) {
+        transform().SetPositionAndRotation(place, yaw);
+        return;
+    }
+    // Eased, so the swing neither jerks away nor lands hard.
+    blend_ = std::min(1.0f, blend_ + Engine::Current().clock().deltaTime / blendTime);
+    const float t = blend_ * blend_ * (3 - 2 * blend_);
+    transform().SetPositionAndRotation(glm::mix(fromPosition_, place, t), glm::slerp(fromRotation_, yaw, t));
 }
 
 void FollowCamera::CameraState::Describe(TypeBuilder<CameraState>& t) {
@@ -58,7 +79,9 @@ void FollowCamera::Describe(TypeBuilder<FollowCamera>& t) {
     t.Field("states", &FollowCamera::states);
     t.Field("currentStateName", &FollowCamera::currentStateName);
     t.Field("targetCamera", &FollowCamera::targetCamera);
-    t.Method<&FollowCamera::ChangeState>("ChangeState");
+    t.Field("blendTime", &FollowCamera::blendTime, FieldBound::NotNegative);
+    t.Method<static_cast<void (FollowCamera::*)(const std::string&)>(&FollowCamera::ChangeState)>(
+        "ChangeState");
 }
 
 }  // namespace platform

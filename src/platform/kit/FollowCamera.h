@@ -30,8 +30,15 @@ class FollowCamera : public Component {
 
     // The state named currentStateName, or the first when no state has that name.
     CameraState& CurrentState();
-    // Switches to the named state; unknown names are logged and ignored.
+    // Switches to the named state; unknown names are logged and ignored. A smooth change blends
+    // from where the rig is over blendTime seconds; keepDirection holds the rig's heading as it
+    // was at the change instead of following the target's turns (a selfie stays framed while the
+    // character moves), until the next change.
     void ChangeState(const std::string& name);
+    void ChangeState(const std::string& name, bool smooth, bool keepDirection);
+    float blendTime = 0.6f;
+    // 0 when the change began, 1 once the rig sits at the new state.
+    float BlendProgress() const { return blend_; }
     // targetCamera, else the camera on this object or under it (nullptr when none).
     Camera* camera();
 
@@ -39,6 +46,14 @@ class FollowCamera : public Component {
     // looking the way the target faces.
     void LateUpdate() override;
     static void Describe(TypeBuilder<FollowCamera>& t);
+
+  private:
+    // The placement the rig had when a smooth change began.
+    Vec3 fromPosition_{0.0f};
+    Quat fromRotation_{1, 0, 0, 0};
+    float blend_ = 1;
+    bool keepHeading_ = false;
+    float heldHeading_ = 0;
 };
 
 }  // namespace platform

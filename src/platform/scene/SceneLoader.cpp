@@ -263,7 +263,14 @@ void Builder::ApplySettings(SceneObject& o, const ObjectKeys& k, const SourceFil
     if (k.name) o.name = scene_io::ReadString(ctx, N(*k.name));
     if (k.active) o.SetActive(scene_io::ReadBool(ctx, N(*k.active)));
     if (k.tag) o.tag = scene_io::ReadString(ctx, N(*k.tag));
-    if (k.layer) o.layer = scene_io::ReadInt(ctx, N(*k.layer));
+    // A layer is a number or a name ("Player").
+    if (k.layer && k.layer->is_string()) {
+        const int layer = Engine::Current().layers().NameToLayer(k.layer->get<std::string>());
+        if (layer < 0) Fail(file, N(*k.layer), "no free layer for " + k.layer->get<std::string>());
+        o.layer = layer;
+    } else if (k.layer) {
+        o.layer = scene_io::ReadInt(ctx, N(*k.layer));
+    }
     if (k.transform) {
         const SourceFile* from = nullptr;
         const Json& meant = J(scene_io::Meaning(file, N(*k.transform), &from));
