@@ -78,6 +78,7 @@ def fighter_model(name, gi, belt, skin, hair, active=True):
     o = {"name": name, "components": [
         {"type": "Animator", "controller": "animators/fighter.json"},
         {"type": "AudioSource"},
+        {"type": "IKAnimation", "animator": "."},
         {"type": "KarateKidEventCaller", "characterAnimator": ".", "fallenParticles": "./Dust",
          "groundHitSound": SND + "ground_hit.json", "girlHitSound": SND + "hit.json", "_audioSource": "."}],
          "children": [body, dust]}
@@ -95,7 +96,7 @@ def prefab_paths(obj, root):
             return root
         return v
     for c in obj.get("components", []):
-        for k in ("characterAnimator", "fallenParticles", "_audioSource"):
+        for k in ("characterAnimator", "fallenParticles", "_audioSource", "animator"):
             if k in c:
                 c[k] = fix(c[k])
     return obj

@@ -8,6 +8,7 @@
 #include "FightClubFixture.h"
 #include "activities/fightclub/KarateKidEventCaller.h"
 #include "analytics/Analytics.h"
+#include "characters/IKAnimation.h"
 #include "core/Engine.h"
 #include "core/Log.h"
 #include "kit/CameraShake.h"
@@ -330,6 +331,25 @@ TEST_F(MatchFixture, SurvivalBringsTheModelsInTurnAndWrapsAround) {
         opponentContainer->SetActive(true);
     }
     EXPECT_EQ(order, (std::vector<int>{0, 1, 2, 0, 1}));
+}
+
+TEST_F(MatchFixture, ThePlayerLooksAtEachNewOpponentAndBothLookAgainAfterAFall) {
+    MatchOptions options;
+    options.variant = 1;
+    Build(options);
+    auto& gaze = playerModel->Owner().AddComponent<game::IKAnimation>();
+    for (platform::Animator* m : opponentModels) m->Owner().CreateChild("Head");
+    for (platform::Animator* m : opponentModels) m->Rebind();
+    opponentContainer->SetActive(false);
+    opponentContainer->SetActive(true);  // the second model steps in
+    ASSERT_NE(gaze._IKPoints.lookAtObject, nullptr);
+    EXPECT_EQ(&gaze._IKPoints.lookAtObject->Owner(), &opponentModels[1]->Owner().Child(0));
+
+    match->StartMatch();
+    RunIntro();
+    gaze.lookAtWeight = 0;
+    PlayRound('W');
+    EXPECT_EQ(gaze.lookAtWeight, 1.0f);
 }
 
 TEST_F(MatchFixture, AnUnknownVariantLeavesTheAuthoredOpponentInPlace) {

@@ -2,6 +2,7 @@
 
 #include "activities/fightclub/KarateManager.h"
 #include "anim/Animator.h"
+#include "characters/IKAnimation.h"
 #include "core/Engine.h"
 #include "core/Log.h"
 #include "core/SceneObject.h"
@@ -36,6 +37,12 @@ void KarateKid::OnEnable() {
     if (count == 0) return;
     if (girlIndex < 0 || girlIndex >= count) girlIndex = 0;
     Show(girlIndex);
+    // The player keeps her eyes on whoever steps in.
+    if (match->player.playerAnimator) {
+        if (auto* ik = match->player.playerAnimator->Owner().GetComponent<IKAnimation>())
+            ik->SetLookAtObject(girlAnimator ? girlAnimator->BoneTransform(platform::HumanBone::Head)
+                                             : nullptr);
+    }
     girlIndex = (girlIndex + 1) % count;
 }
 

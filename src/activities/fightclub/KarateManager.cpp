@@ -10,6 +10,7 @@
 #include "audio/AudioClip.h"
 #include "audio/AudioListener.h"
 #include "audio/AudioSource.h"
+#include "characters/IKAnimation.h"
 #include "core/Engine.h"
 #include "core/Log.h"
 #include "core/SceneObject.h"
@@ -106,6 +107,10 @@ platform::Routine KarateManager::RoundIntro() {
         SetActive(container, false);
         co_await platform::Wait(0.5);
         SetActive(container, true);  // in survival this brings in the next opponent
+        for (platform::Animator* fighter : {player.playerAnimator, opponent.playerAnimator}) {
+            if (!fighter) continue;
+            if (auto* ik = fighter->Owner().GetComponent<IKAnimation>()) ik->lookAtWeight = 1;
+        }
         SetFighterTrigger(winner, Idle);
         co_await platform::Wait(2.5);
         SetFighterTrigger(winner, KarateGreet);
