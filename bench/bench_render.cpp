@@ -1,9 +1,12 @@
 // Frames drawn offscreen on the machine's GL (llvmpipe here): the campus's busiest Freshman 1
 // frame, and the CPU cost of building and submitting frames as the number of drawn objects grows.
+// A steady frame (nothing switched on or off, added or removed) reuses the draw list: it rebuilds
+// nothing and allocates nothing; the counters say so.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
 #include <chrono>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -16,6 +19,7 @@
 #include "render/gl/OffscreenContext.h"
 #include "render/gl/Renderer.h"
 #include "store/SettingsStore.h"
+#include "support/CountingNew.h"
 
 namespace {
 
@@ -35,13 +39,25 @@ void BM_Freshman1Frame(benchmark::State& state) {
     platform::Renderer renderer(CAMPUS_CONTENT_DIR);
     renderer.Draw(g.engine(), 1280, 720);
     platform::FrameStats stats;
+    std::uint64_t allocations = 0;
+    int rebuilds = 0, glyphs = 0;
     for (auto _ : state) {
-        stats = renderer.Draw(g.engine(), 1280, 720);
+        {
+            const bench_support::CountingWindow counting;
+            stats = renderer.Draw(g.engine(), 1280, 720);
+            allocations += counting.Count();
+        }
+        rebuilds += stats.drawListRebuilt ? 1 : 0;
+        glyphs += stats.glyphsRasterised;
         platform::FinishDrawing();
     }
     state.counters["draw_calls"] = stats.drawCalls;
-    state.counters["glyphs_rasterised"] = stats.glyphsRasterised;
     state.counters["shapes"] = stats.shapesDrawn;
+    // Over all the steady frames measured: each of these is 0 when a steady frame does no work it
+    // did before.
+    state.counters["glyphs_rasterised"] = glyphs;
+    state.counters["draw_list_rebuilds"] = rebuilds;
+    state.counters["allocations"] = static_cast<double>(allocations);
 }
 
 BENCHMARK(BM_Freshman1Frame)->Unit(benchmark::kMillisecond);
@@ -75,8 +91,10 @@ void BM_Freshman1FrameTimes(benchmark::State& state) {
 }
 BENCHMARK(BM_Freshman1FrameTimes)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(300);
 
-// CPU time to walk the scene, build the draw list and submit it, for N shapes on screen (the GL's
-// own drawing is not waited for).
+// CPU time of the thread that builds and submits a frame, for N shapes on screen: the draw list
+// kept from the frame before, every instance written again, the batches submitted. The GL's own
+// drawing is not waited for, and the driver's rasteriser threads are not counted (they draw; they
+// do not build or submit).
 void BM_BuildAndSubmit(benchmark::State& state) {
     if (!Context()) return state.SkipWithError("no offscreen context");
     platform::Engine engine;
@@ -93,18 +111,22 @@ void BM_BuildAndSubmit(benchmark::State& state) {
     platform::FrameBuffer target(320, 180);
     target.Bind();
     platform::Renderer renderer(CAMPUS_CONTENT_DIR);
+    renderer.Draw(engine, 320, 180);
     platform::FrameStats stats;
+    int rebuilds = 0;
     for (auto _ : state) {
         stats = renderer.Draw(engine, 320, 180);
         state.PauseTiming();
+        rebuilds += stats.drawListRebuilt ? 1 : 0;
         platform::FinishDrawing();
         state.ResumeTiming();
     }
     state.counters["draw_calls"] = stats.drawCalls;
+    state.counters["draw_list_rebuilds"] = rebuilds;
     state.counters["per_object_us"] = benchmark::Counter(
         static_cast<double>(n), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
-BENCHMARK(BM_BuildAndSubmit)->Arg(100)->Arg(1000)->Unit(benchmark::kMicrosecond)->MeasureProcessCPUTime();
+BENCHMARK(BM_BuildAndSubmit)->Arg(100)->Arg(1000)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 BENCHMARK_MAIN();

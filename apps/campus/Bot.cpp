@@ -1,5 +1,6 @@
 #include "Bot.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "characters/PlayerController.h"
@@ -11,6 +12,7 @@
 #include "ui/InputField.h"
 #include "ui/PointerTrigger.h"
 #include "ui/Text.h"
+#include "ui/UiLayout.h"
 
 namespace campus {
 namespace {
@@ -49,6 +51,12 @@ std::string Describe(const WalkStep& s) {
             return "lift off " + s.target;
         case WalkStep::Kind::Type:
             return "type \"" + s.text + "\" into " + s.target;
+        case WalkStep::Kind::Tap:
+            return "tap on " + s.target;
+        case WalkStep::Kind::Drag:
+            return "drag " + s.target + " to " + s.to;
+        case WalkStep::Kind::Aim:
+            return "aim at " + std::to_string(s.value) + " for " + std::to_string(s.seconds) + " s";
         case WalkStep::Kind::Mash:
             return "tap " + s.target + (s.targets.size() > 1 ? " and others" : "") + " until \"" + s.text +
                    "\"";
@@ -70,7 +78,8 @@ void Bot::BeforeFrame(platform::Engine& engine) {
         }
         const double elapsed = now - stepStart_;
         if (!Step(engine, step, elapsed)) {
-            if (step.kind != WalkStep::Kind::Wait && elapsed > step.seconds) {
+            const bool timed = step.kind == WalkStep::Kind::Wait || step.kind == WalkStep::Kind::Aim;
+            if (!timed && elapsed > step.seconds) {
                 platform::Engine::Current().input().SetAxis("Horizontal", 0);
                 platform::Engine::Current().input().SetAxis("Vertical", 0);
                 failure_ = step.where + ": gave up after " + std::to_string(static_cast<int>(step.seconds)) +
@@ -85,6 +94,7 @@ void Bot::BeforeFrame(platform::Engine& engine) {
 void Bot::Finish() {
     ++index_;
     begun_ = false;
+    dragFrame_ = 0;
     nextTap_ = -1;
 }
 
@@ -179,10 +189,93 @@ bool Bot::Step(platform::Engine& engine, const WalkStep& step, double elapsed) {
             auto* field = o ? o->GetComponent<platform::InputField>() : nullptr;
             return field && field->Type(step.text);
         }
+        case Kind::Tap:
+        case Kind::Drag:
+        case Kind::Aim:
+            return MiniGameStep(engine, step, elapsed);
         case Kind::Mash:
             return Mash(engine, step);
     }
     return false;
 }
+
+// ---- mini-game steps ----------------------------------------------------------------------------
+namespace {
+
+constexpr platform::UiCanvas kBotCanvas{};  // the reference canvas: a pixel is a reference pixel
+constexpr int kDragMoves = 12;              // frames of moving between press and release
+
+bool CentreOf(platform::Engine& engine, const std::string& path, float& x, float& y) {
+    const platform::SceneObject* o = engine.Find(path);
+    if (!o || !o->ActiveInHierarchy()) return false;
+    const platform::ScreenRect r = platform::RectOf(*o, kBotCanvas);
+    x = r.x + r.w / 2;
+    y = r.y + r.h / 2;
+    return true;
+}
+
+// The element a press at (x, y) lands on is `path` or lies under it.
+bool LandsOn(platform::Engine& engine, const std::string& path, float x, float y) {
+    for (const platform::SceneObject* o = platform::UiElementAt(engine, kBotCanvas, x, y); o;
+         o = o->Parent()) {
+        if (o->Path() == path) return true;
+    }
+    return false;
+}
+
+}  // namespace
+
+bool Bot::MiniGameStep(platform::Engine& engine, const WalkStep& step, double elapsed) {
+    using Kind = WalkStep::Kind;
+    float x = 0, y = 0;
+    switch (step.kind) {
+        case Kind::Tap:
+            // Only once nothing covers it, as a finger would find it.
+            if (!CentreOf(engine, step.target, x, y)) return false;
+            if (!LandsOn(engine, step.target, x, y)) {
+                if (const auto* top = platform::UiElementAt(engine, kBotCanvas, x, y);
+                    top && elapsed > step.seconds)
+                    print_("Bot: " + step.target + " is covered by " + top->Path());
+                return false;
+            }
+            pointer_.Down(engine, kBotCanvas, x, y);
+            pointer_.Up(engine, kBotCanvas, x, y);
+            return true;
+        case Kind::Drag: {
+            if (dragFrame_ == 0) {
+                if (!CentreOf(engine, step.target, x, y) || !LandsOn(engine, step.target, x, y)) return false;
+                float tx = 0, ty = 0;
+                if (!CentreOf(engine, step.to, tx, ty)) return false;
+                pointer_.Down(engine, kBotCanvas, x, y);
+                dragFrom_[0] = x;
+                dragFrom_[1] = y;
+                dragTo_[0] = tx + step.offsetX;
+                dragTo_[1] = ty + step.offsetY;
+                dragFrame_ = 1;
+                return false;
+            }
+            // The finger rests one frame at the end before it lifts, so the game sees it there.
+            const float t = static_cast<float>(std::min(dragFrame_, kDragMoves)) / kDragMoves;
+            x = dragFrom_[0] + (dragTo_[0] - dragFrom_[0]) * t;
+            y = dragFrom_[1] + (dragTo_[1] - dragFrom_[1]) * t;
+            if (dragFrame_++ <= kDragMoves) {
+                pointer_.Move(engine, kBotCanvas, x, y);
+                return false;
+            }
+            pointer_.Up(engine, kBotCanvas, x, y);
+            return true;
+        }
+        case Kind::Aim:
+            if (elapsed >= step.seconds - 1e-9) {
+                engine.input().SetAxis("Horizontal", 0);
+                return true;
+            }
+            engine.input().SetAxis("Horizontal", step.value);
+            return false;
+        default:
+            return false;
+    }
+}
+// ---- end of mini-game steps ----------------------------------------------------------------------
 
 }  // namespace campus

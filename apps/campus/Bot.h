@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "Walkthrough.h"
+#include "ui/UiPointer.h"
 
 namespace platform {
 class Engine;
@@ -38,6 +39,8 @@ class Bot {
   private:
     bool Step(platform::Engine& engine, const WalkStep& step, double elapsed);
     void Finish();
+    // Mini-game steps: the pointer on the UI and the aim.
+    bool MiniGameStep(platform::Engine& engine, const WalkStep& step, double elapsed);
     // Mash: one tap when its time has come; true once the game has logged the step's line.
     bool Mash(platform::Engine& engine, const WalkStep& step);
     bool Logged(const std::string& line);
@@ -50,6 +53,11 @@ class Bot {
     std::vector<std::string> log_;
     std::size_t logCursor_ = 0;  // lines before it were matched by earlier expectations
     std::string failure_;
+    // The bot's finger, on the reference canvas; a drag moves it over several frames.
+    platform::UiPointer pointer_;
+    int dragFrame_ = 0;
+    float dragFrom_[2] = {0, 0};
+    float dragTo_[2] = {0, 0};
     std::mt19937_64 jitter_;
     double nextTap_ = -1;  // real time of the mash's next tap; -1 before its first
 };

@@ -1,6 +1,10 @@
 #include "Content.h"
 
+#include <algorithm>
+#include <fstream>
+#include <nlohmann/json.hpp>
 #include <set>
+#include <sstream>
 #include <stdexcept>
 
 #include "Runner.h"
@@ -87,6 +91,80 @@ std::string StepFault(const WalkStep& s, const Roots& scene, const char* sceneNa
     return {};
 }
 
+// What kind of file a content string names, by its extension; null when it names none of these.
+const char* NamedFileKind(std::string_view value) {
+    const auto ends = [&](std::string_view ext) {
+        if (value.size() <= ext.size()) return false;
+        for (std::size_t i = 0; i < ext.size(); ++i) {
+            const char c = value[value.size() - ext.size() + i];
+            if ((c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c) != ext[i]) return false;
+        }
+        return true;
+    };
+    if (ends(".png")) return "picture";
+    if (ends(".glb")) return "model";
+    if (ends(".wav") || ends(".ogg")) return "sound";
+    return nullptr;
+}
+
+std::string PointerStep(const std::string& key) {
+    // JSON pointer escapes: ~ as ~0, / as ~1.
+    std::string out;
+    for (const char c : key) out += c == '~' ? "~0" : c == '/' ? "~1" : std::string(1, c);
+    return out;
+}
+
+// Content nests a few levels deep; deeper than this is no content file (the loaders refuse it).
+constexpr int kMaxNesting = 64;
+
+void CheckNamedFiles(const fs::path& contentDir, const std::string& file, const nlohmann::json& node,
+                     const std::string& where, int depth, std::vector<std::string>& faults) {
+    if (depth > kMaxNesting) return;
+    if (node.is_object()) {
+        for (const auto& [key, value] : node.items())
+            CheckNamedFiles(contentDir, file, value, where + "/" + PointerStep(key), depth + 1, faults);
+    } else if (node.is_array()) {
+        for (std::size_t i = 0; i < node.size(); ++i)
+            CheckNamedFiles(contentDir, file, node[i], where + "/" + std::to_string(i), depth + 1, faults);
+    } else if (node.is_string()) {
+        const auto& value = node.get_ref<const std::string&>();
+        const char* kind = NamedFileKind(value);
+        if (!kind) return;
+        const std::string place = file + ": " + (where.empty() ? "/" : where) + ": " + kind + " " + value;
+        // Assets are paths under the content folder; one that leads out of it is refused, not looked for.
+        const fs::path named = fs::path(value).lexically_normal();
+        if (named.is_absolute() || named.has_root_name() || named.empty() || *named.begin() == "..") {
+            faults.push_back(place + " is not a path inside the content folder");
+            return;
+        }
+        std::error_code ec;
+        if (!fs::is_regular_file(contentDir / named, ec)) faults.push_back(place + " does not exist");
+    }
+}
+
+// Every picture, model and sound a content file names must be there: a missing one is otherwise
+// found only when it is first drawn or played.
+void CheckNamedFiles(const fs::path& contentDir, std::vector<std::string>& faults) {
+    std::error_code ec;
+    std::vector<fs::path> files;
+    for (auto it = fs::recursive_directory_iterator(contentDir, ec);
+         !ec && it != fs::recursive_directory_iterator(); it.increment(ec)) {
+        if (it->is_regular_file(ec) && it->path().extension() == ".json") files.push_back(it->path());
+    }
+    std::sort(files.begin(), files.end());
+    for (const fs::path& path : files) {
+        const std::string file = path.lexically_relative(contentDir).generic_string();
+        if (file == "schema.json") continue;  // the editors' schema names no content
+        std::ifstream in(path, std::ios::binary);
+        std::ostringstream text;
+        text << in.rdbuf();
+        // Broken files are the loaders' to report; content may carry comments.
+        const nlohmann::json doc = nlohmann::json::parse(text.str(), nullptr, false, true);
+        if (doc.is_discarded()) continue;
+        CheckNamedFiles(contentDir, file, doc, "", 0, faults);
+    }
+}
+
 // The Fight Club's variants; none when the content has no Fight Club manifest.
 std::vector<game::LevelEntry> FightClubVariants(game::Game& game) {
     if (!std::filesystem::exists(game.engine().assets().ContentRoot() / kFightClubManifest)) return {};
@@ -167,6 +245,7 @@ CheckReport CheckContent(const fs::path& contentDir) {
             fault(e.what());
         }
     }
+    CheckNamedFiles(contentDir, report.faults);
     if (!manager) {
         if (report.faults.empty()) fault("build.json: no scene holds a GamePlayManager");
         return report;

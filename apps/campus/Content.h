@@ -41,8 +41,9 @@ std::filesystem::path WalkthroughFile(const std::filesystem::path& contentDir, c
                                       int mode, int level);
 
 // What `campus check` finds: every scene of the build list, every level of every manifest and
-// every walkthrough loaded, each reference and binding resolved and each object a walkthrough
-// step names looked up, without playing.
+// every walkthrough loaded, each reference and binding resolved, each object a walkthrough step
+// names looked up, and each picture, model and sound file a content file names found, without
+// playing.
 struct CheckReport {
     int scenes = 0, levels = 0, walkthroughs = 0;
     std::vector<std::string> faults;  // each names its file and the place in it

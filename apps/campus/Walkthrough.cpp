@@ -41,6 +41,29 @@ float Float(const Json& j, const char* key, const std::string& where) {
     return static_cast<float>(d);
 }
 
+// ---- mini-game steps ----------------------------------------------------------------------------
+// {"aim": axis value from -1 to 1, "for": seconds}
+void ReadAim(const Json& j, const std::string& where, WalkStep& s) {
+    s.value = Float(j, "aim", where);
+    if (!(s.value >= -1 && s.value <= 1)) Fail(where + "/aim", "takes an axis value from -1 to 1");
+    if (!j.contains("for")) Fail(where, "an aim step needs \"for\": how many seconds to hold it");
+    s.seconds = Number(j, "for", where);
+    if (!(s.seconds > 0 && s.seconds <= 60)) Fail(where + "/for", "takes seconds, more than 0 up to 60");
+}
+
+// {"drag": "piece path", "to": "element path", "offset": [x, y] in reference pixels}
+void ReadDrag(const Json& j, const std::string& where, WalkStep& s) {
+    s.to = String(j, "to", where);
+    if (!j.contains("offset")) return;
+    const Json& o = j.at("offset");
+    if (!o.is_array() || o.size() != 2 || !o[0].is_number() || !o[1].is_number() ||
+        std::fabs(o[0].get<double>()) > 4096 || std::fabs(o[1].get<double>()) > 4096)
+        Fail(where + "/offset", "takes [x, y], reference pixels within 4096");
+    s.offsetX = o[0].get<float>();
+    s.offsetY = o[1].get<float>();
+}
+// ---- end of mini-game steps ----------------------------------------------------------------------
+
 // ---- mash: tapping controls at a person's rate ----
 constexpr float kMashDefaultRate = 5;
 constexpr float kMashMaxRate = 15;  // faster than anyone taps
@@ -86,6 +109,9 @@ WalkStep ParseStep(const Json& j, const std::string& where) {
                                          {"press", WalkStep::Kind::Press, 30},
                                          {"lift", WalkStep::Kind::Lift, 30},
                                          {"type", WalkStep::Kind::Type, 30},
+                                         {"tap", WalkStep::Kind::Tap, 30},
+                                         {"drag", WalkStep::Kind::Drag, 30},
+                                         {"aim", WalkStep::Kind::Aim, 0},
                                          {"mash", WalkStep::Kind::Mash, 300}};
     const KindKey* kind = nullptr;
     for (auto it = j.begin(); it != j.end(); ++it) {
@@ -97,8 +123,9 @@ WalkStep ParseStep(const Json& j, const std::string& where) {
                                 found->key + "\"");
             kind = found;
         } else if (it.key() != "timeout" && it.key() != "text" && it.key() != "value" &&
-                   it.key() != "radius") {
-            Fail(where + "/" + it.key(), "unknown key in a step (timeout, text, value, radius)");
+                   it.key() != "radius" && it.key() != "to" && it.key() != "offset" && it.key() != "for") {
+            Fail(where + "/" + it.key(),
+                 "unknown key in a step (timeout, text, value, radius, to, offset, for)");
         }
     }
     if (!kind) Fail(where, "unknown step " + j.dump());
@@ -107,7 +134,9 @@ WalkStep ParseStep(const Json& j, const std::string& where) {
     s.where = where;
     s.kind = kind->kind;
     s.seconds = kind->seconds;
-    if (s.kind == WalkStep::Kind::Wait) {
+    if (s.kind == WalkStep::Kind::Aim) {
+        ReadAim(j, where, s);
+    } else if (s.kind == WalkStep::Kind::Wait) {
         s.seconds = Number(j, "wait", where);
         if (!(s.seconds >= 0 && s.seconds <= kMaxStepSeconds))
             Fail(where + "/wait",
@@ -119,6 +148,7 @@ WalkStep ParseStep(const Json& j, const std::string& where) {
     }
     if (s.kind == WalkStep::Kind::ExpectText || s.kind == WalkStep::Kind::Type)
         s.text = String(j, "text", where);
+    if (s.kind == WalkStep::Kind::Drag) ReadDrag(j, where, s);
     if (j.contains("timeout")) {
         s.seconds = Number(j, "timeout", where);
         if (!(s.seconds > 0 && s.seconds <= kMaxStepSeconds))

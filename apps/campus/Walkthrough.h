@@ -23,6 +23,10 @@ struct WalkStep {
         Press,
         Lift,
         Type,
+        // Mini-games: the pointer and the aim, as a person's finger would do them.
+        Tap,   // pointer down and up on the centre of the element at `target`
+        Drag,  // pointer down on `target`, moves to the centre of `to` (plus the offset), up there
+        Aim,   // hold the horizontal axis at `value` for `seconds`, then let go
         // Tapping controls at a person's rate until the game logs a line.
         Mash
     };
@@ -33,6 +37,9 @@ struct WalkStep {
     double seconds = 0;  // Wait: how long; others: how long to try before the step fails
     float radius = 0.75f;
     std::string where;  // "file:/paths/0/steps/3", for messages
+    // Drag: where the piece is taken, and how far from that element's centre it is let go.
+    std::string to;
+    float offsetX = 0, offsetY = 0;
     // Mash: the controls tapped, the first one on screen each time, `value` times a second with a
     // person's unevenness, until the game logs `text`.
     std::vector<std::string> targets;

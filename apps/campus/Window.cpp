@@ -23,6 +23,7 @@
 #include "scene/Scenes.h"
 #include "store/SettingsStore.h"
 #include "ui/Button.h"
+#include "ui/InputField.h"
 #include "ui/UiPointer.h"
 
 namespace campus {
@@ -32,6 +33,8 @@ namespace {
 constexpr double kMaxFrameSeconds = 0.1;
 
 struct SdlSession {
+    // Long compositions (a Chinese phrase) arrive whole rather than cut at 32 bytes.
+    bool hinted = SDL_SetHint(SDL_HINT_IME_SUPPORT_EXTENDED_TEXT, "1");
     bool ok = SDL_Init(SDL_INIT_VIDEO | SDL_INIT_GAMECONTROLLER | SDL_INIT_EVENTS) == 0;
     ~SdlSession() { SDL_Quit(); }
 };
@@ -61,9 +64,60 @@ std::unique_ptr<game::Game> StartGame(const WindowOptions& options, const std::s
     }
 }
 
+// While a text input field has the keyboard, keys edit it instead of playing: typed text and the
+// input method's composition go to the field; Backspace, Enter and Escape edit or end the edit.
+// Returns whether the event was the field's.
+bool HandleTextEvent(const SDL_Event& e, platform::Engine& engine, platform::UiKeyboard& keyboard) {
+    if (!keyboard.wantsText(engine)) return false;
+    switch (e.type) {
+        case SDL_TEXTINPUT:
+            keyboard.Text(engine, e.text.text);
+            return true;
+        case SDL_TEXTEDITING:
+            keyboard.Compose(engine, e.edit.text);
+            return true;
+        case SDL_TEXTEDITING_EXT:  // a composition too long for the plain event
+            keyboard.Compose(engine, e.editExt.text ? e.editExt.text : "");
+            return true;
+        case SDL_KEYDOWN:
+            if (e.key.keysym.sym == SDLK_BACKSPACE) {
+                keyboard.Backspace(engine);  // held down, it repeats
+            } else if (!e.key.repeat &&
+                       (e.key.keysym.sym == SDLK_RETURN || e.key.keysym.sym == SDLK_KP_ENTER)) {
+                keyboard.Enter(engine);
+            } else if (!e.key.repeat && e.key.keysym.sym == SDLK_ESCAPE) {
+                keyboard.Release(engine);
+            }
+            return true;
+        case SDL_KEYUP:
+            return true;
+        default:
+            return false;
+    }
+}
+
+// Turns the system's text input (and its input method) on while a field has the keyboard, with
+// the candidate window placed at the field.
+void FollowTextFocus(platform::Engine& engine, platform::UiKeyboard& keyboard,
+                     const platform::UiCanvas& canvas, float dpi) {
+    platform::InputField* field = keyboard.focused(engine);
+    if (!field) {
+        if (SDL_IsTextInputActive()) SDL_StopTextInput();
+        return;
+    }
+    if (!SDL_IsTextInputActive()) {
+        const platform::ScreenRect r = platform::RectOf(field->Owner(), canvas);
+        SDL_Rect at{static_cast<int>(r.x / dpi), static_cast<int>(r.y / dpi), static_cast<int>(r.w / dpi),
+                    static_cast<int>(r.h / dpi)};
+        SDL_SetTextInputRect(&at);
+        SDL_StartTextInput();
+    }
+}
+
 // Keys, mouse and gamepad buttons that reach the game.
 void HandleGameEvent(const SDL_Event& e, platform::Engine& engine, const platform::UiCanvas& canvas,
                      float dpi, platform::UiPointer& pointer) {
+    if (HandleTextEvent(e, engine, pointer.keyboard())) return;
     switch (e.type) {
         case SDL_KEYDOWN:
             if (e.key.repeat) break;
@@ -123,6 +177,8 @@ int RunWindow(const WindowOptions& options) {
         return 2;
     }
     SDL_GL_SetSwapInterval(1);
+    // Text input is on only while a field is being edited, so the input method stays out of play.
+    SDL_StopTextInput();
     platform::Log::SetSink([](platform::LogLevel level, std::string_view line) {
         std::cerr << (level == platform::LogLevel::Error ? "error: " : "") << line << "\n";
     });
@@ -203,6 +259,8 @@ int RunWindow(const WindowOptions& options) {
                 } else if (game) {
                     HandleGameEvent(e, game->engine(), canvas, dpi, pointer);
                 }
+                // The long composition's text is the application's to free, handled or not.
+                if (e.type == SDL_TEXTEDITING_EXT) SDL_free(e.editExt.text);
             }
             if (!running) break;
             const auto now = std::chrono::steady_clock::now();
@@ -229,11 +287,14 @@ int RunWindow(const WindowOptions& options) {
                     if (std::abs(sx) > std::abs(x) && std::abs(sx) > 0.2f) x = sx;
                     if (std::abs(sy) > std::abs(y) && std::abs(sy) > 0.2f) y = sy;
                 }
+                // Letters typed into a field do not walk the player.
+                if (pointer.keyboard().wantsText(engine)) x = y = 0;
                 engine.input().SetAxis("Horizontal", x);
                 engine.input().SetAxis("Vertical", y);
                 engine.Tick(dt);
                 // The exit confirmation ends the game as closing the window does.
                 if (engine.QuitRequested()) running = false;
+                FollowTextFocus(engine, pointer.keyboard(), canvas, dpi);
                 mixer.Update(engine);
                 renderer->ApplyQuality(engine.quality().current());
                 renderer->Draw(engine, w, h, pointer.pressed(engine));

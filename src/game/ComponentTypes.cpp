@@ -25,6 +25,11 @@
 #include "screens/OutfitShop.h"
 // (end of player character headers)
 
+// Game component headers: non-player characters
+#include "characters/ShooterAI.h"
+#include "characters/SimpleFollowingAI.h"
+// (end of non-player characters headers)
+
 // Game component headers: story
 #include "story/CutSceneManager.h"
 #include "story/DialoguesPoint.h"
@@ -58,6 +63,14 @@
 #include "services/SelfCrossPromotionHandler.h"
 // (end of screens and services headers)
 
+// Game component headers: mini-games (basketball, water gun, quiz, drag and drop)
+#include "activities/basketball/BasketBall.h"
+#include "activities/basketball/BasketBallMatch.h"
+#include "activities/basketball/BasketBallPlayer.h"
+#include "activities/dragdrop/DragNDrop.h"
+#include "activities/quiz/Quiz.h"
+#include "activities/watergun/WaterGunPlay.h"
+// (end of mini-games headers)
 // Game component headers: forms, typing and the online shop
 #include "activities/Assignment.h"
 #include "activities/FinancialAidFormFilling.h"
@@ -93,6 +106,11 @@ void RegisterComponentTypes() {
         r.Register<game::GamePlayManager>("GamePlayManager");
         r.Register<game::AchievementsScript>("AchievementsScript");
         // (end of mission, progress and characters)
+
+        // Non-player characters
+        r.Register<game::ShooterAI>("ShooterAI");
+        r.Register<game::SimpleFollowingAI>("SimpleFollowingAI");
+        // (end of non-player characters)
 
         // Story: conversations and cut scenes
         r.Register<game::DialoguesSystem>("DialoguesSystem");
@@ -137,6 +155,14 @@ void RegisterComponentTypes() {
         r.Register<game::OutfitShop>("OutfitShop");
         // (end of player character)
 
+        // Mini-games: basketball, water gun, quiz, drag and drop
+        r.Register<game::BasketBallMatch>("BasketBallMatch");
+        r.Register<game::BasketBallPlayer>("BasketBallPlayer");
+        r.Register<game::BasketBall>("BasketBall");
+        r.Register<game::WaterGunPlay>("WaterGunPlay");
+        r.Register<game::Quiz>("Quiz");
+        r.Register<game::DragNDrop>("DragNDrop");
+        // (end of mini-games)
         // Forms, typing and the online shop
         r.Register<game::Assignment>("Assignment");
         r.Register<game::FinancialAidFormFilling>("FinancialAidFormFilling");

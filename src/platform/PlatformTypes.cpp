@@ -9,6 +9,9 @@
 #include "kit/FollowCamera.h"
 #include "kit/ParticleBurst.h"
 #include "kit/ThirdPersonInput.h"
+#include "nav/NavAgent.h"
+#include "nav/NavigationArea.h"
+#include "nav/NavigationMesh.h"
 #include "physics/Collider.h"
 #include "physics/RigidBody.h"
 #include "physics/TriggerZone.h"
@@ -56,6 +59,10 @@ void RegisterPlatformTypes() {
     r.Register<CameraShake>("CameraShake");
     r.Register<ParticleBurst>("ParticleBurst");
     r.Register<PostProcessVolume>("PostProcessVolume");
+    // Navigation
+    r.Register<NavigationMesh>("NavigationMesh");
+    r.Register<NavigationArea>("NavigationArea");
+    r.Register<NavAgent>("NavAgent");
 }
 
 }  // namespace platform

@@ -2,6 +2,7 @@
 
 #include <cstddef>
 
+#include "activities/basketball/BasketBallPlayer.h"
 #include "anim/Animator.h"
 #include "audio/AudioListener.h"
 #include "characters/PlayerController.h"
@@ -291,6 +292,16 @@ platform::Routine GamePlayUIManager::Fade(bool fadeAway) {
 }
 
 // ---- skip -------------------------------------------------------------------------------------
+void GamePlayUIManager::ShootBtnClicked() {
+    ClickSound();
+    GamePlayManager* manager = GamePlayManager::instance;
+    if (!manager || !manager->_CurrentLevel) return;
+    // The shooter on the court; without one (an armed walker) the character's own fire answers.
+    if (auto* shooter = manager->_CurrentLevel->Owner().GetComponentInChildren<BasketBallPlayer>();
+        shooter && shooter->IsLive())
+        shooter->PlayShootAnimation();
+}
+
 void GamePlayUIManager::CutSceneSkipBtnClicked() {
     GamePlayManager* manager = GamePlayManager::instance;
     platform::SceneObject* active = manager ? manager->_ActiveCutScene : nullptr;
@@ -338,6 +349,7 @@ void GamePlayUIManager::Describe(platform::TypeBuilder<GamePlayUIManager>& t) {
     t.Method<&GamePlayUIManager::WatchVideoBtnClicked>("WatchVideoBtnClicked");
     t.Method<&GamePlayUIManager::OkBtnClicked>("OkBtnClicked");
     t.Method<&GamePlayUIManager::PauseBtnClick>("PauseBtnClick");
+    t.Method<&GamePlayUIManager::ShootBtnClicked>("ShootBtnClicked");
     t.Method<&GamePlayUIManager::PauseScreenBtnsClicked>("PauseScreenBtnsClicked");
     t.Method<&GamePlayUIManager::GameOverScreenBtnsClicked>("GameOverScreenBtnsClicked");
     t.Method<&GamePlayUIManager::GameCompleteScreenBtnsClicked>("GameCompleteScreenBtnsClicked");

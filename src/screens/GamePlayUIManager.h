@@ -71,6 +71,8 @@ class GamePlayUIManager : public platform::Component {
     // Timed: shows the message for 4 s.
     void ShowNotificationMsg(const std::string& msg);
     void CutSceneSkipBtnClicked();
+    // The fire button: starts the shot of the current level's shooter.
+    void ShootBtnClicked();
 
     // The text on the first child of a HUD element (the task line, the notification), or nullptr.
     static platform::Text* FirstChildText(const platform::SceneObject* object);

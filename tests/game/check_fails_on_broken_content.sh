@@ -1,7 +1,7 @@
 #!/bin/sh
 # `campus check` fails (exit status 2) on broken content, naming the file and the place, without
-# playing: a walkthrough step naming an object the gameplay scene lacks, and a scene reference to
-# no object.
+# playing: a walkthrough step naming an object the gameplay scene lacks, a scene reference to no
+# object, and a picture, a model or a sound file that is not there (or not inside the content).
 set -u
 campus="$1"
 content="$2"
@@ -21,4 +21,10 @@ expect_fault() {  # file, from, to, text the message must hold
 expect_fault walkthroughs/freshman_1.json 'Level1/Step3/Zone' 'Level1/Step4/Zone' \
     'walkthroughs/freshman_1.json:/sequences/to the classroom/7 (used at walkthroughs/freshman_1.json:/paths/0/steps/0): no object at "Levels/Freshman/Level1/Step4/Zone"'
 expect_fault scenes/gameplay.json '"HUD/Timer"' '"HUD/Clock"' 'scenes/gameplay.json: /objects/'
+expect_fault scenes/splash.json '"pictures/splash_logo.png"' '"pictures/no_logo.png"' \
+    'scenes/splash.json: /objects/2/children/0/components/1/sprite: picture pictures/no_logo.png does not exist'
+expect_fault prefabs/campus.json '"models/bench.glb"' '"models/no_bench.glb"' ': model models/no_bench.glb does not exist'
+expect_fault audio/buy.json '"audio/buy.wav"' '"audio/no_buy.wav"' 'audio/buy.json: /file: sound audio/no_buy.wav does not exist'
+expect_fault audio/buy.json '"audio/buy.wav"' '"../../etc/buy.wav"' \
+    'audio/buy.json: /file: sound ../../etc/buy.wav is not a path inside the content folder'
 exit $status

@@ -56,6 +56,42 @@ TEST_F(EventAnimatorTest, ClipEventFiresOncePerPassAtItsTime) {
     }
 }
 
+// Hears "Step" and notes how late its frame was for the event's moment.
+struct LatenessProbe : platform::Component {
+    std::vector<float> heard;
+    void Step() { heard.push_back(Owner().GetComponent<Animator>()->eventLateness()); }
+    static void Describe(platform::TypeBuilder<LatenessProbe>& t) { t.Method<&LatenessProbe::Step>("Step"); }
+};
+
+TEST_F(EventAnimatorTest, AnEventKnowsHowLateItsFrameIsForItsMoment) {
+    static const bool once = [] {
+        platform::TypeRegistry::Instance().Register<LatenessProbe>("AnimatorLatenessProbe");
+        return true;
+    }();
+    (void)once;
+    struct Case {
+        double dt;
+        int frames;
+        float late;  // frame time minus the event's moment
+    } const cases[] = {{0.375, 2, 0.25f}, {1.0 / 64, 40, 1.0f / 64}, {0.3, 2, 0.1f}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.dt);
+        platform::Engine fresh;
+        platform::TempFolder folder("campus-animator-lateness");
+        fresh.SetContentRoot(folder.path().string());
+        std::filesystem::create_directory(folder.path() / "animators");
+        std::ofstream(folder.path() / "animators/e.json") << EventController(false, 0.5f);
+        SceneObject& o = fresh.CreateObject("Player");
+        auto& probe = o.AddComponent<LatenessProbe>();
+        Animator& a = o.AddComponent<Animator>();
+        a.SetController(fresh.assets().Load<AnimatorController>("animators/e.json"));
+        for (int i = 0; i < c.frames; ++i) fresh.Tick(c.dt);
+        ASSERT_EQ(probe.heard.size(), 1u);
+        EXPECT_NEAR(probe.heard[0], c.late, 1e-5);
+        EXPECT_EQ(a.eventLateness(), 0);  // only while the event is raised
+    }
+}
+
 TEST_F(EventAnimatorTest, EventsGoToEveryComponentWithTheOperationAndNoReceiverIsNoError) {
     Animator& a = Character(EventController(true, 0.25f));
     Probe& second = a.Owner().AddComponent<Probe>();

@@ -31,7 +31,9 @@ struct Sink : Component {
                         std::to_string(static_cast<int>(at.z)) + ")");
     }
     void Scale(float v) { heard.push_back("Scale(" + std::to_string(static_cast<int>(v)) + ")"); }
+    void Release() { heard.push_back("Release()"); }
     static void Describe(TypeBuilder<Sink>& t) {
+        t.Method<&Sink::Release>("Release");
         t.Method<&Sink::Say>("Say");
         t.Method<&Sink::Aim>("Aim");
         t.Method<&Sink::Scale>("Scale");
@@ -80,7 +82,7 @@ TEST_F(BindingTest, MethodThatClearsItsEventStillGetsItsWholeArgument) {
     }
 }
 
-TEST_F(BindingTest, SendMessageCallsEveryFloatMethodOfThatName) {
+TEST_F(BindingTest, SendMessageCallsEveryFloatOrPlainMethodOfThatName) {
     auto& o = engine().CreateObject("Receivers");
     auto& first = o.AddComponent<Sink>();
     o.AddComponent<Bystander>();
@@ -89,8 +91,10 @@ TEST_F(BindingTest, SendMessageCallsEveryFloatMethodOfThatName) {
     platform::SendMessage(o, "Scale", 2);
     platform::SendMessage(o, "Say", 3);      // not a float method: no call
     platform::SendMessage(o, "Missing", 4);  // no receiver: no error
-    EXPECT_EQ(first.heard, std::vector<std::string>{"Scale(2)"});
-    EXPECT_EQ(second.heard, std::vector<std::string>{"Scale(2)"});
+    platform::SendMessage(o, "Release", 5);  // takes nothing: called without the value
+    const std::vector<std::string> heard{"Scale(2)", "Release()"};
+    EXPECT_EQ(first.heard, heard);
+    EXPECT_EQ(second.heard, heard);
 }
 
 }  // namespace

@@ -15,6 +15,8 @@
 #include "render/ShapeRenderer.h"
 #include "render/gl/GltfModel.h"
 #include "render/gl/Png.h"
+#include "ui/Image.h"
+#include "ui/UiLayout.h"
 
 namespace {
 
@@ -129,12 +131,12 @@ TEST_F(RenderWorldTest, WithShadowsOnABoxDarkensTheGroundAwayFromTheSunAndNothin
         << "no shadow at " << sx << "," << sy;
     EXPECT_NEAR(brightness(shadowed, fx, fy), brightness(plain, fx, fy), 6) << "open ground darkened";
 
-    // The quality levels decide it in the window and the pictures: shadows from level 2 up.
-    for (const int level : {0, 1, 2, 5}) {
+    // The quality levels decide it in the window and the pictures: shadows from level 4 up.
+    for (const int level : {0, 3, 4, 5}) {
         renderer().ApplyQuality(platform::QualityLevels()[static_cast<std::size_t>(level)]);
         const auto frame = Draw(W, H);
-        EXPECT_EQ(lastStats.shadowPass, level >= 2) << "quality level " << level;
-        EXPECT_EQ(brightness(frame, sx, sy) < brightness(plain, sx, sy) * 0.8, level >= 2)
+        EXPECT_EQ(lastStats.shadowPass, level >= 4) << "quality level " << level;
+        EXPECT_EQ(brightness(frame, sx, sy) < brightness(plain, sx, sy) * 0.8, level >= 4)
             << "quality level " << level;
     }
 }
@@ -219,6 +221,69 @@ TEST(PngTest, BadPicturesAreLoadErrorsNamingTheFile) {
     const auto back = platform::LoadPng(dir.path() / "good.png");
     EXPECT_EQ(back.width, 64);
     EXPECT_EQ(back.pixels, one.pixels);
+}
+
+}  // namespace
+
+namespace {
+
+class RenderQualityTest : public RenderFixture {};
+
+TEST_F(RenderQualityTest, TheQualityLevelSetsRenderScaleAndAntiAliasingOfTheWorldOnly) {
+    constexpr int W = 160, H = 90;
+    engine().CreateObject("Camera").AddComponent<Camera>();
+    auto& box = engine().CreateObject("Box");
+    box.transform().localPosition = {0, 0, 6};
+    box.transform().SetLocalEulerAngles({0, 0, 30});  // edges slanting across the rows
+    auto& shape = box.AddComponent<ShapeRenderer>();
+    shape.color = {0.9f, 0.1f, 0.1f, 1};
+    shape.size = {3, 3, 0.2f};
+    // A white UI square in the top-left corner, from (8, 8) to (24, 24).
+    auto& square = engine().CreateObject("Square");
+    auto& layout = square.AddComponent<platform::UiLayout>();
+    layout.anchorMin = layout.anchorMax = layout.pivot = {0, 0};
+    layout.position = {64, 64};
+    layout.size = {128, 128};
+    square.AddComponent<platform::Image>();
+    // Pixels on the rows through the box that are neither the box's colour nor the sky's: the
+    // blend along its edges.
+    const auto blended = [&](const platform::RgbaImage& im) {
+        const auto far = [](const std::uint8_t* a, const std::uint8_t* b) {
+            return std::max({std::abs(a[0] - b[0]), std::abs(a[1] - b[1]), std::abs(a[2] - b[2])}) > 24;
+        };
+        int n = 0;
+        for (int y = 35; y < 55; ++y) {
+            for (int x = 30; x < 130; ++x)
+                n += far(im.At(x, y), im.At(80, y)) && far(im.At(x, y), im.At(30, y));
+        }
+        return n;
+    };
+    const auto sharp = Draw(W, H);
+    ASSERT_TRUE(Reddish(sharp.At(80, 45)));
+    EXPECT_EQ(blended(sharp), 0) << "blended edges without anti-aliasing at full size";
+    struct Case {
+        int level;
+        float scale;
+        int samples;
+    } cases[] = {{3, 0.75f, 0}, {4, 1.0f, 2}, {5, 1.0f, 4}};
+    for (const Case& c : cases) {
+        const auto& level = platform::QualityLevels()[static_cast<std::size_t>(c.level)];
+        EXPECT_FLOAT_EQ(level.renderScale, c.scale) << c.level;
+        EXPECT_EQ(level.antiAliasing, c.samples) << c.level;
+        renderer().ApplyQuality(level);
+        const auto frame = Draw(W, H);
+        ASSERT_EQ(frame.width, W);
+        // The world fills the frame at every scale: the box is where it was, its edges softened.
+        EXPECT_TRUE(Reddish(frame.At(80, 45))) << c.level;
+        EXPECT_GT(blended(frame), 20) << "level " << c.level << " drew hard edges";
+        // The UI is drawn at full size: the square's edges stay crisp.
+        const std::uint8_t* in = frame.At(8, 16);
+        const std::uint8_t* out = frame.At(7, 16);
+        EXPECT_TRUE(in[0] == 255 && in[1] == 255 && in[2] == 255) << c.level;
+        EXPECT_FALSE(out[0] == 255 && out[1] == 255 && out[2] == 255) << c.level;
+        // The same frame twice is the same picture (pictures of play compare).
+        EXPECT_EQ(Draw(W, H).pixels, frame.pixels) << c.level;
+    }
 }
 
 }  // namespace

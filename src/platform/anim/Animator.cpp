@@ -428,6 +428,7 @@ void Animator::Advance(float dt) {
     if (!entered_) EnterDefaultStates();
     const AnimatorController* playing = c_;
     const float step = dt * speed;
+    frameStep_ = dt;
     for (int l = 0; l < LayerCount(); ++l) {
         AdvanceLayer(l, step);
         // A clip event or a behaviour may have changed the controller under us.
@@ -533,7 +534,9 @@ void Animator::FireEvents(int state, int layer, float from, float to) {
         for (const ClipEvent& e : clip.events) {
             const double at = pass * length + e.time;
             if (at < from || at >= to) continue;
+            eventLateness_ = static_cast<float>((to - at) / (to - from)) * frameStep_;
             SendAnimationEvent(Owner(), e.function, e.arg, e.text);
+            eventLateness_ = 0;
             if (c_ != playing) return;
         }
     }

@@ -33,6 +33,11 @@ class Animator : public Component {
 
     static void Describe(TypeBuilder<Animator>& t);
 
+    // While a clip event is being raised: how long ago, in game time, the event's moment passed
+    // (the frame stepped over it). 0 outside events. Lets a receiver time things to the clip, not
+    // to the frame.
+    float eventLateness() const { return eventLateness_; }
+
     // Switches to a new controller (or none) and binds the rig again.
     void SetController(std::shared_ptr<const AnimatorController> c);
     // Finds the rig's transforms again (after children were added, removed or renamed).
@@ -111,6 +116,8 @@ class Animator : public Component {
     void OnDisable() override;
 
   private:
+    float frameStep_ = 0;  // game time of the current Advance
+    float eventLateness_ = 0;
     struct Param {
         float f = 0;
         int i = 0;

@@ -114,7 +114,7 @@ std::string Quoted(std::string_view s) {
 bool AnyTypeAnswers(std::string_view function) {
     for (const TypeInfo* type : TypeRegistry::Instance().All()) {
         const MethodInfo* m = type->FindMethod(function);
-        if (m && m->sendClipEvent) return true;
+        if (m && (m->sendClipEvent || m->sendFloat || m->sendPlain)) return true;
     }
     return false;
 }

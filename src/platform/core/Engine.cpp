@@ -1,6 +1,7 @@
 #include "core/Engine.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cassert>
 #include <iterator>
 
@@ -16,6 +17,7 @@
 #include "device/Permissions.h"
 #include "device/Toasts.h"
 #include "input/Input.h"
+#include "nav/Navigation.h"
 #include "net/HttpClient.h"
 #include "net/IcmpPinger.h"
 #include "physics/PhysicsWorld.h"
@@ -29,12 +31,16 @@ namespace {
 // The engine that components, the log and the loader reach without being handed one: the newest
 // engine alive. It is the one process-wide pointer; everything else hangs off the engine.
 Engine* g_current = nullptr;
+// Engines made so far. Each engine's change count starts in a range of its own, so a cache keyed on
+// an engine never takes a new engine made at a dead one's address for the one it knew.
+std::atomic<std::uint64_t> g_enginesMade{0};
 constexpr int kStartList = 0, kUpdateList = 1, kFixedList = 2, kLateList = 3;
 constexpr std::uint8_t kListHook[4] = {kHookStart, kHookUpdate, kHookFixedUpdate, kHookLateUpdate};
 }  // namespace
 
 Engine::Engine()
     : physics_(PhysicsWorld::Create()),
+      navigation_(std::make_unique<Navigation>()),
       assets_(std::make_unique<AssetCache>()),
       scenes_(std::make_unique<Scenes>(*this)),
       input_(std::make_unique<Input>()),
@@ -52,6 +58,7 @@ Engine::Engine()
       permissions_(std::make_unique<Permissions>()),
       previous_(g_current) {
     g_current = this;
+    liveChanges_ = (g_enginesMade.fetch_add(1) + 1) << 40;
     for (auto& l : lists_) l.items.reserve(1024);
     destroyObjects_.reserve(64);
     destroyComponents_.reserve(64);
@@ -116,6 +123,7 @@ SceneObject* Engine::Find(std::string_view path) const {
 
 // ---- hook lists -------------------------------------------------------------------------------
 void Engine::Register(Component& c) {
+    ++liveChanges_;
     if (!c.started_ && !(c.hooks_ & kHookStart)) c.started_ = true;
     if (!c.started_) AddTo(kStartList, c);
     for (int l = kUpdateList; l <= kLateList; ++l) {
@@ -124,6 +132,7 @@ void Engine::Register(Component& c) {
 }
 
 void Engine::Unregister(Component& c) {
+    ++liveChanges_;
     for (int l = 0; l < 4; ++l) RemoveFrom(l, c);
 }
 
@@ -182,6 +191,7 @@ void Engine::Tick(double dt) {
         }
         Compact(kFixedList);
         physics_->Step(c.fixedDeltaTime);
+        navigation_->Step(c.fixedDeltaTime);
         RunSystems(Phase::FixedStep);
     }
     if (steps == c.maxFixedStepsPerFrame && c.fixedTime + c.fixedDeltaTime <= target) c.fixedTime = target;

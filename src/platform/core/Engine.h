@@ -17,6 +17,7 @@ namespace platform {
 
 class SettingsStore;
 class PhysicsWorld;
+class Navigation;
 class AssetCache;
 class Scenes;
 class Input;
@@ -96,6 +97,8 @@ class Engine {
     SettingsStore& Settings();
     void SetSettings(std::unique_ptr<SettingsStore> store);
     PhysicsWorld& physics() { return *physics_; }
+    // The navigation mesh and its crowd, stepped after each physics step.
+    Navigation& navigation() { return *navigation_; }
     // The content folder and its data assets; the scenes of its build list.
     AssetCache& assets() { return *assets_; }
     Scenes& scenes() { return *scenes_; }
@@ -141,6 +144,10 @@ class Engine {
     // object then survives scene loads). A later one of the same type stays inert.
     bool AdmitSurvivor(Component& c);
 
+    // Counts components going live and leaving (activation, enabling, destruction), so a cache
+    // of what the world holds (the renderer's draw list) knows when to look again.
+    std::uint64_t liveChanges() const { return liveChanges_; }
+
     // Engine systems (physics, animators) hook into the frame here.
     enum class Phase { FixedStep, AfterLateUpdate, FrameStart };
     void AddSystem(Phase phase, std::function<void()> step);
@@ -184,6 +191,7 @@ class Engine {
     Random random_;
     LayerNames layers_;
     std::shared_ptr<PhysicsWorld> physics_;
+    std::unique_ptr<Navigation> navigation_;
     std::unique_ptr<AssetCache> assets_;
     std::unique_ptr<Scenes> scenes_;
     std::unique_ptr<Input> input_;
@@ -201,6 +209,7 @@ class Engine {
     std::unique_ptr<Pinger> pinger_;
     std::unique_ptr<Permissions> permissions_;
     bool quitRequested_ = false;
+    std::uint64_t liveChanges_ = 0;
     Engine* previous_ = nullptr;
 };
 

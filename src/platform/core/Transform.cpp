@@ -80,6 +80,8 @@ void Transform::SetParent(Transform* parent, bool keepWorld) {
     } else {
         Engine::Current().AddRoot(std::move(self));
     }
+    // The order things are drawn in follows the tree.
+    if (Engine* e = Engine::CurrentOrNull()) ++e->liveChanges_;
     if (keepWorld) {
         SetPosition(worldPos);
         SetRotation(worldRot);

@@ -269,7 +269,7 @@ struct PhysicsWorld::Simulation {
     ~Simulation() {
         for (auto& b : bodies) world.removeRigidBody(b->body.get());
         for (auto& c : colliders) {
-            if (c->inWorld) world.removeCollisionObject(c->object.get());
+            if (c->inWorld) Leave(*c->object);
         }
     }
     Simulation(const Simulation&) = delete;
@@ -295,8 +295,15 @@ struct PhysicsWorld::Simulation {
     }
 
     void Insert(ColliderEntry& e) {
-        world.addCollisionObject(e.object.get(), e.trigger ? kTriggerGroup : kSolidGroup,
-                                 e.trigger ? kSolidGroup : kTriggerGroup);
+        // Straight into the broadphase: colliders never move by the simulation, so the world's own
+        // object list (which every step walks, and which each removal reorders by swapping its last
+        // object in, a far and cold one in a level of thousands) has no need of them.
+        btVector3 lo, hi;
+        e.object->getCollisionShape()->getAabb(e.object->getWorldTransform(), lo, hi);
+        const int group = e.trigger ? kTriggerGroup : kSolidGroup;
+        const int mask = e.trigger ? kSolidGroup : kTriggerGroup;
+        e.object->setBroadphaseHandle(broadphase.createProxy(
+            lo, hi, e.object->getCollisionShape()->getShapeType(), e.object.get(), group, mask, &dispatcher));
         e.inWorld = true;
         if (e.trigger) {
             e.triggerIndex = triggers.size();
@@ -306,9 +313,17 @@ struct PhysicsWorld::Simulation {
     }
 
     void Take(ColliderEntry& e) {
-        world.removeCollisionObject(e.object.get());
+        Leave(*e.object);
         e.inWorld = false;
         if (e.trigger) DropTrigger(e);
+    }
+
+    void Leave(btCollisionObject& o) {
+        if (btBroadphaseProxy* proxy = o.getBroadphaseHandle()) {
+            pairs.cleanProxyFromPairs(proxy, &dispatcher);
+            broadphase.destroyProxy(proxy, &dispatcher);
+            o.setBroadphaseHandle(nullptr);
+        }
     }
 
     void Unpend(ColliderEntry& e) {

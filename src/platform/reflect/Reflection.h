@@ -103,6 +103,8 @@ struct MethodInfo {
     // Calls the method from an animation clip's event (SendAnimationEvent): no argument, or the
     // event's number as a bool, int or float, or its text; null for other kinds.
     void (*sendClipEvent)(Component&, float number, const std::string& text) = nullptr;
+    // Calls a method without argument by message (the message's value is not needed); null otherwise.
+    void (*sendPlain)(Component&) = nullptr;
 };
 
 struct RecordInfo {
@@ -340,6 +342,11 @@ constexpr bool kClipEventArg =
     std::is_same_v<std::remove_cvref_t<A>, int> || std::is_same_v<std::remove_cvref_t<A>, float> ||
     std::is_same_v<std::remove_cvref_t<A>, std::string>;
 
+template <class T, auto M>
+void SendPlainThunk(Component& c) {
+    (static_cast<T&>(c).*M)();
+}
+
 // An authored binding built from what the loader read: `source.method` called on
 // `source.component`, or, with no method, SceneObject::SetActive on `source.target` (the argument a
 // bool).
@@ -370,6 +377,7 @@ class TypeBuilder {
         MethodInfo m;
         m.name = std::move(name);
         m.invoke = &MethodThunk<T, M>;
+        if constexpr (std::is_void_v<A>) m.sendPlain = &SendPlainThunk<T, M>;
         if constexpr (!std::is_void_v<A>) {
             using D = std::remove_cvref_t<A>;
             m.arg = ArgKindOf<A>();
@@ -464,7 +472,8 @@ std::string ComponentTypeNameOf() {
     return ComponentTypeNameOf(std::type_index(typeid(M)));
 }
 
-// Calls every method `name` with one float on the object's components. No receiver is no error.
+// Calls every method `name` with one float on the object's components, and every method `name`
+// that takes nothing without it (clip events name both kinds). No receiver is no error.
 void SendMessage(SceneObject& object, std::string_view name, float value);
 // An animation clip's event: calls every method `name` on the object's components that takes no
 // argument, a bool, int or float (from `number`) or a string (`text`). No receiver is no error.

@@ -86,6 +86,7 @@ void SendMessage(SceneObject& object, std::string_view name, float value) {
         if (!type) continue;
         const MethodInfo* m = type->FindMethod(name);
         if (m && m->sendFloat) m->sendFloat(c, value);
+        if (m && m->sendPlain) m->sendPlain(c);
     }
 }
 

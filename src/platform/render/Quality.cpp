@@ -5,14 +5,16 @@
 namespace platform {
 
 const std::array<QualityLevel, kQualityLevelCount>& QualityLevels() {
-    // Each step up buys one visible improvement; shadows come in at level 2.
+    // Each step up draws no less than the one below. Scenes mostly run at the top three: 3 draws the
+    // world at three quarters of the window's size without anti-aliasing or shadows, 4 at full size
+    // with 2 samples a pixel and shadows, 5 with 4 samples and finer shadows.
     static constexpr std::array<QualityLevel, kQualityLevelCount> kLevels = {{
-        {"Very Low", false, 0, 0.5f, 0},
-        {"Low", false, 0, 0.75f, 0},
-        {"Medium", true, 512, 0.85f, 0},
-        {"High", true, 1024, 1.0f, 2},
-        {"Very High", true, 2048, 1.0f, 4},
-        {"Ultra", true, 4096, 1.0f, 8},
+        {"Minimal", false, 0, 0.5f, 0},
+        {"Reduced", false, 0, 0.6f, 0},
+        {"Light", false, 0, 0.7f, 0},
+        {"Plain", false, 0, 0.75f, 0},
+        {"Shaded", true, 1024, 1.0f, 2},
+        {"Full", true, 2048, 1.0f, 4},
     }};
     return kLevels;
 }

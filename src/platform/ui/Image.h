@@ -16,6 +16,9 @@ class Image : public Component {
     Color color;
     AssetPath sprite;
     FillMethod fillMethod = FillMethod::Horizontal;
+    // Whether a pointer landing on the picture stops there; off for overlays such as a fade panel,
+    // which cover the screen without taking the taps meant for what lies under them.
+    bool blocksPointer = true;
 
     float fillAmount() const { return fillAmount_; }
     void SetFillAmount(float value) { fillAmount_ = std::clamp(value, 0.0f, 1.0f); }

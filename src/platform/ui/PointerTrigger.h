@@ -9,7 +9,8 @@ class TypeBuilder;
 
 // Pointer events on a scene object (drag-and-drop pieces, hold-to-act controls). A press starts
 // with PointerDown; Drag reports moves while pressed; PointerUp ends it, and is a click when the
-// press began on this object. Nothing is reported while the component is not live.
+// press began on this object. Positions are on the 1280x720 reference canvas, x right, y down. Nothing is
+// reported while the component is not live.
 class PointerTrigger : public Component {
   public:
     Event<Vec3> onPointerDown;

@@ -1,6 +1,7 @@
 #include "ui/Slider.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "reflect/Reflection.h"
 #include "ui/Image.h"
@@ -11,7 +12,9 @@ float Slider::Clamp(float v) const {
     // Reversed ends are authoring slips; the slider still holds a value between them.
     const float lo = std::min(minValue, maxValue);
     const float hi = std::max(minValue, maxValue);
-    return std::clamp(v, lo, hi);
+    if (!wholeNumbers) return std::clamp(v, lo, hi);
+    // The nearest whole number between the ends (ends that are not whole numbers bound it inwards).
+    return std::clamp(std::round(v), std::ceil(lo), std::max(std::ceil(lo), std::floor(hi)));
 }
 
 void Slider::SetValue(float newValue) {
@@ -51,6 +54,7 @@ void Slider::Describe(TypeBuilder<Slider>& t) {
     t.Field("minValue", &Slider::minValue);
     t.Field("maxValue", &Slider::maxValue);
     t.Field("value", &Slider::value);
+    t.Field("wholeNumbers", &Slider::wholeNumbers);
     t.Field("interactable", &Slider::interactable);
     t.Field("onValueChanged", &Slider::onValueChanged);
     t.Field("fillImage", &Slider::fillImage);

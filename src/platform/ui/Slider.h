@@ -7,17 +7,21 @@ class Image;
 template <class T>
 class TypeBuilder;
 
-// A slider of the UI (volume, progress). Its value stays within minValue..maxValue; a change of
-// value raises onValueChanged with the new value.
+// A slider of the UI (volume, progress). Its value stays within minValue..maxValue (rounded to a
+// whole number when wholeNumbers); a change of value raises onValueChanged with the new value.
 class Slider : public Component {
   public:
     float minValue = 0.0f;
     float maxValue = 1.0f;
     float value = 0.0f;
+    bool wholeNumbers = false;  // the value steps by whole numbers (a count, a level)
     bool interactable = true;
     Event<float> onValueChanged;
     // The picture that shows the value (a bar's fill): its fill amount follows normalizedValue().
     Image* fillImage = nullptr;
+
+    // The handle is as tall as the slider and this share of its height wide, centred on the value.
+    static constexpr float kHandleWidth = 0.6f;
 
     // Clamps, stores and raises onValueChanged when the stored value changed.
     void SetValue(float newValue);

@@ -3,10 +3,11 @@
 
 namespace platform {
 
-// An offscreen colour and depth target of a fixed size, in the current GL context.
+// An offscreen colour and depth target of a fixed size, in the current GL context; with `samples`
+// above 1 it is multisampled (blit it into a plain target to see it).
 class FrameBuffer {
   public:
-    FrameBuffer(int width, int height);
+    FrameBuffer(int width, int height, int samples = 0);
     ~FrameBuffer();
     FrameBuffer(const FrameBuffer&) = delete;
     FrameBuffer& operator=(const FrameBuffer&) = delete;
@@ -14,11 +15,13 @@ class FrameBuffer {
     void Bind();
     int width() const { return width_; }
     int height() const { return height_; }
+    int samples() const { return samples_; }
+    unsigned id() const { return fbo_; }
     // What was drawn, rows top to bottom.
     RgbaImage Read() const;
 
   private:
-    int width_, height_;
+    int width_, height_, samples_;
     unsigned fbo_ = 0, color_ = 0, depth_ = 0;
 };
 

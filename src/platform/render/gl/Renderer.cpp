@@ -2,6 +2,7 @@
 
 #include <epoxy/gl.h>
 
+#include <cmath>
 #include <cstring>
 #include <fstream>
 #include <glm/gtc/matrix_transform.hpp>
@@ -20,6 +21,8 @@
 #include "render/gl/RendererImpl.h"
 #include "ui/Button.h"
 #include "ui/Image.h"
+#include "ui/InputField.h"
+#include "ui/Slider.h"
 #include "ui/Text.h"
 
 namespace platform {
@@ -204,6 +207,46 @@ unsigned Renderer::Impl::Texture(const std::string& path) {
     return texture ? texture : white;
 }
 
+bool Renderer::Impl::DrawListIsCurrent(const Engine& engine) const {
+    if (&engine != drawnEngine || engine.liveChanges() != drawnChanges) return false;
+    // Meshes and pictures are plain fields, so a change shows only by looking.
+    for (const DrawnShape& d : drawnShapes) {
+        if (d.mesh != static_cast<int>(d.renderer->shape) || d.texture != d.renderer->texture.path)
+            return false;
+    }
+    for (const DrawnModel& d : drawnModels) {
+        if (d.model != d.renderer->model.path) return false;
+    }
+    return true;
+}
+
+void Renderer::Impl::RebuildDrawList(Engine& engine) {
+    drawnEngine = &engine;
+    drawnChanges = engine.liveChanges();
+    cameras.clear();
+    drawnShapes.clear();
+    drawnModels.clear();
+    modelSlots.clear();
+    pending.clear();
+    uiObjects.clear();
+    for (const auto& root : engine.Roots()) Collect(*root);
+    // Same mesh and picture next to each other; tree order within a batch.
+    std::stable_sort(pending.begin(), pending.end(), [](const Pending& a, const Pending& b) {
+        return a.mesh != b.mesh ? a.mesh < b.mesh : a.texture < b.texture;
+    });
+    batches.clear();
+    for (std::size_t i = 0; i < pending.size(); ++i) {
+        const Pending& p = pending[i];
+        if (batches.empty() || batches.back().mesh != p.mesh || batches.back().texture != p.texture)
+            batches.push_back({p.mesh, p.texture, i, 0});
+        ++batches.back().count;
+        (p.modelPart ? modelSlots[p.target] : drawnShapes[p.target].slot) = i;
+    }
+    staging.resize(pending.size());
+    // Layouts of texts not drawn last frame belong to elements that went away.
+    std::erase_if(layouts, [&](const auto& l) { return l.second.usedInFrame + 1 < frame; });
+}
+
 void Renderer::Impl::Collect(SceneObject& object) {
     if (!object.ActiveInHierarchy()) return;
     bool ui = false;
@@ -215,9 +258,9 @@ void Renderer::Impl::Collect(SceneObject& object) {
         } else if (auto* model = dynamic_cast<ModelRenderer*>(p)) {
             AddModel(*model);
         } else if (auto* cam = dynamic_cast<Camera*>(p)) {
-            // The same choice as Camera::InView: the highest priority, the first among equals.
-            if (!camera || cam->priority > camera->priority) camera = cam;
-        } else if (dynamic_cast<Image*>(p) || dynamic_cast<Text*>(p) || dynamic_cast<Button*>(p)) {
+            cameras.push_back(cam);
+        } else if (dynamic_cast<Image*>(p) || dynamic_cast<Text*>(p) || dynamic_cast<Button*>(p) ||
+                   dynamic_cast<Slider*>(p) || dynamic_cast<InputField*>(p)) {
             ui = true;
         }
     }
@@ -226,19 +269,9 @@ void Renderer::Impl::Collect(SceneObject& object) {
 }
 
 void Renderer::Impl::AddShape(const ShapeRenderer& shape) {
-    const Transform& t = shape.transform();
-    const glm::mat4 model = glm::translate(glm::mat4(1.0f), t.position()) * glm::mat4_cast(t.rotation()) *
-                            glm::scale(glm::mat4(1.0f), t.lossyScale()) *
-                            glm::translate(glm::mat4(1.0f), shape.center) *
-                            glm::scale(glm::mat4(1.0f), shape.size);
-    ShapeInstance instance;
-    std::memcpy(instance.model, glm::value_ptr(model), sizeof instance.model);
-    instance.color[0] = shape.color.r;
-    instance.color[1] = shape.color.g;
-    instance.color[2] = shape.color.b;
-    instance.color[3] = shape.color.a;
     const auto mesh = static_cast<int>(shape.shape);
-    buckets[{mesh, Texture(shape.texture.path)}].push_back(instance);
+    pending.push_back({mesh, Texture(shape.texture.path), drawnShapes.size(), false});
+    drawnShapes.push_back({&shape, mesh, shape.texture.path, 0});
 }
 
 void Renderer::Impl::AddModel(const ModelRenderer& renderer) {
@@ -257,30 +290,56 @@ void Renderer::Impl::AddModel(const ModelRenderer& renderer) {
         }
         it = models.emplace(renderer.model.path, std::move(loaded)).first;
     }
-    const Transform& t = renderer.transform();
-    const glm::mat4 model = glm::translate(glm::mat4(1.0f), t.position()) * glm::mat4_cast(t.rotation()) *
-                            glm::scale(glm::mat4(1.0f), t.lossyScale() * renderer.size);
-    for (const auto& [mesh, base] : it->second.parts) {
-        ShapeInstance instance;
+    drawnModels.push_back({&renderer, renderer.model.path, &it->second, modelSlots.size()});
+    for (const auto& part : it->second.parts) {
+        pending.push_back({part.first, white, modelSlots.size(), true});
+        modelSlots.push_back(0);
+    }
+}
+
+void Renderer::Impl::WriteInstances() {
+    for (const DrawnShape& d : drawnShapes) {
+        const ShapeRenderer& shape = *d.renderer;
+        const Transform& t = shape.transform();
+        const glm::mat4 model = glm::translate(glm::mat4(1.0f), t.position()) * glm::mat4_cast(t.rotation()) *
+                                glm::scale(glm::mat4(1.0f), t.lossyScale()) *
+                                glm::translate(glm::mat4(1.0f), shape.center) *
+                                glm::scale(glm::mat4(1.0f), shape.size);
+        ShapeInstance& instance = staging[d.slot];
         std::memcpy(instance.model, glm::value_ptr(model), sizeof instance.model);
-        instance.color[0] = base[0] * renderer.color.r;
-        instance.color[1] = base[1] * renderer.color.g;
-        instance.color[2] = base[2] * renderer.color.b;
-        instance.color[3] = base[3] * renderer.color.a;
-        buckets[{mesh, white}].push_back(instance);
+        instance.color[0] = shape.color.r;
+        instance.color[1] = shape.color.g;
+        instance.color[2] = shape.color.b;
+        instance.color[3] = shape.color.a;
+    }
+    for (const DrawnModel& d : drawnModels) {
+        const ModelRenderer& renderer = *d.renderer;
+        const Transform& t = renderer.transform();
+        const glm::mat4 model = glm::translate(glm::mat4(1.0f), t.position()) * glm::mat4_cast(t.rotation()) *
+                                glm::scale(glm::mat4(1.0f), t.lossyScale() * renderer.size);
+        for (std::size_t p = 0; p < d.meshes->parts.size(); ++p) {
+            const auto& base = d.meshes->parts[p].second;
+            ShapeInstance& instance = staging[modelSlots[d.firstSlot + p]];
+            std::memcpy(instance.model, glm::value_ptr(model), sizeof instance.model);
+            instance.color[0] = base[0] * renderer.color.r;
+            instance.color[1] = base[1] * renderer.color.g;
+            instance.color[2] = base[2] * renderer.color.b;
+            instance.color[3] = base[3] * renderer.color.a;
+        }
     }
 }
 
 void Renderer::Impl::DrawWorld(int width, int height, FrameStats& stats) {
-    if (buckets.empty() || !camera) return;
-    std::size_t total = 0;
-    for (const auto& [key, items] : buckets) total += items.size();
-    staging.clear();
-    staging.reserve(total);
-    for (const auto& [key, items] : buckets) staging.insert(staging.end(), items.begin(), items.end());
+    if (batches.empty() || !camera) return;
+    WriteInstances();
     glBindBuffer(GL_ARRAY_BUFFER, instanceVbo);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(staging.size() * sizeof(ShapeInstance)),
-                 staging.data(), GL_STREAM_DRAW);
+    const auto bytes = static_cast<GLsizeiptr>(staging.size() * sizeof(ShapeInstance));
+    if (staging.size() == uploadedInstances) {
+        glBufferSubData(GL_ARRAY_BUFFER, 0, bytes, staging.data());
+    } else {
+        glBufferData(GL_ARRAY_BUFFER, bytes, staging.data(), GL_DYNAMIC_DRAW);
+        uploadedInstances = staging.size();
+    }
 
     // The sun stands in the south-west, 50 degrees up, slightly warm; ambient is a share of it.
     const float elevation = glm::radians(50.0f);
@@ -317,18 +376,16 @@ void Renderer::Impl::DrawWorld(int width, int height, FrameStats& stats) {
 }
 
 void Renderer::Impl::DrawBuckets(FrameStats& stats, bool count) {
-    std::size_t first = 0;
-    for (const auto& [key, items] : buckets) {
-        const GpuMesh& mesh = meshes[key.first];
+    for (const DrawBatch& batch : batches) {
+        const GpuMesh& mesh = meshes[static_cast<std::size_t>(batch.mesh)];
         glBindVertexArray(mesh.vao);
         glBindBuffer(GL_ARRAY_BUFFER, instanceVbo);
-        PointInstances(first);
-        glBindTexture(GL_TEXTURE_2D, key.second);
+        PointInstances(batch.first);
+        glBindTexture(GL_TEXTURE_2D, batch.texture);
         glDrawElementsInstanced(GL_TRIANGLES, mesh.count, GL_UNSIGNED_INT, nullptr,
-                                static_cast<GLsizei>(items.size()));
+                                static_cast<GLsizei>(batch.count));
         ++stats.drawCalls;
-        if (count) stats.shapesDrawn += static_cast<int>(items.size());
-        first += items.size();
+        if (count) stats.shapesDrawn += static_cast<int>(batch.count);
     }
     glBindVertexArray(0);
 }
@@ -392,6 +449,38 @@ void Renderer::ApplyQuality(const QualityLevel& level) {
     RendererSettings& s = settings();
     s.shadows = level.shadows && level.shadowResolution > 0;
     if (s.shadows) s.shadowMapSize = level.shadowResolution;
+    s.renderScale = level.renderScale;
+    s.antiAliasing = level.antiAliasing;
+}
+
+void Renderer::Impl::BindSceneTarget(int width, int height, int samples) {
+    if (!sceneTarget || sceneTarget->width() != width || sceneTarget->height() != height ||
+        sceneSamples != samples) {
+        sceneTarget.reset();
+        resolveTarget.reset();
+        sceneTarget = std::make_unique<FrameBuffer>(width, height, samples);
+        sceneSamples = samples;
+        if (sceneTarget->samples()) resolveTarget = std::make_unique<FrameBuffer>(width, height);
+    }
+    sceneTarget->Bind();
+}
+
+void Renderer::Impl::PresentScene(GLuint target, int width, int height) {
+    const int w = sceneTarget->width(), h = sceneTarget->height();
+    GLuint from = sceneTarget->id();
+    // A multisampled picture is resolved at its own size first: only a plain one can be scaled,
+    // or copied into a target of another format (a window's).
+    if (resolveTarget) {
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, from);
+        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, resolveTarget->id());
+        glBlitFramebuffer(0, 0, w, h, 0, 0, w, h, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+        from = resolveTarget->id();
+    }
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, from);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, target);
+    glBlitFramebuffer(0, 0, w, h, 0, 0, width, height, GL_COLOR_BUFFER_BIT,
+                      w == width && h == height ? GL_NEAREST : GL_LINEAR);
+    glBindFramebuffer(GL_FRAMEBUFFER, target);
 }
 
 RendererSettings& Renderer::settings() {
@@ -407,20 +496,37 @@ void Renderer::Clear(int width, int height) {
 FrameStats Renderer::Draw(Engine& engine, int width, int height, const Button* pressed) {
     Impl& r = *impl_;
     FrameStats stats;
+    ++r.frame;
+    if (!r.DrawListIsCurrent(engine)) {
+        r.RebuildDrawList(engine);
+        stats.drawListRebuilt = true;
+    }
+    // Priorities are plain fields, so the view is chosen every frame, as Camera::InView chooses:
+    // the highest priority, the first in scene order among equals.
     r.camera = nullptr;
-    for (auto& [key, items] : r.buckets) items.clear();
-    r.uiObjects.clear();
-    for (const auto& root : engine.Roots()) r.Collect(*root);
-    // Buckets that emptied are dropped, so the draw list is only what this frame holds.
-    std::erase_if(r.buckets, [](const auto& b) { return b.second.empty(); });
+    for (const Camera* cam : r.cameras) {
+        if (!r.camera || cam->priority > r.camera->priority) r.camera = cam;
+    }
 
-    glViewport(0, 0, width, height);
+    // The world at the render scale, multisampled as asked, into a target of its own when either
+    // differs from drawing straight into the target; the UI always straight in, at full size.
+    const float scale = std::clamp(r.settings.renderScale, 0.25f, 1.0f);
+    const int samples = r.settings.antiAliasing > 1 ? r.settings.antiAliasing : 0;
+    const int sw = std::max(1, static_cast<int>(std::lround(static_cast<float>(width) * scale)));
+    const int sh = std::max(1, static_cast<int>(std::lround(static_cast<float>(height) * scale)));
+    const bool ownTarget = sw != width || sh != height || samples > 0;
+    GLint target = 0;
+    glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &target);
+    if (ownTarget) r.BindSceneTarget(sw, sh, samples);
+    glViewport(0, 0, sw, sh);
     glClearColor(0.612f, 0.796f, 0.941f, 1.0f);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     r.BeginUi();
-    if (r.camera) r.Sky(static_cast<float>(width), static_cast<float>(height));
-    r.FlushUi(width, height, stats);
-    r.DrawWorld(width, height, stats);
+    if (r.camera) r.Sky(static_cast<float>(sw), static_cast<float>(sh));
+    r.FlushUi(sw, sh, stats);
+    r.DrawWorld(sw, sh, stats);
+    if (ownTarget) r.PresentScene(static_cast<GLuint>(target), width, height);
+    glViewport(0, 0, width, height);
     r.BeginUi();
     const UiCanvas canvas{static_cast<float>(width), static_cast<float>(height)};
     for (SceneObject* object : r.uiObjects) r.DrawElement(*object, canvas, pressed, stats);

@@ -18,6 +18,11 @@ struct RendererSettings {
     bool shadows = false;
     int shadowMapSize = 2048;      // texels a side
     float shadowDistance = 60.0f;  // metres across the lit square around the camera's view
+    // The world is drawn at this share of the target's size and scaled up to it (the UI is always
+    // drawn at full size), 0.25..1.
+    float renderScale = 1.0f;
+    // Samples per pixel of the world, resolved into the target; 0 or 1: none.
+    int antiAliasing = 0;
 };
 
 // What one frame cost.
@@ -27,11 +32,16 @@ struct FrameStats {
     int uiElementsDrawn = 0;
     int glyphsRasterised = 0;  // new glyphs put into the atlas this frame
     bool shadowPass = false;
+    // The list of what is drawn was built again (something was switched on or off, added or
+    // removed, or changed its mesh or picture); a steady frame reuses it.
+    bool drawListRebuilt = false;
 };
 
 // Draws what the engine's scene graph holds into the bound framebuffer of the current GL context:
 // the live shape renderers through the live camera (instanced, one draw per mesh and texture), then
-// the live UI elements on the canvas, in tree order. Game components never know it exists.
+// the live UI elements on the canvas, in tree order. Game components never know it exists. What is
+// drawn is kept from frame to frame and looked for again only when the world changed; positions,
+// colours and texts are read every frame.
 class Renderer {
   public:
     // Shaders come from `contentRoot`/shaders; pictures are paths under `contentRoot`.
@@ -50,9 +60,8 @@ class Renderer {
     FontBook& fonts();
     // Read at every frame; change them at any time.
     RendererSettings& settings();
-    // Takes what a quality level says the renderer draws: shadows and their map size. (Render
-    // scale and anti-aliasing are read from the level too once the renderer draws to a scaled
-    // or multisampled target.)
+    // Takes what a quality level says the renderer draws: shadows and their map size, the render
+    // scale and anti-aliasing.
     void ApplyQuality(const QualityLevel& level);
 
   private:

@@ -7,11 +7,14 @@
 
 #include <array>
 #include <map>
+#include <memory>
 #include <string>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
 #include "render/gl/FontBook.h"
+#include "render/gl/FrameBuffer.h"
 #include "render/gl/Png.h"
 #include "render/gl/Renderer.h"
 #include "ui/UiLayout.h"
@@ -19,9 +22,12 @@
 namespace platform {
 
 class Camera;
+class Engine;
 class ShapeRenderer;
 class ModelRenderer;
 class SceneObject;
+class Slider;
+class InputField;
 
 struct GpuMesh {
     GLuint vao = 0, vbo = 0, ibo = 0;
@@ -46,6 +52,17 @@ struct GlyphSlot {
     int x = 0, y = 0, width = 0, height = 0;
 };
 
+// A text's layout, kept from frame to frame while what it was laid out from stays the same.
+struct CachedLayout {
+    std::string text;
+    int pixelSize = 0;
+    float width = 0, height = 0;
+    bool wrap = false;
+    int align = 0, verticalAlign = 0;
+    TextBlock block;
+    std::uint64_t usedInFrame = 0;
+};
+
 GLuint MakeTexture(int width, int height, const void* rgba);
 
 struct Renderer::Impl {
@@ -55,10 +72,20 @@ struct Renderer::Impl {
     ~Impl();
 
     GLuint Texture(const std::string& path);
+    // The draw list: rebuilt from the scene graph when the engine's live components changed or a
+    // drawn renderer's mesh or picture did; otherwise only the instances are written again.
+    bool DrawListIsCurrent(const Engine& engine) const;
+    void RebuildDrawList(Engine& engine);
     void Collect(SceneObject& object);
     void AddShape(const ShapeRenderer& shape);
     void AddModel(const ModelRenderer& model);
+    void WriteInstances();
     void DrawWorld(int width, int height, FrameStats& stats);
+    // The world's own target when it is drawn scaled or multisampled: made (again) at this size,
+    // and bound.
+    void BindSceneTarget(int width, int height, int samples);
+    // The world's target resolved and scaled into the framebuffer `target`, which is bound after.
+    void PresentScene(GLuint target, int width, int height);
     // Fills the shadow map from the sun; gives the sun's view-projection.
     glm::mat4 DrawShadowMap(const glm::vec3& toSun, FrameStats& stats);
     void DrawBuckets(FrameStats& stats, bool count);
@@ -69,6 +96,13 @@ struct Renderer::Impl {
               const float rgba[4]);
     void Triangle(GLuint texture, const UiVertex& a, const UiVertex& b, const UiVertex& c);
     void DrawElement(SceneObject& object, const UiCanvas& canvas, const Button* pressed, FrameStats& stats);
+    void DrawSlider(const Slider& slider, const ScreenRect& rect, float scale);
+    void DrawInputField(const InputField& field, const ScreenRect& rect, bool hasImage, float scale,
+                        FrameStats& stats);
+    // The layout of `text` for `owner` (the element showing it), laid out again only when an input
+    // changed since the last frame it was asked for.
+    const TextBlock& Layout(const void* owner, std::string_view text, int pixelSize, float width,
+                            float height, bool wrap, int align, int verticalAlign);
     const GlyphSlot* Glyph(char32_t c, int pixelSize, FrameStats& stats);
     void FlushUi(int width, int height, FrameStats& stats);
     // Quads for laid-out glyphs; a glyph whose line ends below `bottom` (box-relative) is left out.
@@ -98,13 +132,50 @@ struct Renderer::Impl {
     int shelfX = 0, shelfY = 0, shelfHeight = 0;
     bool atlasFullSaid = false;
 
-    // This frame.
-    const Camera* camera = nullptr;
-    std::map<std::pair<int, GLuint>, std::vector<ShapeInstance>> buckets;
+    // The draw list, kept across frames. Each drawn shape (and each part of a drawn model) has its
+    // slot in `staging`; slots of one mesh and picture lie together, drawn as one instanced batch.
+    struct DrawnShape {
+        const ShapeRenderer* renderer;
+        int mesh;
+        std::string texture;  // what the slot was sorted by, to notice a change
+        std::size_t slot;
+    };
+    struct DrawnModel {
+        const ModelRenderer* renderer;
+        std::string model;
+        const ModelMeshes* meshes;
+        std::size_t firstSlot;  // into modelSlots, one per part
+    };
+    struct DrawBatch {
+        int mesh;
+        GLuint texture;
+        std::size_t first, count;
+    };
+    struct Pending {
+        int mesh;
+        GLuint texture;
+        std::size_t target;  // a drawnShapes index, or a modelSlots index for a model's part
+        bool modelPart;
+    };
+    const Engine* drawnEngine = nullptr;
+    std::uint64_t drawnChanges = 0;
+    std::vector<const Camera*> cameras;  // the live ones, in scene order
+    const Camera* camera = nullptr;      // the one looked through this frame
+    std::vector<DrawnShape> drawnShapes;
+    std::vector<DrawnModel> drawnModels;
+    std::vector<std::size_t> modelSlots;
+    std::vector<DrawBatch> batches;
+    std::vector<Pending> pending;
     std::vector<ShapeInstance> staging;
+    std::size_t uploadedInstances = 0;
+    std::unique_ptr<FrameBuffer> sceneTarget, resolveTarget;
+    int sceneSamples = 0;  // as asked for (the target may have fewer)
     std::vector<SceneObject*> uiObjects;
     std::vector<UiVertex> uiVertices;
     std::vector<UiBatch> uiBatches;
+    std::unordered_map<const void*, CachedLayout> layouts;
+    std::string shownText;  // an input field's text as shown, rebuilt in place
+    std::uint64_t frame = 0;
 };
 
 }  // namespace platform

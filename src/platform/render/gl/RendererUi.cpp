@@ -3,12 +3,16 @@
 #include <cmath>
 #include <limits>
 #include <numbers>
+#include <string_view>
 
 #include "core/Log.h"
 #include "core/SceneObject.h"
+#include "core/Utf8.h"
 #include "render/gl/RendererImpl.h"
 #include "ui/Button.h"
 #include "ui/Image.h"
+#include "ui/InputField.h"
+#include "ui/Slider.h"
 #include "ui/Text.h"
 
 namespace platform {
@@ -16,6 +20,16 @@ namespace {
 
 // Primary buttons without a picture of their own: accent orange.
 constexpr float kButtonColour[4] = {0.949f, 0.647f, 0.255f, 1.0f};
+// Sliders: a light track, filled in the UI's blue up to the value, a white handle with a dark rim.
+constexpr float kTrackColour[4] = {0.800f, 0.831f, 0.871f, 1.0f};
+constexpr float kFillColour[4] = {0.180f, 0.435f, 0.729f, 1.0f};
+constexpr float kHandleColour[4] = {1.0f, 1.0f, 1.0f, 1.0f};
+constexpr float kRimColour[4] = {0.122f, 0.165f, 0.216f, 1.0f};
+// Input fields without a picture of their own: white with a grey rim, blue while being edited.
+constexpr float kFieldColour[4] = {1.0f, 1.0f, 1.0f, 1.0f};
+constexpr float kFieldRimColour[4] = {0.600f, 0.635f, 0.675f, 1.0f};
+// A password shows one of these per character.
+constexpr std::string_view kPasswordDot = "\u2022";
 
 void Rgba(const Color& c, float out[4]) {
     out[0] = c.r;
@@ -169,11 +183,132 @@ void Renderer::Impl::DrawElement(SceneObject& object, const UiCanvas& canvas, co
             const int pixelSize = std::max(1, static_cast<int>(std::lround(text->fontSize * canvas.Scale())));
             float rgba[4];
             Rgba(text->color, rgba);
-            const TextBlock block =
-                LayOutText(fonts, text->text, pixelSize, rect.w, rect.h, text->wrap,
-                           static_cast<int>(text->alignment), static_cast<int>(text->verticalAlignment));
+            const TextBlock& block =
+                Layout(text, text->text, pixelSize, rect.w, rect.h, text->wrap,
+                       static_cast<int>(text->alignment), static_cast<int>(text->verticalAlignment));
             PlaceGlyphs(block, rect, pixelSize, rgba, std::numeric_limits<float>::infinity(), stats);
         }
+    }
+    // Over the element's own picture, whatever order the components come in.
+    if (const auto* slider = object.GetComponent<Slider>(); slider && slider->IsLive())
+        DrawSlider(*slider, rect, canvas.Scale());
+    if (const auto* field = object.GetComponent<InputField>(); field && field->IsLive())
+        DrawInputField(*field, rect, hasImage, canvas.Scale(), stats);
+}
+
+const TextBlock& Renderer::Impl::Layout(const void* owner, std::string_view text, int pixelSize, float width,
+                                        float height, bool wrap, int align, int verticalAlign) {
+    CachedLayout& c = layouts[owner];
+    if (c.usedInFrame == 0 || c.text != text || c.pixelSize != pixelSize || c.width != width ||
+        c.height != height || c.wrap != wrap || c.align != align || c.verticalAlign != verticalAlign) {
+        c.text.assign(text);
+        c.pixelSize = pixelSize;
+        c.width = width;
+        c.height = height;
+        c.wrap = wrap;
+        c.align = align;
+        c.verticalAlign = verticalAlign;
+        c.block = LayOutText(fonts, text, pixelSize, width, height, wrap, align, verticalAlign);
+    }
+    c.usedInFrame = frame;
+    return c.block;
+}
+
+void Renderer::Impl::DrawSlider(const Slider& slider, const ScreenRect& rect, float scale) {
+    const auto look = [&](const float in[4], float out[4]) {
+        std::copy(in, in + 4, out);
+        if (!slider.interactable) {
+            const float grey = (out[0] + out[1] + out[2]) / 3.0f * 0.6f + 0.25f;
+            out[0] = out[1] = out[2] = grey;
+        }
+    };
+    float track[4], fill[4], handle[4], rim[4];
+    look(kTrackColour, track);
+    look(kFillColour, fill);
+    look(kHandleColour, handle);
+    look(kRimColour, rim);
+    // The track runs the element's width, a third of its height; the handle is as tall as the
+    // element and centred on the value.
+    const float t = std::max(2.0f, rect.h / 3), cy = rect.y + rect.h / 2;
+    const float at = rect.x + rect.w * std::clamp(slider.normalizedValue(), 0.0f, 1.0f);
+    Quad(white, rect.x, cy - t / 2, rect.x + rect.w, cy + t / 2, 0, 0, 1, 1, track);
+    Quad(white, rect.x, cy - t / 2, at, cy + t / 2, 0, 0, 1, 1, fill);
+    const float half = rect.h * Slider::kHandleWidth / 2, edge = std::max(1.0f, std::round(2 * scale));
+    Quad(white, at - half, rect.y, at + half, rect.y + rect.h, 0, 0, 1, 1, rim);
+    Quad(white, at - half + edge, rect.y + edge, at + half - edge, rect.y + rect.h - edge, 0, 0, 1, 1,
+         handle);
+}
+
+void Renderer::Impl::DrawInputField(const InputField& field, const ScreenRect& rect, bool hasImage,
+                                    float scale, FrameStats& stats) {
+    const bool editing = field.focused() && field.interactable;
+    const float edge = std::max(1.0f, std::round(2 * scale));
+    // A field shows as one: its rim is drawn over its picture too (grey, blue while being edited).
+    if (!hasImage) Quad(white, rect.x, rect.y, rect.x + rect.w, rect.y + rect.h, 0, 0, 1, 1, kFieldColour);
+    const float* rim = editing ? kFillColour : kFieldRimColour;
+    const float x0 = rect.x, y0 = rect.y, x1 = rect.x + rect.w, y1 = rect.y + rect.h;
+    Quad(white, x0, y0, x1, y0 + edge, 0, 0, 1, 1, rim);
+    Quad(white, x0, y1 - edge, x1, y1, 0, 0, 1, 1, rim);
+    Quad(white, x0, y0 + edge, x0 + edge, y1 - edge, 0, 0, 1, 1, rim);
+    Quad(white, x1 - edge, y0 + edge, x1, y1 - edge, 0, 0, 1, 1, rim);
+    const bool password = field.contentType == InputField::ContentType::Password;
+    const std::string& composing = field.composition();
+    const bool placeholder = field.text.empty() && composing.empty();
+    // What shows: the text (or its dots), then what is being composed.
+    std::size_t committed = 0;  // characters of the text
+    shownText.clear();
+    const auto append = [&](const std::string& s) {
+        std::size_t n = 0;
+        for (std::size_t i = 0; i < s.size(); i = Utf8CharEnd(s, i)) ++n;
+        if (password) {
+            for (std::size_t i = 0; i < n; ++i) shownText += kPasswordDot;
+        } else {
+            shownText += s;
+        }
+        return n;
+    };
+    if (placeholder) {
+        shownText = field.placeholder;
+    } else {
+        committed = append(field.text);
+        append(composing);
+    }
+    const float pad = 10 * scale;
+    const ScreenRect box{rect.x + pad, rect.y, std::max(0.0f, rect.w - 2 * pad), rect.h};
+    const int pixelSize = std::max(1, static_cast<int>(std::lround(field.fontSize * scale)));
+    const TextBlock& block = Layout(&field, shownText, pixelSize, box.w, box.h, false, 0, 1);
+    const float top = std::round(box.y + (box.h - static_cast<float>(block.lineHeight)) / 2);
+    const float caretWidth = std::max(1.0f, std::round(2 * scale));
+    const float end = block.width;
+    const float split = committed < block.glyphs.size() ? block.glyphs[committed].x : end;
+    // A text wider than the box scrolls so its end (where typing goes on) stays in view.
+    const float scroll = std::max(0.0f, end + caretWidth - box.w);
+    float ink[4], soft[4];
+    Rgba(field.textColor, ink);
+    Rgba(field.textColor, soft);
+    soft[3] *= 0.5f;
+    const float inv = 1.0f / static_cast<float>(kAtlasSize);
+    for (std::size_t i = 0; i < block.glyphs.size(); ++i) {
+        const PlacedGlyph& g = block.glyphs[i];
+        const float x = std::round(box.x + g.x - scroll);
+        if (x < box.x) continue;
+        const GlyphSlot* slot = Glyph(g.c, pixelSize, stats);
+        if (!slot) continue;
+        if (x + static_cast<float>(slot->width) > box.x + box.w + caretWidth) break;
+        Quad(atlas, x, top, x + static_cast<float>(slot->width), top + static_cast<float>(slot->height),
+             static_cast<float>(slot->x) * inv, static_cast<float>(slot->y) * inv,
+             static_cast<float>(slot->x + slot->width) * inv,
+             static_cast<float>(slot->y + slot->height) * inv, placeholder || i >= committed ? soft : ink);
+    }
+    const float lineBottom = top + static_cast<float>(block.lineHeight);
+    if (!composing.empty()) {
+        // The composition is underlined, from where the text ends to where it ends.
+        const float x0 = std::max(box.x, box.x + split - scroll), x1 = box.x + end - scroll;
+        Quad(white, x0, lineBottom - edge, x1, lineBottom, 0, 0, 1, 1, ink);
+    }
+    if (editing) {
+        const float x = box.x + (placeholder ? 0.0f : end - scroll);
+        Quad(white, x, top, x + caretWidth, lineBottom, 0, 0, 1, 1, ink);
     }
 }
 
