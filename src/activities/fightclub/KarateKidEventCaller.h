@@ -7,7 +7,7 @@
 
 namespace platform {
 class Animator;
-class AudioClip;
+struct AudioClip;
 class AudioSource;
 class SceneObject;
 template <class T>

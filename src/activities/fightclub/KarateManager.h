@@ -11,7 +11,7 @@
 namespace platform {
 class Animator;
 struct AnimatorController;
-class AudioClip;
+struct AudioClip;
 class AudioSource;
 class Image;
 class SceneObject;
