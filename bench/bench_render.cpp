@@ -13,13 +13,17 @@
 
 #include "core/Engine.h"
 #include "game/Game.h"
+#include "net/PngImage.h"
 #include "render/Camera.h"
+#include "render/RuntimePictures.h"
 #include "render/ShapeRenderer.h"
 #include "render/gl/FrameBuffer.h"
 #include "render/gl/OffscreenContext.h"
 #include "render/gl/Renderer.h"
 #include "store/SettingsStore.h"
 #include "support/CountingNew.h"
+#include "ui/Image.h"
+#include "ui/UiLayout.h"
 
 namespace {
 
@@ -127,6 +131,40 @@ void BM_BuildAndSubmit(benchmark::State& state) {
         static_cast<double>(n), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 BENCHMARK(BM_BuildAndSubmit)->Arg(100)->Arg(1000)->Unit(benchmark::kMicrosecond);
+
+// A UI frame with one 256 x 256 picture: Arg 0 from a content file, 1 from the runtime pictures
+// (a downloaded icon) left as it is, 2 from the runtime pictures replaced before every frame. A
+// steady runtime picture is uploaded once, so 1 costs what 0 does; 2 is what re-uploading would cost.
+void BM_UiRuntimePicture(benchmark::State& state) {
+    if (!Context()) return state.SkipWithError("no offscreen context");
+    platform::Engine engine;
+    engine.SetContentRoot(CAMPUS_CONTENT_DIR);
+    auto& o = engine.CreateObject("Icon");
+    auto& layout = o.AddComponent<platform::UiLayout>();
+    layout.anchorMin = layout.anchorMax = layout.pivot = {0, 0};
+    layout.size = {256, 256};
+    auto& image = o.AddComponent<platform::Image>();
+    const std::string name = "runtime:bench/icon";
+    platform::PngImage picture{256, 256, std::vector<std::uint8_t>(256 * 256 * 4, 128)};
+    image.sprite.path = state.range(0) == 0 ? "pictures/splash_logo.png" : name;
+    if (state.range(0) != 0) engine.pictures().Put(name, picture);
+    platform::FrameBuffer target(1280, 720);
+    target.Bind();
+    platform::Renderer renderer(CAMPUS_CONTENT_DIR);
+    renderer.Draw(engine, 1280, 720);
+    int uploads = 0;
+    for (auto _ : state) {
+        if (state.range(0) == 2) {
+            state.PauseTiming();
+            engine.pictures().Put(name, picture);
+            state.ResumeTiming();
+        }
+        uploads += renderer.Draw(engine, 1280, 720).picturesUploaded;
+        platform::FinishDrawing();
+    }
+    state.counters["pictures_uploaded"] = uploads;
+}
+BENCHMARK(BM_UiRuntimePicture)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 BENCHMARK_MAIN();

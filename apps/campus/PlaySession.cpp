@@ -22,6 +22,7 @@
 #include "input/Input.h"
 #include "mission/FPSCounter.h"
 #include "mission/GamePlayManager.h"
+#include "net/CurlHttpClient.h"
 #include "progress/PrefsHandler.h"
 #include "scene/Scenes.h"
 #include "store/SettingsStore.h"
@@ -73,6 +74,7 @@ SessionResult PlaySession(const SessionConfig& config, std::ostream& out) {
     ApplyAdOutcome(engine, config.adOutcome);
     // Downloaded caches (the promotion panels) live with the player's data.
     engine.device().SetPersistentDataPath(config.dataDir);
+    if (config.online) engine.SetHttp(std::make_unique<platform::CurlHttpClient>());
     StateHash hash;
     const auto print = [&](const std::string& line) {
         const std::string stamped = Stamp(engine.clock().time, line);

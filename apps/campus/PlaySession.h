@@ -39,6 +39,9 @@ struct SessionConfig {
     std::optional<std::filesystem::path> shotsDir;
     // Called after every frame and HUD poll (a benchmark measures what each frame costs).
     std::function<void()> afterFrame;
+    // With a web client (the promotion panels download), as in a player's window; offline otherwise,
+    // so runs do not depend on the network.
+    bool online = false;
 };
 
 struct SessionResult {

@@ -302,6 +302,7 @@ int RunPlay(const PlayOptions& options) {
     config.adOutcome = ParseAdOutcome(options.adOutcome).value_or(platform::AdOutcome::Earned);
     config.deviceMemoryMB = options.deviceMemory;
     config.deviceModel = options.deviceModel;
+    config.online = options.online;
     if (options.today) config.today = platform::CalendarDate::Parse(*options.today);
     config.fps = options.fps;
     // Without a mode or level the game starts as a player's would: at the splash.

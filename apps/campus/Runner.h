@@ -27,6 +27,8 @@ struct PlayOptions {
     std::optional<std::string> today;  // YYYY-MM-DD
     std::optional<int> fps;
     std::optional<std::string> shots;  // folder for pictures of the run
+    // Give the game a web client, as a player's window has; runs are offline otherwise.
+    bool online = false;
 };
 
 struct VerifyOptions {

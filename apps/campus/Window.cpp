@@ -13,9 +13,11 @@
 #include "audio/mixer/SoundMixer.h"
 #include "core/Engine.h"
 #include "core/Log.h"
+#include "device/DeviceInfo.h"
 #include "game/Game.h"
 #include "input/Input.h"
 #include "mission/SceneNames.h"
+#include "net/CurlHttpClient.h"
 #include "progress/PrefsHandler.h"
 #include "render/gl/FrameBuffer.h"
 #include "render/gl/Png.h"
@@ -52,6 +54,10 @@ std::unique_ptr<game::Game> StartGame(const WindowOptions& options, const std::s
                                       const std::optional<std::pair<int, int>>& place, std::string& error) {
     try {
         auto g = std::make_unique<game::Game>(game::GameOptions{options.contentDir, options.dataDir, 1});
+        // A player's game is online: the promotion panels fetch their catalogues in the background
+        // and keep them with the player's data.
+        g->engine().SetHttp(std::make_unique<platform::CurlHttpClient>());
+        g->engine().device().SetPersistentDataPath(options.dataDir);
         if (place) {
             game::PrefsHandler::CurrentMode(place->first);
             game::PrefsHandler::CurrentLevel(place->second);

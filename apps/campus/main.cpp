@@ -75,6 +75,8 @@ int Run(int argc, char** argv) {
         ->check(Accepts(campus::CheckFps, "N"));
     playCmd->add_option("--shots", play.shots,
                         "save a picture at every walkthrough step and at the end, with index.html, in DIR");
+    playCmd->add_flag("--online", play.online,
+                      "give the game a web client (the promotion panels download); offline otherwise");
 
     campus::VerifyOptions verify;
     auto* verifyCmd = app.add_subcommand("verify", "play every authored level's walkthroughs and check them");

@@ -10,6 +10,7 @@
 #include "net/Download.h"
 #include "net/JsonLimits.h"
 #include "net/UrlEncode.h"
+#include "render/RuntimePictures.h"
 #include "ui/Button.h"
 #include "ui/Image.h"
 
@@ -180,6 +181,20 @@ platform::Task<CrossPromotionHandler::ImageResult> CrossPromotionHandler::downlo
     co_return ImageResult::Stored;
 }
 
+std::string CrossPromotionHandler::RuntimePictureName() const {
+    return std::string(platform::RuntimePictures::kScheme) + "promo/" + std::string(Files().iconPrefix);
+}
+
+void CrossPromotionHandler::ShowIcon() {
+    // The icon is no content file: it goes to the engine's runtime pictures, where the renderer
+    // finds it by the name the image carries. Without one the old icon goes, so the panel never
+    // shows one game's picture for another.
+    platform::RuntimePictures& pictures = platform::Engine::Current().pictures();
+    const std::string name = RuntimePictureName();
+    if (!promoSprite || !pictures.Put(name, *promoSprite)) pictures.Remove(name);
+    if (PromoImage) PromoImage->sprite.path = name;
+}
+
 void CrossPromotionHandler::ShowPanel(bool shown) {
     if (platform::SceneObject* close = CloseButton()) close->SetActive(shown);
     if (PromoImage) PromoImage->Owner().SetActive(shown);
@@ -220,6 +235,7 @@ platform::Routine CrossPromotionHandler::updateUI(bool forceReplace) {
 
     ShowPanel(true);
     promoSprite = files.GetSprite(pick);
+    ShowIcon();
     if (!promoSprite) co_return;  // no icon to show: no action, and the server is not asked
     if (PlayBtn) {
         // One tap opens one page: a newer catalogue's action replaces the earlier one.

@@ -62,8 +62,10 @@ class CrossPromotionHandler : public platform::Component {
     std::optional<CrossPromoDescriptor> _currentDesc;
     int randomNumberofApps = 0;
     std::string id;
-    // The icon put into PromoImage.
+    // The icon put into PromoImage (through the engine's runtime pictures, under
+    // RuntimePictureName()).
     std::optional<platform::PngImage> promoSprite;
+    std::string RuntimePictureName() const;
 
     void Start() override;
 
@@ -96,6 +98,7 @@ class CrossPromotionHandler : public platform::Component {
     void Info(const std::string& text) const;
     void Error(const std::string& text) const;
     void ShowPanel(bool shown);
+    void ShowIcon();
 
     platform::Event<>::ListenerId clickAction_ = 0;
     bool hasClickAction_ = false;

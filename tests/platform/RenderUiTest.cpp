@@ -2,9 +2,12 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
+#include <cstdlib>
 
 #include "RenderFixture.h"
 #include "render/Camera.h"
+#include "render/RuntimePictures.h"
 #include "render/ShapeRenderer.h"
 #include "ui/Button.h"
 #include "ui/Image.h"
@@ -232,6 +235,73 @@ TEST_F(RenderUiTest, AContentErrorShowsInAPanelWithItsMessageOverTheFrame) {
         << int(header[0]) << "," << int(header[1]) << "," << int(header[2]);
     EXPECT_GT(InkShare(image, 140, 208, 1100, 240, kWhite), 0.03);
     EXPECT_EQ(InkShare(image, 140, 420, 1100, 590, kWhite), 0.0);
+}
+
+// A picture of two bands, top and bottom, each of one colour.
+PngImage Bands(std::array<std::uint8_t, 3> top, std::array<std::uint8_t, 3> bottom) {
+    PngImage image{4, 4, {}};
+    for (int y = 0; y < 4; ++y) {
+        const auto& c = y < 2 ? top : bottom;
+        for (int x = 0; x < 4; ++x) image.rgba.insert(image.rgba.end(), {c[0], c[1], c[2], 255});
+    }
+    return image;
+}
+
+bool Near(const std::uint8_t* pixel, std::array<std::uint8_t, 3> colour) {
+    for (int i = 0; i < 3; ++i) {
+        if (std::abs(int(pixel[i]) - int(colour[i])) > 12) return false;
+    }
+    return true;
+}
+
+TEST_F(RenderUiTest, AnImageShowsAPictureFromTheRuntimeStoreUploadedOnceUntilReplaced) {
+    constexpr std::array<std::uint8_t, 3> kRed{220, 30, 40}, kBlue{30, 60, 210}, kGreen{40, 190, 60};
+    auto& icon = Element(nullptr, "Icon", {0, 0}, {0, 0}, {100, 100}, {200, 200});
+    icon.AddComponent<Image>().sprite.path = "runtime:promo/icon";
+
+    // Nothing under the name yet: the image's plain colour, and nothing uploaded.
+    auto frame = Draw(1280, 720);
+    EXPECT_TRUE(Near(frame.At(200, 150), {255, 255, 255}));
+    EXPECT_EQ(lastStats.picturesUploaded, 0);
+
+    ASSERT_TRUE(engine().pictures().Put("runtime:promo/icon", Bands(kRed, kBlue)));
+    frame = Draw(1280, 720);
+    // Top row first, as decoded: red over blue, inside the image's box only.
+    EXPECT_TRUE(Near(frame.At(200, 130), kRed));
+    EXPECT_TRUE(Near(frame.At(200, 270), kBlue));
+    EXPECT_FALSE(Near(frame.At(320, 130), kRed));
+    EXPECT_EQ(lastStats.picturesUploaded, 1);
+    Draw(1280, 720);
+    EXPECT_EQ(lastStats.picturesUploaded, 0) << "a picture that did not change was uploaded again";
+
+    ASSERT_TRUE(engine().pictures().Put("runtime:promo/icon", Bands(kGreen, kGreen)));
+    frame = Draw(1280, 720);
+    EXPECT_TRUE(Near(frame.At(200, 130), kGreen)) << "a replaced picture still shows the old one";
+    EXPECT_EQ(lastStats.picturesUploaded, 1);
+
+    engine().pictures().Remove("runtime:promo/icon");
+    frame = Draw(1280, 720);
+    EXPECT_TRUE(Near(frame.At(200, 130), {255, 255, 255})) << "a removed picture still shows";
+}
+
+TEST(RuntimePicturesTest, KeepsOnlyRuntimeNamesAndWholePictures) {
+    struct Case {
+        const char* what;
+        std::string name;
+        PngImage image;
+        bool kept;
+    } cases[] = {
+        {"a whole picture", "runtime:a", {1, 1, {1, 2, 3, 4}}, true},
+        {"a content path", "pictures/coin.png", {1, 1, {1, 2, 3, 4}}, false},
+        {"the scheme alone", "runtime:", {1, 1, {1, 2, 3, 4}}, false},
+        {"fewer pixels than its size", "runtime:a", {2, 2, {1, 2, 3, 4}}, false},
+        {"no size", "runtime:a", {0, 0, {}}, false},
+    };
+    for (auto& c : cases) {
+        RuntimePictures pictures;
+        EXPECT_EQ(pictures.Put(c.name, c.image), c.kept) << c.what;
+        EXPECT_EQ(pictures.Find(c.name) != nullptr, c.kept) << c.what;
+    }
 }
 
 }  // namespace

@@ -17,6 +17,7 @@
 #include "device/TempFolder.h"
 #include "net/CurlHttpClient.h"
 #include "net/PngImage.h"
+#include "render/RuntimePictures.h"
 #include "services/GameLink2Handler.h"
 #include "services/GameLink3Handler.h"
 #include "services/IconLinkHandler.h"
@@ -156,6 +157,10 @@ TEST_F(CrossPromotionTest, FirstDownloadStoresTheCatalogueAndFetchesOnlyMissingI
     ASSERT_TRUE(panel.promoSprite);
     EXPECT_EQ(panel.id, "com.other.game" + std::to_string(panel.randomNumberofApps));
     EXPECT_TRUE(panel.closeBtn->activeSelf());
+    // The image names the shown icon in the engine's runtime pictures, where the renderer finds it.
+    const auto* shown = engine().pictures().Find(panel.PromoImage->sprite.path);
+    ASSERT_NE(shown, nullptr) << panel.PromoImage->sprite.path;
+    EXPECT_EQ(shown->image.rgba[0], panel.randomNumberofApps == 1 ? 99 : 10 + panel.randomNumberofApps);
     for (const auto& f : fs::directory_iterator(data.path())) EXPECT_NE(f.path().extension(), ".part");
 }
 
@@ -193,6 +198,10 @@ TEST_F(CrossPromotionTest, NewerVersionDropsIconsPastItsEndRefetchesTheRestAndRe
     for (int i = 2; i < 5; ++i) EXPECT_FALSE(fs::exists(IconFile(i))) << i;
     EXPECT_EQ(server.Hits("/icon0.png"), 1);
     EXPECT_EQ(server.Hits("/icon1.png"), 1);
+    // The picture shown is the newer catalogue's icon, not the one cached before.
+    const auto* shown = engine().pictures().Find(panel.PromoImage->sprite.path);
+    ASSERT_NE(shown, nullptr);
+    EXPECT_EQ(shown->image.rgba[0], 10 + panel.randomNumberofApps);
 
     // Both passes set an action; one tap opens one page, the newer one, with the id encoded.
     EXPECT_EQ(panel.PlayBtn->onClick.ListenerCount(), 1u);

@@ -22,6 +22,7 @@
 #include "net/IcmpPinger.h"
 #include "physics/PhysicsWorld.h"
 #include "render/Quality.h"
+#include "render/RuntimePictures.h"
 #include "scene/AssetCache.h"
 #include "scene/Scenes.h"
 #include "store/SettingsStore.h"
@@ -58,6 +59,7 @@ Engine::Engine()
       permissions_(std::make_unique<Permissions>()),
       previous_(g_current) {
     g_current = this;
+    pictures_ = std::make_unique<RuntimePictures>();
     liveChanges_ = (g_enginesMade.fetch_add(1) + 1) << 40;
     for (auto& l : lists_) l.items.reserve(1024);
     destroyObjects_.reserve(64);

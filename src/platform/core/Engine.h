@@ -29,6 +29,7 @@ class RewardedVideoSimulator;
 class SecondVideoNetwork;
 class SecondVideoSimulator;
 class HttpClient;
+class RuntimePictures;
 class Animators;
 class QualitySettings;
 class DeviceInfo;
@@ -125,6 +126,8 @@ class Engine {
     // The web client, polled at the start of each frame; nullptr until the application sets one.
     HttpClient* http() { return http_.get(); }
     void SetHttp(std::unique_ptr<HttpClient> client);
+    // Pictures made while the game runs (downloaded icons), which UI images name "runtime:...".
+    RuntimePictures& pictures() { return *pictures_; }
     // The renderer's quality level; the machine's memory and model; opening web addresses;
     // today's date (for the daily calendar).
     QualitySettings& quality() { return *quality_; }
@@ -202,6 +205,7 @@ class Engine {
     std::unique_ptr<RewardedVideoNetwork> ads_;
     std::unique_ptr<SecondVideoNetwork> secondAds_;
     std::unique_ptr<HttpClient> http_;
+    std::unique_ptr<RuntimePictures> pictures_;
     std::unique_ptr<QualitySettings> quality_;
     std::unique_ptr<DeviceInfo> device_;
     std::unique_ptr<AddressOpener> opener_;

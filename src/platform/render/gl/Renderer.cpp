@@ -182,6 +182,7 @@ Renderer::Impl::~Impl() {
     for (auto& [path, texture] : textures) {
         if (texture) glDeleteTextures(1, &texture);
     }
+    for (auto& [name, slot] : runtimeTextures) glDeleteTextures(1, &slot.texture);
     glDeleteTextures(1, &white);
     glDeleteTextures(1, &atlas);
     glDeleteProgram(shapeProgram);
@@ -193,6 +194,7 @@ Renderer::Impl::~Impl() {
 
 unsigned Renderer::Impl::Texture(const std::string& path) {
     if (path.empty()) return white;
+    if (RuntimePictures::IsRuntimeName(path)) return RuntimeTexture(path);
     auto it = textures.find(path);
     if (it != textures.end()) return it->second ? it->second : white;
     GLuint texture = 0;
@@ -205,6 +207,18 @@ unsigned Renderer::Impl::Texture(const std::string& path) {
     }
     textures[path] = texture;
     return texture ? texture : white;
+}
+
+GLuint Renderer::Impl::RuntimeTexture(const std::string& name) {
+    const RuntimePictures::Picture* picture = runtimePictures ? runtimePictures->Find(name) : nullptr;
+    if (!picture) return white;
+    UploadedPicture& slot = runtimeTextures[name];
+    if (slot.texture && slot.revision == picture->revision) return slot.texture;
+    if (slot.texture) glDeleteTextures(1, &slot.texture);
+    slot.texture = MakeTexture(picture->image.width, picture->image.height, picture->image.rgba.data());
+    slot.revision = picture->revision;
+    ++picturesUploaded;
+    return slot.texture;
 }
 
 bool Renderer::Impl::DrawListIsCurrent(const Engine& engine) const {
@@ -497,6 +511,8 @@ FrameStats Renderer::Draw(Engine& engine, int width, int height, const Button* p
     Impl& r = *impl_;
     FrameStats stats;
     ++r.frame;
+    r.runtimePictures = &engine.pictures();
+    r.picturesUploaded = 0;
     if (!r.DrawListIsCurrent(engine)) {
         r.RebuildDrawList(engine);
         stats.drawListRebuilt = true;
@@ -531,6 +547,7 @@ FrameStats Renderer::Draw(Engine& engine, int width, int height, const Button* p
     const UiCanvas canvas{static_cast<float>(width), static_cast<float>(height)};
     for (SceneObject* object : r.uiObjects) r.DrawElement(*object, canvas, pressed, stats);
     r.FlushUi(width, height, stats);
+    stats.picturesUploaded = r.picturesUploaded;
     return stats;
 }
 

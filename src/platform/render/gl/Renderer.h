@@ -31,6 +31,7 @@ struct FrameStats {
     int shapesDrawn = 0;
     int uiElementsDrawn = 0;
     int glyphsRasterised = 0;  // new glyphs put into the atlas this frame
+    int picturesUploaded = 0;  // runtime pictures sent to the GPU this frame (new or replaced)
     bool shadowPass = false;
     // The list of what is drawn was built again (something was switched on or off, added or
     // removed, or changed its mesh or picture); a steady frame reuses it.

@@ -13,6 +13,7 @@
 #include <utility>
 #include <vector>
 
+#include "render/RuntimePictures.h"
 #include "render/gl/FontBook.h"
 #include "render/gl/FrameBuffer.h"
 #include "render/gl/Png.h"
@@ -72,6 +73,9 @@ struct Renderer::Impl {
     ~Impl();
 
     GLuint Texture(const std::string& path);
+    // A "runtime:" picture: uploaded the first time it is drawn and again only once replaced;
+    // white while the store has nothing under the name.
+    GLuint RuntimeTexture(const std::string& name);
     // The draw list: rebuilt from the scene graph when the engine's live components changed or a
     // drawn renderer's mesh or picture did; otherwise only the instances are written again.
     bool DrawListIsCurrent(const Engine& engine) const;
@@ -126,6 +130,14 @@ struct Renderer::Impl {
     std::map<std::string, ModelMeshes> models;  // no parts: failed to load, said once
     GLuint instanceVbo = 0, uiVao = 0, uiVbo = 0, white = 0, atlas = 0;
     std::map<std::string, GLuint> textures;  // 0: failed to load, drawn white
+    // Pictures of the engine's runtime store, by name, with the revision last uploaded.
+    struct UploadedPicture {
+        GLuint texture = 0;
+        std::uint64_t revision = 0;
+    };
+    std::map<std::string, UploadedPicture> runtimeTextures;
+    const RuntimePictures* runtimePictures = nullptr;  // the engine's, during Draw
+    int picturesUploaded = 0;                          // in the frame being drawn
 
     // The atlas fills shelf by shelf; a glyph is rasterised the first time it is drawn at a size.
     std::map<std::pair<int, char32_t>, GlyphSlot> glyphs;
