@@ -13,8 +13,9 @@ attempt=0
 while [ $attempt -lt 20 ] && [ $killed -eq 0 ]; do
   attempt=$((attempt + 1))
   rm -f "$data"/settings.db* "$out"
-  # Millisecond frames stretch the opening over enough wall time to kill the run inside it.
-  stdbuf -oL "$campus" play --mode 0 --level 0 --frame-ms 1 --max-seconds 60 --data-dir "$data" >"$out" 2>&1 &
+  # Millisecond frames stretch the opening over enough wall time to kill the run inside it. stdbuf
+  # preloads its line-buffering library, which the address sanitizer's runtime must be told to allow.
+  ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}verify_asan_link_order=0" stdbuf -oL "$campus" play --mode 0 --level 0 --frame-ms 1 --max-seconds 60 --data-dir "$data" >"$out" 2>&1 &
   pid=$!
   while kill -0 $pid 2>/dev/null && ! grep -q OneDialogueComplete "$out"; do :; done
   kill -KILL $pid 2>/dev/null
