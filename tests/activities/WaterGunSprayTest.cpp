@@ -51,7 +51,8 @@ class WaterGunSprayTest : public testing_support::LevelSceneFixture {
         SceneObject& level = scene.Level(0, 0).Owner();
         water = &level.AddComponent<WaterGunPlay>();
         water->_TimeBarParent = &level.CreateChild("TimeBar").transform();
-        const Vec3 friends[] = {{0, 0, 3}, {4, 0, 0}, {0, 0, -3}};
+        // The third stands in the first shot's spray, but its step is still off then.
+        const Vec3 friends[] = {{0, 0, 3}, {4, 0, 0}, {0, 0, 4.5f}};
         for (int i = 0; i < 3; ++i) {
             SceneObject& step = level.CreateChild("Step" + std::to_string(i + 1));
             step.transform().SetPosition(friends[i]);
@@ -117,6 +118,7 @@ TEST_F(WaterGunSprayTest, AShotSplashesTheFriendInFrontOnceAndOnlyTheSwitchedOnS
     FireButton();
     RunSeconds(0.1);
     EXPECT_EQ(splashes[0], 1);
+    EXPECT_EQ(splashes[2], 0);           // in the spray, but not switched on yet
     EXPECT_FALSE(Step(0).activeSelf());  // the step is done
     // The second friend stands to the right; the step is on now but the player faces away.
     Step(1).SetActive(true);
@@ -124,7 +126,7 @@ TEST_F(WaterGunSprayTest, AShotSplashesTheFriendInFrontOnceAndOnlyTheSwitchedOnS
     RunSeconds(0.1);
     EXPECT_EQ(splashes[0], 1);
     EXPECT_EQ(splashes[1], 0);
-    // Turned to face it, the shot reaches it; the third, behind and still off, stays dry.
+    // Turned to face it, the shot reaches it.
     scene.player->transform().SetEulerAngles(Vec3(0, 90, 0));
     FireButton();
     RunSeconds(0.1);
