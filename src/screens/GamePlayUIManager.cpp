@@ -3,6 +3,7 @@
 #include <cstddef>
 
 #include "activities/basketball/BasketBallPlayer.h"
+#include "activities/watergun/WaterGunPlay.h"
 #include "anim/Animator.h"
 #include "audio/AudioListener.h"
 #include "characters/PlayerController.h"
@@ -300,6 +301,8 @@ void GamePlayUIManager::ShootBtnClicked() {
     if (auto* shooter = manager->_CurrentLevel->Owner().GetComponentInChildren<BasketBallPlayer>();
         shooter && shooter->IsLive())
         shooter->PlayShootAnimation();
+    else if (auto* gun = manager->_CurrentLevel->Owner().GetComponentInChildren<WaterGunPlay>())
+        gun->Fire();
 }
 
 void GamePlayUIManager::CutSceneSkipBtnClicked() {

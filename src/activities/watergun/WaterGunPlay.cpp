@@ -1,7 +1,13 @@
 #include "activities/watergun/WaterGunPlay.h"
 
+#include <cmath>
+
+#include "characters/PlayerController.h"
+#include "core/Engine.h"
 #include "core/SceneObject.h"
 #include "core/Transform.h"
+#include "mission/GamePlayManager.h"
+#include "mission/GenericActions.h"
 #include "reflect/Reflection.h"
 #include "ui/Image.h"
 
@@ -83,6 +89,44 @@ void WaterGunPlay::ResumeTimer() {
     timeStart = true;
 }
 
+bool WaterGunPlay::InSpray(const platform::Vec3& from, const platform::Vec3& facing, const platform::Vec3& at,
+                           float range, float halfAngle) {
+    const platform::Vec3 to(at.x - from.x, 0, at.z - from.z);
+    const platform::Vec3 ahead(facing.x, 0, facing.z);
+    const float distance = glm::length(to);
+    if (distance > range) return false;
+    // Standing on the friend's spot counts as a hit whatever the facing.
+    if (distance < 1e-4f) return true;
+    if (glm::length(ahead) < 1e-4f) return false;
+    const float cosine = glm::dot(to, ahead) / (distance * glm::length(ahead));
+    return cosine >= std::cos(glm::radians(halfAngle)) - 1e-6f;
+}
+
+void WaterGunPlay::Fire() {
+    GamePlayManager* manager = GamePlayManager::instance;
+    if (!timeStart || !manager || !manager->_CurrentPlayer) return;
+    manager->PlayerShootingAimingState();
+    sprayLeft_ = sprayTime;
+    const platform::Transform& shooter = manager->_CurrentPlayer->Owner().transform();
+    for (platform::SceneObject* target : splashTargets) {
+        if (!target || !target->ActiveInHierarchy()) continue;
+        if (!InSpray(shooter.position(), shooter.forward(), target->transform().position(), sprayRange,
+                     sprayHalfAngle))
+            continue;
+        // The step's actions run from the next frame on, so the step it switches on is not
+        // reached by this shot as well.
+        if (auto* actions = target->GetComponent<GenericActions>()) actions->LaunchEvent(0);
+    }
+}
+
+void WaterGunPlay::Update() {
+    if (sprayLeft_ <= 0) return;
+    sprayLeft_ -= static_cast<float>(platform::Engine::Current().clock().deltaTime);
+    if (sprayLeft_ > 0) return;
+    sprayLeft_ = 0;
+    if (GamePlayManager::instance) GamePlayManager::instance->PlayerShootingIdleState();
+}
+
 void WaterGunPlay::OnLevelFailed() {
     if (isWaterGunPlayStarted) PauseTimer();
 }
@@ -106,12 +150,17 @@ void WaterGunPlay::Describe(platform::TypeBuilder<WaterGunPlay>& t) {
     t.Field("timeBarImage", &W::timeBarImage);
     t.Field("timeStart", &W::timeStart);
     t.Field("OnTimerEnd", &W::OnTimerEnd);
+    t.Field("splashTargets", &W::splashTargets);
+    t.Field("sprayRange", &W::sprayRange);
+    t.Field("sprayHalfAngle", &W::sprayHalfAngle);
+    t.Field("sprayTime", &W::sprayTime);
     t.Method<&W::StartTimeLevel>("StartTimeLevel");
     t.Method<&W::UpdateTime>("UpdateTime");
     t.Method<&W::CloseTimerLevel>("CloseTimerLevel");
     t.Method<&W::StopTimerLevel>("StopTimerLevel");
     t.Method<&W::PauseTimer>("PauseTimer");
     t.Method<&W::ResumeTimer>("ResumeTimer");
+    t.Method<&W::Fire>("Fire");
 }
 
 }  // namespace game
