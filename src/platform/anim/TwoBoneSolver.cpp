@@ -70,16 +70,18 @@ TwoBoneTurn SolveTwoBone(const TwoBoneChain& chain, const Vec3& goal, const Vec3
     const float cosRoot =
         std::clamp((upper * upper + reach * reach - lower * lower) / (2.0f * upper * reach), -1.0f, 1.0f);
     const float sinRoot = std::sqrt(std::max(0.0f, 1.0f - cosRoot * cosRoot));
-    const Vec3 mid = a + (dir * cosRoot + bend * sinRoot) * upper;
+    // The upper bone's new direction: a unit vector already, as dir and bend are at right angles.
+    const Vec3 upperDir = dir * cosRoot + bend * sinRoot;
+    const Vec3 mid = a + upperDir * upper;
     const Vec3 end = a + dir * reach;
 
     // Both bones keep their lengths, so the directions are unit vectors once divided by them.
-    const float invUpper = 1.0f / upper;
     const float invLower = 1.0f / lower;
     TwoBoneTurn turn;
-    turn.root = RotationBetweenUnit(upperBone * invUpper, (mid - a) * invUpper);
-    const Vec3 endAfterRoot = a + turn.root * (chain.end - a);
-    turn.mid = RotationBetweenUnit((endAfterRoot - mid) * invLower, (end - mid) * invLower);
+    turn.root = RotationBetweenUnit(upperBone * (1.0f / upper), upperDir);
+    // The root's turn carries the lower bone along; it then hangs from the new joint.
+    const Vec3 lowerAfterRoot = turn.root * lowerBone;
+    turn.mid = RotationBetweenUnit(lowerAfterRoot * invLower, (end - mid) * invLower);
     turn.midAt = mid;
     turn.endAt = end;
     return turn;
