@@ -677,7 +677,6 @@ void Animator::WriteRotation(int bone) {
     bones_[i].transform->localRotation = rot_[i];
 }
 
-
 // ---- IK ---------------------------------------------------------------------------------------
 void Animator::RunIk() {
     if (!c_ || bones_.empty()) return;
