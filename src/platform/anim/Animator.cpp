@@ -154,14 +154,16 @@ void Animator::Bind() {
         return it == found.end() ? -1 : static_cast<int>(it - found.begin());
     };
     bones_.assign(found.size(), Bone{});
+    restPos_.resize(found.size());
+    restRot_.resize(found.size());
     for (std::size_t i = 0; i < found.size(); ++i) {
         Bone& b = bones_[i];
         b.transform = found[i];
         b.parent = parents[i];
-        b.restPosition = found[i]->localPosition;
-        b.restRotation = found[i]->localRotation;
         b.scale = found[i]->localScale;
         b.subtreeEnd = i + 1;
+        restPos_[i] = found[i]->localPosition;
+        restRot_[i] = found[i]->localRotation;
     }
     for (std::size_t i = found.size(); i-- > 0;) {
         if (const int p = bones_[i].parent; p >= 0) {
@@ -652,10 +654,8 @@ void Animator::ApplyFade(int layer, const LayerState& L, float weight) {
 void Animator::Pose() {
     const std::size_t n = bones_.size();
     if (n == 0) return;
-    for (std::size_t i = 0; i < n; ++i) {
-        pos_[i] = bones_[i].restPosition;
-        rot_[i] = bones_[i].restRotation;
-    }
+    std::copy(restPos_.begin(), restPos_.end(), pos_.begin());
+    std::copy(restRot_.begin(), restRot_.end(), rot_.begin());
     for (int l = 0; l < LayerCount(); ++l) {
         const LayerState& L = layers_[static_cast<std::size_t>(l)];
         if (L.weight <= 0) continue;

@@ -154,9 +154,7 @@ class Animator : public Component {
     };
     struct Bone {
         Transform* transform = nullptr;
-        int parent = -1;  // index in bones_, or -1 for the animator's own object
-        Vec3 restPosition{0.0f};
-        Quat restRotation{1, 0, 0, 0};
+        int parent = -1;             // index in bones_, or -1 for the animator's own object
         Vec3 scale{1.0f};            // the bone's own scale, read at bind
         std::size_t subtreeEnd = 0;  // one past its last descendant in bones_
         bool inIk = false;           // a humanoid bone, or above one
@@ -218,6 +216,10 @@ class Animator : public Component {
     std::vector<std::vector<char>> masks_;        // per layer, per bone; empty: no mask
     int humanBones_[kHumanBoneCount] = {};
     Limb limbs_[4];
+    // The rig's pose when bound, where every frame starts from; apart from the rest of the bone
+    // data so the copy runs over contiguous memory.
+    std::vector<Vec3> restPos_;
+    std::vector<Quat> restRot_;
     // Pose scratch, sized at bind so a steady frame allocates nothing.
     std::vector<Vec3> pos_, layerPos_, fromPos_;
     std::vector<Quat> rot_, layerRot_, fromRot_;
