@@ -126,6 +126,54 @@ TEST_F(AnimatorIkTest, HandsAndFeetReachTheirGoalsWithTheirWeights) {
               1e-4f);
 }
 
+TEST_F(AnimatorIkTest, GoalsAreReachedOnScaledCharactersAndARotationAloneTurnsOnlyTheHand) {
+    struct Case {
+        const char* what;
+        float objectScale, chestScale;
+        bool rotationOnly;  // then at half rotation weight, so the animated rotation counts too
+    };
+    const Case cases[] = {
+        {"unit scale", 1, 1, false},
+        {"the whole character scaled", 1.5f, 1, false},
+        {"a bone above the arm scaled", 1, 0.5f, false},
+        {"rotation goal without a position goal", 1, 1, true},
+        {"rotation goal alone on a scaled character", 2, 0.75f, true},
+    };
+    const Quat handTurn = platform::QuatFromEuler(Vec3(-30, 15, 60));
+    for (const Case& c : cases) {
+        Animator& a = Character(kIkController);
+        a.Owner().transform().localPosition = Vec3(1, 0, 2);
+        a.Owner().transform().SetLocalEulerAngles(Vec3(0, -25, 0));
+        a.Owner().transform().localScale = Vec3(c.objectScale);
+        a.BoneTransform(platform::HumanBone::Chest)->localScale = Vec3(c.chestScale);
+        a.Rebind();                                    // bone scales are read when the rig is bound
+        const float s = c.objectScale * c.chestScale;  // the arm's scale in the world
+        const Vec3 shoulder = WorldOf(a, platform::HumanBone::LeftUpperArm);
+        const Vec3 goal = shoulder + Vec3(0.2f, -0.1f, 0.35f) * s;
+        const Vec3 handBefore = WorldOf(a, platform::HumanBone::LeftHand);
+        const Quat turnBefore = a.BoneTransform(platform::HumanBone::LeftHand)->rotation();
+        const float rotationWeight = c.rotationOnly ? 0.5f : 1.0f;
+        probe->ik = [&](Animator& an, int) {
+            an.SetGoalPosition(IkGoal::LeftHand, goal);
+            an.SetGoalPositionWeight(IkGoal::LeftHand, c.rotationOnly ? 0.0f : 1.0f);
+            an.SetGoalRotation(IkGoal::LeftHand, handTurn);
+            an.SetGoalRotationWeight(IkGoal::LeftHand, rotationWeight);
+        };
+        Frame();
+        const Vec3 hand = WorldOf(a, platform::HumanBone::LeftHand);
+        if (c.rotationOnly) {
+            EXPECT_LT(glm::length(hand - handBefore), 1e-4f) << c.what << ": the hand stays where it was";
+        } else {
+            EXPECT_LT(glm::length(hand - goal), 1e-3f) << c.what << ": within a millimetre";
+        }
+        const Quat expected = c.rotationOnly ? glm::slerp(turnBefore, handTurn, rotationWeight) : handTurn;
+        const Quat handNow = a.BoneTransform(platform::HumanBone::LeftHand)->rotation();
+        EXPECT_GT(std::fabs(glm::dot(handNow, expected)), 0.9999f)
+            << c.what << ": the goal's rotation by its weight";
+        engine().Destroy(a.Owner());
+    }
+}
+
 TEST_F(AnimatorIkTest, EveryValueIsRecordedEachFrameAndWeightsLapseWhenNotSetAgain) {
     Animator& a = Character(kIkController);
     bool set = true;

@@ -118,6 +118,7 @@ void Animator::Unbind() {
     entered_ = false;
     c_ = nullptr;
     bones_.clear();
+    ikBones_.clear();
     channels_.clear();
     masks_.clear();
     layers_.clear();
@@ -153,14 +154,16 @@ void Animator::Bind() {
         return it == found.end() ? -1 : static_cast<int>(it - found.begin());
     };
     bones_.assign(found.size(), Bone{});
+    restPos_.resize(found.size());
+    restRot_.resize(found.size());
     for (std::size_t i = 0; i < found.size(); ++i) {
         Bone& b = bones_[i];
         b.transform = found[i];
         b.parent = parents[i];
-        b.restPosition = found[i]->localPosition;
-        b.restRotation = found[i]->localRotation;
         b.scale = found[i]->localScale;
         b.subtreeEnd = i + 1;
+        restPos_[i] = found[i]->localPosition;
+        restRot_[i] = found[i]->localRotation;
     }
     for (std::size_t i = found.size(); i-- > 0;) {
         if (const int p = bones_[i].parent; p >= 0) {
@@ -197,6 +200,25 @@ void Animator::Bind() {
         limb(HumanBone::LeftUpperLeg, HumanBone::LeftLowerLeg, HumanBone::LeftFoot);
     limbs_[static_cast<int>(IkGoal::RightFoot)] =
         limb(HumanBone::RightUpperLeg, HumanBone::RightLowerLeg, HumanBone::RightFoot);
+
+    // The IK bones in one list, so the pass walks them without skipping the rest of the rig.
+    ikBones_.clear();
+    unitScale_ = true;
+    const int chestBone = humanBones_[static_cast<int>(HumanBone::Chest)] >= 0
+                              ? humanBones_[static_cast<int>(HumanBone::Chest)]
+                              : humanBones_[static_cast<int>(HumanBone::Spine)];
+    ikChestSplit_ = 0;
+    for (std::size_t i = 0; i < bones_.size(); ++i) {
+        const Bone& b = bones_[i];
+        if (!b.inIk) continue;
+        bool carries = false;  // another IK bone hangs from it
+        for (std::size_t k = i + 1; k < b.subtreeEnd && !carries; ++k) carries = bones_[k].inIk;
+        bool limbEnd = false;
+        for (const Limb& l : limbs_) limbEnd = limbEnd || l.end == static_cast<int>(i);
+        ikBones_.push_back({static_cast<int>(i), b.parent, carries || !limbEnd});
+        if (b.scale != Vec3(1.0f)) unitScale_ = false;
+        if (static_cast<int>(i) <= chestBone) ikChestSplit_ = ikBones_.size();
+    }
 
     const std::size_t n = bones_.size();
     for (auto* v : {&pos_, &layerPos_, &fromPos_, &worldPos_, &worldScale_}) v->assign(n, Vec3(0.0f));
@@ -545,7 +567,7 @@ void Animator::FireEvents(int state, int layer, float from, float to) {
 namespace {
 // Blends of poses use a normalized lerp the short way round: as good as a spherical blend for
 // the small angles between two poses of one bone, and it needs no trigonometry.
-Quat Blend(const Quat& a, const Quat& b, float t) {
+[[gnu::always_inline]] inline Quat Blend(const Quat& a, const Quat& b, float t) {
     const float s = glm::dot(a, b) < 0 ? -t : t;
     const float u = 1.0f - t;
     const Quat r(a.w * u + b.w * s, a.x * u + b.x * s, a.y * u + b.y * s, a.z * u + b.z * s);
@@ -632,10 +654,8 @@ void Animator::ApplyFade(int layer, const LayerState& L, float weight) {
 void Animator::Pose() {
     const std::size_t n = bones_.size();
     if (n == 0) return;
-    for (std::size_t i = 0; i < n; ++i) {
-        pos_[i] = bones_[i].restPosition;
-        rot_[i] = bones_[i].restRotation;
-    }
+    std::copy(restPos_.begin(), restPos_.end(), pos_.begin());
+    std::copy(restRot_.begin(), restRot_.end(), rot_.begin());
     for (int l = 0; l < LayerCount(); ++l) {
         const LayerState& L = layers_[static_cast<std::size_t>(l)];
         if (L.weight <= 0) continue;
@@ -645,7 +665,11 @@ void Animator::Pose() {
             ApplyState(l, L.state, L.time, L.weight);
         }
     }
-    for (std::size_t i = 0; i < n; ++i) Write(static_cast<int>(i));
+    for (std::size_t i = 0; i < n; ++i) {
+        Transform& t = *bones_[i].transform;
+        t.localPosition = pos_[i];
+        t.localRotation = rot_[i];
+    }
 }
 
 void Animator::WriteRotation(int bone) {
@@ -653,44 +677,7 @@ void Animator::WriteRotation(int bone) {
     bones_[i].transform->localRotation = rot_[i];
 }
 
-void Animator::Write(int bone) {
-    const auto i = static_cast<std::size_t>(bone);
-    Transform& t = *bones_[i].transform;
-    t.localPosition = pos_[i];
-    t.localRotation = rot_[i];
-}
-
 // ---- IK ---------------------------------------------------------------------------------------
-void Animator::SetGoalPosition(IkGoal goal, const Vec3& position) {
-    ik_.goals[static_cast<int>(goal)].position = position;
-}
-void Animator::SetGoalRotation(IkGoal goal, const Quat& rotation) {
-    ik_.goals[static_cast<int>(goal)].rotation = rotation;
-}
-void Animator::SetGoalPositionWeight(IkGoal goal, float weight) {
-    ik_.goals[static_cast<int>(goal)].positionWeight = std::clamp(weight, 0.0f, 1.0f);
-}
-void Animator::SetGoalRotationWeight(IkGoal goal, float weight) {
-    ik_.goals[static_cast<int>(goal)].rotationWeight = std::clamp(weight, 0.0f, 1.0f);
-}
-void Animator::SetHintPosition(IkHint hint, const Vec3& position) {
-    ik_.hints[static_cast<int>(hint)].position = position;
-}
-void Animator::SetHintWeight(IkHint hint, float weight) {
-    ik_.hints[static_cast<int>(hint)].weight = std::clamp(weight, 0.0f, 1.0f);
-}
-void Animator::SetLookAtPosition(const Vec3& position) {
-    ik_.lookAt.position = position;
-}
-void Animator::SetLookAtWeight(float weight, float body, float head, float eyes, float clamp) {
-    IkLookAtValues& l = ik_.lookAt;
-    l.weight = std::clamp(weight, 0.0f, 1.0f);
-    l.body = std::clamp(body, 0.0f, 1.0f);
-    l.head = std::clamp(head, 0.0f, 1.0f);
-    l.eyes = std::clamp(eyes, 0.0f, 1.0f);
-    l.clamp = std::clamp(clamp, 0.0f, 1.0f);
-}
-
 void Animator::RunIk() {
     if (!c_ || bones_.empty()) return;
     // Goals are set afresh by each pass: a component that stops setting one lets the limb go.
@@ -719,13 +706,27 @@ void Animator::ComputeWorld(std::size_t from, std::size_t to) {
     const Vec3 rootPos = root.position();
     const Quat rootRot = root.rotation();
     const Vec3 rootScale = root.lossyScale();
-    for (std::size_t i = from; i < to; ++i) {
-        if (!bones_[i].inIk) continue;
-        const int p = bones_[i].parent;
+    if (unitScale_ && rootScale == Vec3(1.0f)) {
+        // Scales of 1 all the way down: the products with them are exact, so they are left out.
+        for (std::size_t k = from; k < to; ++k) {
+            const IkBone& ib = ikBones_[k];
+            const auto i = static_cast<std::size_t>(ib.bone);
+            const Vec3& pp = ib.parent < 0 ? rootPos : worldPos_[static_cast<std::size_t>(ib.parent)];
+            const Quat& pr = ib.parent < 0 ? rootRot : worldRot_[static_cast<std::size_t>(ib.parent)];
+            worldPos_[i] = pp + pr * pos_[i];
+            if (ib.needsRotation) worldRot_[i] = pr * rot_[i];
+        }
+        return;
+    }
+    for (std::size_t k = from; k < to; ++k) {
+        const IkBone& ib = ikBones_[k];
+        const auto i = static_cast<std::size_t>(ib.bone);
+        const int p = ib.parent;
         const Vec3& pp = p < 0 ? rootPos : worldPos_[static_cast<std::size_t>(p)];
         const Quat& pr = p < 0 ? rootRot : worldRot_[static_cast<std::size_t>(p)];
         const Vec3& ps = p < 0 ? rootScale : worldScale_[static_cast<std::size_t>(p)];
         worldPos_[i] = pp + pr * (ps * pos_[i]);
+        if (!ib.needsRotation) continue;
         worldRot_[i] = pr * rot_[i];
         worldScale_[i] = ps * bones_[i].scale;
     }
@@ -750,12 +751,9 @@ void Animator::SolveLimb(IkGoal goal, const Limb& limb) {
         const IkHintValues& hint = ik_.hints[static_cast<int>(kHintOf[static_cast<int>(goal)])];
         const TwoBoneTurn turn = SolveTwoBone(chain, target, hint.position, hint.weight);
         // Unit rotations stay unit here: each frame starts again from the clips, so no error builds up.
-        const Quat both = turn.mid * turn.root;
+        // Nothing after the limb reads its joint and end positions, so they are not stored back.
         worldRot_[u] = turn.root * worldRot_[u];
-        worldRot_[m] = both * worldRot_[m];
-        worldRot_[e] = both * worldRot_[e];
-        worldPos_[m] = turn.midAt;
-        worldPos_[e] = turn.endAt;
+        worldRot_[m] = (turn.mid * turn.root) * worldRot_[m];
         rot_[u] = glm::conjugate(parentRot) * worldRot_[u];
         rot_[m] = glm::conjugate(worldRot_[u]) * worldRot_[m];
         // IK turns bones, it never moves them: the positions Pose wrote stand.
@@ -765,7 +763,8 @@ void Animator::SolveLimb(IkGoal goal, const Limb& limb) {
     // The hand or foot turns with the bone it hangs from, so its own local rotation changes only
     // when its goal has a rotation.
     if (g.rotationWeight > 0) {
-        worldRot_[e] = glm::slerp(worldRot_[e], g.rotation, g.rotationWeight);
+        // The end's world rotation was left out of the world pose; it follows the (turned) joint.
+        worldRot_[e] = glm::slerp(worldRot_[m] * rot_[e], g.rotation, g.rotationWeight);
         rot_[e] = glm::conjugate(worldRot_[m]) * worldRot_[e];
         WriteRotation(limb.end);
     }
@@ -818,12 +817,11 @@ void Animator::WorldPoseAndLookAt() {
     // World poses are worked out once: in pre-order the chest's ancestors come before it and
     // what hangs from it after, so the chest turns between the two runs and its children follow.
     if (look.weight > 0 && look.body > 0 && chest >= 0) {
-        const auto c = static_cast<std::size_t>(chest);
-        ComputeWorld(0, c + 1);
+        ComputeWorld(0, ikChestSplit_);
         turn(chest, look.body * 0.5f);
-        ComputeWorld(c + 1, bones_.size());
+        ComputeWorld(ikChestSplit_, ikBones_.size());
     } else {
-        ComputeWorld(0, bones_.size());
+        ComputeWorld(0, ikBones_.size());
     }
     if (look.weight > 0) turn(humanBones_[static_cast<int>(HumanBone::Head)], look.head);
 }

@@ -1,4 +1,5 @@
 #pragma once
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -96,14 +97,34 @@ class Animator : public Component {
     Transform* BoneTransform(HumanBone bone) const;
 
     // ---- IK, set during OnAnimatorIK; weights go back to 0 before each IK pass ----
-    void SetGoalPosition(IkGoal goal, const Vec3& position);
-    void SetGoalRotation(IkGoal goal, const Quat& rotation);
-    void SetGoalPositionWeight(IkGoal goal, float weight);
-    void SetGoalRotationWeight(IkGoal goal, float weight);
-    void SetHintPosition(IkHint hint, const Vec3& position);
-    void SetHintWeight(IkHint hint, float weight);
-    void SetLookAtPosition(const Vec3& position);
-    void SetLookAtWeight(float weight, float body = 0, float head = 1, float eyes = 0, float clamp = 0.5f);
+    // Inline: every posing component calls these for every character each frame.
+    void SetGoalPosition(IkGoal goal, const Vec3& position) {
+        ik_.goals[static_cast<int>(goal)].position = position;
+    }
+    void SetGoalRotation(IkGoal goal, const Quat& rotation) {
+        ik_.goals[static_cast<int>(goal)].rotation = rotation;
+    }
+    void SetGoalPositionWeight(IkGoal goal, float weight) {
+        ik_.goals[static_cast<int>(goal)].positionWeight = std::clamp(weight, 0.0f, 1.0f);
+    }
+    void SetGoalRotationWeight(IkGoal goal, float weight) {
+        ik_.goals[static_cast<int>(goal)].rotationWeight = std::clamp(weight, 0.0f, 1.0f);
+    }
+    void SetHintPosition(IkHint hint, const Vec3& position) {
+        ik_.hints[static_cast<int>(hint)].position = position;
+    }
+    void SetHintWeight(IkHint hint, float weight) {
+        ik_.hints[static_cast<int>(hint)].weight = std::clamp(weight, 0.0f, 1.0f);
+    }
+    void SetLookAtPosition(const Vec3& position) { ik_.lookAt.position = position; }
+    void SetLookAtWeight(float weight, float body = 0, float head = 1, float eyes = 0, float clamp = 0.5f) {
+        IkLookAtValues& l = ik_.lookAt;
+        l.weight = std::clamp(weight, 0.0f, 1.0f);
+        l.body = std::clamp(body, 0.0f, 1.0f);
+        l.head = std::clamp(head, 0.0f, 1.0f);
+        l.eyes = std::clamp(eyes, 0.0f, 1.0f);
+        l.clamp = std::clamp(clamp, 0.0f, 1.0f);
+    }
     // What the last IK pass was given (tests and the window read it).
     const IkFrame& Ik() const { return ik_; }
 
@@ -133,12 +154,18 @@ class Animator : public Component {
     };
     struct Bone {
         Transform* transform = nullptr;
-        int parent = -1;  // index in bones_, or -1 for the animator's own object
-        Vec3 restPosition{0.0f};
-        Quat restRotation{1, 0, 0, 0};
+        int parent = -1;             // index in bones_, or -1 for the animator's own object
         Vec3 scale{1.0f};            // the bone's own scale, read at bind
         std::size_t subtreeEnd = 0;  // one past its last descendant in bones_
         bool inIk = false;           // a humanoid bone, or above one
+    };
+    // A bone whose world pose the IK pass works out, in pre-order.
+    struct IkBone {
+        int bone = -1;
+        int parent = -1;
+        // Hands and feet hang from nothing the pass reads, so their world rotation is worked out
+        // only when a goal turns them.
+        bool needsRotation = true;
     };
     // Which values the current cross-fade's two states set this frame (equal to mark_).
     struct Marks {
@@ -172,11 +199,11 @@ class Animator : public Component {
     void ApplyState(int layer, int state, float time, float weight);
     void SampleMarked(int layer, int state, float time, bool from);
     void ApplyFade(int layer, const LayerState& L, float weight);
+    // World poses of the IK bones from ikBones_[from] to before ikBones_[to].
     void ComputeWorld(std::size_t from, std::size_t to);
     void SolveLimb(IkGoal goal, const Limb& limb);
     // Works out the rig's world poses for IK, turning chest and head toward the look-at on the way.
     void WorldPoseAndLookAt();
-    void Write(int bone);
     void WriteRotation(int bone);
 
     const AnimatorController* c_ = nullptr;
@@ -189,6 +216,10 @@ class Animator : public Component {
     std::vector<std::vector<char>> masks_;        // per layer, per bone; empty: no mask
     int humanBones_[kHumanBoneCount] = {};
     Limb limbs_[4];
+    // The rig's pose when bound, where every frame starts from; apart from the rest of the bone
+    // data so the copy runs over contiguous memory.
+    std::vector<Vec3> restPos_;
+    std::vector<Quat> restRot_;
     // Pose scratch, sized at bind so a steady frame allocates nothing.
     std::vector<Vec3> pos_, layerPos_, fromPos_;
     std::vector<Quat> rot_, layerRot_, fromRot_;
@@ -196,6 +227,9 @@ class Animator : public Component {
     std::uint32_t mark_ = 0;
     std::vector<Vec3> worldPos_, worldScale_;
     std::vector<Quat> worldRot_;
+    std::vector<IkBone> ikBones_;
+    std::size_t ikChestSplit_ = 0;  // ikBones_ up to and including the chest
+    bool unitScale_ = false;        // every IK bone's own scale is 1
     IkFrame ik_;
     // cos of the look-at's turn limit, for the clamp it was worked out for.
     float cosLimitClamp_ = -1;

@@ -17,13 +17,8 @@ Vec3 Across(const Vec3& v, const Vec3& dir) {
     return v - dir * glm::dot(v, dir);
 }
 
-}  // namespace
-
-Quat RotationBetween(const Vec3& from, const Vec3& to) {
-    return RotationBetweenUnit(glm::normalize(from), glm::normalize(to));
-}
-
-Quat RotationBetweenUnit(const Vec3& u, const Vec3& v) {
+// Inlined into the solver, which runs it twice a limb.
+[[gnu::always_inline]] inline Quat TurnBetweenUnit(const Vec3& u, const Vec3& v) {
     const float d = glm::dot(u, v);
     if (d >= 1.0f - 1e-7f) return {1, 0, 0, 0};
     if (d <= -1.0f + 1e-6f) return glm::angleAxis(glm::pi<float>(), AnyPerpendicular(u));
@@ -31,6 +26,16 @@ Quat RotationBetweenUnit(const Vec3& u, const Vec3& v) {
     // For unit u and v, |(1 + d, c)|² = 2(1 + d): one square root and no search for the length.
     const float k = 1.0f / std::sqrt(2.0f * (1.0f + d));
     return {(1.0f + d) * k, c.x * k, c.y * k, c.z * k};
+}
+
+}  // namespace
+
+Quat RotationBetweenUnit(const Vec3& u, const Vec3& v) {
+    return TurnBetweenUnit(u, v);
+}
+
+Quat RotationBetween(const Vec3& from, const Vec3& to) {
+    return RotationBetweenUnit(glm::normalize(from), glm::normalize(to));
 }
 
 TwoBoneTurn SolveTwoBone(const TwoBoneChain& chain, const Vec3& goal, const Vec3& hint, float hintWeight) {
@@ -70,16 +75,18 @@ TwoBoneTurn SolveTwoBone(const TwoBoneChain& chain, const Vec3& goal, const Vec3
     const float cosRoot =
         std::clamp((upper * upper + reach * reach - lower * lower) / (2.0f * upper * reach), -1.0f, 1.0f);
     const float sinRoot = std::sqrt(std::max(0.0f, 1.0f - cosRoot * cosRoot));
-    const Vec3 mid = a + (dir * cosRoot + bend * sinRoot) * upper;
+    // The upper bone's new direction: a unit vector already, as dir and bend are at right angles.
+    const Vec3 upperDir = dir * cosRoot + bend * sinRoot;
+    const Vec3 mid = a + upperDir * upper;
     const Vec3 end = a + dir * reach;
 
     // Both bones keep their lengths, so the directions are unit vectors once divided by them.
-    const float invUpper = 1.0f / upper;
     const float invLower = 1.0f / lower;
     TwoBoneTurn turn;
-    turn.root = RotationBetweenUnit(upperBone * invUpper, (mid - a) * invUpper);
-    const Vec3 endAfterRoot = a + turn.root * (chain.end - a);
-    turn.mid = RotationBetweenUnit((endAfterRoot - mid) * invLower, (end - mid) * invLower);
+    turn.root = TurnBetweenUnit(upperBone * (1.0f / upper), upperDir);
+    // The root's turn carries the lower bone along; it then hangs from the new joint.
+    const Vec3 lowerAfterRoot = turn.root * lowerBone;
+    turn.mid = TurnBetweenUnit(lowerAfterRoot * invLower, (end - mid) * invLower);
     turn.midAt = mid;
     turn.endAt = end;
     return turn;
