@@ -1,0 +1,57 @@
+#include "characters/FriendOnCycleAI.h"
+
+#include "anim/Animator.h"
+#include "characters/IKAnimation.h"
+#include "core/SceneObject.h"
+#include "mission/GamePlayManager.h"
+#include "nav/NavAgent.h"
+#include "reflect/Reflection.h"
+
+namespace game {
+
+void FriendOnCycleAI::Start() {
+    agent = Owner().GetComponent<platform::NavAgent>();
+    const GamePlayManager* manager = GamePlayManager::instance;
+    if (!target && manager && manager->_Bicycle) target = &manager->_Bicycle->transform();
+}
+
+void FriendOnCycleAI::Follow(bool value) {
+    follow = value;
+    if (!follow) {
+        // Left riding on, the agent would carry the friend to the last point seen while the
+        // animation shows it standing.
+        if (agent) agent->ResetPath();
+        Show(false);
+    }
+}
+
+void FriendOnCycleAI::Update() {
+    if (!follow || !agent || !target) return;
+    // The same point again keeps the agent's path; a new one sends it there.
+    const bool onMesh = agent->SetDestination(target->position());
+    // Off the mesh the agent holds still, so the friend must not pedal on the spot either.
+    Show(onMesh && !(agent->remainingDistance() <= agent->stoppingDistance));
+}
+
+void FriendOnCycleAI::Show(bool move) {
+    const Shown wanted = move ? Shown::Moving : Shown::Idle;
+    // Played only on a change: playing a state again starts its clip over.
+    if (wanted == shown_) return;
+    shown_ = wanted;
+    if (playerAnimator && playerAnimator->controller) playerAnimator->SetFloat("speed", move ? 2.0f : 0.0f);
+    if (cycleAnimator && cycleAnimator->controller) cycleAnimator->Play(move ? "CycleMove" : "CycleIdle");
+    if (playerIk) playerIk->leftFootWeight = move ? 1.0f : 0.0f;
+}
+
+void FriendOnCycleAI::Describe(platform::TypeBuilder<FriendOnCycleAI>& t) {
+    using F = FriendOnCycleAI;
+    t.Field("follow", &F::follow);
+    t.Field("playerIk", &F::playerIk);
+    t.Field("playerAnimator", &F::playerAnimator);
+    t.Field("cycleAnimator", &F::cycleAnimator);
+    t.Field("agent", &F::agent);
+    t.Field("target", &F::target);
+    t.Method<&F::Follow>("Follow");
+}
+
+}  // namespace game
