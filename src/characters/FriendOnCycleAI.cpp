@@ -2,12 +2,17 @@
 
 #include "anim/Animator.h"
 #include "characters/IKAnimation.h"
+#include "core/Engine.h"
 #include "core/SceneObject.h"
 #include "mission/GamePlayManager.h"
 #include "nav/NavAgent.h"
 #include "reflect/Reflection.h"
 
 namespace game {
+
+namespace {
+constexpr float kSettleSeconds = 0.25f;
+}  // namespace
 
 void FriendOnCycleAI::Start() {
     agent = Owner().GetComponent<platform::NavAgent>();
@@ -21,6 +26,7 @@ void FriendOnCycleAI::Follow(bool value) {
         // Left riding on, the agent would carry the friend to the last point seen while the
         // animation shows it standing.
         if (agent) agent->ResetPath();
+        close_ = 0;
         Show(false);
     }
 }
@@ -30,7 +36,20 @@ void FriendOnCycleAI::Update() {
     // The same point again keeps the agent's path; a new one sends it there.
     const bool onMesh = agent->SetDestination(target->position());
     // Off the mesh the agent holds still, so the friend must not pedal on the spot either.
-    Show(onMesh && !(agent->remainingDistance() <= agent->stoppingDistance));
+    if (!onMesh) {
+        Show(false);
+        return;
+    }
+    if (!(agent->remainingDistance() <= agent->stoppingDistance)) {
+        close_ = 0;
+        Show(true);
+        return;
+    }
+    // Catching up with a bicycle that is still rolling, the agent halts for a frame and goes on:
+    // the friend puts a foot down only once it has stood a moment, or the riding clip would start
+    // over at every catch-up.
+    close_ += static_cast<float>(platform::Engine::Current().clock().deltaTime);
+    if (!moving() || close_ >= kSettleSeconds) Show(false);
 }
 
 void FriendOnCycleAI::Show(bool move) {

@@ -40,6 +40,7 @@ class FriendOnCycleAI : public platform::Component {
     enum class Shown { Nothing, Idle, Moving };
     void Show(bool move);
     Shown shown_ = Shown::Nothing;
+    float close_ = 0;  // seconds within the stopping distance since it last rode
 };
 
 }  // namespace game

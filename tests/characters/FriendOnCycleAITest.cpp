@@ -35,7 +35,8 @@ class FriendOnCycleAITest : public testing_support::EngineFixture {
     // or standing with the foot down.
     static void ExpectShown(const FriendOnCycleAI& f, bool moving) {
         EXPECT_EQ(f.moving(), moving);
-        EXPECT_FLOAT_EQ(f.playerAnimator->GetFloat(f.playerAnimator->ParameterId("speed")), moving ? 2.0f : 0.0f);
+        EXPECT_FLOAT_EQ(f.playerAnimator->GetFloat(f.playerAnimator->ParameterId("speed")),
+                        moving ? 2.0f : 0.0f);
         EXPECT_EQ(f.cycleAnimator->CurrentStateName(0), moving ? "CycleMove" : "CycleIdle");
         EXPECT_FLOAT_EQ(f.playerIk->leftFootWeight, moving ? 1.0f : 0.0f);
     }
@@ -85,6 +86,7 @@ TEST_F(FriendOnCycleAITest, KeepsUpAndStandsWhenTheBicycleStops) {
         }
         EXPECT_LT(furthest, 4.5f) << "fell behind";
         EXPECT_TRUE(f.moving());
+        EXPECT_GT(f.cycleAnimator->StateTime(0), 2.0f) << "the riding clip keeps starting over";
         ASSERT_TRUE(RunUntil([&] { return !f.moving(); }, 5));
         RunSeconds(1);
         EXPECT_LE(Gap(f, *bicycle), 2.5f + 0.2f);
@@ -114,14 +116,28 @@ TEST_F(FriendOnCycleAITest, StandsStillWhenNotFollowing) {
     ExpectShown(f, false);
 }
 
-// Without the level's bicycle there is nothing to follow: the friend stands rather than failing.
-TEST_F(FriendOnCycleAITest, WithoutATargetItStandsStill) {
-    auto& f = Friend(Vec3(0), 1);
-    f.target = nullptr;
-    f.Follow(true);
-    RunSeconds(1);
-    EXPECT_LT(glm::distance(f.transform().position(), Vec3(0)), 0.05f);
-    EXPECT_FALSE(f.moving());
+// Nothing to ride to (no bicycle in the level, or one off the mesh): the friend stands rather
+// than pedalling on the spot.
+TEST_F(FriendOnCycleAITest, StandsStillWithNowhereToRide) {
+    struct Case {
+        const char* what;
+        bool target;
+        Vec3 bicycleAt;
+    };
+    const Case cases[] = {{"no target", false, Vec3(5, 0, 0)},
+                          {"target off the mesh", true, Vec3(100, 0, 0)}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        bicycle->transform().localPosition = c.bicycleAt;
+        auto& f = Friend(Vec3(0), 1);
+        if (!c.target) f.target = nullptr;
+        f.Follow(true);
+        RunSeconds(1);
+        EXPECT_LT(glm::distance(f.transform().position(), Vec3(0)), 0.05f);
+        EXPECT_FALSE(f.moving());
+        engine().Destroy(f.Owner());
+        Frame();
+    }
 }
 
 }  // namespace
