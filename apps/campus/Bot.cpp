@@ -67,6 +67,9 @@ std::string Describe(const WalkStep& s) {
         case WalkStep::Kind::ExpectFill:
             return "expect " + s.target + " filled " + std::to_string(s.value) + " to " +
                    std::to_string(s.max);
+        case WalkStep::Kind::Mash:
+            return "tap " + s.target + (s.targets.size() > 1 ? " and others" : "") + " until \"" + s.text +
+                   "\"";
     }
     return "?";
 }
@@ -146,6 +149,34 @@ void Bot::Finish() {
     begun_ = false;
     dragFrame_ = 0;
     rode_ = false;
+    nextTap_ = -1;
+}
+
+bool Bot::Logged(const std::string& line) {
+    for (std::size_t i = logCursor_; i < log_.size(); ++i) {
+        if (log_[i] == line) {
+            logCursor_ = i + 1;
+            return true;
+        }
+    }
+    return false;
+}
+
+bool Bot::Mash(platform::Engine& engine, const WalkStep& step) {
+    if (Logged(step.text)) return true;
+    const double now = engine.clock().realTime;
+    if (nextTap_ >= 0 && now < nextTap_) return false;
+    for (const std::string& path : step.targets) {
+        platform::SceneObject* o = engine.Find(path);
+        auto* button = o ? o->GetComponent<platform::Button>() : nullptr;
+        if (!button || !o->ActiveInHierarchy() || !button->interactable) continue;
+        button->Click();
+        // A person's taps come unevenly: each gap is 60% to 140% of the mean.
+        const double gap = 1.0 / step.value * std::uniform_real_distribution<double>(0.6, 1.4)(jitter_);
+        nextTap_ = now + gap;
+        break;
+    }
+    return false;
 }
 
 bool Bot::Step(platform::Engine& engine, const WalkStep& step, double elapsed) {
@@ -189,13 +220,7 @@ bool Bot::Step(platform::Engine& engine, const WalkStep& step, double elapsed) {
         case Kind::Wait:
             return elapsed >= step.seconds - 1e-9;
         case Kind::ExpectLog:
-            for (std::size_t i = logCursor_; i < log_.size(); ++i) {
-                if (log_[i] == step.target) {
-                    logCursor_ = i + 1;
-                    return true;
-                }
-            }
-            return false;
+            return Logged(step.target);
         case Kind::ExpectText: {
             const auto* t = TextAt(engine.Find(step.target));
             return t && t->text == step.text;
@@ -243,6 +268,8 @@ bool Bot::Step(platform::Engine& engine, const WalkStep& step, double elapsed) {
             return image && image->fillAmount() >= step.value - 1e-4f &&
                    image->fillAmount() <= step.max + 1e-4f;
         }
+        case Kind::Mash:
+            return Mash(engine, step);
     }
     return false;
 }

@@ -1,6 +1,8 @@
 #pragma once
 #include <cstddef>
+#include <cstdint>
 #include <functional>
+#include <random>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -19,7 +21,9 @@ namespace campus {
 class Bot {
   public:
     using Print = std::function<void(const std::string&)>;
-    Bot(const WalkPath& path, Print print) : path_(path), print_(std::move(print)) {}
+    // The seed makes a person's unevenness (the gaps between taps of a mash) the same run to run.
+    Bot(const WalkPath& path, Print print, std::uint64_t seed = 1)
+        : path_(path), print_(std::move(print)), jitter_(seed) {}
 
     // Before each frame: works on the current step.
     void BeforeFrame(platform::Engine& engine);
@@ -37,6 +41,9 @@ class Bot {
     void Finish();
     // Mini-game steps: the pointer on the UI and the aim.
     bool MiniGameStep(platform::Engine& engine, const WalkStep& step, double elapsed);
+    // Mash: one tap when its time has come; true once the game has logged the step's line.
+    bool Mash(platform::Engine& engine, const WalkStep& step);
+    bool Logged(const std::string& line);
 
     const WalkPath& path_;
     Print print_;
@@ -52,6 +59,8 @@ class Bot {
     float dragFrom_[2] = {0, 0};
     float dragTo_[2] = {0, 0};
     bool rode_ = false;  // the current driveTo step has had a vehicle to steer
+    std::mt19937_64 jitter_;
+    double nextTap_ = -1;  // real time of the mash's next tap; -1 before its first
 };
 
 }  // namespace campus

@@ -69,13 +69,21 @@ platform::SceneObject* Find(const Roots& roots, std::string_view path) {
 }
 
 // The fault of one step against the built gameplay scene, or empty.
-std::string StepFault(const WalkStep& s, const Roots& scene) {
+std::string StepFault(const WalkStep& s, const Roots& scene, const char* sceneName = "gameplay") {
     using Kind = WalkStep::Kind;
+    if (s.kind == Kind::Mash) {
+        for (const std::string& target : s.targets) {
+            const platform::SceneObject* o = Find(scene, target);
+            if (!o) return s.where + ": no object at \"" + target + "\" in the " + sceneName + " scene";
+            if (!o->GetComponent<platform::Button>()) return s.where + ": \"" + target + "\" is no button";
+        }
+        return {};
+    }
     if (s.kind != Kind::WalkTo && s.kind != Kind::Click && s.kind != Kind::ExpectText &&
         s.kind != Kind::ExpectActive && s.kind != Kind::DriveTo && s.kind != Kind::ExpectFill)
         return {};
     const platform::SceneObject* o = Find(scene, s.target);
-    if (!o) return s.where + ": no object at \"" + s.target + "\" in the gameplay scene";
+    if (!o) return s.where + ": no object at \"" + s.target + "\" in the " + sceneName + " scene";
     if (s.kind == Kind::Click && !o->GetComponent<platform::Button>())
         return s.where + ": \"" + s.target + "\" is no button";
     if (s.kind == Kind::ExpectText && !o->GetComponent<platform::Text>() &&
@@ -160,6 +168,12 @@ void CheckNamedFiles(const fs::path& contentDir, std::vector<std::string>& fault
     }
 }
 
+// The Fight Club's variants; none when the content has no Fight Club manifest.
+std::vector<game::LevelEntry> FightClubVariants(game::Game& game) {
+    if (!std::filesystem::exists(game.engine().assets().ContentRoot() / kFightClubManifest)) return {};
+    return game.engine().assets().Load<game::LevelManifest>(kFightClubManifest)->levels;
+}
+
 }  // namespace
 
 int LevelTable::LevelCount(int mode) const {
@@ -188,7 +202,9 @@ LevelTable ReadLevelTable(const fs::path& contentDir) {
     const Roots roots = platform::SceneLoader::LoadFile(path);
     const game::GamePlayManager* manager = LevelController(roots);
     if (!manager) throw std::runtime_error(path + ": no GamePlayManager");
-    return TableOf(*manager);
+    LevelTable table = TableOf(*manager);
+    table.fightClub = FightClubVariants(game);
+    return table;
 }
 
 fs::path WalkthroughFile(const fs::path& contentDir, const LevelTable& table, int mode, int level) {
@@ -285,6 +301,31 @@ CheckReport CheckContent(const fs::path& contentDir) {
             }
         }
     }
+    // ---- the Fight Club's walks, against the Fight Club scene ----
+    try {
+        const std::vector<game::LevelEntry> variants = FightClubVariants(*game);
+        const Roots fightClub =
+            variants.empty()
+                ? Roots{}
+                : platform::SceneLoader::LoadFile(game->engine().scenes().BuildList().at(
+                      static_cast<std::size_t>(game->engine().scenes().IndexOf(game::kFightClubScene))));
+        for (const game::LevelEntry& entry : variants) {
+            if (entry.walkthrough.path.empty()) continue;
+            listed.insert((contentDir / entry.walkthrough.path).lexically_normal());
+            const Walkthrough w =
+                Walkthrough::Load(contentDir / entry.walkthrough.path, entry.walkthrough.path);
+            ++report.walkthroughs;
+            for (const WalkPath& path : w.paths) {
+                for (const WalkStep& step : path.steps) {
+                    if (std::string f = StepFault(step, fightClub, game::kFightClubScene); !f.empty())
+                        fault(std::move(f));
+                }
+            }
+        }
+    } catch (const std::exception& e) {
+        fault(e.what());
+    }
+    // ---- (end of the Fight Club) ----
     // The menu walks start at the splash; their objects are checked as they are played (verify).
     listed.insert((contentDir / kMenuWalkthrough).lexically_normal());
     try {

@@ -19,7 +19,18 @@ struct LevelTable {
     const game::LevelEntry* At(int mode, int level) const;
     // "levels/freshman.json: /levels/2", for messages.
     std::string Where(int mode, int level) const;
+
+    // The Fight Club: its variants in order (entry i is variant i), played as the mode after the
+    // school years with the variant stored as the level.
+    std::vector<game::LevelEntry> fightClub;
+    int FightClubMode() const { return ModeCount(); }
+    bool IsFightClub(int mode) const { return mode == FightClubMode() && !fightClub.empty(); }
+    // The modes `play` takes: the school years, then the Fight Club when the content has one.
+    int PlayableModes() const { return ModeCount() + (fightClub.empty() ? 0 : 1); }
 };
+
+// The Fight Club's manifest: its variants' texts and walkthroughs.
+constexpr const char* kFightClubManifest = "levels/fight_club.json";
 
 // Throws std::runtime_error naming the file when the gameplay scene or a manifest is bad.
 LevelTable ReadLevelTable(const std::filesystem::path& contentDir);

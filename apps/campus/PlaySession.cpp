@@ -9,6 +9,7 @@
 
 #include "AdOptions.h"
 #include "Bot.h"
+#include "FightClubWatcher.h"
 #include "HudWatcher.h"
 #include "MenuPilot.h"
 #include "Shots.h"
@@ -80,7 +81,7 @@ SessionResult PlaySession(const SessionConfig& config, std::ostream& out) {
     };
 
     std::optional<Bot> bot;
-    if (config.path) bot.emplace(*config.path, print);
+    if (config.path) bot.emplace(*config.path, print, config.seed);
     platform::Log::SetSink([&](platform::LogLevel level, std::string_view line) {
         print((level == platform::LogLevel::Error ? "error: " : "") + std::string(line));
         if (bot) bot->OnLog(line);
@@ -101,7 +102,7 @@ SessionResult PlaySession(const SessionConfig& config, std::ostream& out) {
     if (config.fromSplash && config.autoplay && !config.path) pilot.emplace(print);
     bool levelBotChosen = !pilot;
     try {
-        game.LoadScene(config.fromSplash ? "splash" : "gameplay");
+        game.LoadScene(config.fromSplash ? "splash" : config.scene);
     } catch (const std::exception& e) {
         result.end = SessionResult::End::BadContent;
         result.message = e.what();
@@ -126,6 +127,7 @@ SessionResult PlaySession(const SessionConfig& config, std::ostream& out) {
     };
 
     HudWatcher watcher(print);
+    FightClubWatcher fightWatcher(print);
     std::optional<SessionResult::End> firstEnd;
     double endedAt = 0;
     const int gameplayIndex = engine.scenes().IndexOf("gameplay");
@@ -137,7 +139,7 @@ SessionResult PlaySession(const SessionConfig& config, std::ostream& out) {
             const WalkPath* walk = config.levelPath ? config.levelPath(game::PrefsHandler::CurrentMode(),
                                                                        game::PrefsHandler::CurrentLevel())
                                                     : nullptr;
-            if (walk) bot.emplace(*walk, print);
+            if (walk) bot.emplace(*walk, print, config.seed);
         }
         if (config.fps) {
             if (auto* gm = game::GamePlayManager::instance; gm && gm->_FPSCounter)
@@ -146,6 +148,7 @@ SessionResult PlaySession(const SessionConfig& config, std::ostream& out) {
         if (bot) bot->BeforeFrame(engine);
         engine.Tick(config.frameSeconds);
         watcher.Poll();
+        fightWatcher.Poll();
         if (shots && bot && bot->stepIndex() != shotStep) {
             shotStep = bot->stepIndex();
             shots->Take(engine, static_cast<int>(shotStep), caption(shotStep));
@@ -157,8 +160,10 @@ SessionResult PlaySession(const SessionConfig& config, std::ostream& out) {
             result.message = engine.scenes().LastError();
             break;
         }
-        if (!firstEnd && (watcher.CompletionShown() || watcher.FailShown())) {
-            firstEnd = watcher.FailShown() ? SessionResult::End::Failed : SessionResult::End::Complete;
+        if (!firstEnd && (watcher.CompletionShown() || watcher.FailShown() ||
+                          fightWatcher.CompletionShown() || fightWatcher.FailShown())) {
+            firstEnd = watcher.FailShown() || fightWatcher.FailShown() ? SessionResult::End::Failed
+                                                                       : SessionResult::End::Complete;
             endedAt = engine.clock().realTime;
         }
         if (engine.QuitRequested()) {

@@ -18,6 +18,7 @@ struct SessionConfig {
     std::filesystem::path contentDir;
     std::filesystem::path dataDir;
     std::optional<int> mode, level;  // stored as the current mode and level when given
+    std::string scene = "gameplay";  // the scene a run not started at the splash plays
     const WalkPath* path = nullptr;  // the bot's steps; none: the level runs on its own
     double frameSeconds = 0.02;
     double maxSeconds = 900;

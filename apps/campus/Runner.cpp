@@ -22,6 +22,7 @@
 #include "Walkthrough.h"
 #include "Window.h"
 #include "device/DateClock.h"
+#include "mission/SceneNames.h"
 #include "store/SettingsStore.h"
 
 namespace campus {
@@ -141,9 +142,11 @@ std::string CheckToday(const std::string& text) {
 
 namespace {
 // Usage faults of a chosen mode and level, naming the content's range; empty when it plays.
-std::string ModeFault(const LevelTable& table, const std::optional<int>& mode) {
-    if (!mode || (*mode >= 0 && *mode < table.ModeCount())) return {};
-    return "--mode takes a mode from " + Range(table.ModeCount()) + ", not " + std::to_string(*mode);
+// `play` takes the Fight Club too; the window opens the gameplay scene's modes only.
+std::string ModeFault(const LevelTable& table, const std::optional<int>& mode, bool withFightClub = false) {
+    const int count = withFightClub ? table.PlayableModes() : table.ModeCount();
+    if (!mode || (*mode >= 0 && *mode < count)) return {};
+    return "--mode takes a mode from " + Range(count) + ", not " + std::to_string(*mode);
 }
 std::string LevelFault(const LevelTable& table, int mode, int level) {
     if (level >= 0 && level < table.LevelCount(mode)) return {};
@@ -151,6 +154,118 @@ std::string LevelFault(const LevelTable& table, int mode, int level) {
            Range(table.LevelCount(mode)) + ", not " + std::to_string(level);
 }
 }  // namespace
+
+// ---- the Fight Club ----------------------------------------------------------------------------
+namespace {
+
+std::string FightClubLevelFault(const LevelTable& table, int level) {
+    const int count = static_cast<int>(table.fightClub.size());
+    if (level >= 0 && level < count) return {};
+    return "--level takes a Fight Club variant from " + Range(count) + ", not " + std::to_string(level);
+}
+
+SessionConfig FightClubConfig(const LevelTable& table, int variant) {
+    SessionConfig config;
+    config.contentDir = ContentDir();
+    config.mode = table.FightClubMode();
+    config.level = variant;
+    config.scene = game::kFightClubScene;
+    return config;
+}
+
+}  // namespace
+
+int RunFightClubPlay(const LevelTable& table, const PlayOptions& options) {
+    DataFolder data;
+    try {
+        data = DataFolder::Resolve(options.dataDir);
+    } catch (const std::exception& e) {
+        std::cerr << "campus: " << e.what() << "\n";
+        return kExitUsage;
+    }
+    const int variant = options.level.value_or(StoredModeAndLevel(data.path).level);
+    if (const std::string fault = FightClubLevelFault(table, variant); !fault.empty()) {
+        std::cerr << "campus: " << fault << "\n";
+        return kExitUsage;
+    }
+    SessionConfig config = FightClubConfig(table, variant);
+    config.dataDir = data.path;
+    config.frameSeconds = options.frameMs / 1000.0;
+    config.maxSeconds = options.maxSeconds;
+    config.seed = options.seed;
+    if (options.shots) config.shotsDir = *options.shots;
+    config.adOutcome = ParseAdOutcome(options.adOutcome).value_or(platform::AdOutcome::Earned);
+    Walkthrough walkthrough;
+    if (options.autoplay) {
+        const game::LevelEntry& entry = table.fightClub[static_cast<std::size_t>(variant)];
+        try {
+            walkthrough =
+                Walkthrough::Load(config.contentDir / entry.walkthrough.path, entry.walkthrough.path);
+        } catch (const std::exception& e) {
+            std::cerr << "campus: " << e.what() << "\n";
+            return kExitUsage;
+        }
+        config.path = walkthrough.Find(options.path);
+        if (!config.path) {
+            std::cerr << "campus: the walkthrough has no path \"" << *options.path << "\"\n";
+            return kExitUsage;
+        }
+    }
+    const SessionResult result = PlaySession(config, std::cout);
+    if (!result.message.empty()) std::cerr << "campus: " << result.message << "\n";
+    std::cout << "Result: " << ToString(result.end) << " after " << result.gameSeconds << " s of game time\n";
+    if (result.stateHash) std::cout << "State: " << HashText(result.stateHash) << "\n";
+    return ExitFor(result.end);
+}
+
+// Plays every path of every Fight Club variant from a fresh store; the number of runs that did not
+// end as their walkthrough says.
+int VerifyFightClub(const LevelTable& table, const VerifyOptions& options, std::vector<std::string>& runs) {
+    int bad = 0;
+    for (int variant = 0; variant < static_cast<int>(table.fightClub.size()); ++variant) {
+        const game::LevelEntry& entry = table.fightClub[static_cast<std::size_t>(variant)];
+        const int mode = table.FightClubMode();
+        if (entry.walkthrough.path.empty()) {
+            std::printf("%-5d %-6d %-10s %-13s %9s %9s\n", mode, variant + 1, "-", "not authored", "-", "-");
+            continue;
+        }
+        Walkthrough w;
+        try {
+            w = Walkthrough::Load(ContentDir() / entry.walkthrough.path, entry.walkthrough.path);
+        } catch (const std::exception& e) {
+            std::printf("%-5d %-6d %-10s %-13s %9s %9s\n", mode, variant + 1, "-", "bad file", "-", "-");
+            std::fprintf(stderr, "campus: %s\n", e.what());
+            ++bad;
+            continue;
+        }
+        for (const WalkPath& path : w.paths) {
+            TempFolder temp;
+            SessionConfig config = FightClubConfig(table, variant);
+            config.dataDir = temp.path();
+            config.path = &path;
+            config.frameSeconds = options.frameMs / 1000.0;
+            config.maxSeconds = options.maxSeconds;
+            if (options.shots) {
+                const std::string run = "fightclub_" + std::to_string(variant) + "_" + path.name;
+                config.shotsDir = std::filesystem::path(*options.shots) / run;
+                runs.push_back(run);
+            }
+            std::ostringstream quiet;
+            const SessionResult r = PlaySession(config, quiet);
+            const bool ok = ToString(r.end) == path.expect;
+            if (!ok) ++bad;
+            std::printf("%-5d %-6d %-10s %-13s %9.1f %9.0f\n", mode, variant + 1, path.name.c_str(),
+                        ToString(r.end).c_str(), r.gameSeconds, r.wallMs);
+            if (!ok) {
+                std::printf("      expected %s%s%s; the run:\n", path.expect.c_str(),
+                            r.message.empty() ? "" : ": ", r.message.c_str());
+                std::fputs(quiet.str().c_str(), stdout);
+            }
+        }
+    }
+    return bad;
+}
+// ---- (end of the Fight Club) ----------------------------------------------------------------------
 
 int RunPlay(const PlayOptions& options) {
     LevelTable table;
@@ -160,7 +275,11 @@ int RunPlay(const PlayOptions& options) {
         std::cerr << "campus: " << e.what() << "\n";
         return kExitUsage;
     }
-    if (const std::string fault = ModeFault(table, options.mode); !fault.empty()) {
+    // ---- the Fight Club: the mode after the school years, its variants as levels ----
+    const bool fightClub = options.mode && table.IsFightClub(*options.mode);
+    if (fightClub) return RunFightClubPlay(table, options);
+    // ---- (end of the Fight Club) ----
+    if (const std::string fault = ModeFault(table, options.mode, true); !fault.empty()) {
         std::cerr << "campus: " << fault << "\n";
         return kExitUsage;
     }
@@ -322,6 +441,7 @@ int RunVerify(const VerifyOptions& options) {
             }
         }
     }
+    bad += VerifyFightClub(table, options, runs);
     // The menu walks, each from the splash of a fresh installation.
     Walkthrough menu;
     try {

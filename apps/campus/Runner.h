@@ -59,6 +59,9 @@ std::string CheckToday(const std::string& text);
 std::string CheckFps(const std::string& text);
 
 int RunPlay(const PlayOptions& options);
+struct LevelTable;
+// `play --mode` of the Fight Club: its variant as the level.
+int RunFightClubPlay(const LevelTable& table, const PlayOptions& options);
 int RunVerify(const VerifyOptions& options);
 int RunPrefs(const std::optional<std::string>& dataDir);
 // The game in a window over the player's data folder.

@@ -64,6 +64,33 @@ void ReadDrag(const Json& j, const std::string& where, WalkStep& s) {
 }
 // ---- end of mini-game steps ----------------------------------------------------------------------
 
+// ---- mash: tapping controls at a person's rate ----
+constexpr float kMashDefaultRate = 5;
+constexpr float kMashMaxRate = 15;  // faster than anyone taps
+
+void ParseMash(const Json& j, const std::string& where, WalkStep& s) {
+    const Json& list = j.at("mash");
+    if (list.is_string()) {
+        s.targets.push_back(list.get<std::string>());
+    } else if (list.is_array() && !list.empty()) {
+        for (std::size_t i = 0; i < list.size(); ++i) {
+            if (!list[i].is_string()) Fail(where + "/mash/" + std::to_string(i), "takes a control's path");
+            s.targets.push_back(list[i].get<std::string>());
+        }
+    } else {
+        Fail(where + "/mash", "takes a control's path or an array of them");
+    }
+    s.target = s.targets.front();
+    s.text = String(j, "text", where);  // the log line that ends the tapping
+    s.value = kMashDefaultRate;
+    if (j.contains("value")) {
+        s.value = Float(j, "value", where);
+        if (!(s.value > 0 && s.value <= kMashMaxRate))
+            Fail(where + "/value",
+                 "takes taps a second, more than 0 up to " + std::to_string(static_cast<int>(kMashMaxRate)));
+    }
+}
+
 WalkStep ParseStep(const Json& j, const std::string& where) {
     if (!j.is_object() || j.empty()) Fail(where, "a step is an object such as {\"walkTo\": \"path\"}");
     struct KindKey {
@@ -86,7 +113,8 @@ WalkStep ParseStep(const Json& j, const std::string& where) {
                                          {"drag", WalkStep::Kind::Drag, 30},
                                          {"aim", WalkStep::Kind::Aim, 0},
                                          {"driveTo", WalkStep::Kind::DriveTo, 90},
-                                         {"expectFill", WalkStep::Kind::ExpectFill, 60}};
+                                         {"expectFill", WalkStep::Kind::ExpectFill, 60},
+                                         {"mash", WalkStep::Kind::Mash, 300}};
     const KindKey* kind = nullptr;
     for (auto it = j.begin(); it != j.end(); ++it) {
         const auto found = std::find_if(std::begin(kKinds), std::end(kKinds),
@@ -116,6 +144,8 @@ WalkStep ParseStep(const Json& j, const std::string& where) {
         if (!(s.seconds >= 0 && s.seconds <= kMaxStepSeconds))
             Fail(where + "/wait",
                  "takes seconds, from 0 to " + std::to_string(static_cast<int>(kMaxStepSeconds)));
+    } else if (s.kind == WalkStep::Kind::Mash) {
+        ParseMash(j, where, s);
     } else {
         s.target = String(j, kind->key, where);
     }

@@ -29,7 +29,9 @@ struct WalkStep {
         Aim,   // hold the horizontal axis at `value` for `seconds`, then let go
         // Vehicles: drive the car or ride the bicycle to a place and stop there; check a bar's fill.
         DriveTo,
-        ExpectFill
+        ExpectFill,
+        // Tapping controls at a person's rate until the game logs a line.
+        Mash
     };
     Kind kind = Kind::Wait;
     std::string target;  // object path, control name or log line
@@ -42,6 +44,9 @@ struct WalkStep {
     // Drag: where the piece is taken, and how far from that element's centre it is let go.
     std::string to;
     float offsetX = 0, offsetY = 0;
+    // Mash: the controls tapped, the first one on screen each time, `value` times a second with a
+    // person's unevenness, until the game logs `text`.
+    std::vector<std::string> targets;
 };
 
 struct WalkPath {

@@ -29,7 +29,7 @@ int Run(int argc, char** argv) {
     std::string modes = "mode to play";
     try {
         const campus::LevelTable table = campus::ReadLevelTable(campus::ContentDir());
-        modes += " (0.." + std::to_string(table.ModeCount() - 1) + ")";
+        modes += " (0.." + std::to_string(table.PlayableModes() - 1) + ")";
     } catch (const std::exception&) {
     }
     const std::string frameRange = " (" + std::to_string(static_cast<int>(campus::kMinFrameMs)) + " to " +

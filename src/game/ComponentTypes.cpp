@@ -84,6 +84,14 @@
 #include "activities/PurchasingTasks.h"
 // (end of forms, typing and online shop headers)
 
+// Game component headers: the Fight Club
+#include "activities/fightclub/FightClubUIManager.h"
+#include "activities/fightclub/KarateKid.h"
+#include "activities/fightclub/KarateKidEventCaller.h"
+#include "activities/fightclub/KarateManager.h"
+#include "activities/fightclub/KarateMatchCompleteScript.h"
+// (end of the Fight Club headers)
+
 namespace game {
 
 void RegisterComponentTypes() {
@@ -171,6 +179,14 @@ void RegisterComponentTypes() {
         r.Register<game::PurchasingTasks>("PurchasingTasks");
         r.Register<game::OnlineSelling>("OnlineSelling");
         // (end of forms, typing and the online shop)
+
+        // The Fight Club
+        r.Register<game::KarateManager>("KarateManager");
+        r.Register<game::KarateKid>("KarateKid");
+        r.Register<game::KarateKidEventCaller>("KarateKidEventCaller");
+        r.Register<game::FightClubUIManager>("FightClubUIManager");
+        r.Register<game::KarateMatchCompleteScript>("KarateMatchCompleteScript");
+        // (end of the Fight Club)
         (void)r;
         return true;
     }();

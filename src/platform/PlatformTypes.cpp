@@ -4,11 +4,13 @@
 #include "audio/AudioSource.h"
 #include "core/ActivationEvent.h"
 #include "kit/Bicycle.h"
+#include "kit/CameraShake.h"
 #include "kit/CarDriverInput.h"
 #include "kit/CharacterMotor.h"
 #include "kit/DailyRewards.h"
 #include "kit/EngineSound.h"
 #include "kit/FollowCamera.h"
+#include "kit/ParticleBurst.h"
 #include "kit/PhysicsCar.h"
 #include "kit/ThirdPersonInput.h"
 #include "nav/NavAgent.h"
@@ -58,6 +60,8 @@ void RegisterPlatformTypes() {
     r.Register<ActivationEvent>("ActivationEvent");
     r.Register<Animator>("Animator");
     r.Register<DailyRewards>("DailyRewards");
+    r.Register<CameraShake>("CameraShake");
+    r.Register<ParticleBurst>("ParticleBurst");
     r.Register<PostProcessVolume>("PostProcessVolume");
     // Navigation
     r.Register<NavigationMesh>("NavigationMesh");

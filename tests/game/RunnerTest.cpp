@@ -311,7 +311,7 @@ TEST(Walkthrough, OneForALevelWithoutAFileIsAnErrorNamingIt) {
 // The command line as typed: each bad value is a usage error (2) that says what is accepted.
 TEST(RunnerArguments, BadValuesAreUsageErrorsWithTheAcceptedRange) {
     const campus::LevelTable table = campus::ReadLevelTable(kContent);
-    const std::string modes = "0.." + std::to_string(table.ModeCount() - 1);
+    const std::string modes = "0.." + std::to_string(table.PlayableModes() - 1);
     const std::string levels = "0.." + std::to_string(table.LevelCount(0) - 1);
     TempFolder dir;
     const std::string data = " --data-dir '" + (dir.path() / "data").string() + "'";
@@ -350,7 +350,10 @@ TEST(RunnerArguments, BadValuesAreUsageErrorsWithTheAcceptedRange) {
         {"play --today 01-05-2024", 2, "takes a date YYYY-MM-DD"},
         {"play --device-model ''", 2, "1 to 64 printable characters"},
         {"play --autoplay --path nowhere" + data, 2, "the menu walkthrough has no path \"nowhere\""},
-        {"play --mode " + std::to_string(table.ModeCount()) + data, 2, "--mode takes a mode from " + modes},
+        {"play --mode " + std::to_string(table.PlayableModes()) + data, 2,
+         "--mode takes a mode from " + modes},
+        {"play --mode " + std::to_string(table.FightClubMode()) + " --level 2" + data, 2,
+         "--level takes a Fight Club variant from 0..1"},
         {"play --mode -1" + data, 2, "--mode takes a mode from " + modes},
         {"play --mode 0 --level " + std::to_string(table.LevelCount(0)) + data, 2,
          "--level takes a level index of mode 0 from " + levels},
@@ -384,7 +387,8 @@ TEST(RunnerArguments, HelpGivesTheModesOfTheContent) {
     ASSERT_EQ(std::system((std::string(CAMPUS_EXE) + " play --help >'" + out.string() + "'").c_str()), 0);
     std::ifstream in(out);
     const std::string text((std::istreambuf_iterator<char>(in)), {});
-    EXPECT_NE(text.find("mode to play (0.." + std::to_string(table.ModeCount() - 1) + ")"), std::string::npos)
+    EXPECT_NE(text.find("mode to play (0.." + std::to_string(table.PlayableModes() - 1) + ")"),
+              std::string::npos)
         << text;
 }
 

@@ -535,7 +535,7 @@ void Animator::FireEvents(int state, int layer, float from, float to) {
             const double at = pass * length + e.time;
             if (at < from || at >= to) continue;
             eventLateness_ = static_cast<float>((to - at) / (to - from)) * frameStep_;
-            SendMessage(Owner(), e.function, e.arg);
+            SendAnimationEvent(Owner(), e.function, e.arg, e.text);
             eventLateness_ = 0;
             if (c_ != playing) return;
         }

@@ -34,6 +34,7 @@ void ClipEvent::Describe(TypeBuilder<ClipEvent>& t) {
     t.Field("time", &ClipEvent::time);
     t.Field("function", &ClipEvent::function);
     t.Field("arg", &ClipEvent::arg);
+    t.Field("text", &ClipEvent::text);
 }
 
 void CurveKey::Describe(TypeBuilder<CurveKey>& t) {
@@ -113,7 +114,7 @@ std::string Quoted(std::string_view s) {
 bool AnyTypeAnswers(std::string_view function) {
     for (const TypeInfo* type : TypeRegistry::Instance().All()) {
         const MethodInfo* m = type->FindMethod(function);
-        if (m && (m->sendFloat || m->sendPlain)) return true;
+        if (m && (m->sendClipEvent || m->sendFloat || m->sendPlain)) return true;
     }
     return false;
 }
@@ -153,7 +154,8 @@ void ResolveClip(AnimationClip& clip, const Place& at) {
         if (ev.function.empty()) place.At("function").Fail("an event needs the operation it calls");
         if (!AnyTypeAnswers(ev.function)) {
             place.At("function")
-                .Fail("no component type has an operation " + Quoted(ev.function) + " taking a number");
+                .Fail("no component type has an operation " + Quoted(ev.function) +
+                      " an animation event can call (no argument, a number or a text)");
         }
     }
     std::stable_sort(clip.events.begin(), clip.events.end(),

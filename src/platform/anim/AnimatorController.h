@@ -57,12 +57,14 @@ struct StateTransition {
     static void Describe(TypeBuilder<StateTransition>& t);
 };
 
-// Calls the operation `function` with `arg` on the components of the animator's object, the way a
-// message does, each time the clip passes `time` (seconds into the clip).
+// Calls the operation `function` on the components of the animator's object each time the clip
+// passes `time` (seconds into the clip): with no argument, `arg` as a number, or `text`, as the
+// operation takes.
 struct ClipEvent {
     float time = 0;
     std::string function;
     float arg = 0;
+    std::string text;
     static void Describe(TypeBuilder<ClipEvent>& t);
 };
 

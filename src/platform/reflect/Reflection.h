@@ -3,6 +3,7 @@
 // methods once, in a static Describe(TypeBuilder<T>&). The scene loader, Instantiate and
 // SendMessage work from these descriptions only. Included by the .cpp files that define a Describe
 // or read the descriptions; a component's header needs only reflect/Authored.h.
+#include <cmath>
 #include <cstddef>
 #include <functional>
 #include <map>
@@ -99,6 +100,9 @@ struct MethodInfo {
     EventBinding::Thunk invoke = nullptr;
     // Calls a float-argument method by message (SendMessage); null for other kinds.
     void (*sendFloat)(Component&, float) = nullptr;
+    // Calls the method from an animation clip's event (SendAnimationEvent): no argument, or the
+    // event's number as a bool, int or float, or its text; null for other kinds.
+    void (*sendClipEvent)(Component&, float number, const std::string& text) = nullptr;
     // Calls a method without argument by message (the message's value is not needed); null otherwise.
     void (*sendPlain)(Component&) = nullptr;
 };
@@ -313,6 +317,32 @@ void SendFloatThunk(Component& c, float value) {
 }
 
 template <class T, auto M>
+void SendClipEventThunk(Component& c, float number, const std::string& text) {
+    using A = typename MethodShape<decltype(M)>::Arg;
+    T& self = static_cast<T&>(c);
+    if constexpr (std::is_void_v<A>) {
+        (self.*M)();
+    } else {
+        using D = std::remove_cvref_t<A>;
+        if constexpr (std::is_same_v<D, bool>) {
+            (self.*M)(number != 0);
+        } else if constexpr (std::is_same_v<D, int>) {
+            (self.*M)(static_cast<int>(std::lround(number)));
+        } else if constexpr (std::is_same_v<D, float>) {
+            (self.*M)(number);
+        } else if constexpr (std::is_same_v<D, std::string>) {
+            (self.*M)(std::string(text));  // a copy: the receiver may swap the controller
+        }
+    }
+}
+
+template <class A>
+constexpr bool kClipEventArg =
+    std::is_void_v<A> || std::is_same_v<std::remove_cvref_t<A>, bool> ||
+    std::is_same_v<std::remove_cvref_t<A>, int> || std::is_same_v<std::remove_cvref_t<A>, float> ||
+    std::is_same_v<std::remove_cvref_t<A>, std::string>;
+
+template <class T, auto M>
 void SendPlainThunk(Component& c) {
     (static_cast<T&>(c).*M)();
 }
@@ -360,6 +390,7 @@ class TypeBuilder {
             }
             if constexpr (std::is_same_v<D, float>) m.sendFloat = &SendFloatThunk<T, M>;
         }
+        if constexpr (kClipEventArg<A>) m.sendClipEvent = &SendClipEventThunk<T, M>;
         Add(std::move(m));
         return *this;
     }
@@ -444,5 +475,8 @@ std::string ComponentTypeNameOf() {
 // Calls every method `name` with one float on the object's components, and every method `name`
 // that takes nothing without it (clip events name both kinds). No receiver is no error.
 void SendMessage(SceneObject& object, std::string_view name, float value);
+// An animation clip's event: calls every method `name` on the object's components that takes no
+// argument, a bool, int or float (from `number`) or a string (`text`). No receiver is no error.
+void SendAnimationEvent(SceneObject& object, std::string_view name, float number, const std::string& text);
 
 }  // namespace platform

@@ -90,4 +90,15 @@ void SendMessage(SceneObject& object, std::string_view name, float value) {
     }
 }
 
+void SendAnimationEvent(SceneObject& object, std::string_view name, float number, const std::string& text) {
+    const auto& registry = TypeRegistry::Instance();
+    for (std::size_t i = 0; i < object.Components().size(); ++i) {
+        Component& c = *object.Components()[i];
+        const TypeInfo* type = registry.Of(c);
+        if (!type) continue;
+        const MethodInfo* m = type->FindMethod(name);
+        if (m && m->sendClipEvent) m->sendClipEvent(c, number, text);
+    }
+}
+
 }  // namespace platform

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "reflect/Reflection.h"
+#include "ui/Image.h"
 
 namespace platform {
 
@@ -20,11 +21,17 @@ void Slider::SetValue(float newValue) {
     const float v = Clamp(newValue);
     if (v == value) return;
     value = v;
+    ShowFill();
     onValueChanged.Invoke(value);
 }
 
 void Slider::SetValueWithoutNotify(float newValue) {
     value = Clamp(newValue);
+    ShowFill();
+}
+
+void Slider::ShowFill() {
+    if (fillImage) fillImage->SetFillAmount(normalizedValue());
 }
 
 float Slider::normalizedValue() const {
@@ -40,6 +47,7 @@ bool Slider::Drag(float normalized) {
 
 void Slider::Awake() {
     value = Clamp(value);
+    ShowFill();
 }
 
 void Slider::Describe(TypeBuilder<Slider>& t) {
@@ -49,6 +57,7 @@ void Slider::Describe(TypeBuilder<Slider>& t) {
     t.Field("wholeNumbers", &Slider::wholeNumbers);
     t.Field("interactable", &Slider::interactable);
     t.Field("onValueChanged", &Slider::onValueChanged);
+    t.Field("fillImage", &Slider::fillImage);
     t.Method<&Slider::SetValue>("SetValue");
 }
 

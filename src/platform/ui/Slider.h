@@ -3,6 +3,7 @@
 #include "core/Event.h"
 
 namespace platform {
+class Image;
 template <class T>
 class TypeBuilder;
 
@@ -16,6 +17,8 @@ class Slider : public Component {
     bool wholeNumbers = false;  // the value steps by whole numbers (a count, a level)
     bool interactable = true;
     Event<float> onValueChanged;
+    // The picture that shows the value (a bar's fill): its fill amount follows normalizedValue().
+    Image* fillImage = nullptr;
 
     // The handle is as tall as the slider and this share of its height wide, centred on the value.
     static constexpr float kHandleWidth = 0.6f;
@@ -34,6 +37,7 @@ class Slider : public Component {
 
   private:
     float Clamp(float v) const;
+    void ShowFill();
 };
 
 }  // namespace platform

@@ -1,0 +1,118 @@
+#include "activities/fightclub/FightClubUIManager.h"
+
+#include "activities/fightclub/KarateManager.h"
+#include "audio/AudioListener.h"
+#include "core/Engine.h"
+#include "core/Log.h"
+#include "core/SceneObject.h"
+#include "device/Toasts.h"
+#include "mission/SceneNames.h"
+#include "progress/PrefsHandler.h"
+#include "reflect/Reflection.h"
+#include "scene/Scenes.h"
+#include "screens/SoundController.h"
+#include "services/Data_Varnok.h"
+#include "services/RewardedAdsController.h"
+
+namespace game {
+
+namespace {
+
+void SetTimeScale(float value) {
+    platform::Engine::Current().clock().timeScale = value;
+}
+
+void ClickSound() {
+    if (SoundController::instance) SoundController::instance->PlayBtnClickSound();
+}
+
+int SceneIndex(const char* name) {
+    return platform::Engine::Current().scenes().IndexOf(name);
+}
+
+}  // namespace
+
+void FightClubUIManager::PauseBtnClick() {
+    ClickSound();
+    SetTimeScale(0);
+    if (KarateManager::Instance) KarateManager::Instance->PauseProgressionCalculation();
+    if (pauseScreen) pauseScreen->SetActive(true);
+    platform::Engine::Current().audio().SetPaused(true);
+}
+
+void FightClubUIManager::PauseScreenBtnClicked(int no) {
+    SetTimeScale(1);
+    // With "Sound" off the scene keeps the listener paused from its start; leave it so.
+    if (PrefsHandler::GetBool(PrefsHandler::soundString))
+        platform::Engine::Current().audio().SetPaused(false);
+    ClickSound();
+    if (no == 0) {
+        if (pauseScreen) pauseScreen->SetActive(false);
+        if (KarateManager::Instance) KarateManager::Instance->ResumeProgression();
+    } else if (no == 1) {
+        // The stored variant is untouched, so the same kind of match starts again.
+        OpenScene(SceneIndex(kFightClubScene));
+    } else {
+        GoHome();
+    }
+}
+
+void FightClubUIManager::ShowGameCompleteScreen() {
+    if (gameCompleteScreen) gameCompleteScreen->SetActive(true);
+}
+
+void FightClubUIManager::ShowGameOverScreen() {
+    if (gameOverScreen) gameOverScreen->SetActive(true);
+}
+
+void FightClubUIManager::GameEndScreenBtnClicked(int no) {
+    SetTimeScale(1);
+    ClickSound();
+    if (no == 0) {
+        OpenScene(SceneIndex(kFightClubScene));
+    } else {
+        GoHome();
+    }
+}
+
+void FightClubUIManager::GoHome() {
+    if (SoundController::instance) SoundController::instance->MuteGamePlayBackgroundMusic();
+    OpenScene(SceneIndex(kMenuScene));
+}
+
+void FightClubUIManager::ShowRewardedAd(int adType) {
+    Data_Varnok::AdType = adType;
+    if (RewardedAdsController::Instance) {
+        RewardedAdsController::Instance->ShowRewardedAd();
+    } else {
+        platform::Log::Error("FightClubUIManager: no rewarded video controller");
+        platform::Engine::Current().toasts().Show(RewardedAdsController::kNotAvailableToast);
+    }
+}
+
+void FightClubUIManager::OpenScene(int sceneIndex) {
+    StartRoutine(LoadSceneAfterDelay(sceneIndex));
+}
+
+platform::Routine FightClubUIManager::LoadSceneAfterDelay(int sceneIndex) {
+    if (loadingScreen) loadingScreen->SetActive(true);
+    co_await platform::Wait(kLoadingDelay);
+    platform::Engine::Current().scenes().Load(sceneIndex);
+}
+
+void FightClubUIManager::Describe(platform::TypeBuilder<FightClubUIManager>& t) {
+    using U = FightClubUIManager;
+    t.Field("pauseScreen", &U::pauseScreen);
+    t.Field("gameCompleteScreen", &U::gameCompleteScreen);
+    t.Field("gameOverScreen", &U::gameOverScreen);
+    t.Field("loadingScreen", &U::loadingScreen);
+    t.Method<&U::PauseBtnClick>("PauseBtnClick");
+    t.Method<&U::PauseScreenBtnClicked>("PauseScreenBtnClicked");
+    t.Method<&U::ShowGameCompleteScreen>("ShowGameCompleteScreen");
+    t.Method<&U::ShowGameOverScreen>("ShowGameOverScreen");
+    t.Method<&U::GameEndScreenBtnClicked>("GameEndScreenBtnClicked");
+    t.Method<&U::ShowRewardedAd>("ShowRewardedAd");
+    t.Method<&U::OpenScene>("OpenScene");
+}
+
+}  // namespace game

@@ -1,0 +1,92 @@
+#include "activities/fightclub/KarateMatchCompleteScript.h"
+
+#include <limits>
+#include <string>
+
+#include "activities/fightclub/FightClubUIManager.h"
+#include "activities/fightclub/KarateManager.h"
+#include "anim/Animator.h"
+#include "core/Engine.h"
+#include "core/SceneObject.h"
+#include "mission/SceneNames.h"
+#include "progress/PrefsHandler.h"
+#include "reflect/Reflection.h"
+#include "scene/Scenes.h"
+#include "screens/SoundController.h"
+#include "services/Data_Varnok.h"
+#include "ui/Text.h"
+
+namespace game {
+
+namespace {
+// Doubling again and again must not wrap a balance negative.
+int SaturatingAdd(int a, int b) {
+    constexpr int kMax = std::numeric_limits<int>::max();
+    if (b > 0 && a > kMax - b) return kMax;
+    return a + b;
+}
+}  // namespace
+
+void KarateMatchCompleteScript::Start() {
+    // Start runs once per showing of the scene, so the match pays once.
+    animator = Owner().GetComponent<platform::Animator>();
+    if (SoundController::instance) SoundController::instance->PlayGameCompleteSound();
+    const KarateManager* match = KarateManager::Instance;
+    if (match && match->karateFightMode == KarateFightMode::SurvivalMode) {
+        if (vsModeBtn) vsModeBtn->SetActive(true);
+        wins = match->girl1Wins;
+        _RewardCoins = wins * kCoinsPerWin;
+        _RewardTrophies = wins * kTrophiesPerWin;
+    } else if (survivalModeBtn) {
+        survivalModeBtn->SetActive(true);
+    }
+    ShowReward();
+    PrefsHandler::Coins(SaturatingAdd(PrefsHandler::Coins(), _RewardCoins));
+    PrefsHandler::Trophies(SaturatingAdd(PrefsHandler::Trophies(), _RewardTrophies));
+}
+
+void KarateMatchCompleteScript::OnEnable() {
+    Data_Varnok::OnRewardCoins_2x.Add(this, &KarateMatchCompleteScript::GiveCoinsReward_2x);
+}
+
+void KarateMatchCompleteScript::OnDisable() {
+    Data_Varnok::OnRewardCoins_2x.Remove(this, &KarateMatchCompleteScript::GiveCoinsReward_2x);
+}
+
+void KarateMatchCompleteScript::GiveCoinsReward_2x() {
+    PrefsHandler::Coins(SaturatingAdd(PrefsHandler::Coins(), _RewardCoins));
+    PrefsHandler::Trophies(SaturatingAdd(PrefsHandler::Trophies(), _RewardTrophies));
+    _RewardCoins = SaturatingAdd(_RewardCoins, _RewardCoins);
+    _RewardTrophies = SaturatingAdd(_RewardTrophies, _RewardTrophies);
+    ShowReward();
+}
+
+void KarateMatchCompleteScript::ShowReward() {
+    if (_CoinsRewardText) _CoinsRewardText->text = std::to_string(_RewardCoins);
+    if (_TrophiesRewardText) _TrophiesRewardText->text = std::to_string(_RewardTrophies);
+}
+
+void KarateMatchCompleteScript::ChangeMode(int no) {
+    PrefsHandler::CurrentLevel(no);
+    const KarateManager* match = KarateManager::Instance;
+    if (match && match->uiManager)
+        match->uiManager->OpenScene(platform::Engine::Current().scenes().IndexOf(kFightClubScene));
+}
+
+void KarateMatchCompleteScript::DisablePreviousAnimator() {
+    if (animator) animator->SetEnabled(false);
+}
+
+void KarateMatchCompleteScript::Describe(platform::TypeBuilder<KarateMatchCompleteScript>& t) {
+    using S = KarateMatchCompleteScript;
+    t.Field("_RewardCoins", &S::_RewardCoins);
+    t.Field("_RewardTrophies", &S::_RewardTrophies);
+    t.Field("_CoinsRewardText", &S::_CoinsRewardText);
+    t.Field("_TrophiesRewardText", &S::_TrophiesRewardText);
+    t.Field("vsModeBtn", &S::vsModeBtn);
+    t.Field("survivalModeBtn", &S::survivalModeBtn);
+    t.Method<&S::ChangeMode>("ChangeMode");
+    t.Method<&S::DisablePreviousAnimator>("DisablePreviousAnimator");
+}
+
+}  // namespace game

@@ -1,0 +1,122 @@
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+#include "activities/fightclub/FightClubUIManager.h"
+#include "activities/fightclub/KarateManager.h"
+#include "analytics/Analytics.h"
+#include "core/Engine.h"
+#include "core/Log.h"
+#include "core/SceneObject.h"
+#include "device/TempFolder.h"
+#include "game/ComponentTypes.h"
+#include "game/Game.h"
+#include "progress/PrefsHandler.h"
+#include "scene/SceneError.h"
+#include "scene/SceneLoader.h"
+#include "scene/Scenes.h"
+#include "ui/Button.h"
+
+namespace {
+using game::KarateFightMode;
+using game::KarateManager;
+using game::PrefsHandler;
+
+constexpr double kFrame = 0.02;
+
+// The authored Fight Club scene, played from a fresh store with the variant stored first.
+class FightClubScene {
+  public:
+    explicit FightClubScene(int variant)
+        : game_(std::make_unique<game::Game>(game::GameOptions{CAMPUS_CONTENT_DIR, data_.path(), 1})) {
+        PrefsHandler::CurrentLevel(variant);
+        game_->LoadScene("fightclub");
+    }
+    platform::Engine& engine() { return game_->engine(); }
+    template <class Pred>
+    bool RunUntil(Pred pred, double maxSeconds) {
+        const double end = engine().clock().realTime + maxSeconds;
+        while (!pred()) {
+            if (engine().clock().realTime >= end) return false;
+            engine().Tick(kFrame);
+        }
+        return true;
+    }
+    bool Shows(const std::string& path) {
+        const platform::SceneObject* o = engine().Find(path);
+        return o && o->ActiveInHierarchy();
+    }
+    bool Click(const std::string& path) {
+        platform::SceneObject* o = engine().Find(path);
+        auto* b = o ? o->GetComponent<platform::Button>() : nullptr;
+        return b && o->ActiveInHierarchy() && b->interactable && b->Click();
+    }
+
+  private:
+    platform::TempFolder data_{"campus-fight-club-scene"};
+    std::unique_ptr<game::Game> game_;
+};
+
+TEST(FightClubSceneTest, TheGreetingStartsTheMatchAndRestartKeepsTheVariant) {
+    FightClubScene scene(1);
+    const KarateManager* first = KarateManager::Instance;
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(first->karateFightMode, KarateFightMode::SurvivalMode);
+    const auto& records = scene.engine().analytics().Records();
+    ASSERT_FALSE(records.empty());
+    EXPECT_EQ(records.front().status, static_cast<int>(platform::Analytics::Progression::Start));
+    EXPECT_EQ(records.front().name, "Mode FightClub Level 2");
+
+    // No one calls the match but the fighters' greeting clip.
+    ASSERT_TRUE(scene.RunUntil([&] { return scene.Shows("FightClubUI/Controls/GrabBtn"); }, 10));
+    EXPECT_TRUE(first->isMatchStarted);
+    ASSERT_TRUE(scene.Click("FightClubUI/Controls/GrabBtn"));
+    EXPECT_TRUE(scene.Shows("FightClubUI/ProgressBar"));
+
+    ASSERT_TRUE(scene.Click("FightClubUI/PauseBtn"));
+    ASSERT_TRUE(scene.Click("FightClubUI/PauseScreen/RestartBtn"));
+    EXPECT_TRUE(scene.Shows("FightClubUI/LoadingScreen"));
+    // The new scene's controller may sit where the old one did: it is new when its match is.
+    ASSERT_TRUE(scene.RunUntil(
+        [&] { return KarateManager::Instance && !KarateManager::Instance->isMatchStarted; }, 3));
+    EXPECT_EQ(PrefsHandler::CurrentLevel(), 1);
+    EXPECT_EQ(KarateManager::Instance->karateFightMode, KarateFightMode::SurvivalMode);
+    EXPECT_EQ(scene.engine().clock().timeScale, 1.0f);
+}
+
+TEST(FightClubSceneTest, SwitchingVariantFromTheCompleteScreenStoresIt) {
+    FightClubScene scene(0);
+    KarateManager* match = KarateManager::Instance;
+    ASSERT_NE(match, nullptr);
+    match->girl1Wins = 3;
+    match->uiManager->ShowGameCompleteScreen();
+    scene.engine().Tick(kFrame);
+    EXPECT_FALSE(scene.Shows("FightClubUI/GameCompleteScreen/VsModeBtn"));
+    ASSERT_TRUE(scene.Click("FightClubUI/GameCompleteScreen/SurvivalModeBtn"));
+    ASSERT_TRUE(scene.RunUntil(
+        [&] {
+            return KarateManager::Instance &&
+                   KarateManager::Instance->karateFightMode == KarateFightMode::SurvivalMode;
+        },
+        3));
+    EXPECT_EQ(PrefsHandler::CurrentLevel(), 1);
+}
+
+TEST(FightClubSceneTest, AMatchWithoutRoundsIsALoadError) {
+    platform::Engine engine;
+    game::RegisterComponentTypes();
+    try {
+        platform::SceneLoader::LoadString(
+            R"({ "objects": [ { "name": "GameManager", "components": [
+                 { "type": "KarateManager", "fightingRounds": [] } ] } ] })",
+            "scenes/broken.json");
+        FAIL() << "loaded";
+    } catch (const platform::SceneError& e) {
+        const std::string what = e.what();
+        EXPECT_NE(what.find("scenes/broken.json"), std::string::npos) << what;
+        EXPECT_NE(what.find("fightingRounds"), std::string::npos) << what;
+    }
+}
+
+}  // namespace
