@@ -34,9 +34,9 @@ void FriendOnCycleAI::Follow(bool value) {
 void FriendOnCycleAI::Update() {
     if (!follow || !agent || !target) return;
     // The same point again keeps the agent's path; a new one sends it there.
-    const bool onMesh = agent->SetDestination(target->position());
-    // Off the mesh the agent holds still, so the friend must not pedal on the spot either.
-    if (!onMesh) {
+    // With the bicycle off the mesh the friend rides on to the last point it was seen on the mesh
+    // and waits there; with none yet the agent holds still, and so must the pedals.
+    if (!agent->SetDestination(target->position()) && !agent->hasDestination()) {
         Show(false);
         return;
     }

@@ -116,6 +116,20 @@ TEST_F(FriendOnCycleAITest, StandsStillWhenNotFollowing) {
     ExpectShown(f, false);
 }
 
+// The bicycle leaves the mesh: the friend rides on to where it was last seen on the mesh, pedalling
+// all the way, and waits there.
+TEST_F(FriendOnCycleAITest, WaitsWhereTheBicycleLeftTheMesh) {
+    bicycle->transform().localPosition = Vec3(10, 0, 0);
+    auto& f = Friend(Vec3(0), 1);
+    f.Follow(true);
+    RunSeconds(0.3);
+    bicycle->transform().localPosition = Vec3(100, 0, 0);
+    RunSeconds(0.5);
+    EXPECT_TRUE(f.moving());
+    ASSERT_TRUE(RunUntil([&] { return !f.moving(); }, 10));
+    EXPECT_NEAR(f.transform().position().x, 9.0f, 0.2f);
+}
+
 // Nothing to ride to (no bicycle in the level, or one off the mesh): the friend stands rather
 // than pedalling on the spot.
 TEST_F(FriendOnCycleAITest, StandsStillWithNowhereToRide) {
