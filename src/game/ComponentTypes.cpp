@@ -28,6 +28,7 @@
 // (end of player character headers)
 
 // Game component headers: non-player characters
+#include "characters/FriendOnCycleAI.h"
 #include "characters/ShooterAI.h"
 #include "characters/SimpleFollowingAI.h"
 // (end of non-player characters headers)
@@ -115,6 +116,7 @@ void RegisterComponentTypes() {
         // Non-player characters
         r.Register<game::ShooterAI>("ShooterAI");
         r.Register<game::SimpleFollowingAI>("SimpleFollowingAI");
+        r.Register<game::FriendOnCycleAI>("FriendOnCycleAI");
         // (end of non-player characters)
 
         // Story: conversations and cut scenes

@@ -26,11 +26,19 @@ inline constexpr const char* kController = R"({
   "clips": [ { "name": "Stand", "length": 1 } ],
   "layers": [ { "name": "Base", "ikPass": true, "states": [ { "name": "Stand", "clip": "Stand" } ] } ] })";
 
+// A rider on a bicycle: the rider's "speed" and the bicycle's two states in one controller.
+inline constexpr const char* kCycleController = R"({
+  "parameters": [ { "name": "speed", "type": "Float" } ],
+  "clips": [ { "name": "Still", "length": 1 }, { "name": "Pedal", "length": 1 } ],
+  "layers": [ { "name": "Base", "ikPass": true,
+    "states": [ { "name": "CycleIdle", "clip": "Still" }, { "name": "CycleMove", "clip": "Pedal" } ] } ] })";
+
 class NpcWorld {
   public:
     explicit NpcWorld(platform::Engine& engine) : engine_(engine) {
         std::filesystem::create_directory(folder_.path() / "animators");
         std::ofstream(folder_.path() / "animators/npc.json") << kController;
+        std::ofstream(folder_.path() / "animators/cycle.json") << kCycleController;
         engine.SetContentRoot(folder_.path().string());
         platform::SceneObject& level = engine.CreateObject("Level");
         platform::SceneObject& floor = level.CreateChild("Floor");
@@ -38,6 +46,16 @@ class NpcWorld {
         floor.AddComponent<platform::BoxCollider>().size = Vec3(40, 0.2f, 40);
         floor.AddComponent<platform::NavigationArea>();
         level.AddComponent<platform::NavigationMesh>();
+        level_ = &level;
+    }
+
+    // A box the mesh is carved round, centred at `at` on the floor; the mesh is built again.
+    void Obstacle(Vec3 at, Vec3 size) {
+        platform::SceneObject& o = level_->CreateChild("Obstacle");
+        o.transform().localPosition = at + Vec3(0, size.y / 2, 0);
+        o.AddComponent<platform::BoxCollider>().size = size;
+        o.AddComponent<platform::NavigationArea>().walkable = false;
+        level_->GetComponent<platform::NavigationMesh>()->Rebuild();
     }
 
     // A character at `at` with an agent and an animator, the behaviour T added last.
@@ -56,6 +74,7 @@ class NpcWorld {
   private:
     platform::Engine& engine_;
     platform::TempFolder folder_;
+    platform::SceneObject* level_ = nullptr;
 };
 
 }  // namespace npc_test
