@@ -155,6 +155,25 @@ std::string LevelFault(const LevelTable& table, int mode, int level) {
 }
 }  // namespace
 
+// Points the session at the walkthrough path `name` asks for (the first when none is named); false,
+// after saying so, when `what` has no such path.
+bool ChoosePath(SessionConfig& config, const Walkthrough& walkthrough, const std::optional<std::string>& name,
+                const char* what) {
+    config.path = walkthrough.Find(name);
+    if (config.path) return true;
+    std::cerr << "campus: " << what << " has no path \"" << name.value_or("") << "\"\n";
+    return false;
+}
+
+// Plays one session and prints how it ended, as `play` reports every run.
+int PlayAndReport(const SessionConfig& config) {
+    const SessionResult result = PlaySession(config, std::cout);
+    if (!result.message.empty()) std::cerr << "campus: " << result.message << "\n";
+    std::cout << "Result: " << ToString(result.end) << " after " << result.gameSeconds << " s of game time\n";
+    if (result.stateHash) std::cout << "State: " << HashText(result.stateHash) << "\n";
+    return ExitFor(result.end);
+}
+
 // ---- the Fight Club ----------------------------------------------------------------------------
 namespace {
 
@@ -205,17 +224,9 @@ int RunFightClubPlay(const LevelTable& table, const PlayOptions& options) {
             std::cerr << "campus: " << e.what() << "\n";
             return kExitUsage;
         }
-        config.path = walkthrough.Find(options.path);
-        if (!config.path) {
-            std::cerr << "campus: the walkthrough has no path \"" << *options.path << "\"\n";
-            return kExitUsage;
-        }
+        if (!ChoosePath(config, walkthrough, options.path, "the walkthrough")) return kExitUsage;
     }
-    const SessionResult result = PlaySession(config, std::cout);
-    if (!result.message.empty()) std::cerr << "campus: " << result.message << "\n";
-    std::cout << "Result: " << ToString(result.end) << " after " << result.gameSeconds << " s of game time\n";
-    if (result.stateHash) std::cout << "State: " << HashText(result.stateHash) << "\n";
-    return ExitFor(result.end);
+    return PlayAndReport(config);
 }
 
 // Plays every path of every Fight Club variant from a fresh store; the number of runs that did not
@@ -327,11 +338,7 @@ int RunPlay(const PlayOptions& options) {
                 std::cerr << "campus: " << e.what() << "\n";
                 return kExitUsage;
             }
-            config.path = walkthrough.Find(options.path);
-            if (!config.path) {
-                std::cerr << "campus: the menu walkthrough has no path \"" << *options.path << "\"\n";
-                return kExitUsage;
-            }
+            if (!ChoosePath(config, walkthrough, options.path, "the menu walkthrough")) return kExitUsage;
         }
         // The level the menu pilot opens is played by its walkthrough's first path.
         config.levelPath = [&table, &levelWalks, content = config.contentDir](int mode,
@@ -362,17 +369,9 @@ int RunPlay(const PlayOptions& options) {
             std::cerr << "campus: " << e.what() << "\n";
             return kExitUsage;
         }
-        config.path = walkthrough.Find(options.path);
-        if (!config.path) {
-            std::cerr << "campus: the walkthrough has no path \"" << *options.path << "\"\n";
-            return kExitUsage;
-        }
+        if (!ChoosePath(config, walkthrough, options.path, "the walkthrough")) return kExitUsage;
     }
-    const SessionResult result = PlaySession(config, std::cout);
-    if (!result.message.empty()) std::cerr << "campus: " << result.message << "\n";
-    std::cout << "Result: " << ToString(result.end) << " after " << result.gameSeconds << " s of game time\n";
-    if (result.stateHash) std::cout << "State: " << HashText(result.stateHash) << "\n";
-    return ExitFor(result.end);
+    return PlayAndReport(config);
 }
 
 int RunVerify(const VerifyOptions& options) {

@@ -7,7 +7,8 @@ import math
 import os
 import struct
 import wave
-import zlib
+
+import make_pictures as pictures
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 PICTURES = os.path.join(HERE, "..", "pictures", "fightclub")
@@ -26,20 +27,8 @@ DIGITS = {
 
 
 def write_png(name, w, h, pixel):
-    rows = bytearray()
-    for y in range(h):
-        rows.append(0)
-        for x in range(w):
-            rows.extend(pixel(x, y))
-
-    def chunk(kind, data):
-        body = kind + data
-        return struct.pack(">I", len(data)) + body + struct.pack(">I", zlib.crc32(body) & 0xFFFFFFFF)
-
-    png = b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", struct.pack(">IIBBBBB", w, h, 8, 6, 0, 0, 0))
-    png += chunk(b"IDAT", zlib.compress(bytes(rows), 9)) + chunk(b"IEND", b"")
-    with open(os.path.join(PICTURES, name), "wb") as f:
-        f.write(png)
+    # The campus pictures' writer, into the Fight Club's own folder.
+    pictures.write_png(os.path.join("fightclub", name), w, h, pixel)
 
 
 def badge(inner, ring=RED, size=128):
