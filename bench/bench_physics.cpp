@@ -6,7 +6,6 @@
 // Run: ./build/bench/bench_physics --benchmark_min_time=0.5
 #include <benchmark/benchmark.h>
 
-#include <malloc.h>
 #include "support/Paired.h"
 
 #include <algorithm>
@@ -24,69 +23,10 @@
 #include "physics/Collider.h"
 #include "physics/PhysicsWorld.h"
 #include "physics/RigidBody.h"
-
-// ---- counting allocator -----------------------------------------------------------------------
-// malloc itself is interposed (operator new and the physics library's own allocator both end in it),
-// so a window counts every heap allocation of the process, C++ or not.
-extern "C" {
-void* __libc_malloc(std::size_t size);
-void* __libc_calloc(std::size_t n, std::size_t size);
-void* __libc_realloc(void* p, std::size_t size);
-void* __libc_memalign(std::size_t align, std::size_t size);
-}
+#include "support/CountingMalloc.h"
 
 namespace {
 using bench_support::Median;
-std::atomic<bool> g_counting{false};
-std::atomic<std::uint64_t> g_allocations{0};
-
-void Count() {
-    if (g_counting.load(std::memory_order_relaxed)) g_allocations.fetch_add(1, std::memory_order_relaxed);
-}
-
-// Allocations made while one lives.
-class CountingWindow {
-  public:
-    CountingWindow() : start_(g_allocations.load()) { g_counting = true; }
-    ~CountingWindow() { g_counting = false; }
-    CountingWindow(const CountingWindow&) = delete;
-    CountingWindow& operator=(const CountingWindow&) = delete;
-    std::uint64_t Count() const { return g_allocations.load() - start_; }
-
-  private:
-    std::uint64_t start_;
-};
-}  // namespace
-
-extern "C" {
-void* malloc(std::size_t size) {
-    Count();
-    return __libc_malloc(size);
-}
-void* calloc(std::size_t n, std::size_t size) {
-    Count();
-    return __libc_calloc(n, size);
-}
-void* realloc(void* p, std::size_t size) {
-    Count();
-    return __libc_realloc(p, size);
-}
-void* memalign(std::size_t align, std::size_t size) {
-    Count();
-    return __libc_memalign(align, size);
-}
-void* aligned_alloc(std::size_t align, std::size_t size) {
-    Count();
-    return __libc_memalign(align, size);
-}
-int posix_memalign(void** out, std::size_t align, std::size_t size) {
-    Count();
-    *out = __libc_memalign(align, size);
-    return *out ? 0 : 12;  // ENOMEM
-}
-}
-
-namespace {
 using platform::BoxCollider;
 using platform::CapsuleCollider;
 using platform::Collider;
@@ -261,7 +201,7 @@ void BM_SteadyStepAllocations(benchmark::State& state) {
     std::uint64_t allocations = 0, steps = 0;
     for (auto _ : state) {
         scene.Move();
-        CountingWindow window;
+        bench_support::MallocWindow window;
         scene.engine().physics().Step(scene.engine().clock().fixedDeltaTime);
         allocations += window.Count();
         ++steps;

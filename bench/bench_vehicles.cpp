@@ -19,52 +19,8 @@
 #include "physics/Collider.h"
 #include "physics/PhysicsWorld.h"
 #include "physics/RigidBody.h"
+#include "support/CountingMalloc.h"
 #include "support/Paired.h"
-
-// ---- counting allocator -----------------------------------------------------------------------
-// malloc itself is interposed, so the physics library's own blocks are counted with the C++ ones.
-extern "C" {
-void* __libc_malloc(std::size_t size);
-void* __libc_calloc(std::size_t n, std::size_t size);
-void* __libc_realloc(void* p, std::size_t size);
-void* __libc_memalign(std::size_t align, std::size_t size);
-}
-
-namespace {
-std::atomic<bool> g_counting{false};
-std::atomic<std::uint64_t> g_allocations{0};
-void Count() {
-    if (g_counting.load(std::memory_order_relaxed)) g_allocations.fetch_add(1, std::memory_order_relaxed);
-}
-}  // namespace
-
-extern "C" {
-void* malloc(std::size_t size) {
-    Count();
-    return __libc_malloc(size);
-}
-void* calloc(std::size_t n, std::size_t size) {
-    Count();
-    return __libc_calloc(n, size);
-}
-void* realloc(void* p, std::size_t size) {
-    Count();
-    return __libc_realloc(p, size);
-}
-void* memalign(std::size_t align, std::size_t size) {
-    Count();
-    return __libc_memalign(align, size);
-}
-void* aligned_alloc(std::size_t align, std::size_t size) {
-    Count();
-    return __libc_memalign(align, size);
-}
-int posix_memalign(void** out, std::size_t align, std::size_t size) {
-    Count();
-    *out = __libc_memalign(align, size);
-    return *out ? 0 : 12;  // ENOMEM
-}
-}
 
 namespace {
 using platform::Engine;
@@ -139,15 +95,16 @@ BENCHMARK(BM_FrameWithCarWheelsVsBareBody)
 void BM_SteadyDrivingAllocations(benchmark::State& state) {
     DrivingScene scene(1'000, true);
     std::uint64_t frames = 0;
-    const std::uint64_t before = g_allocations.load();
+    std::uint64_t allocations = 0;
     for (auto _ : state) {
-        g_counting = true;
-        scene.Frame();
-        g_counting = false;
+        {
+            const bench_support::MallocWindow window;
+            scene.Frame();
+            allocations += window.Count();
+        }
         ++frames;
     }
-    state.counters["allocs_per_frame"] =
-        static_cast<double>(g_allocations.load() - before) / static_cast<double>(frames);
+    state.counters["allocs_per_frame"] = static_cast<double>(allocations) / static_cast<double>(frames);
 }
 BENCHMARK(BM_SteadyDrivingAllocations)->Unit(benchmark::kMicrosecond);
 
