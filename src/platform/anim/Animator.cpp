@@ -5,6 +5,7 @@
 
 #include "anim/Animators.h"
 #include "anim/ClipSampling.h"
+#include "anim/PoseMath.h"
 #include "anim/StateBehaviour.h"
 #include "anim/TwoBoneSolver.h"
 #include "core/Engine.h"
@@ -119,8 +120,9 @@ void Animator::Unbind() {
     c_ = nullptr;
     bones_.clear();
     ikBones_.clear();
-    channels_.clear();
-    masks_.clear();
+    tracks_.clear();
+    spans_.clear();
+    transforms_.clear();
     layers_.clear();
     params_.clear();
 }
@@ -154,6 +156,7 @@ void Animator::Bind() {
         return it == found.end() ? -1 : static_cast<int>(it - found.begin());
     };
     bones_.assign(found.size(), Bone{});
+    transforms_ = found;
     restPos_.resize(found.size());
     restRot_.resize(found.size());
     for (std::size_t i = 0; i < found.size(); ++i) {
@@ -231,31 +234,48 @@ void Animator::Bind() {
         params_[i] = {p.defaultFloat, p.defaultInt, p.defaultBool};
     }
     layers_.resize(c_->layers.size());
-    masks_.resize(c_->layers.size());
     for (std::size_t l = 0; l < layers_.size(); ++l) {
-        const AnimatorLayer& authored = c_->layers[l];
         layers_[l] = LayerState{};
-        layers_[l].state = authored.defaultStateIndex;
-        layers_[l].weight = authored.weight;
-        masks_[l].clear();
-        if (authored.mask.empty()) continue;
-        masks_[l].assign(n, 0);
-        for (const std::string& name : authored.mask) {
-            const int i = indexOf(FindTarget(self, name));
-            if (i >= 0) masks_[l][static_cast<std::size_t>(i)] = 1;
-        }
+        layers_[l].state = c_->layers[l].defaultStateIndex;
+        layers_[l].weight = c_->layers[l].weight;
     }
-    channels_.resize(c_->clips.size());
+    // Which bone each clip curve moves, found once.
+    std::vector<std::vector<int>> curveBones(c_->clips.size());
     for (std::size_t k = 0; k < c_->clips.size(); ++k) {
         const AnimationClip& clip = c_->clips[k];
-        channels_[k].clear();
         for (const ClipCurve& curve : clip.curves) {
             const int bone = indexOf(FindTarget(self, curve.target));
             if (bone < 0) {
                 Log::Error("Animator on " + self.name + ": clip \"" + clip.name + "\" moves \"" +
                            curve.target + "\", which the rig does not have");
             }
-            channels_[k].push_back({bone, curve.property == CurveProperty::Position});
+            curveBones[k].push_back(bone);
+        }
+    }
+    tracks_.clear();
+    spans_.assign(c_->layers.size() * c_->clips.size(), TrackSpan{});
+    std::vector<char> mask;
+    for (std::size_t l = 0; l < c_->layers.size(); ++l) {
+        const AnimatorLayer& authored = c_->layers[l];
+        mask.assign(n, authored.mask.empty() ? 1 : 0);
+        for (const std::string& name : authored.mask) {
+            const int i = indexOf(FindTarget(self, name));
+            if (i >= 0) mask[static_cast<std::size_t>(i)] = 1;
+        }
+        for (std::size_t k = 0; k < c_->clips.size(); ++k) {
+            const AnimationClip& clip = c_->clips[k];
+            TrackSpan& span = spans_[l * c_->clips.size() + k];
+            span.begin = static_cast<std::uint32_t>(tracks_.size());
+            for (const bool positions : {true, false}) {
+                if (!positions) span.rotations = static_cast<std::uint32_t>(tracks_.size());
+                for (std::size_t i = 0; i < clip.curves.size(); ++i) {
+                    const int bone = curveBones[k][i];
+                    if (bone < 0 || !mask[static_cast<std::size_t>(bone)]) continue;
+                    if ((clip.curves[i].property == CurveProperty::Position) != positions) continue;
+                    tracks_.push_back({static_cast<std::uint32_t>(i), static_cast<std::uint32_t>(bone)});
+                }
+            }
+            span.end = static_cast<std::uint32_t>(tracks_.size());
         }
     }
 }
@@ -586,20 +606,26 @@ void Animator::ApplyState(int layer, int state, float time, float weight) {
     const AnimationClip* clip = ClipOf(layer, state);
     if (!clip) return;
     const float t = ClipTime(*clip, time);
-    const std::vector<Channel>& channels = channels_[static_cast<std::size_t>(clip - c_->clips.data())];
-    const std::vector<char>& mask = masks_[static_cast<std::size_t>(layer)];
-    for (std::size_t i = 0; i < channels.size(); ++i) {
-        const Channel ch = channels[i];
-        if (ch.bone < 0) continue;
-        const auto b = static_cast<std::size_t>(ch.bone);
-        if (!mask.empty() && !mask[b]) continue;
-        if (ch.position) {
-            const Vec3 v = SamplePosition(clip->curves[i], t);
-            pos_[b] = weight >= 1 ? v : glm::mix(pos_[b], v, weight);
-        } else {
-            const Quat q = SampleRotation(clip->curves[i], t);
-            rot_[b] = weight >= 1 ? q : Blend(rot_[b], q, weight);
-        }
+    const TrackSpan span = SpanOf(layer, *clip);
+    const ClipCurve* curves = clip->curves.data();
+    const Track* tracks = tracks_.data();
+    Vec3* pos = pos_.data();
+    Quat* rot = rot_.data();
+    // The weight is tested once, not per curve: a sampled value then goes straight to its bone.
+    if (weight >= 1) {
+        for (std::uint32_t k = span.begin; k < span.rotations; ++k)
+            pos[tracks[k].bone] = SamplePosition(curves[tracks[k].curve], t);
+        for (std::uint32_t k = span.rotations; k < span.end; ++k)
+            rot[tracks[k].bone] = SampleRotation(curves[tracks[k].curve], t);
+        return;
+    }
+    for (std::uint32_t k = span.begin; k < span.rotations; ++k) {
+        Vec3& p = pos[tracks[k].bone];
+        p = glm::mix(p, SamplePosition(curves[tracks[k].curve], t), weight);
+    }
+    for (std::uint32_t k = span.rotations; k < span.end; ++k) {
+        Quat& r = rot[tracks[k].bone];
+        r = Blend(r, SampleRotation(curves[tracks[k].curve], t), weight);
     }
 }
 
@@ -608,23 +634,21 @@ void Animator::SampleMarked(int layer, int state, float time, bool from) {
     const AnimationClip* clip = ClipOf(layer, state);
     if (!clip) return;
     const float t = ClipTime(*clip, time);
-    const std::vector<Channel>& channels = channels_[static_cast<std::size_t>(clip - c_->clips.data())];
-    const std::vector<char>& mask = masks_[static_cast<std::size_t>(layer)];
+    const TrackSpan span = SpanOf(layer, *clip);
+    const ClipCurve* curves = clip->curves.data();
     std::vector<Vec3>& pos = from ? fromPos_ : layerPos_;
     std::vector<Quat>& rot = from ? fromRot_ : layerRot_;
-    for (std::size_t i = 0; i < channels.size(); ++i) {
-        const Channel ch = channels[i];
-        if (ch.bone < 0) continue;
-        const auto b = static_cast<std::size_t>(ch.bone);
-        if (!mask.empty() && !mask[b]) continue;
-        Marks& m = marks_[b];
-        if (ch.position) {
-            pos[b] = SamplePosition(clip->curves[i], t);
-            (from ? m.fromPos : m.toPos) = mark_;
-        } else {
-            rot[b] = SampleRotation(clip->curves[i], t);
-            (from ? m.fromRot : m.toRot) = mark_;
-        }
+    for (std::uint32_t k = span.begin; k < span.rotations; ++k) {
+        const Track tr = tracks_[k];
+        pos[tr.bone] = SamplePosition(curves[tr.curve], t);
+        Marks& m = marks_[tr.bone];
+        (from ? m.fromPos : m.toPos) = mark_;
+    }
+    for (std::uint32_t k = span.rotations; k < span.end; ++k) {
+        const Track tr = tracks_[k];
+        rot[tr.bone] = SampleRotation(curves[tr.curve], t);
+        Marks& m = marks_[tr.bone];
+        (from ? m.fromRot : m.toRot) = mark_;
     }
 }
 
@@ -666,7 +690,7 @@ void Animator::Pose() {
         }
     }
     for (std::size_t i = 0; i < n; ++i) {
-        Transform& t = *bones_[i].transform;
+        Transform& t = *transforms_[i];
         t.localPosition = pos_[i];
         t.localRotation = rot_[i];
     }
@@ -674,7 +698,7 @@ void Animator::Pose() {
 
 void Animator::WriteRotation(int bone) {
     const auto i = static_cast<std::size_t>(bone);
-    bones_[i].transform->localRotation = rot_[i];
+    transforms_[i]->localRotation = rot_[i];
 }
 
 // ---- IK ---------------------------------------------------------------------------------------
@@ -696,6 +720,13 @@ void Animator::RunIk() {
     bool any = ik_.lookAt.weight > 0;
     for (const IkGoalValues& g : ik_.goals) any = any || g.positionWeight > 0 || g.rotationWeight > 0;
     if (!any) return;
+    // Every animator posed its rig before any IK pass ran, so the transforms this pass turns have
+    // long left the cache: ask for them now, while the world pose is worked out.
+    for (const Limb& l : limbs_) {
+        if (l.upper < 0) continue;
+        __builtin_prefetch(transforms_[static_cast<std::size_t>(l.upper)], 1);
+        __builtin_prefetch(transforms_[static_cast<std::size_t>(l.lower)], 1);
+    }
     // The look-at first: turning the chest carries the arms, which then reach from there.
     WorldPoseAndLookAt();
     for (int g = 0; g < 4; ++g) SolveLimb(static_cast<IkGoal>(g), limbs_[g]);
@@ -713,8 +744,8 @@ void Animator::ComputeWorld(std::size_t from, std::size_t to) {
             const auto i = static_cast<std::size_t>(ib.bone);
             const Vec3& pp = ib.parent < 0 ? rootPos : worldPos_[static_cast<std::size_t>(ib.parent)];
             const Quat& pr = ib.parent < 0 ? rootRot : worldRot_[static_cast<std::size_t>(ib.parent)];
-            worldPos_[i] = pp + pr * pos_[i];
-            if (ib.needsRotation) worldRot_[i] = pr * rot_[i];
+            worldPos_[i] = pp + pose_math::Rotate(pr, pos_[i]);
+            if (ib.needsRotation) worldRot_[i] = pose_math::Mul(pr, rot_[i]);
         }
         return;
     }
@@ -725,9 +756,9 @@ void Animator::ComputeWorld(std::size_t from, std::size_t to) {
         const Vec3& pp = p < 0 ? rootPos : worldPos_[static_cast<std::size_t>(p)];
         const Quat& pr = p < 0 ? rootRot : worldRot_[static_cast<std::size_t>(p)];
         const Vec3& ps = p < 0 ? rootScale : worldScale_[static_cast<std::size_t>(p)];
-        worldPos_[i] = pp + pr * (ps * pos_[i]);
+        worldPos_[i] = pp + pose_math::Rotate(pr, ps * pos_[i]);
         if (!ib.needsRotation) continue;
-        worldRot_[i] = pr * rot_[i];
+        worldRot_[i] = pose_math::Mul(pr, rot_[i]);
         worldScale_[i] = ps * bones_[i].scale;
     }
 }
@@ -752,10 +783,10 @@ void Animator::SolveLimb(IkGoal goal, const Limb& limb) {
         const TwoBoneTurn turn = SolveTwoBone(chain, target, hint.position, hint.weight);
         // Unit rotations stay unit here: each frame starts again from the clips, so no error builds up.
         // Nothing after the limb reads its joint and end positions, so they are not stored back.
-        worldRot_[u] = turn.root * worldRot_[u];
-        worldRot_[m] = (turn.mid * turn.root) * worldRot_[m];
-        rot_[u] = glm::conjugate(parentRot) * worldRot_[u];
-        rot_[m] = glm::conjugate(worldRot_[u]) * worldRot_[m];
+        worldRot_[u] = pose_math::Mul(turn.root, worldRot_[u]);
+        worldRot_[m] = pose_math::Mul(pose_math::Mul(turn.mid, turn.root), worldRot_[m]);
+        rot_[u] = pose_math::MulConj(parentRot, worldRot_[u]);
+        rot_[m] = pose_math::MulConj(worldRot_[u], worldRot_[m]);
         // IK turns bones, it never moves them: the positions Pose wrote stand.
         WriteRotation(limb.upper);
         WriteRotation(limb.lower);
@@ -782,11 +813,11 @@ void Animator::WorldPoseAndLookAt() {
         if (bone < 0 || weight <= 0) return;
         const auto b = static_cast<std::size_t>(bone);
         const Vec3 toTarget = look.position - worldPos_[b];
-        const float distance = glm::length(toTarget);
+        const float distance = std::sqrt(pose_math::Dot(toTarget, toTarget));
         if (distance < 1e-5f) return;
-        const Vec3 facing = worldRot_[b] * Vec3(0, 0, 1);
+        const Vec3 facing = pose_math::Rotate(worldRot_[b], Vec3(0, 0, 1));
         const Vec3 dir = toTarget / distance;
-        const float d = std::clamp(glm::dot(facing, dir), -1.0f, 1.0f);
+        const float d = std::clamp(pose_math::Dot(facing, dir), -1.0f, 1.0f);
         Quat delta;
         if (look.weight * weight >= 1 && d >= cosLimit_ && d > -1.0f + 1e-6f) {
             // The whole way to the target, within the clamp: the turn between the two directions,
@@ -794,8 +825,8 @@ void Animator::WorldPoseAndLookAt() {
             delta = RotationBetweenUnit(facing, dir);
         } else {
             const float full = std::acos(d);
-            Vec3 axis = glm::cross(facing, dir);
-            const float axisLength = glm::length(axis);
+            Vec3 axis = pose_math::Cross(facing, dir);
+            const float axisLength = std::sqrt(pose_math::Dot(axis, axis));
             // Straight behind: turn about the bone's own up.
             axis = axisLength > 1e-6f ? axis / axisLength : worldRot_[b] * Vec3(0, 1, 0);
             const float angle = std::min(full, limit) * look.weight * weight;
@@ -805,8 +836,8 @@ void Animator::WorldPoseAndLookAt() {
         const int p = bones_[b].parent;
         const Quat parentRot =
             p < 0 ? Owner().transform().rotation() : worldRot_[static_cast<std::size_t>(p)];
-        worldRot_[b] = delta * worldRot_[b];
-        rot_[b] = glm::conjugate(parentRot) * worldRot_[b];
+        worldRot_[b] = pose_math::Mul(delta, worldRot_[b]);
+        rot_[b] = pose_math::MulConj(parentRot, worldRot_[b]);
         WriteRotation(bone);
     };
     // The chest turns part of the way first; the head then turns toward the target from where it

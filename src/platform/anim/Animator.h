@@ -171,9 +171,15 @@ class Animator : public Component {
     struct Marks {
         std::uint32_t fromPos = 0, fromRot = 0, toPos = 0, toRot = 0;
     };
-    struct Channel {
-        int bone = -1;  // -1: the curve's target is not in this rig
-        bool position = false;
+    // A clip curve that a layer plays onto a bone of this rig. Curves whose bone the rig lacks or the
+    // layer masks out are left out at bind, so the per-frame loops run over what they write only.
+    struct Track {
+        std::uint32_t curve = 0;
+        std::uint32_t bone = 0;
+    };
+    // A layer's tracks for one clip in tracks_: positions first, then rotations.
+    struct TrackSpan {
+        std::uint32_t begin = 0, rotations = 0, end = 0;
     };
     struct Limb {
         int upper = -1, lower = -1, end = -1;
@@ -196,6 +202,10 @@ class Animator : public Component {
     void NotifyBehaviours(int layer, int state, BehaviourCall call);
     void Pose();
     const AnimationClip* ClipOf(int layer, int state) const;
+    const TrackSpan& SpanOf(int layer, const AnimationClip& clip) const {
+        return spans_[static_cast<std::size_t>(layer) * c_->clips.size() +
+                      static_cast<std::size_t>(&clip - c_->clips.data())];
+    }
     void ApplyState(int layer, int state, float time, float weight);
     void SampleMarked(int layer, int state, float time, bool from);
     void ApplyFade(int layer, const LayerState& L, float weight);
@@ -212,8 +222,10 @@ class Animator : public Component {
     std::vector<Param> params_;
     std::vector<LayerState> layers_;
     std::vector<Bone> bones_;
-    std::vector<std::vector<Channel>> channels_;  // per clip, per curve
-    std::vector<std::vector<char>> masks_;        // per layer, per bone; empty: no mask
+    std::vector<Track> tracks_;
+    std::vector<TrackSpan> spans_;  // per layer, per clip
+    // The bones' transforms on their own, for the pose write that runs over every bone each frame.
+    std::vector<Transform*> transforms_;
     int humanBones_[kHumanBoneCount] = {};
     Limb limbs_[4];
     // The rig's pose when bound, where every frame starts from; apart from the rest of the bone
