@@ -272,7 +272,7 @@ void Animator::Bind() {
                     const int bone = curveBones[k][i];
                     if (bone < 0 || !mask[static_cast<std::size_t>(bone)]) continue;
                     if ((clip.curves[i].property == CurveProperty::Position) != positions) continue;
-                    tracks_.push_back({static_cast<std::uint32_t>(i), static_cast<std::uint32_t>(bone)});
+                    tracks_.push_back({static_cast<std::uint32_t>(i), static_cast<std::uint32_t>(bone), 0});
                 }
             }
             span.end = static_cast<std::uint32_t>(tracks_.size());
@@ -608,24 +608,24 @@ void Animator::ApplyState(int layer, int state, float time, float weight) {
     const float t = ClipTime(*clip, time);
     const TrackSpan span = SpanOf(layer, *clip);
     const ClipCurve* curves = clip->curves.data();
-    const Track* tracks = tracks_.data();
+    Track* tracks = tracks_.data();
     Vec3* pos = pos_.data();
     Quat* rot = rot_.data();
     // The weight is tested once, not per curve: a sampled value then goes straight to its bone.
     if (weight >= 1) {
         for (std::uint32_t k = span.begin; k < span.rotations; ++k)
-            pos[tracks[k].bone] = SamplePosition(curves[tracks[k].curve], t);
+            pos[tracks[k].bone] = SamplePositionFrom(curves[tracks[k].curve], t, tracks[k].cursor);
         for (std::uint32_t k = span.rotations; k < span.end; ++k)
-            rot[tracks[k].bone] = SampleRotation(curves[tracks[k].curve], t);
+            rot[tracks[k].bone] = SampleRotationFrom(curves[tracks[k].curve], t, tracks[k].cursor);
         return;
     }
     for (std::uint32_t k = span.begin; k < span.rotations; ++k) {
         Vec3& p = pos[tracks[k].bone];
-        p = glm::mix(p, SamplePosition(curves[tracks[k].curve], t), weight);
+        p = glm::mix(p, SamplePositionFrom(curves[tracks[k].curve], t, tracks[k].cursor), weight);
     }
     for (std::uint32_t k = span.rotations; k < span.end; ++k) {
         Quat& r = rot[tracks[k].bone];
-        r = Blend(r, SampleRotation(curves[tracks[k].curve], t), weight);
+        r = Blend(r, SampleRotationFrom(curves[tracks[k].curve], t, tracks[k].cursor), weight);
     }
 }
 
@@ -639,14 +639,14 @@ void Animator::SampleMarked(int layer, int state, float time, bool from) {
     std::vector<Vec3>& pos = from ? fromPos_ : layerPos_;
     std::vector<Quat>& rot = from ? fromRot_ : layerRot_;
     for (std::uint32_t k = span.begin; k < span.rotations; ++k) {
-        const Track tr = tracks_[k];
-        pos[tr.bone] = SamplePosition(curves[tr.curve], t);
+        Track& tr = tracks_[k];
+        pos[tr.bone] = SamplePositionFrom(curves[tr.curve], t, tr.cursor);
         Marks& m = marks_[tr.bone];
         (from ? m.fromPos : m.toPos) = mark_;
     }
     for (std::uint32_t k = span.rotations; k < span.end; ++k) {
-        const Track tr = tracks_[k];
-        rot[tr.bone] = SampleRotation(curves[tr.curve], t);
+        Track& tr = tracks_[k];
+        rot[tr.bone] = SampleRotationFrom(curves[tr.curve], t, tr.cursor);
         Marks& m = marks_[tr.bone];
         (from ? m.fromRot : m.toRot) = mark_;
     }
@@ -729,7 +729,7 @@ void Animator::RunIk() {
     }
     // The look-at first: turning the chest carries the arms, which then reach from there.
     WorldPoseAndLookAt();
-    for (int g = 0; g < 4; ++g) SolveLimb(static_cast<IkGoal>(g), limbs_[g]);
+    SolveLimbs();
 }
 
 void Animator::ComputeWorld(std::size_t from, std::size_t to) {
@@ -767,20 +767,45 @@ namespace {
 constexpr IkHint kHintOf[4] = {IkHint::LeftElbow, IkHint::RightElbow, IkHint::LeftKnee, IkHint::RightKnee};
 }
 
-void Animator::SolveLimb(IkGoal goal, const Limb& limb) {
+void Animator::SolveLimbs() {
+    // The four limbs hang from bones none of them moves, so their chains are solved together.
+    TwoBoneProblem problems[4];
+    int solved[4] = {};
+    int n = 0;
+    for (int g = 0; g < 4; ++g) {
+        const Limb& limb = limbs_[g];
+        const IkGoalValues& goal = ik_.goals[g];
+        if (limb.upper < 0 || goal.positionWeight <= 0) continue;
+        TwoBoneProblem& p = problems[n];
+        p.chain = {worldPos_[static_cast<std::size_t>(limb.upper)],
+                   worldPos_[static_cast<std::size_t>(limb.lower)],
+                   worldPos_[static_cast<std::size_t>(limb.end)]};
+        p.goal = glm::mix(p.chain.end, goal.position, goal.positionWeight);
+        const IkHintValues& hint = ik_.hints[static_cast<int>(kHintOf[g])];
+        p.hint = hint.position;
+        p.hintWeight = hint.weight;
+        solved[n++] = g;
+    }
+    TwoBoneTurn turns[4];
+    SolveTwoBones(problems, n, turns);
+    for (int g = 0, k = 0; g < 4; ++g) {
+        const bool turned = k < n && solved[k] == g;
+        SolveLimb(static_cast<IkGoal>(g), limbs_[g], turned ? &turns[k] : nullptr);
+        if (turned) ++k;
+    }
+}
+
+void Animator::SolveLimb(IkGoal goal, const Limb& limb, const TwoBoneTurn* turned) {
     const IkGoalValues& g = ik_.goals[static_cast<int>(goal)];
     if (limb.upper < 0 || (g.positionWeight <= 0 && g.rotationWeight <= 0)) return;
     const auto u = static_cast<std::size_t>(limb.upper);
     const auto m = static_cast<std::size_t>(limb.lower);
     const auto e = static_cast<std::size_t>(limb.end);
-    const int parent = bones_[u].parent;
-    const Quat parentRot =
-        parent < 0 ? Owner().transform().rotation() : worldRot_[static_cast<std::size_t>(parent)];
-    if (g.positionWeight > 0) {
-        const TwoBoneChain chain{worldPos_[u], worldPos_[m], worldPos_[e]};
-        const Vec3 target = glm::mix(chain.end, g.position, g.positionWeight);
-        const IkHintValues& hint = ik_.hints[static_cast<int>(kHintOf[static_cast<int>(goal)])];
-        const TwoBoneTurn turn = SolveTwoBone(chain, target, hint.position, hint.weight);
+    if (turned) {
+        const int parent = bones_[u].parent;
+        const Quat parentRot =
+            parent < 0 ? Owner().transform().rotation() : worldRot_[static_cast<std::size_t>(parent)];
+        const TwoBoneTurn& turn = *turned;
         // Unit rotations stay unit here: each frame starts again from the clips, so no error builds up.
         // Nothing after the limb reads its joint and end positions, so they are not stored back.
         worldRot_[u] = pose_math::Mul(turn.root, worldRot_[u]);

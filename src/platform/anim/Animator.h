@@ -16,6 +16,7 @@
 namespace platform {
 
 class Transform;
+struct TwoBoneTurn;
 
 // Plays an animator controller on the rig under its object: each frame, after LateUpdate, its
 // layers advance (clip events, transitions and cross-fades), the clips pose the rig's child
@@ -176,6 +177,7 @@ class Animator : public Component {
     struct Track {
         std::uint32_t curve = 0;
         std::uint32_t bone = 0;
+        std::uint32_t cursor = 0;  // the key the last sample of this curve found
     };
     // A layer's tracks for one clip in tracks_: positions first, then rotations.
     struct TrackSpan {
@@ -211,7 +213,9 @@ class Animator : public Component {
     void ApplyFade(int layer, const LayerState& L, float weight);
     // World poses of the IK bones from ikBones_[from] to before ikBones_[to].
     void ComputeWorld(std::size_t from, std::size_t to);
-    void SolveLimb(IkGoal goal, const Limb& limb);
+    void SolveLimbs();
+    // Applies a limb's solved turn (none when it has no position goal) and its goal's rotation.
+    void SolveLimb(IkGoal goal, const Limb& limb, const TwoBoneTurn* turned);
     // Works out the rig's world poses for IK, turning chest and head toward the look-at on the way.
     void WorldPoseAndLookAt();
     void WriteRotation(int bone);
@@ -222,7 +226,7 @@ class Animator : public Component {
     std::vector<Param> params_;
     std::vector<LayerState> layers_;
     std::vector<Bone> bones_;
-    std::vector<Track> tracks_;
+    std::vector<Track> tracks_;     // cursors change as clips play
     std::vector<TrackSpan> spans_;  // per layer, per clip
     // The bones' transforms on their own, for the pose write that runs over every bone each frame.
     std::vector<Transform*> transforms_;

@@ -29,6 +29,17 @@ struct TwoBoneTurn {
 inline TwoBoneTurn SolveTwoBone(const TwoBoneChain& chain, const Vec3& goal, const Vec3& hint,
                                 float hintWeight);
 
+// Up to four independent limbs solved together, each as SolveTwoBone would: the work goes in steps
+// over all the limbs, so the square roots and divisions of one limb overlap with the others'
+// instead of each limb waiting out its own chain of them.
+struct TwoBoneProblem {
+    TwoBoneChain chain;
+    Vec3 goal{0.0f};
+    Vec3 hint{0.0f};
+    float hintWeight = 0;
+};
+void SolveTwoBones(const TwoBoneProblem* problems, int count, TwoBoneTurn* out);
+
 // The chain after a turn, worked out from the rotations alone (tests check them against it).
 TwoBoneChain Turned(const TwoBoneChain& chain, const TwoBoneTurn& turn);
 

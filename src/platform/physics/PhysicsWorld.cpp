@@ -151,16 +151,13 @@ std::vector<btBroadphaseProxy*> WithRoom(std::size_t n) {
 }  // namespace
 
 struct PhysicsWorld::ColliderEntry {
+    // What every step's sync reads comes first, so a level of thousands of resting colliders costs
+    // few cache lines each: the transform is kept (a component never changes owner) rather than
+    // found again through the component and its object.
     Collider* collider = nullptr;
-    std::uint64_t id = 0;
+    const Transform* transform = nullptr;
+    const SceneObject* owner = nullptr;
     bool trigger = false;
-    std::unique_ptr<btCollisionShape> shape;
-    std::unique_ptr<btCollisionObject> object;  // a ghost object for a trigger
-    // The proxies this one shares broadphase pairs with (see PartnerPairCache). Room for a few
-    // from the start, so the first overlaps in play do not allocate.
-    std::vector<btBroadphaseProxy*> partners = WithRoom(8);
-    std::size_t index = 0, triggerIndex = 0, pendingIndex = 0;  // in Simulation's lists
-    bool inWorld = false;
     // What the simulation was last given, so only what changed is handed over.
     bool placed = false;
     Vec3 position{0.0f}, scale{1.0f}, center{0.0f}, dims{0.0f};
@@ -168,6 +165,14 @@ struct PhysicsWorld::ColliderEntry {
     // The bounding sphere as of the last sync: a solid's broadphase box and its overlap test.
     Vec3 worldCenter{0.0f};
     float radius = 0;
+    std::uint64_t id = 0;
+    std::unique_ptr<btCollisionShape> shape;
+    std::unique_ptr<btCollisionObject> object;  // a ghost object for a trigger
+    // The proxies this one shares broadphase pairs with (see PartnerPairCache). Room for a few
+    // from the start, so the first overlaps in play do not allocate.
+    std::vector<btBroadphaseProxy*> partners = WithRoom(8);
+    std::size_t index = 0, triggerIndex = 0, pendingIndex = 0;  // in Simulation's lists
+    bool inWorld = false;
 };
 
 struct PhysicsWorld::BodyEntry {
@@ -361,7 +366,7 @@ struct PhysicsWorld::Simulation {
     void Sync(ColliderEntry& e) {
         const Collider& c = *e.collider;
         if (c.isTrigger != e.trigger) Build(e);
-        const Transform& t = c.transform();
+        const Transform& t = *e.transform;
         const Vec3 position = t.position();
         const Quat rotation = t.rotation();
         const Vec3 scale = t.lossyScale();
@@ -426,6 +431,8 @@ void PhysicsWorld::Add(Collider& collider) {
     collider.registration_.world = self_;
     auto entry = std::make_unique<ColliderEntry>();
     entry->collider = &collider;
+    entry->transform = &collider.transform();
+    entry->owner = &collider.Owner();
     entry->id = id;
     entry->index = sim_->colliders.size();
     sim_->Build(*entry);
@@ -595,7 +602,7 @@ void PhysicsWorld::FindOverlaps() {
         const auto& ghost = static_cast<const btGhostObject&>(*t->object);
         for (int i = 0, n = ghost.getNumOverlappingObjects(); i < n; ++i) {
             const ColliderEntry* o = EntryOf(ghost.getOverlappingObject(i));
-            if (!o || o->trigger || &o->collider->Owner() == &t->collider->Owner()) continue;
+            if (!o || o->trigger || o->owner == t->owner) continue;
             if (Reaches(*t->collider, o->worldCenter, o->radius)) found_.push_back({t->id, o->id});
         }
     }
