@@ -38,6 +38,8 @@ class MenuPilot {
     bool Done() const { return stage_ == Stage::Done; }
     // What the pilot is waiting to tap, for a message when it never comes.
     const std::string& waitingFor() const { return waitingFor_; }
+    // The target's year was locked and has been bought with a video.
+    bool boughtMode() const { return modeBought_; }
 
   private:
     enum class Stage { Menu, Modes, Levels, Done };

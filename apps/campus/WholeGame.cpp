@@ -226,7 +226,25 @@ class WholeGame {
     std::string playLog_;  // the game's lines of the current play, shown when it goes wrong
     std::vector<game::AchievementsScript::Achievement> achievements_;
     int achievementsFrames_ = 0;
+    bool modeBoughtSeen_ = false;  // for the current pilot
+    void CheckModeWasToBuy();
 };
+
+// A year is bought only when play has not opened it: once the year before has been played through,
+// its lock must be gone already.
+void WholeGame::CheckModeWasToBuy() {
+    const Play& p = plays_[current_];
+    Say("Bot: year " + std::to_string(p.mode) + " was locked and is bought with a video");
+    if (p.mode == 0) {
+        Mismatch("the first year was locked");
+        return;
+    }
+    int finished = 0;
+    for (std::size_t i = 0; i < current_; ++i) finished += plays_[i].mode == p.mode - 1 ? 1 : 0;
+    if (finished + 1 >= table_.LevelCount(p.mode - 1))
+        Mismatch(game::PrefsHandler::GetModeName(p.mode) + " is still locked after " +
+                 game::PrefsHandler::GetModeName(p.mode - 1) + " was played through");
+}
 
 void WholeGame::Say(const std::string& line) {
     char stamp[32];
@@ -327,6 +345,10 @@ void WholeGame::BeforeFrame() {
         case Phase::Splash:
         case Phase::Menu:
             if (pilot_) pilot_->BeforeFrame(engine);
+            if (pilot_ && pilot_->boughtMode() && !modeBoughtSeen_) {
+                modeBoughtSeen_ = true;
+                CheckModeWasToBuy();
+            }
             if (pilot_ && pilot_->Done()) Enter(Phase::Loading);
             if (waited > kMenuSeconds)
                 Mismatch("the menu never offered " +
@@ -546,6 +568,7 @@ void WholeGame::ArrivedAtMenu() {
     }
     const Play& p = plays_[current_];
     pilot_.emplace([this](const std::string& line) { Say(line); }, MenuTarget{p.mode, p.level, p.fightClub});
+    modeBoughtSeen_ = false;
     Enter(Phase::Menu);
 }
 
