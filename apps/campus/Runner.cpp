@@ -25,6 +25,7 @@
 #include "WholeGame.h"
 #include "Window.h"
 #include "device/DateClock.h"
+#include "game/Game.h"
 #include "mission/SceneNames.h"
 #include "progress/PrefsHandler.h"
 #include "store/SettingsStore.h"
@@ -430,6 +431,10 @@ int RunWholeGameVerify(const LevelTable& table, const VerifyOptions& options) {
     config.contentDir = ContentDir();
     try {
         config.dataDir = options.dataDir ? DataFolder::Resolve(options.dataDir).path : temp.path();
+        // The run's sums start at a first launch: a folder that has been played in would skew them.
+        if (std::filesystem::exists(config.dataDir / game::kSettingsFile))
+            throw std::runtime_error("verify --full starts from a fresh data folder; " +
+                                     config.dataDir.string() + " already holds a store");
     } catch (const std::exception& e) {
         std::cerr << "campus: " << e.what() << "\n";
         return kExitUsage;
