@@ -1,6 +1,7 @@
 #include "Shots.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cstdio>
 #include <fstream>
 #include <stdexcept>
@@ -81,6 +82,23 @@ void Shots::WriteIndex(const std::string& title) const {
 }
 
 namespace {
+// A folder name as part of a link: path names such as "buy a shirt" carry spaces and commas.
+std::string LinkTo(const std::string& name) {
+    static const char kHex[] = "0123456789ABCDEF";
+    std::string out;
+    for (const char c : name) {
+        const auto u = static_cast<unsigned char>(c);
+        if (std::isalnum(u) || c == '-' || c == '_' || c == '.' || c == '~' || c == '/') {
+            out += c;
+        } else {
+            out += '%';
+            out += kHex[u >> 4];
+            out += kHex[u & 15];
+        }
+    }
+    return out;
+}
+
 // The run's pictures in the order they were taken (their names count up).
 std::vector<std::string> PicturesIn(const std::filesystem::path& folder) {
     std::vector<std::string> names;
@@ -100,7 +118,7 @@ void WriteShotsReport(const std::filesystem::path& dir, const std::vector<ShotsR
          << "<style>body{font-family:sans-serif}section{margin:16px 0}figure{display:inline-block;margin:4px}"
             "img{width:480px;border:1px solid #ccc}.bad{color:#b00}</style>\n<h1>Walkthroughs</h1>\n";
     for (const ShotsRun& run : runs) {
-        const std::string folder = HtmlEscaped(run.folder);
+        const std::string folder = LinkTo(run.folder);
         html << "<section><h2>" << HtmlEscaped(run.title) << "</h2>\n<p" << (run.ok ? "" : " class=\"bad\"")
              << ">" << HtmlEscaped(run.result) << " &middot; <a href=\"" << folder
              << "/index.html\">every picture</a></p>\n";
@@ -109,7 +127,7 @@ void WriteShotsReport(const std::filesystem::path& dir, const std::vector<ShotsR
         const char* const captions[] = {"start", "end"};
         for (std::size_t i = 0; i < std::min<std::size_t>(pictures.size(), 2); ++i) {
             const std::string& name = i == 0 ? pictures.front() : pictures.back();
-            html << "<figure><img src=\"" << folder << "/" << HtmlEscaped(name) << "\" alt=\"" << captions[i]
+            html << "<figure><img src=\"" << folder << "/" << LinkTo(name) << "\" alt=\"" << captions[i]
                  << "\"><figcaption>" << captions[i] << "</figcaption></figure>\n";
         }
         html << "</section>\n";

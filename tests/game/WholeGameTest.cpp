@@ -75,16 +75,17 @@ TEST(WholeGamePath, GivenValuesAreInTheStoreBeforeTheLevelStarts) {
 // The report shows each run's first and last pictures inline, with its title and result escaped.
 TEST(ShotsReport, EachRunWithItsFirstAndLastPicture) {
     campus::TempFolder dir;
-    fs::create_directories(dir.path() / "a");
+    fs::create_directories(dir.path() / "a, b");
     fs::create_directories(dir.path() / "b");
     for (const char* name : {"shot_000.png", "shot_001.png", "shot_002.png", "index.html"})
-        std::ofstream(dir.path() / "a" / name) << "x";
-    campus::WriteShotsReport(dir.path(), {{"a", "Freshman 1 <first>", "complete", true},
+        std::ofstream(dir.path() / "a, b" / name) << "x";
+    campus::WriteShotsReport(dir.path(), {{"a, b", "Freshman 1 <first>", "complete", true},
                                           {"b", "Freshman 2", "fail (expected complete)", false}});
     std::ifstream in(dir.path() / "index.html");
     const std::string page((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    EXPECT_NE(page.find("<img src=\"a/shot_000.png\""), std::string::npos) << page;
-    EXPECT_NE(page.find("<img src=\"a/shot_002.png\""), std::string::npos) << page;
+    // Folder names are links: the space and the comma are escaped.
+    EXPECT_NE(page.find("<img src=\"a%2C%20b/shot_000.png\""), std::string::npos) << page;
+    EXPECT_NE(page.find("<img src=\"a%2C%20b/shot_002.png\""), std::string::npos) << page;
     EXPECT_EQ(page.find("shot_001.png"), std::string::npos) << page;
     EXPECT_NE(page.find("Freshman 1 &lt;first&gt;"), std::string::npos) << page;
     EXPECT_NE(page.find("class=\"bad\">fail (expected complete)"), std::string::npos) << page;
