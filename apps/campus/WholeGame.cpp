@@ -1,11 +1,7 @@
 #include "WholeGame.h"
 
-#include <algorithm>
 #include <charconv>
 #include <chrono>
-#include <fstream>
-#include <memory>
-#include <nlohmann/json.hpp>
 #include <optional>
 
 #include "AdOptions.h"
@@ -15,6 +11,7 @@
 #include "HudWatcher.h"
 #include "MenuPilot.h"
 #include "Walkthrough.h"
+#include "WholeGamePlan.h"
 #include "activities/fightclub/FightClubUIManager.h"
 #include "activities/fightclub/KarateManager.h"
 #include "activities/fightclub/KarateMatchCompleteScript.h"
@@ -30,7 +27,6 @@
 #include "scene/Scenes.h"
 #include "screens/GameCompleteScript.h"
 #include "screens/GamePlayUIManager.h"
-#include "store/SettingsStore.h"
 #include "ui/Text.h"
 
 namespace campus {
@@ -46,28 +42,8 @@ constexpr double kScreenSeconds = 30;
 // as `verify` lets each run's end screen pay.
 constexpr double kSettleSeconds = 0.5;
 
-struct Balance {
-    int coins = 0, trophies = 0;
-};
-
 Balance Stored() {
     return {game::PrefsHandler::Coins(), game::PrefsHandler::Trophies()};
-}
-
-// One thing the session does in a scene: a school-year level or a Fight Club variant.
-struct Play {
-    bool fightClub = false;
-    int mode = 0, level = 0;  // the Fight Club: its variant as the level
-    std::string label;        // the analytics name of the play ("Mode Freshman Level 1")
-    std::unique_ptr<Walkthrough> walk;
-    const WalkPath* path = nullptr;
-    bool doubleReward = false;  // the end screen's reward doubled with a video
-    bool skip = false;          // played to its fail screen, then skipped with a video
-    bool viaMenu = true;        // else loaded by the previous play's end screen
-};
-
-std::string LevelLabel(int mode, int level) {
-    return "Mode " + game::PrefsHandler::GetModeName(mode) + " Level " + std::to_string(level + 1);
 }
 
 std::optional<int> WholeNumber(const platform::Text* text) {
@@ -82,98 +58,6 @@ std::optional<int> WholeNumber(const platform::Text* text) {
 bool On(const platform::SceneObject* o) {
     return o && o->ActiveInHierarchy();
 }
-
-// The plays of the whole game from the level table: the years in order up to each year's first level
-// without a walkthrough, then the Fight Club's variants. The first play doubles its reward; the first
-// later level with a failing path (and a level after it) is failed and skipped.
-std::vector<Play> Plan(const LevelTable& table, const std::filesystem::path& content,
-                       WholeGameResult& result) {
-    std::vector<Play> plays;
-    for (int mode = 0; mode < table.ModeCount(); ++mode) {
-        for (int level = 0; level < table.LevelCount(mode); ++level) {
-            const game::LevelEntry& entry = *table.At(mode, level);
-            const std::string where = game::PrefsHandler::GetModeName(mode) + " " + std::to_string(level + 1);
-            if (entry.walkthrough.path.empty() || entry.file.path.empty()) {
-                // The year cannot go on in order past a level nobody can play.
-                for (int rest = level; rest < table.LevelCount(mode); ++rest)
-                    result.notAuthored.push_back(game::PrefsHandler::GetModeName(mode) + " " +
-                                                 std::to_string(rest + 1));
-                break;
-            }
-            Play p;
-            p.mode = mode;
-            p.level = level;
-            p.label = LevelLabel(mode, level);
-            try {
-                p.walk = std::make_unique<Walkthrough>(
-                    Walkthrough::Load(WalkthroughFile(content, table, mode, level), entry.walkthrough.path));
-            } catch (const std::exception& e) {
-                result.mismatches.push_back(where + ": " + e.what());
-                return plays;
-            }
-            p.path = p.walk->WholeGamePath();
-            if (!p.path) {
-                result.mismatches.push_back(where + ": " + entry.walkthrough.path +
-                                            " has no completion path");
-                return plays;
-            }
-            plays.push_back(std::move(p));
-        }
-    }
-    for (int variant = 0; variant < static_cast<int>(table.fightClub.size()); ++variant) {
-        const game::LevelEntry& entry = table.fightClub[static_cast<std::size_t>(variant)];
-        if (entry.walkthrough.path.empty()) {
-            result.notAuthored.push_back("FightClub " + std::to_string(variant + 1));
-            continue;
-        }
-        Play p;
-        p.fightClub = true;
-        p.mode = table.FightClubMode();
-        p.level = variant;
-        p.label = "Mode FightClub Level " + std::to_string(variant + 1);
-        try {
-            p.walk = std::make_unique<Walkthrough>(
-                Walkthrough::Load(content / entry.walkthrough.path, entry.walkthrough.path));
-        } catch (const std::exception& e) {
-            result.mismatches.push_back("FightClub " + std::to_string(variant + 1) + ": " + e.what());
-            return plays;
-        }
-        p.path = p.walk->WholeGamePath();
-        if (!p.path) {
-            result.mismatches.push_back("FightClub " + std::to_string(variant + 1) + ": no completion path");
-            return plays;
-        }
-        // The second variant is reached from the first one's end screen, as its switch offers.
-        p.viaMenu = plays.empty() || !plays.back().fightClub;
-        plays.push_back(std::move(p));
-    }
-    if (!plays.empty()) plays.front().doubleReward = true;
-    // The skipped level loads the next one itself, so it needs a next level in the same year.
-    for (std::size_t i = 1; i + 1 < plays.size(); ++i) {
-        Play& p = plays[i];
-        if (p.fightClub || plays[i + 1].fightClub || plays[i + 1].mode != p.mode) continue;
-        const WalkPath* failing = nullptr;
-        for (const WalkPath& path : p.walk->paths) {
-            if (path.expect == "fail" && path.given.empty()) {
-                failing = &path;
-                break;
-            }
-        }
-        if (!failing) continue;
-        p.path = failing;
-        p.skip = true;
-        plays[i + 1].viaMenu = false;
-        break;
-    }
-    return plays;
-}
-
-// What the session remembers of one play, for its row and the sums at the end.
-struct Played {
-    Balance atStart, beforeReward, shown, afterLeaving;
-    bool ended = false, completed = false;
-    double gameStart = 0, wallStart = 0;
-};
 
 class WholeGame {
   public:
@@ -200,7 +84,6 @@ class WholeGame {
     bool EndScreenShown(bool& failed) const;
     std::optional<Balance> ShownReward() const;
     void Enter(Phase phase);
-    void CheckAtTheEnd(double wallSeconds);
 
     const LevelTable& table_;
     const WholeGameConfig& config_;
@@ -279,7 +162,7 @@ void WholeGame::Enter(Phase phase) {
 void WholeGame::Run() {
     const auto wallStart = std::chrono::steady_clock::now();
     result_.plays = 0;
-    plays_ = Plan(table_, config_.contentDir, result_);
+    plays_ = PlanWholeGame(table_, config_.contentDir, result_);
     played_.resize(plays_.size());
     if (!result_.mismatches.empty()) return;
     try {
@@ -334,7 +217,11 @@ void WholeGame::Run() {
     game_.reset();
     const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
     result_.wallSeconds = wall;
-    if (phase_ == Phase::Done) CheckAtTheEnd(wall);
+    if (phase_ == Phase::Done) {
+        const SessionSeen seen{firstMenu_, achievements_, result_.gameSeconds, wall};
+        for (std::string& m : CheckWholeGame(table_, config_.dataDir, plays_, played_, seen, rows_))
+            result_.mismatches.push_back(std::move(m));
+    }
 }
 
 void WholeGame::BeforeFrame() {
@@ -608,7 +495,6 @@ void WholeGame::FinishPlay() {
     const Play& p = plays_[current_];
     Played& d = played_[current_];
     d.afterLeaving = Stored();
-    d.completed = !p.skip;
     bot_.reset();
     const Balance paid{d.afterLeaving.coins - d.beforeReward.coins,
                        d.afterLeaving.trophies - d.beforeReward.trophies};
@@ -632,109 +518,6 @@ void WholeGame::FinishPlay() {
                  std::to_string(d.shown.trophies) + " trophies but paid " + std::to_string(paid.coins) +
                  " and " + std::to_string(paid.trophies));
     ++current_;
-}
-
-// ---- the checks at the end ----
-struct Progression {
-    int status;
-    std::string name;
-    bool operator==(const Progression&) const = default;
-};
-
-std::string Describe(const Progression& e) {
-    static const char* const kStatus[] = {"?", "start", "complete", "fail"};
-    return std::string(e.status >= 1 && e.status <= 3 ? kStatus[e.status] : "?") + " " + e.name;
-}
-
-void WholeGame::CheckAtTheEnd(double wallSeconds) {
-    const auto store = platform::SettingsStore::OpenReadOnly(config_.dataDir / game::kSettingsFile);
-    // Every mode open, the Fight Club's included.
-    for (int mode = 0; mode <= table_.FightClubMode(); ++mode) {
-        if (store->GetInt(game::PrefsHandler::modeString + std::to_string(mode), 0) == 0)
-            Mismatch("mode " + std::to_string(mode) + " is not open");
-    }
-    // Each year's unlock count: one more than the levels finished in order, at most the year's levels.
-    std::vector<int> unlocks(static_cast<std::size_t>(table_.ModeCount()), 1);
-    for (int mode = 0; mode < table_.ModeCount(); ++mode) {
-        int finished = 0;
-        for (const Play& p : plays_) finished += !p.fightClub && p.mode == mode ? 1 : 0;
-        const int want = std::min(finished + 1, table_.LevelCount(mode));
-        const std::string key = "mode" + std::to_string(mode) + "_UnlockLevel";
-        const int got = store->GetInt(key, 1);
-        unlocks[static_cast<std::size_t>(mode)] = got;
-        if (got != want) Mismatch(key + " is " + std::to_string(got) + ", not " + std::to_string(want));
-    }
-    // The balances: the first menu's, plus every reward shown, plus what the levels took or gave.
-    Balance want = firstMenu_;
-    int rewardCoins = 0, rewardTrophies = 0, inLevel = 0;
-    for (const Played& d : played_) {
-        rewardCoins += d.shown.coins;
-        rewardTrophies += d.shown.trophies;
-        inLevel += d.beforeReward.coins - d.atStart.coins;
-        want.trophies += d.shown.trophies + d.beforeReward.trophies - d.atStart.trophies;
-    }
-    want.coins += rewardCoins + inLevel;
-    const Balance got{store->GetInt(game::PrefsHandler::coins, 1000),
-                      store->GetInt(game::PrefsHandler::trophies, 0)};
-    if (got.coins != want.coins)
-        Mismatch("the store holds " + std::to_string(got.coins) + " coins, not " +
-                 std::to_string(want.coins));
-    if (got.trophies != want.trophies)
-        Mismatch("the store holds " + std::to_string(got.trophies) + " trophies, not " +
-                 std::to_string(want.trophies));
-    // Achievements: reached exactly when their year's unlock count is past their value; none claimed.
-    int reached = 0;
-    if (achievements_.empty()) Mismatch("the achievements screen lists no achievement");
-    for (int n = 0; n < static_cast<int>(achievements_.size()); ++n) {
-        const auto& a = achievements_[static_cast<std::size_t>(n)];
-        const int mode = game::AchievementsScript::ModeOfAchievement(n);
-        const bool wanted = a.achievementType == game::AchievementType::UnlockLevels &&
-                            mode < static_cast<int>(unlocks.size()) &&
-                            a.achievementValue < unlocks[static_cast<std::size_t>(mode)];
-        const bool is =
-            store->GetInt(game::PrefsHandler::unlockAchievementString + std::to_string(n), 0) == 1;
-        if (is != wanted)
-            Mismatch("achievement " + std::to_string(n) +
-                     (wanted ? " is not reached" : " is reached too early"));
-        reached += is ? 1 : 0;
-    }
-    // The analytics file: each play's start, then its complete (or the skipped level's fail), once.
-    std::vector<Progression> wantEvents, gotEvents;
-    for (const Play& p : plays_) {
-        wantEvents.push_back({static_cast<int>(platform::Analytics::Progression::Start), p.label});
-        wantEvents.push_back({static_cast<int>(p.skip ? platform::Analytics::Progression::Fail
-                                                      : platform::Analytics::Progression::Complete),
-                              p.label});
-    }
-    std::ifstream in(config_.dataDir / game::kAnalyticsFile);
-    std::string line;
-    while (std::getline(in, line)) {
-        const auto j = nlohmann::json::parse(line, nullptr, false);
-        if (j.is_discarded() || !j.is_object()) {
-            Mismatch("the analytics file holds a line that is not JSON: " + line.substr(0, 80));
-            continue;
-        }
-        if (j.value("kind", "") != "progression") continue;
-        const std::string name = j.value("name", "");
-        if (name.starts_with("Mode ")) gotEvents.push_back({j.value("status", 0), name});
-    }
-    for (std::size_t i = 0; i < std::max(wantEvents.size(), gotEvents.size()); ++i) {
-        if (i < wantEvents.size() && i < gotEvents.size() && wantEvents[i] == gotEvents[i]) continue;
-        Mismatch("analytics event " + std::to_string(i + 1) + " is " +
-                 (i < gotEvents.size() ? "\"" + Describe(gotEvents[i]) + "\"" : "missing") + ", not " +
-                 (i < wantEvents.size() ? "\"" + Describe(wantEvents[i]) + "\"" : "none"));
-        break;
-    }
-    std::fprintf(rows_, "modes open: %d of %d; unlock counts:", table_.FightClubMode() + 1,
-                 table_.FightClubMode() + 1);
-    for (int u : unlocks) std::fprintf(rows_, " %d", u);
-    std::fprintf(rows_, "\ncoins: %d = %d at the first menu + %d shown on end screens %+d in levels\n",
-                 got.coins, firstMenu_.coins, rewardCoins, inLevel);
-    std::fprintf(rows_, "trophies: %d (%d shown on end screens)\n", got.trophies, rewardTrophies);
-    std::fprintf(rows_, "achievements reached: %d of %zu\n", reached, achievements_.size());
-    std::fprintf(rows_, "analytics: %zu progression events of %zu plays\n", gotEvents.size(), plays_.size());
-    std::fprintf(rows_, "speed: %.1f game s in %.1f wall s: %.0f game s per wall s\n", result_.gameSeconds,
-                 wallSeconds, wallSeconds > 0 ? result_.gameSeconds / wallSeconds : 0.0);
 }
 
 }  // namespace

@@ -10,9 +10,12 @@
 #include <sstream>
 #include <string>
 
+#include "Content.h"
 #include "PlaySession.h"
 #include "Shots.h"
 #include "Walkthrough.h"
+#include "WholeGame.h"
+#include "WholeGamePlan.h"
 #include "store/SettingsStore.h"
 
 namespace {
@@ -46,6 +49,45 @@ TEST(WholeGamePath, TheNamedPathElseTheFirstThatCompletes) {
             EXPECT_EQ(p->name, c.wanted);
         }
     }
+}
+
+// The plan follows the level table: a year ends at its first level without a walkthrough, the first
+// play doubles, the first later level with a failing path and a next level in its year is skipped
+// (and that next level comes from the skip), and the Fight Club's second variant comes from the first.
+TEST(WholeGamePlan, FollowsTheTableWithOneDoublingAndOneSkip) {
+    campus::TempFolder content;
+    fs::create_directories(content.path() / "w");
+    const std::string completes = R"({"paths": [{"name": "c", "expect": "complete", "steps": []}]})";
+    const std::string alsoFails = R"({"paths": [{"name": "c", "expect": "complete", "steps": []},
+                                                {"name": "f", "expect": "fail", "steps": []}]})";
+    for (const auto& [name, text] : std::vector<std::pair<std::string, std::string>>{
+             {"done.json", completes}, {"fails.json", alsoFails}})
+        std::ofstream(content.path() / "w" / name) << text;
+    const auto level = [](const char* walk, const char* file = "levels/x.json") {
+        game::LevelEntry e;
+        e.file.path = file;
+        e.walkthrough.path = walk;
+        return e;
+    };
+    campus::LevelTable table;
+    table.manifests = {"levels/m0.json", "levels/m1.json"};
+    // Freshman 2 fails but is its year's last playable level: its skip would leave the year.
+    table.modes = {
+        {level("w/done.json"), level("w/fails.json"), level(""), level("w/done.json")},
+        {level("w/done.json"), level("w/fails.json"), level("w/done.json"), level("w/done.json", "")}};
+    table.fightClub = {level("w/done.json", ""), level("w/done.json", "")};
+    campus::WholeGameResult result;
+    const std::vector<campus::Play> plays = campus::PlanWholeGame(table, content.path(), result);
+    EXPECT_TRUE(result.mismatches.empty());
+    EXPECT_EQ(result.notAuthored, (std::vector<std::string>{"Freshman 3", "Freshman 4", "Sophomore 4"}));
+    std::vector<std::string> got;
+    for (const campus::Play& p : plays)
+        got.push_back(p.label + (p.doubleReward ? " doubled" : "") +
+                      (p.skip ? " skipped:" + p.path->name : "") + (p.viaMenu ? "" : " direct"));
+    EXPECT_EQ(got, (std::vector<std::string>{"Mode Freshman Level 1 doubled", "Mode Freshman Level 2",
+                                             "Mode Sophomore Level 1", "Mode Sophomore Level 2 skipped:f",
+                                             "Mode Sophomore Level 3 direct", "Mode FightClub Level 1",
+                                             "Mode FightClub Level 2 direct"}));
 }
 
 // A path written for a player who came through the game starts from the stored values it gives:
