@@ -456,6 +456,7 @@ int RunWholeGameVerify(const LevelTable& table, const VerifyOptions& options) {
             r.plays);
         return 0;
     }
+    std::fflush(stdout);
     for (const auto& f : faults) std::fprintf(stderr, "campus: %s\n", f.c_str());
     std::printf("verify --full: %zu mismatch%s after %d plays\n", faults.size(),
                 faults.size() == 1 ? "" : "es", r.plays);
