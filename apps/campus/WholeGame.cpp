@@ -507,6 +507,8 @@ void WholeGame::FinishPlay() {
     if (p.skip) notes += " skipped";
     if (const int spent = d.beforeReward.coins - d.atStart.coins; spent != 0)
         notes += " in-level " + std::string(spent > 0 ? "+" : "") + std::to_string(spent) + " coins";
+    if (const int won = d.beforeReward.trophies - d.atStart.trophies; won != 0)
+        notes += " in-level " + std::string(won > 0 ? "+" : "") + std::to_string(won) + " trophies";
     std::fprintf(rows_, "%-10s %-6d %-36s %-9s %8.1f %8.0f %6d %5d%s\n",
                  p.fightClub ? "FightClub" : game::PrefsHandler::GetModeName(p.mode).c_str(), p.level + 1,
                  p.path->name.c_str(), p.skip ? "skipped" : "complete", game, wall * 1000, d.shown.coins,

@@ -36,9 +36,12 @@ std::vector<std::string> CheckWholeGame(const LevelTable& table, const std::file
     };
     const auto store = platform::SettingsStore::OpenReadOnly(dataDir / game::kSettingsFile);
     // Every mode open, the Fight Club's included.
+    int open = 0;
     for (int mode = 0; mode <= table.FightClubMode(); ++mode) {
         if (store->GetInt(game::PrefsHandler::modeString + std::to_string(mode), 0) == 0)
             Mismatch("mode " + std::to_string(mode) + " is not open");
+        else
+            ++open;
     }
     // Each year's unlock count: one more than the levels finished in order, at most the year's levels.
     std::vector<int> unlocks(static_cast<std::size_t>(table.ModeCount()), 1);
@@ -53,14 +56,15 @@ std::vector<std::string> CheckWholeGame(const LevelTable& table, const std::file
     }
     // The balances: the first menu's, plus every reward shown, plus what the levels took or gave.
     Balance want = seen.firstMenu;
-    int rewardCoins = 0, rewardTrophies = 0, inLevel = 0;
+    Balance shown, inLevel;
     for (const Played& d : played) {
-        rewardCoins += d.shown.coins;
-        rewardTrophies += d.shown.trophies;
-        inLevel += d.beforeReward.coins - d.atStart.coins;
-        want.trophies += d.shown.trophies + d.beforeReward.trophies - d.atStart.trophies;
+        shown.coins += d.shown.coins;
+        shown.trophies += d.shown.trophies;
+        inLevel.coins += d.beforeReward.coins - d.atStart.coins;
+        inLevel.trophies += d.beforeReward.trophies - d.atStart.trophies;
     }
-    want.coins += rewardCoins + inLevel;
+    want.coins += shown.coins + inLevel.coins;
+    want.trophies += shown.trophies + inLevel.trophies;
     const Balance got{store->GetInt(game::PrefsHandler::coins, 1000),
                       store->GetInt(game::PrefsHandler::trophies, 0)};
     if (got.coins != want.coins)
@@ -112,12 +116,12 @@ std::vector<std::string> CheckWholeGame(const LevelTable& table, const std::file
                  (i < wantEvents.size() ? "\"" + Describe(wantEvents[i]) + "\"" : "none"));
         break;
     }
-    std::fprintf(rows, "modes open: %d of %d; unlock counts:", table.FightClubMode() + 1,
-                 table.FightClubMode() + 1);
+    std::fprintf(rows, "modes open: %d of %d; unlock counts:", open, table.FightClubMode() + 1);
     for (int u : unlocks) std::fprintf(rows, " %d", u);
     std::fprintf(rows, "\ncoins: %d = %d at the first menu + %d shown on end screens %+d in levels\n",
-                 got.coins, seen.firstMenu.coins, rewardCoins, inLevel);
-    std::fprintf(rows, "trophies: %d (%d shown on end screens)\n", got.trophies, rewardTrophies);
+                 got.coins, seen.firstMenu.coins, shown.coins, inLevel.coins);
+    std::fprintf(rows, "trophies: %d = %d at the first menu + %d shown on end screens %+d in levels\n",
+                 got.trophies, seen.firstMenu.trophies, shown.trophies, inLevel.trophies);
     std::fprintf(rows, "achievements reached: %d of %zu\n", reached, seen.achievements.size());
     std::fprintf(rows, "analytics: %zu progression events of %zu plays\n", gotEvents.size(), plays.size());
     std::fprintf(rows, "speed: %.1f game s in %.1f wall s: %.0f game s per wall s\n", seen.gameSeconds,
