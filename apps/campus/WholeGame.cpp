@@ -505,6 +505,7 @@ void WholeGame::FinishPlay() {
     std::string notes;
     if (p.doubleReward) notes += " doubled";
     if (p.skip) notes += " skipped";
+    if (!p.viaMenu) notes += " loaded from the end screen before";
     if (const int spent = d.beforeReward.coins - d.atStart.coins; spent != 0)
         notes += " in-level " + std::string(spent > 0 ? "+" : "") + std::to_string(spent) + " coins";
     if (const int won = d.beforeReward.trophies - d.atStart.trophies; won != 0)
