@@ -35,6 +35,10 @@ std::vector<std::string> CheckWholeGame(const LevelTable& table, const std::file
         std::fprintf(rows, "      mismatch: %s\n", what.c_str());
     };
     const auto store = platform::SettingsStore::OpenReadOnly(dataDir / game::kSettingsFile);
+    // The first launch's set-up ran and the consent was given.
+    for (const char* key : {game::PrefsHandler::firstPlayString, game::PrefsHandler::privacyPolicyString}) {
+        if (store->GetInt(key, 0) != 1) Mismatch(std::string(key) + " is not 1 after the first launch");
+    }
     // Every mode open, the Fight Club's included.
     int open = 0;
     for (int mode = 0; mode <= table.FightClubMode(); ++mode) {
