@@ -380,6 +380,10 @@ TEST(RunnerArguments, BadValuesAreUsageErrorsWithTheAcceptedRange) {
         {"play --mode 0 --level " + std::to_string(table.LevelCount(0) - 1) +
              " --seed 18446744073709551615 --frame-ms 100 --max-seconds 0.5" + data,
          4, "Result: timeout"},
+        {"verify --every-level", 2, "--every-level requires --full"},
+        {"verify --full --shots '" + dir.path().string() + "'", 2, "--shots excludes --full"},
+        // The runs above have played in the folder: the whole game's sums need a first launch.
+        {"verify --full" + data, 2, "verify --full starts from a fresh data folder"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.args);
