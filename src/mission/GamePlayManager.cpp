@@ -1,7 +1,12 @@
 #include "mission/GamePlayManager.h"
+
+#include <algorithm>
+#include <cmath>
+
 #include "core/Engine.h"
 
 #include "activities/OnlineShop.h"
+#include "activities/watergun/WaterGunPlay.h"
 #include "analytics/Analytics.h"
 #include "audio/AudioListener.h"
 #include "audio/AudioSource.h"
@@ -94,6 +99,22 @@ void GamePlayManager::OnDestroy() {
 
 // ---- level set-up and start ---------------------------------------------------------------------
 
+namespace {
+
+// Once, as the level is built: the year's factors on what the level's file sets.
+void ApplyDifficulty(SceneObject& level, const Difficulty& difficulty) {
+    auto* params = level.GetComponent<LevelBasedParams>();
+    if (!params) return;
+    params->difficulty = difficulty;
+    // Whole seconds, as authored; a timed level always keeps at least one.
+    params->time =
+        std::max(1, static_cast<int>(std::lround(static_cast<float>(params->time) * difficulty.timeFactor)));
+    if (auto* water = level.GetComponent<WaterGunPlay>())
+        water->defaultDecValue *= difficulty.waterDrainFactor;
+}
+
+}  // namespace
+
 void GamePlayManager::BuildLevels() {
     if (_LevelManifests.empty()) return;
     if (_LevelManifests.size() != _Modes.size()) {
@@ -116,6 +137,7 @@ void GamePlayManager::BuildLevels() {
             }
             built[mode].push_back(platform::SceneLoader::LoadPrefab(
                 entry.file.path, scene, manifest.path + ": /levels/" + std::to_string(i) + "/file"));
+            ApplyDifficulty(*built[mode].back(), manifest->difficulty);
         }
     }
     std::vector<const LevelManifest*> manifests;
