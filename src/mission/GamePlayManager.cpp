@@ -106,9 +106,12 @@ void ApplyDifficulty(SceneObject& level, const Difficulty& difficulty) {
     auto* params = level.GetComponent<LevelBasedParams>();
     if (!params) return;
     params->difficulty = difficulty;
-    // Whole seconds, as authored; a timed level always keeps at least one.
-    params->time =
-        std::max(1, static_cast<int>(std::lround(static_cast<float>(params->time) * difficulty.timeFactor)));
+    // Only a clock is scaled: an untimed level's `time` is its analytics base and stays as authored.
+    // Whole seconds, as authored; a timed level keeps at least one and at most a day.
+    if (params->haveTimer && params->time > 0) {
+        const double scaled = std::round(params->time * static_cast<double>(difficulty.timeFactor));
+        params->time = static_cast<int>(std::clamp(scaled, 1.0, 86400.0));
+    }
     if (auto* water = level.GetComponent<WaterGunPlay>())
         water->defaultDecValue *= difficulty.waterDrainFactor;
 }

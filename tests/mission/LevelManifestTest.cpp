@@ -106,6 +106,8 @@ TEST_F(LevelManifestTest, TheYearsDifficultyScalesItsLevelsClockAndDrains) {
     manager.GameStart();
     game::TimeController& timer = *manager._TimeController;
     EXPECT_EQ(timer.GetCurrentTime(), 30);
+    // An untimed level's time is only its analytics base: left as authored.
+    EXPECT_EQ(engine().Find("Levels/School/Hall")->GetComponent<game::LevelBasedParams>()->time, 60);
     EXPECT_FLOAT_EQ(engine().Find("Levels/School/Race")->GetComponent<game::WaterGunPlay>()->defaultDecValue,
                     -0.003f);
 
