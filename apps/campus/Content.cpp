@@ -179,8 +179,11 @@ void CheckEntryTexts(const game::LevelEntry& entry, const std::string& where,
     const std::pair<const char*, const std::string*> texts[] = {
         {"name", &entry.name}, {"statement", &entry.statement}, {"instruction", &entry.instruction}};
     for (const auto& [field, text] : texts) {
-        if (std::string why = UnfinishedText(*text); !why.empty())
-            faults.push_back(where + "/" + field + ": the text " + why);
+        const std::string why = UnfinishedText(*text);
+        if (why.empty()) continue;
+        std::string fault = where;
+        fault.append("/").append(field).append(": the text ").append(why);
+        faults.push_back(std::move(fault));
     }
 }
 
