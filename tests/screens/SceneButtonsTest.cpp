@@ -144,6 +144,7 @@ struct CompletionCase {
     bool nextModeOpen;
     int button;
     int wantMode, wantLevel;
+    int scene = 2;  // the gameplay scene
 };
 
 void PrintTo(const CompletionCase& c, std::ostream* os) {
@@ -162,8 +163,11 @@ TEST_P(CompletionButtonTest, LoadsTheGameplaySceneForTheRightLevel) {
     scene.manager->GameComplete(0);
     ASSERT_TRUE(RunUntil([&] { return Active(hud()._GameCompleteScreen); }, 5));
 
+    // The fixture's last level is mode 3 level 4; only its completion finishes the game.
+    EXPECT_EQ(LogHas("GameFinished"), c.mode == 3 && c.level == 4);
+
     hud().GameCompleteScreenBtnsClicked(c.button);
-    ExpectSceneLoadedAfterOneSecond(2);
+    ExpectSceneLoadedAfterOneSecond(c.scene);
     EXPECT_EQ(PrefsHandler::CurrentMode(), c.wantMode);
     EXPECT_EQ(PrefsHandler::CurrentLevel(), c.wantLevel);
 }
@@ -175,7 +179,10 @@ INSTANTIATE_TEST_SUITE_P(
                       CompletionCase{"NextAfterLastLevelMovesToNextMode", 0, 4, 5, true, 0, 1, 0},
                       // The store already names level 0 of the next mode; the replay must not step to -1.
                       CompletionCase{"ReplayLastLevelOfMode", 0, 4, 5, true, 1, 0, 4},
-                      CompletionCase{"ReplayLastLevelOfLastMode", 3, 4, 5, false, 1, 3, 4}),
+                      CompletionCase{"ReplayLastLevelOfLastMode", 3, 4, 5, false, 1, 3, 4},
+                      // The game's last level: nothing follows, so "next" leaves to the menu.
+                      CompletionCase{"NextAfterTheGamesLastLevelGoesToTheMenu", 3, 4, 5, false, 0, 0, 0, 1},
+                      CompletionCase{"NextAfterLastModesMiddleLevel", 3, 3, 5, false, 0, 3, 4}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(SceneButtonsTest, SkipLevelVideoOnTheFailScreenCountsTheLevelAndLoadsTheNext) {
