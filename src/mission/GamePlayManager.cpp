@@ -152,6 +152,11 @@ void GamePlayManager::BuildLevels() {
     _LevelsData = {MissionObjectives::FromManifests(manifests), _LevelManifests.front().path};
 }
 
+bool GamePlayManager::IsLastLevelOfGame(int mode, int level) const {
+    const int lastMode = static_cast<int>(_Modes.size()) - 1;
+    return lastMode >= 0 && mode == lastMode && level >= 0 && level == LevelCount(mode) - 1;
+}
+
 int GamePlayManager::LevelCount(int mode) const {
     if (mode < 0 || static_cast<std::size_t>(mode) >= _Modes.size() || !_Modes[mode]) return 0;
     return static_cast<int>(_Modes[mode]->ChildCount());
@@ -427,6 +432,7 @@ void GamePlayManager::GameComplete(float delay) {
 
 platform::Routine GamePlayManager::CompletionSequence(float delay) {
     platform::Log::Info("GameComplete");
+    if (FinishedTheGame()) platform::Log::Info("GameFinished");
     SetScreen(&GamePlayUIManager::_CutSceneSkipBtn, false);
     PauseTimerAndHunger();
     SetPlayState(3);
