@@ -15,15 +15,8 @@ import sys
 
 CONTENT = pathlib.Path(__file__).resolve().parent.parent
 
-# The map's buildings: centre (x, z) and size (x by z), in metres. A point this far inside the
-# walls is inside; doors stand on the wall line, so a step at a door is not.
-BUILDINGS = {
-    "bookshop": ((12, 19), (8, 6)),
-    "teaching building": ((-16, 31), (24, 14)),
-    "canteen": ((16, 32), (14, 10)),
-    "library": ((-16, 52), (16, 10)),
-    "dormitory": ((0, 74), (22, 10)),
-}
+# A point this far inside a building's walls is inside; doors stand on the wall line, so a step at
+# a door is not. The buildings are read from the campus (its solid obstacles a storey high or more).
 WALL_MARGIN = 0.6
 
 # Open places, for the report only.
@@ -33,12 +26,13 @@ PLACES = {
     "front square": ((0, 20), (20, 10)),
     "sports ground": ((20, 58), (30, 20)),
     "car park": ((-36, 13), (16, 14)),
-    "garden": ((-1, 53), (12, 26)),
-    "lawn": ((-28, 40), (10, 12)),
+    "pavement": ((0, -3.5), (80, 3)),
+    "garden": ((-1, 53), (11, 28)),
+    "lawn": ((8, 44), (5, 5)),
 }
 
 # The ground inside the ring road, plus the street and the road itself.
-MAP = ((-3, 44), (106, 96))
+MAP = ((-4, 43), (104, 102))
 
 
 def strip_comments(text):
@@ -68,6 +62,29 @@ def strip_comments(text):
 
 def load(path):
     return json.loads(strip_comments(path.read_text(encoding="utf-8")))
+
+
+def campus_buildings():
+    found = {}
+
+    def visit(o, origin, path):
+        p = o.get("transform", {}).get("position", [0, 0, 0])
+        world = (origin[0] + p[0], origin[1] + p[2])
+        name = path + "/" + o.get("name", "?")
+        comps = o.get("components", [])
+        box = next((c for c in comps if c.get("type") == "BoxCollider" and not c.get("isTrigger")), None)
+        solid = any(c.get("type") == "NavigationArea" and c.get("walkable") is False for c in comps)
+        if box and solid and box["size"][1] >= 3.5:
+            found[path.rsplit("/", 1)[-1]] = (world, (box["size"][0], box["size"][2]))
+        for child in o.get("children", []):
+            visit(child, world, name)
+
+    for o in load(CONTENT / "prefabs" / "campus.json")["objects"]:
+        visit(o, (0.0, 0.0), "")
+    return found
+
+
+BUILDINGS = {}
 
 
 def inside(point, rect, margin=0.0):
@@ -117,10 +134,6 @@ def positioned(level_file):
     return out
 
 
-def is_camera(obj):
-    return any(c.get("type") == "Camera" for c in obj.get("components", []))
-
-
 def audit(show_all):
     flagged = 0
     for level_file in sorted((CONTENT / "levels").glob("*_[0-9].json")):
@@ -129,7 +142,7 @@ def audit(show_all):
             problem = ""
             if not inside((x, z), MAP):
                 problem = "off the map"
-            elif not is_camera(obj):
+            else:
                 for building, rect in BUILDINGS.items():
                     if inside((x, z), rect, WALL_MARGIN):
                         problem = "inside the " + building
@@ -143,6 +156,7 @@ def audit(show_all):
 
 
 if __name__ == "__main__":
+    BUILDINGS.update(campus_buildings())
     n = audit("--all" in sys.argv)
     print(f"{n} object(s) off the map or inside a building")
     sys.exit(1 if n else 0)

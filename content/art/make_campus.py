@@ -109,7 +109,9 @@ def campus():
     # The street in the south, where the first day starts at the bus stop.
     places.append(group("Street", [
         road("Road", 0, 2, 80, 8, True),
-        obj("BusStop", [-6, 0, 0.2], shape("Box", [3, 2.4, 0.2], BLUE, [0, 1.2, 0]),
+        flat("Pavement", 0, -3.5, 80, 3, PATH),
+        # The shelter stands on the pavement; buses stop beside it at (-6, 2).
+        obj("BusStop", [-6, 0, -4.6], shape("Box", [3, 2.4, 0.2], BLUE, [0, 1.2, 0]),
             children=[obj("Roof", [0, 2.4, 0.6], shape("Box", [3.4, 0.12, 1.6], WHITE)),
                       obj("Sign", [1.9, 0, 0.6], shape("Cylinder", [0.1, 1.3, 0.1], STONE, [0, 1.3, 0]),
                           children=[obj("Plate", [0, 2.5, 0], shape("Box", [0.6, 0.6, 0.05], BLUE))])]),
