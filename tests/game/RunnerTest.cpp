@@ -66,7 +66,7 @@ TEST(Runner, FirstLevelPlayedToTheEndLeavesProgressAndRewardInTheStore) {
     EXPECT_EQ(prefs.at("mode0_UnlockLevel"), "2");
     // The player saw the level through.
     const std::string seen = out.str();
-    EXPECT_NE(seen.find("] Task: 找到你的教室"), std::string::npos);
+    EXPECT_NE(seen.find("] Task: 去教学楼找到你的教室"), std::string::npos);
     EXPECT_NE(seen.find("] Completion screen shown: reward 1000 coins, 10 trophies"), std::string::npos);
     const std::string analytics = [&] {
         std::ifstream in(data.path() / "analytics.jsonl");
