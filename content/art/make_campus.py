@@ -163,6 +163,14 @@ def campus():
         flat("ToSports", 7, 49, 5, 2.5, PATH),
         flat("ToDormitory", 0, 68, 2.5, 2, PATH),
         flat("ToCarPark", -15.5, 7, 25, 2.5, PATH),
+        # Where the ways turn round the buildings: a walker between two places goes by these
+        # instead of through the walls.
+        group("Corners", [
+            obj("GateInside", [3, 0, 14]),
+            obj("SquareEast", [6, 0, 23.5]),
+            obj("TeachingCorner", [-3.4, 0, 23]),
+            obj("GardenGate", [-2, 0, 40.5]),
+        ]),
     ]))
 
     places.append(building("Bookshop", 12, 19, 8, 6, 4, [10]))
@@ -225,7 +233,7 @@ def campus():
         bays.append(flat(f"BayLine{i + 1}", -41, z, 6, 0.15, WHITE, 0.03))
     places.append(group("CarPark", bays))
 
-    trees = [(-9, 15), (-12, 17), (7, 10), (-7, 9), (22, 22), (-30, 22), (-2.6, 31), (26, 42), (-32, 45),
+    trees = [(-9, 15), (-12, 17), (7, 10), (-7, 9), (22, 22), (-30, 22), (2.5, 31), (26, 42), (-32, 45),
              (-30, 58), (30, 76), (-20, 70), (16, 74)]
     places.append(group("Trees", [tree(f"Tree{i + 1}", x, z) for i, (x, z) in enumerate(trees)]))
     return {"objects": [{"name": "Campus", "children": places}]}
