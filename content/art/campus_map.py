@@ -3,7 +3,9 @@
 
 Reads the campus prefab and every level file, works out each positioned object's place on the
 ground (x, z) and prints, level by level, which place of the map it stands in. Objects inside a
-building's walls or off the map are flagged; the exit status is 1 when any are.
+building's walls or off the map are flagged, and so is every straight walk of a walkthrough (the
+bot walks straight from place to place) that goes through something solid of the campus; the
+exit status is 1 when anything is.
 
     python3 content/art/campus_map.py            # flagged objects only
     python3 content/art/campus_map.py --all      # every positioned object
@@ -134,6 +136,109 @@ def positioned(level_file):
     return out
 
 
+def campus_objects():
+    """Every positioned object of the campus by its path ("Campus/Paths/Corners/GateInside")."""
+    found = {}
+
+    def visit(o, origin, path):
+        t = o.get("transform", {})
+        p = t.get("position", [0, 0, 0])
+        world = (origin[0] + p[0], origin[1] + p[2])
+        name = (path + "/" if path else "") + o.get("name", "?")
+        found[name] = (world, t.get("rotation", [0, 0, 0])[1], o)
+        for child in o.get("children", []):
+            visit(child, world, name)
+
+    for o in load(CONTENT / "prefabs" / "campus.json")["objects"]:
+        visit(o, (0.0, 0.0), "")
+    return found
+
+
+def campus_obstacles():
+    """What a walker cannot pass through: (kind, centre, half size or radius, name)."""
+    out = []
+    for name, ((x, z), yaw, o) in campus_objects().items():
+        comps = o.get("components", [])
+        if not any(c.get("type") == "NavigationArea" and c.get("walkable") is False for c in comps):
+            continue
+        for c in comps:
+            if c.get("type") == "BoxCollider" and not c.get("isTrigger"):
+                hx, hz = c["size"][0] / 2, c["size"][2] / 2
+                if round(abs(yaw)) % 180 == 90:
+                    hx, hz = hz, hx
+                out.append(("box", (x, z), (hx, hz), name))
+            elif c.get("type") == "CapsuleCollider" and not c.get("isTrigger"):
+                out.append(("round", (x, z), c["radius"], name))
+    return out
+
+
+def big(obstacle):
+    """Whether walking through it shows: walls, the stage, fountains and flower beds do; a bench,
+    a tree or a pole the walker brushes does not."""
+    kind, _, size, _ = obstacle
+    area = 4 * size[0] * size[1] if kind == "box" else math.pi * size * size
+    return area >= 3.0
+
+
+def blocked_by(point, obstacles, walker=0.4):
+    for kind, (cx, cz), size, name in filter(big, obstacles):
+        if kind == "box":
+            if abs(point[0] - cx) < size[0] + walker and abs(point[1] - cz) < size[1] + walker:
+                return name
+        elif math.hypot(point[0] - cx, point[1] - cz) < size + walker:
+            return name
+    return None
+
+
+def walk_targets(steps, sequences):
+    for step in steps:
+        if "use" in step:
+            yield from walk_targets(sequences[step["use"]], sequences)
+        elif "walkTo" in step or "driveTo" in step:
+            yield step.get("walkTo") or step.get("driveTo"), step.get("radius", 0.75)
+
+
+def audit_routes():
+    """Straight walks of every walkthrough that cross something solid."""
+    obstacles = campus_obstacles()
+    places = campus_objects()
+    flagged = 0
+    for level_file in sorted((CONTENT / "levels").glob("*_[0-9].json")):
+        walk_file = CONTENT / "walkthroughs" / level_file.name
+        if not walk_file.exists():
+            continue
+        spots = {name: pos for name, pos, _ in positioned(level_file)}
+        start = next((pos for name, pos in spots.items() if name.endswith("/PlayerStart")), (0.0, 0.0))
+        w = load(walk_file)
+        sequences = w.get("sequences", {})
+        for path in w.get("paths", []):
+            here = start
+            for target, radius in walk_targets(path["steps"], sequences):
+                parts = target.split("/")
+                if parts[0] == "Campus":
+                    there = places.get(target, ((None, None),))[0]
+                else:
+                    key = "/" + "/".join(p for p in parts[2:] if p != "Zone")
+                    there = spots.get(key)
+                if not there or there[0] is None:
+                    continue
+                d = math.hypot(there[0] - here[0], there[1] - here[1])
+                end = max(d - radius, 0.0)
+                steps = max(int(end / 0.1), 1)
+                # Walks start and end at doors, on the wall line: only the way between counts.
+                for i in range(10, steps - 10):
+                    f = i * 0.1 / d
+                    point = (here[0] + (there[0] - here[0]) * f, here[1] + (there[1] - here[1]) * f)
+                    hit = blocked_by(point, obstacles)
+                    if hit:
+                        print(f"{walk_file.name} {path['name']}: the walk to {target} goes through {hit}")
+                        flagged += 1
+                        break
+                # The bot stops `radius` short of where it walks to.
+                here = (here[0] + (there[0] - here[0]) * end / d, here[1] + (there[1] - here[1]) * end / d) if d else here
+    return flagged
+
+
 def audit(show_all):
     flagged = 0
     for level_file in sorted((CONTENT / "levels").glob("*_[0-9].json")):
@@ -159,4 +264,6 @@ if __name__ == "__main__":
     BUILDINGS.update(campus_buildings())
     n = audit("--all" in sys.argv)
     print(f"{n} object(s) off the map or inside a building")
-    sys.exit(1 if n else 0)
+    r = audit_routes()
+    print(f"{r} walk(s) through something solid")
+    sys.exit(1 if n or r else 0)

@@ -138,12 +138,12 @@ def campus():
             *obstacle([0.4, 3, 0.4], [0, 1.5, 0]),
             children=[obj("Flag", [0.8, 0, 0], shape("Box", [1.4, 0.9, 0.05], [0.85, 0.2, 0.2], [0, 7.4, 0]))]),
         # The stage for ceremonies.
-        obj("Stage", [0, 0, 24.5], shape("Box", [6, 0.5, 2], BLUE, [0, 0.25, 0]), *obstacle([6, 0.5, 2], [0, 0.25, 0])),
+        obj("Stage", [0, 0, 24.5], shape("Box", [5, 0.5, 2], BLUE, [0, 0.25, 0]), *obstacle([5, 0.5, 2], [0, 0.25, 0])),
         bench("Bench1", -7, 17, 90),
         bench("Bench2", -7, 21, 90),
         bench("Bench3", 7, 21, -90),
         # The small fountain selfies are taken by.
-        obj("Fountain", [-4, 0, 20.5], shape("Cylinder", [2, 0.25, 2], STONE, [0, 0.25, 0]),
+        obj("Fountain", [-4.3, 0, 20.5], shape("Cylinder", [2, 0.25, 2], STONE, [0, 0.25, 0]),
             *round_obstacle(1.0, 0.5),
             children=[obj("Water", [0, 0, 0], shape("Cylinder", [1.75, 0.02, 1.75], WATER, [0, 0.48, 0])),
                       obj("Spout", [0, 0, 0], shape("Cylinder", [0.2, 0.6, 0.2], STONE, [0, 0.9, 0]))]),
@@ -167,8 +167,13 @@ def campus():
         # instead of through the walls.
         group("Corners", [
             obj("GateInside", [3, 0, 14]),
-            obj("SquareEast", [6, 0, 23.5]),
-            obj("TeachingCorner", [-3.4, 0, 23]),
+            obj("BookshopWest", [7, 0, 15]),
+            obj("BookshopSide", [7.1, 0, 16.7]),
+            obj("SquareEast", [6, 0, 22.8]),
+            obj("SquareNorthEast", [3.8, 0, 26.5]),
+            obj("SquareNorth", [-2, 0, 22.6]),
+            obj("TeachingCorner", [-3.25, 0, 23.2]),
+            obj("SquareNorthWest", [-3.25, 0, 26.5]),
             obj("GardenGate", [-2, 0, 40.5]),
         ]),
     ]))
@@ -233,7 +238,7 @@ def campus():
         bays.append(flat(f"BayLine{i + 1}", -41, z, 6, 0.15, WHITE, 0.03))
     places.append(group("CarPark", bays))
 
-    trees = [(-9, 15), (-12, 17), (7, 10), (-7, 9), (22, 22), (-30, 22), (2.5, 31), (26, 42), (-32, 45),
+    trees = [(-9, 15), (-12, 17), (7, 10), (-7, 9), (22, 22), (-30, 22), (5.5, 31), (26, 42), (-32, 45),
              (-30, 58), (30, 76), (-20, 70), (16, 74)]
     places.append(group("Trees", [tree(f"Tree{i + 1}", x, z) for i, (x, z) in enumerate(trees)]))
     return {"objects": [{"name": "Campus", "children": places}]}
