@@ -166,6 +166,7 @@ def campus():
         # Where the ways turn round the buildings: a walker between two places goes by these
         # instead of through the walls.
         group("Corners", [
+            obj("GateOutside", [-2, 0, 8]),
             obj("GateInside", [3, 0, 14]),
             obj("BookshopWest", [7, 0, 15]),
             obj("BookshopSide", [7.1, 0, 16.7]),
