@@ -12,7 +12,9 @@
 #include "core/SceneObject.h"
 #include "core/Transform.h"
 #include "game/ComponentTypes.h"
+#include "nav/Navigation.h"
 #include "nav/NavigationArea.h"
+#include "nav/NavigationMesh.h"
 #include "physics/Collider.h"
 #include "physics/TriggerZone.h"
 #include "render/Camera.h"
@@ -145,6 +147,42 @@ TEST_F(CampusMapTest, LevelsBringNoPlacesOfTheirOwn) {
             EXPECT_LE(ColliderFootprint(*c).Widest(), kWidestProp) << PathOf(o) << " is a place of its own";
         }
     });
+}
+
+// The levels that need a navigation mesh walk the campus as it stands: the ride goes round the
+// teaching building and the garden's chase round its fountain, with nothing of the school copied
+// into the level.
+TEST_F(CampusMapTest, LevelsNavigateTheSharedCampus) {
+    int meshes = 0;
+    EachUnder(*levels, [&](SceneObject& o) {
+        if (auto* mesh = o.GetComponent<platform::NavigationMesh>()) {
+            ++meshes;
+            EXPECT_FALSE(mesh->sharedAreas.empty()) << PathOf(o) << " navigates a place of its own";
+            EXPECT_TRUE(mesh->Rebuild()) << PathOf(o);
+        }
+    });
+    EXPECT_GE(meshes, 2);
+    auto& nav = engine().navigation();
+
+    SceneObject* ride = engine().Find("Levels/Sophomore/Level2");
+    ASSERT_NE(ride, nullptr);
+    ASSERT_TRUE(ride->GetComponent<platform::NavigationMesh>()->Rebuild());
+    const Vec3 square(0, 0, 14), libraryDoor(-16, 0, 45);
+    const auto ridden = nav.PathLength(square, libraryDoor);
+    ASSERT_TRUE(ridden.has_value());
+    // Round the building's east end, not through it: longer than the straight line.
+    EXPECT_GT(*ridden, glm::distance(square, libraryDoor) + 1.0f);
+
+    SceneObject* garden = engine().Find("Levels/Sophomore/Level3");
+    SceneObject* fountain = engine().Find("Campus/Garden/Fountain");
+    ASSERT_NE(garden, nullptr);
+    ASSERT_NE(fountain, nullptr);
+    ASSERT_TRUE(garden->GetComponent<platform::NavigationMesh>()->Rebuild());
+    const Vec3 middle = fountain->transform().position();
+    const auto nearest = nav.NearestPoint(middle, 4.0f);
+    ASSERT_TRUE(nearest.has_value());
+    EXPECT_GT(glm::distance(Vec3(nearest->x, 0, nearest->z), Vec3(middle.x, 0, middle.z)), 1.5f);
+    EXPECT_TRUE(nav.PathLength(Vec3(0, 0, 42.5f), Vec3(0, 0, 66.5f)).has_value());
 }
 
 }  // namespace
