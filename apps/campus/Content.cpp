@@ -7,12 +7,15 @@
 #include <sstream>
 #include <stdexcept>
 
+#include "ContentText.h"
 #include "Runner.h"
 #include "Walkthrough.h"
 #include "anim/AnimatorController.h"
 #include "core/SceneObject.h"
 #include "game/Game.h"
 #include "mission/GamePlayManager.h"
+#include "mission/GenericActions.h"
+#include "mission/LevelBasedParams.h"
 #include "mission/SceneNames.h"
 #include "scene/AssetCache.h"
 #include "scene/SceneLoader.h"
@@ -146,8 +149,8 @@ void CheckNamedFiles(const fs::path& contentDir, const std::string& file, const 
 }
 
 // Every picture, model and sound a content file names must be there: a missing one is otherwise
-// found only when it is first drawn or played.
-void CheckNamedFiles(const fs::path& contentDir, std::vector<std::string>& faults) {
+// found only when it is first drawn or played. And every text a player reads in it is finished.
+void CheckContentFiles(const fs::path& contentDir, std::vector<std::string>& faults) {
     std::error_code ec;
     std::vector<fs::path> files;
     for (auto it = fs::recursive_directory_iterator(contentDir, ec);
@@ -165,7 +168,32 @@ void CheckNamedFiles(const fs::path& contentDir, std::vector<std::string>& fault
         const nlohmann::json doc = nlohmann::json::parse(text.str(), nullptr, false, true);
         if (doc.is_discarded()) continue;
         CheckNamedFiles(contentDir, file, doc, "", 0, faults);
+        // A walkthrough's texts are what the bot expects to read, not texts of the game.
+        if (file.rfind("walkthroughs/", 0) != 0) CheckShownTexts(file, doc, faults);
     }
+}
+
+// The texts a manifest entry introduces its level with, shown in the menus and on the objective.
+void CheckEntryTexts(const game::LevelEntry& entry, const std::string& where,
+                     std::vector<std::string>& faults) {
+    const std::pair<const char*, const std::string*> texts[] = {
+        {"name", &entry.name}, {"statement", &entry.statement}, {"instruction", &entry.instruction}};
+    for (const auto& [field, text] : texts) {
+        const std::string why = UnfinishedText(*text);
+        if (why.empty()) continue;
+        std::string fault = where;
+        fault.append("/").append(field).append(": the text ").append(why);
+        faults.push_back(std::move(fault));
+    }
+}
+
+// A level file that is only a stand-in: nothing runs it, or it has no scripted step to play.
+std::string PlaceholderLevelFault(const platform::SceneObject& level, const std::string& file) {
+    if (!level.GetComponent<game::LevelBasedParams>())
+        return file + ": /objects/0: the level's root has no LevelBasedParams";
+    if (!level.GetComponentInChildren<game::GenericActions>(true))
+        return file + ": /objects/0: the level holds no scripted step";
+    return {};
 }
 
 // The Fight Club's variants; none when the content has no Fight Club manifest.
@@ -248,7 +276,7 @@ CheckReport CheckContent(const fs::path& contentDir) {
             fault(e.what());
         }
     }
-    CheckNamedFiles(contentDir, report.faults);
+    CheckContentFiles(contentDir, report.faults);
     if (!manager) {
         if (report.faults.empty()) fault("build.json: no scene holds a GamePlayManager");
         return report;
@@ -265,7 +293,11 @@ CheckReport CheckContent(const fs::path& contentDir) {
     for (int mode = 0; mode < table.ModeCount(); ++mode) {
         for (int level = 0; level < table.LevelCount(mode); ++level) {
             const game::LevelEntry& entry = *table.At(mode, level);
+            CheckEntryTexts(entry, table.Where(mode, level), report.faults);
+            if (entry.walkthrough.path.empty())
+                fault(table.Where(mode, level) + ": the level has no walkthrough");
             if (entry.file.path.empty()) {
+                fault(table.Where(mode, level) + ": the level has no file (it is not built yet)");
                 manager->_Modes[static_cast<std::size_t>(mode)]->Owner().CreateChild(
                     "Level" + std::to_string(level + 1));
                 continue;
@@ -273,6 +305,8 @@ CheckReport CheckContent(const fs::path& contentDir) {
             try {
                 auto built = platform::SceneLoader::LoadPrefab(entry.file.path, gameplay,
                                                                table.Where(mode, level) + "/file");
+                if (std::string f = PlaceholderLevelFault(*built, entry.file.path); !f.empty())
+                    fault(std::move(f));
                 manager->_Modes[static_cast<std::size_t>(mode)]->Owner().AddChild(std::move(built));
                 ++report.levels;
             } catch (const std::exception& e) {
@@ -309,8 +343,14 @@ CheckReport CheckContent(const fs::path& contentDir) {
                 ? Roots{}
                 : platform::SceneLoader::LoadFile(game->engine().scenes().BuildList().at(
                       static_cast<std::size_t>(game->engine().scenes().IndexOf(game::kFightClubScene))));
-        for (const game::LevelEntry& entry : variants) {
-            if (entry.walkthrough.path.empty()) continue;
+        for (std::size_t i = 0; i < variants.size(); ++i) {
+            const game::LevelEntry& entry = variants[i];
+            const std::string where = std::string(kFightClubManifest) + ": /levels/" + std::to_string(i);
+            CheckEntryTexts(entry, where, report.faults);
+            if (entry.walkthrough.path.empty()) {
+                fault(where + ": the variant has no walkthrough");
+                continue;
+            }
             listed.insert((contentDir / entry.walkthrough.path).lexically_normal());
             const Walkthrough w =
                 Walkthrough::Load(contentDir / entry.walkthrough.path, entry.walkthrough.path);

@@ -43,7 +43,9 @@ std::filesystem::path WalkthroughFile(const std::filesystem::path& contentDir, c
 // What `campus check` finds: every scene of the build list, every level of every manifest and
 // every walkthrough loaded, each reference and binding resolved, each object a walkthrough step
 // names looked up, and each picture, model and sound file a content file names found, without
-// playing.
+// playing. Unfinished content is a fault too: a level entry without its file or walkthrough, a
+// level file with no scripted step, and a text a player reads (see CheckShownTexts) left empty or
+// holding a placeholder.
 struct CheckReport {
     int scenes = 0, levels = 0, walkthroughs = 0;
     std::vector<std::string> faults;  // each names its file and the place in it

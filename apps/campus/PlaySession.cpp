@@ -100,6 +100,10 @@ SessionResult PlaySession(const SessionConfig& config, std::ostream& out) {
     if (config.today) engine.dateClock().SetToday(*config.today);
     if (config.mode) game::PrefsHandler::CurrentMode(*config.mode);
     if (config.level) game::PrefsHandler::CurrentLevel(*config.level);
+    // A path written for a player who came through the game starts from what that player has.
+    if (config.path) {
+        for (const auto& [key, value] : config.path->given) engine.Settings().SetInt(key, value);
+    }
     std::optional<MenuPilot> pilot;
     if (config.fromSplash && config.autoplay && !config.path) pilot.emplace(print);
     bool levelBotChosen = !pilot;

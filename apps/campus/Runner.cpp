@@ -9,6 +9,7 @@
 #include <fstream>
 #include <iostream>
 #include <map>
+#include <memory>
 #include <sstream>
 #include <stdexcept>
 
@@ -18,11 +19,15 @@
 #include "DataFolder.h"
 #include "HudWatcher.h"
 #include "PlaySession.h"
+#include "Shots.h"
 #include "StateHash.h"
 #include "Walkthrough.h"
+#include "WholeGame.h"
 #include "Window.h"
 #include "device/DateClock.h"
+#include "game/Game.h"
 #include "mission/SceneNames.h"
+#include "progress/PrefsHandler.h"
 #include "store/SettingsStore.h"
 
 namespace campus {
@@ -229,53 +234,6 @@ int RunFightClubPlay(const LevelTable& table, const PlayOptions& options) {
     return PlayAndReport(config);
 }
 
-// Plays every path of every Fight Club variant from a fresh store; the number of runs that did not
-// end as their walkthrough says.
-int VerifyFightClub(const LevelTable& table, const VerifyOptions& options, std::vector<std::string>& runs) {
-    int bad = 0;
-    for (int variant = 0; variant < static_cast<int>(table.fightClub.size()); ++variant) {
-        const game::LevelEntry& entry = table.fightClub[static_cast<std::size_t>(variant)];
-        const int mode = table.FightClubMode();
-        if (entry.walkthrough.path.empty()) {
-            std::printf("%-5d %-6d %-10s %-13s %9s %9s\n", mode, variant + 1, "-", "not authored", "-", "-");
-            continue;
-        }
-        Walkthrough w;
-        try {
-            w = Walkthrough::Load(ContentDir() / entry.walkthrough.path, entry.walkthrough.path);
-        } catch (const std::exception& e) {
-            std::printf("%-5d %-6d %-10s %-13s %9s %9s\n", mode, variant + 1, "-", "bad file", "-", "-");
-            std::fprintf(stderr, "campus: %s\n", e.what());
-            ++bad;
-            continue;
-        }
-        for (const WalkPath& path : w.paths) {
-            TempFolder temp;
-            SessionConfig config = FightClubConfig(table, variant);
-            config.dataDir = temp.path();
-            config.path = &path;
-            config.frameSeconds = options.frameMs / 1000.0;
-            config.maxSeconds = options.maxSeconds;
-            if (options.shots) {
-                const std::string run = "fightclub_" + std::to_string(variant) + "_" + path.name;
-                config.shotsDir = std::filesystem::path(*options.shots) / run;
-                runs.push_back(run);
-            }
-            std::ostringstream quiet;
-            const SessionResult r = PlaySession(config, quiet);
-            const bool ok = ToString(r.end) == path.expect;
-            if (!ok) ++bad;
-            std::printf("%-5d %-6d %-10s %-13s %9.1f %9.0f\n", mode, variant + 1, path.name.c_str(),
-                        ToString(r.end).c_str(), r.gameSeconds, r.wallMs);
-            if (!ok) {
-                std::printf("      expected %s%s%s; the run:\n", path.expect.c_str(),
-                            r.message.empty() ? "" : ": ", r.message.c_str());
-                std::fputs(quiet.str().c_str(), stdout);
-            }
-        }
-    }
-    return bad;
-}
 // ---- (end of the Fight Club) ----------------------------------------------------------------------
 
 int RunPlay(const PlayOptions& options) {
@@ -374,117 +332,221 @@ int RunPlay(const PlayOptions& options) {
     return PlayAndReport(config);
 }
 
+namespace {
+
+// One row of `verify`: a walkthrough path to play, or a level that has none to play.
+struct VerifyJob {
+    enum class Kind { Level, FightClub, Menu } kind = Kind::Level;
+    int mode = 0, level = 0;
+    std::string title;                  // for the pictures' report
+    std::shared_ptr<Walkthrough> walk;  // shared by the paths of one file
+    const WalkPath* path = nullptr;
+    std::string status;  // "not authored" or "bad file" when there is nothing to play
+};
+
+// Every run `verify` makes, in order: each level's paths, the Fight Club's, then the menu walks.
+// A walkthrough that cannot be read is a row of its own and counts in `bad`.
+std::vector<VerifyJob> VerifyJobs(const LevelTable& table, const std::filesystem::path& content, int& bad) {
+    std::vector<VerifyJob> jobs;
+    const auto add = [&](VerifyJob job, const std::filesystem::path& file, const std::string& name) {
+        if (name.empty()) {
+            job.status = "not authored";
+            jobs.push_back(std::move(job));
+            return;
+        }
+        try {
+            job.walk = std::make_shared<Walkthrough>(Walkthrough::Load(file, name));
+        } catch (const std::exception& e) {
+            std::fprintf(stderr, "campus: %s\n", e.what());
+            job.status = "bad file";
+            ++bad;
+            jobs.push_back(std::move(job));
+            return;
+        }
+        for (const WalkPath& path : job.walk->paths) {
+            VerifyJob run = job;
+            run.path = &path;
+            jobs.push_back(std::move(run));
+        }
+    };
+    for (int mode = 0; mode < table.ModeCount(); ++mode) {
+        for (int level = 0; level < table.LevelCount(mode); ++level) {
+            const game::LevelEntry& entry = *table.At(mode, level);
+            VerifyJob job;
+            job.mode = mode;
+            job.level = level;
+            job.title =
+                game::PrefsHandler::GetModeName(mode) + " " + std::to_string(level + 1) + " " + entry.name;
+            std::filesystem::path file;
+            std::string name = entry.walkthrough.path;
+            if (!name.empty()) {
+                try {
+                    file = WalkthroughFile(content, table, mode, level);
+                } catch (const std::exception& e) {
+                    std::fprintf(stderr, "campus: %s\n", e.what());
+                    job.status = "bad file";
+                    ++bad;
+                    jobs.push_back(std::move(job));
+                    continue;
+                }
+            }
+            add(std::move(job), file, name);
+        }
+    }
+    for (int variant = 0; variant < static_cast<int>(table.fightClub.size()); ++variant) {
+        const game::LevelEntry& entry = table.fightClub[static_cast<std::size_t>(variant)];
+        VerifyJob job;
+        job.kind = VerifyJob::Kind::FightClub;
+        job.mode = table.FightClubMode();
+        job.level = variant;
+        job.title = "FightClub " + std::to_string(variant + 1) + " " + entry.name;
+        add(std::move(job), content / entry.walkthrough.path, entry.walkthrough.path);
+    }
+    VerifyJob menu;
+    menu.kind = VerifyJob::Kind::Menu;
+    menu.title = "Menu";
+    add(std::move(menu), content / kMenuWalkthrough, kMenuWalkthrough);
+    return jobs;
+}
+
+std::string ShotsFolder(const VerifyJob& job) {
+    switch (job.kind) {
+        case VerifyJob::Kind::Level:
+            return "mode" + std::to_string(job.mode) + "_level" + std::to_string(job.level + 1) + "_" +
+                   job.path->name;
+        case VerifyJob::Kind::FightClub:
+            return "fightclub_" + std::to_string(job.level) + "_" + job.path->name;
+        case VerifyJob::Kind::Menu:
+            return "menu_" + job.path->name;
+    }
+    return "run";
+}
+
+}  // namespace
+
+// ---- the whole game in one session ----
+int RunWholeGameVerify(const LevelTable& table, const VerifyOptions& options) {
+    TempFolder temp;
+    WholeGameConfig config;
+    config.contentDir = ContentDir();
+    try {
+        config.dataDir = options.dataDir ? DataFolder::Resolve(options.dataDir).path : temp.path();
+        // The run's sums start at a first launch: a folder that has been played in would skew them.
+        if (std::filesystem::exists(config.dataDir / game::kSettingsFile))
+            throw std::runtime_error("verify --full starts from a fresh data folder; " +
+                                     config.dataDir.string() + " already holds a store");
+    } catch (const std::exception& e) {
+        std::cerr << "campus: " << e.what() << "\n";
+        return kExitUsage;
+    }
+    config.frameSeconds = options.frameMs / 1000.0;
+    config.maxSeconds = options.maxSeconds;
+    config.everyLevel = options.everyLevel;
+    const WholeGameResult r = PlayWholeGame(table, config, stdout);
+    std::vector<std::string> faults = r.mismatches;
+    if (!r.notAuthored.empty()) {
+        std::string list;
+        for (const auto& level : r.notAuthored) list += (list.empty() ? "" : ", ") + level;
+        std::printf("not authored (no walkthrough to play): %s\n", list.c_str());
+        if (options.everyLevel) faults.push_back("levels without a walkthrough: " + list);
+    }
+    if (faults.empty()) {
+        std::printf(
+            "verify --full: the whole game played through in one session: %d plays, every check holds\n",
+            r.plays);
+        return 0;
+    }
+    std::fflush(stdout);
+    for (const auto& f : faults) std::fprintf(stderr, "campus: %s\n", f.c_str());
+    std::printf("verify --full: %zu mismatch%s after %d plays\n", faults.size(),
+                faults.size() == 1 ? "" : "es", r.plays);
+    return 1;
+}
+// ---- (end of the whole game) ----
+
 int RunVerify(const VerifyOptions& options) {
     const auto content = ContentDir();
     LevelTable table;
     std::optional<DataFolder> given;
     try {
         table = TableOrThrow();
-        if (options.dataDir) given = DataFolder::Resolve(options.dataDir);
+        if (options.dataDir && !options.full) given = DataFolder::Resolve(options.dataDir);
     } catch (const std::exception& e) {
         std::cerr << "campus: " << e.what() << "\n";
         return kExitUsage;
     }
-    std::printf("%-5s %-6s %-10s %-13s %9s %9s\n", "mode", "level", "path", "result", "game_s", "wall_ms");
-    const auto row = [](int mode, int level, const char* path, const char* result) {
-        std::printf("%-5d %-6d %-10s %-13s %9s %9s\n", mode, level + 1, path, result, "-", "-");
-    };
+    if (options.full) return RunWholeGameVerify(table, options);
     int bad = 0;
-    std::vector<std::string> runs;  // the shots' subfolders
-    for (int mode = 0; mode < table.ModeCount(); ++mode) {
-        for (int level = 0; level < table.LevelCount(mode); ++level) {
-            const game::LevelEntry& entry = *table.At(mode, level);
-            if (entry.walkthrough.path.empty()) {
-                row(mode, level, "-", "not authored");
-                continue;
-            }
-            Walkthrough w;
-            try {
-                w = Walkthrough::Load(WalkthroughFile(content, table, mode, level), entry.walkthrough.path);
-            } catch (const std::exception& e) {
-                row(mode, level, "-", "bad file");
-                std::fprintf(stderr, "campus: %s\n", e.what());
-                ++bad;
-                continue;
-            }
-            for (const WalkPath& path : w.paths) {
-                // Each run starts from a fresh store unless the caller named a folder.
-                TempFolder temp;
-                SessionConfig config;
-                config.contentDir = content;
-                config.dataDir = given ? given->path : temp.path();
-                config.mode = mode;
-                config.level = level;
-                config.path = &path;
-                config.frameSeconds = options.frameMs / 1000.0;
-                config.maxSeconds = options.maxSeconds;
-                if (options.shots) {
-                    const std::string run = "mode" + std::to_string(mode) + "_level" +
-                                            std::to_string(level + 1) + "_" + path.name;
-                    config.shotsDir = std::filesystem::path(*options.shots) / run;
-                    runs.push_back(run);
-                }
-                std::ostringstream quiet;
-                const SessionResult r = PlaySession(config, quiet);
-                for (const auto& notice : r.storeNotices)
-                    std::fprintf(stderr, "campus: %s\n", notice.c_str());
-                const bool ok = ToString(r.end) == path.expect;
-                if (!ok) ++bad;
-                std::printf("%-5d %-6d %-10s %-13s %9.1f %9.0f\n", mode, level + 1, path.name.c_str(),
-                            ToString(r.end).c_str(), r.gameSeconds, r.wallMs);
-                if (!ok) {
-                    // The run's own report shows where it went wrong.
-                    std::printf("      expected %s%s%s; the run:\n", path.expect.c_str(),
-                                r.message.empty() ? "" : ": ", r.message.c_str());
-                    std::fputs(quiet.str().c_str(), stdout);
-                }
-            }
+    const std::vector<VerifyJob> jobs = VerifyJobs(table, content, bad);
+    // The path column is as wide as the longest path's name.
+    int width = 10;
+    for (const VerifyJob& job : jobs) {
+        if (job.path) width = std::max(width, static_cast<int>(job.path->name.size()));
+    }
+    std::printf("%-5s %-6s %-*s %-13s %9s %9s\n", "mode", "level", width, "path", "result", "game_s",
+                "wall_ms");
+    std::vector<ShotsRun> shotRuns;
+    for (const VerifyJob& job : jobs) {
+        const std::string modeText = job.kind == VerifyJob::Kind::Menu ? "menu" : std::to_string(job.mode);
+        const std::string levelText = job.kind == VerifyJob::Kind::Menu ? "-" : std::to_string(job.level + 1);
+        if (!job.path) {
+            std::printf("%-5s %-6s %-*s %-13s %9s %9s\n", modeText.c_str(), levelText.c_str(), width, "-",
+                        job.status.c_str(), "-", "-");
+            continue;
         }
-    }
-    bad += VerifyFightClub(table, options, runs);
-    // The menu walks, each from the splash of a fresh installation.
-    Walkthrough menu;
-    try {
-        menu = Walkthrough::Load(content / kMenuWalkthrough, kMenuWalkthrough);
-    } catch (const std::exception& e) {
-        std::fprintf(stderr, "campus: %s\n", e.what());
-        ++bad;
-    }
-    for (const WalkPath& path : menu.paths) {
+        // Each run starts from a fresh store unless the caller named a folder.
         TempFolder temp;
         SessionConfig config;
-        config.contentDir = content;
+        switch (job.kind) {
+            case VerifyJob::Kind::FightClub:
+                config = FightClubConfig(table, job.level);
+                break;
+            case VerifyJob::Kind::Level:
+                config.contentDir = content;
+                config.mode = job.mode;
+                config.level = job.level;
+                break;
+            case VerifyJob::Kind::Menu:
+                config.contentDir = content;
+                config.fromSplash = true;
+                config.autoplay = true;
+                config.today = platform::CalendarDate{2024, 5, 1};
+                break;
+        }
         config.dataDir = given ? given->path : temp.path();
-        config.fromSplash = true;
-        config.autoplay = true;
-        config.path = &path;
-        config.today = platform::CalendarDate{2024, 5, 1};
+        config.path = job.path;
         config.frameSeconds = options.frameMs / 1000.0;
         config.maxSeconds = options.maxSeconds;
+        std::string folder;
         if (options.shots) {
-            const std::string run = "menu_" + path.name;
-            config.shotsDir = std::filesystem::path(*options.shots) / run;
-            runs.push_back(run);
+            folder = ShotsFolder(job);
+            config.shotsDir = std::filesystem::path(*options.shots) / folder;
         }
         std::ostringstream quiet;
         const SessionResult r = PlaySession(config, quiet);
-        const bool ok = ToString(r.end) == path.expect;
+        for (const auto& notice : r.storeNotices) std::fprintf(stderr, "campus: %s\n", notice.c_str());
+        const bool ok = ToString(r.end) == job.path->expect;
         if (!ok) ++bad;
-        std::printf("%-5s %-6s %-10s %-13s %9.1f %9.0f\n", "menu", "-", path.name.c_str(),
-                    ToString(r.end).c_str(), r.gameSeconds, r.wallMs);
+        std::printf("%-5s %-6s %-*s %-13s %9.1f %9.0f\n", modeText.c_str(), levelText.c_str(), width,
+                    job.path->name.c_str(), ToString(r.end).c_str(), r.gameSeconds, r.wallMs);
         if (!ok) {
-            std::printf("      expected %s%s%s; the run:\n", path.expect.c_str(),
+            // The run's own report shows where it went wrong.
+            std::printf("      expected %s%s%s; the run:\n", job.path->expect.c_str(),
                         r.message.empty() ? "" : ": ", r.message.c_str());
             std::fputs(quiet.str().c_str(), stdout);
         }
+        if (options.shots)
+            shotRuns.push_back(
+                {folder, job.title + ": path " + job.path->name,
+                 ok ? ToString(r.end) : ToString(r.end) + " (expected " + job.path->expect + ")", ok});
     }
     if (options.shots) {
-        std::ofstream html(std::filesystem::path(*options.shots) / "index.html");
-        html << "<!doctype html>\n<meta "
-                "charset=\"utf-8\">\n<title>Walkthroughs</title>\n<h1>Walkthroughs</h1>\n<ul>\n";
-        for (const auto& run : runs)
-            html << "<li><a href=\"" << run << "/index.html\">" << run << "</a></li>\n";
-        html << "</ul>\n";
+        try {
+            WriteShotsReport(*options.shots, shotRuns);
+        } catch (const std::exception& e) {
+            std::fprintf(stderr, "campus: %s\n", e.what());
+            ++bad;
+        }
     }
     std::printf("%s\n", bad == 0 ? "verify: every authored level played as its walkthrough says"
                                  : "verify: some runs did not end as their walkthrough says");

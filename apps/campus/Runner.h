@@ -36,6 +36,9 @@ struct VerifyOptions {
     std::optional<std::string> shots;  // folder for pictures: one subfolder per run
     double frameMs = 20;
     double maxSeconds = 900;
+    // The whole game in one session instead of one run per path (WholeGame.h).
+    bool full = false;
+    bool everyLevel = false;  // with `full`: a level without a walkthrough fails the run
 };
 
 // The accepted ranges of the numeric options. Above kMaxFrameMs a frame is too coarse for the

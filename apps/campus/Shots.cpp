@@ -1,5 +1,7 @@
 #include "Shots.h"
 
+#include <algorithm>
+#include <cctype>
 #include <cstdio>
 #include <fstream>
 #include <stdexcept>
@@ -77,6 +79,61 @@ void Shots::WriteIndex(const std::string& title) const {
     }
     if (!html)
         throw std::runtime_error("shots index " + (dir_ / "index.html").string() + " cannot be written");
+}
+
+namespace {
+// A folder name as part of a link: path names such as "buy a shirt" carry spaces and commas.
+std::string LinkTo(const std::string& name) {
+    static const char kHex[] = "0123456789ABCDEF";
+    std::string out;
+    for (const char c : name) {
+        const auto u = static_cast<unsigned char>(c);
+        if (std::isalnum(u) || c == '-' || c == '_' || c == '.' || c == '~' || c == '/') {
+            out += c;
+        } else {
+            out += '%';
+            out += kHex[u >> 4];
+            out += kHex[u & 15];
+        }
+    }
+    return out;
+}
+
+// The run's pictures in the order they were taken (their names count up).
+std::vector<std::string> PicturesIn(const std::filesystem::path& folder) {
+    std::vector<std::string> names;
+    std::error_code ec;
+    for (std::filesystem::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+        const std::string name = it->path().filename().string();
+        if (name.starts_with("shot_") && name.ends_with(".png")) names.push_back(name);
+    }
+    std::sort(names.begin(), names.end());
+    return names;
+}
+}  // namespace
+
+void WriteShotsReport(const std::filesystem::path& dir, const std::vector<ShotsRun>& runs) {
+    std::ofstream html(dir / "index.html");
+    html << "<!doctype html>\n<meta charset=\"utf-8\">\n<title>Walkthroughs</title>\n"
+         << "<style>body{font-family:sans-serif}section{margin:16px 0}figure{display:inline-block;margin:4px}"
+            "img{width:480px;border:1px solid #ccc}.bad{color:#b00}</style>\n<h1>Walkthroughs</h1>\n";
+    for (const ShotsRun& run : runs) {
+        const std::string folder = LinkTo(run.folder);
+        html << "<section><h2>" << HtmlEscaped(run.title) << "</h2>\n<p" << (run.ok ? "" : " class=\"bad\"")
+             << ">" << HtmlEscaped(run.result) << " &middot; <a href=\"" << folder
+             << "/index.html\">every picture</a></p>\n";
+        const std::vector<std::string> pictures = PicturesIn(dir / run.folder);
+        if (pictures.empty()) html << "<p>no pictures</p>\n";
+        const char* const captions[] = {"start", "end"};
+        for (std::size_t i = 0; i < std::min<std::size_t>(pictures.size(), 2); ++i) {
+            const std::string& name = i == 0 ? pictures.front() : pictures.back();
+            html << "<figure><img src=\"" << folder << "/" << LinkTo(name) << "\" alt=\"" << captions[i]
+                 << "\"><figcaption>" << captions[i] << "</figcaption></figure>\n";
+        }
+        html << "</section>\n";
+    }
+    if (!html)
+        throw std::runtime_error("shots report " + (dir / "index.html").string() + " cannot be written");
 }
 
 }  // namespace campus

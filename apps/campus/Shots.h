@@ -46,4 +46,16 @@ class Shots {
 // Text safe inside HTML.
 std::string HtmlEscaped(const std::string& text);
 
+// One run of `verify --shots`: its pictures' subfolder, what it played and how it ended.
+struct ShotsRun {
+    std::string folder;  // under the report's folder
+    std::string title;   // "Freshman 1 开学第一天: path complete"
+    std::string result;  // "complete", or "fail (expected complete)"
+    bool ok = true;
+};
+// Writes `dir`/index.html: one section per run with its first and last pictures inline (a link to the
+// run's own page with every picture), its title and its result. Throws std::runtime_error when the
+// page cannot be written.
+void WriteShotsReport(const std::filesystem::path& dir, const std::vector<ShotsRun>& runs);
+
 }  // namespace campus

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cfloat>
+#include <climits>
 #include <cmath>
 #include <nlohmann/json.hpp>
 #include <stdexcept>
@@ -175,6 +176,18 @@ WalkStep ParseStep(const Json& j, const std::string& where) {
     return s;
 }
 
+// ---- the whole game ----
+// {"key": whole number, ...}: stored ints a single run of the path starts from.
+void ReadGiven(const Json& j, const std::string& where, WalkPath& path) {
+    if (!j.is_object()) Fail(where, "takes {\"stored key\": whole number, ...}");
+    for (auto it = j.begin(); it != j.end(); ++it) {
+        if (!it->is_number_integer() || it->get<long long>() < INT_MIN || it->get<long long>() > INT_MAX)
+            Fail(where + "/" + it.key(), "takes a whole number within int range");
+        path.given.emplace_back(it.key(), it->get<int>());
+    }
+}
+// ---- end of the whole game ----
+
 class Reader {
   public:
     Reader(const Json& sequences, std::string name) : sequences_(sequences), name_(std::move(name)) {}
@@ -231,28 +244,31 @@ Walkthrough Read(const JsonDocument& doc, const std::string& name) {
     static const Json kNone = Json::object();
     const Json* paths = nullptr;
     const Json* sequences = &kNone;
+    Walkthrough w;
     for (auto it = j.begin(); it != j.end(); ++it) {
         if (it.key() == "paths") {
             paths = &it.value();
         } else if (it.key() == "sequences") {
             sequences = &it.value();
             if (!sequences->is_object()) Fail(name + ":/sequences", "expected {\"name\": [steps], ...}");
+        } else if (it.key() == "wholeGame") {
+            if (!it->is_string()) Fail(name + ":/wholeGame", "takes the name of a path");
+            w.wholeGame = it->get<std::string>();
         } else {
-            Fail(name + ":/" + it.key(), "unknown key in a walkthrough (paths, sequences)");
+            Fail(name + ":/" + it.key(), "unknown key in a walkthrough (paths, sequences, wholeGame)");
         }
     }
     if (!paths) Fail(name, "a walkthrough needs \"paths\"");
     if (!paths->is_array() || paths->empty()) Fail(name + ":/paths", "expected an array of one path or more");
 
-    Walkthrough w;
     Reader reader(*sequences, name);
     for (std::size_t p = 0; p < paths->size(); ++p) {
         const std::string where = name + ":/paths/" + std::to_string(p);
         const Json& entry = (*paths)[p];
         if (!entry.is_object()) Fail(where, "a path is {\"name\", \"expect\", \"steps\"}");
         for (auto it = entry.begin(); it != entry.end(); ++it) {
-            if (it.key() != "name" && it.key() != "expect" && it.key() != "steps")
-                Fail(where + "/" + it.key(), "unknown key in a path (name, expect, steps)");
+            if (it.key() != "name" && it.key() != "expect" && it.key() != "steps" && it.key() != "given")
+                Fail(where + "/" + it.key(), "unknown key in a path (name, expect, steps, given)");
         }
         WalkPath path;
         path.name = String(entry, "name", where);
@@ -262,7 +278,14 @@ Walkthrough Read(const JsonDocument& doc, const std::string& name) {
             Fail(where + "/expect", "must be \"complete\" or \"fail\"");
         if (!entry.contains("steps")) Fail(where, "needs \"steps\"");
         reader.Steps(entry.at("steps"), where + "/steps", path.steps);
+        if (entry.contains("given")) ReadGiven(entry.at("given"), where + "/given", path);
         w.paths.push_back(std::move(path));
+    }
+    if (!w.wholeGame.empty()) {
+        const WalkPath* chosen = w.Find(w.wholeGame);
+        if (!chosen) Fail(name + ":/wholeGame", "no path named \"" + w.wholeGame + "\"");
+        if (chosen->expect != "complete")
+            Fail(name + ":/wholeGame", "names a path that does not expect \"complete\"");
     }
     return w;
 }
@@ -275,6 +298,14 @@ Walkthrough Walkthrough::Parse(std::string_view text, const std::string& name) {
 
 Walkthrough Walkthrough::Load(const std::filesystem::path& file, const std::string& name) {
     return Read(JsonDocument::ReadFile(file, name), name);
+}
+
+const WalkPath* Walkthrough::WholeGamePath() const {
+    if (!wholeGame.empty()) return Find(wholeGame);
+    for (const auto& p : paths) {
+        if (p.expect == "complete") return &p;
+    }
+    return nullptr;
 }
 
 const WalkPath* Walkthrough::Find(const std::optional<std::string>& name) const {

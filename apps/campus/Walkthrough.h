@@ -3,6 +3,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace campus {
@@ -53,12 +54,21 @@ struct WalkPath {
     std::string name;
     std::string expect;  // "complete" or "fail": the first end screen the run must reach
     std::vector<WalkStep> steps;
+    // ---- the whole game ----
+    // Stored ints a single run of the path starts from ({"given": {"Coins": 5000}}): what a player
+    // who came to the level through the game has, for a path written for that player.
+    std::vector<std::pair<std::string, int>> given;
 };
 
 // A level's walkthrough: {"paths": [{"name", "expect", "steps": [...]}], "sequences": {...}}. A step
 // {"use": "name"} stands for the steps of that named sequence, which may use others in turn.
 struct Walkthrough {
     std::vector<WalkPath> paths;
+    // The path the whole game played in one session takes at this level ("wholeGame"); empty:
+    // the first path that expects "complete".
+    std::string wholeGame;
+    // That path; null when the walkthrough has no completion path.
+    const WalkPath* WholeGamePath() const;
 
     // Both throw std::runtime_error naming the file (`name`) and the place of a fault; the text is
     // read by the content's JSON reader (nesting limit, no key written twice).

@@ -85,9 +85,19 @@ int Run(int argc, char** argv) {
         ->check(dataDir);
     verifyCmd->add_option("--frame-ms", verify.frameMs, "frame time in milliseconds" + frameRange)
         ->check(frameMs);
-    verifyCmd->add_option("--shots", verify.shots, "save the pictures of every run, one folder each, in DIR");
+    auto* shotsOption = verifyCmd->add_option(
+        "--shots", verify.shots, "save the pictures of every run, one folder each, and a report page in DIR");
     verifyCmd->add_option("--max-seconds", verify.maxSeconds, "game time each run may take" + secondsRange)
         ->check(maxSeconds);
+    auto* fullFlag = verifyCmd->add_flag(
+        "--full", verify.full,
+        "the whole game in one session from a fresh data folder: splash, consent, every level through the "
+        "menu, the Fight Club, a doubled reward and a skipped level; then checks the store and the "
+        "analytics");
+    verifyCmd
+        ->add_flag("--every-level", verify.everyLevel, "with --full: a level without a walkthrough fails")
+        ->needs(fullFlag);
+    fullFlag->excludes(shotsOption);
 
     std::optional<std::string> prefsDir;
     auto* prefsCmd = app.add_subcommand("prefs", "print every saved key and its value");

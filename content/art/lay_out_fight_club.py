@@ -25,8 +25,11 @@ def box(anchor, pivot, position, size):
 
 
 def text(value, size=28, color=WHITE, align="Center"):
-    return {"type": "Text", "text": value, "fontSize": size, "color": color, "alignment": align,
-            "verticalAlignment": "Middle"}
+    # A text the game writes while playing leaves "text" out; `campus check` holds a written one to be finished.
+    c = {"type": "Text", "text": value, "fontSize": size, "color": color, "alignment": align,
+         "verticalAlignment": "Middle"}
+    if not value: del c["text"]
+    return c
 
 
 def label(value, size=28, color=WHITE):

@@ -28,6 +28,10 @@ def image(color):
     return {"type": "Image", "color": color}
 
 
+def sprite(path):
+    return {"type": "Image", "color": [1, 1, 1, 1], "sprite": path}
+
+
 def label(text, size=28, color=WHITE):
     return {"name": "Label", "components": [
         {"type": "UiLayout"},
@@ -46,8 +50,10 @@ BOTTOM, BOTTOM_RIGHT = [0.5, 1], [1, 1]
 # path -> (components to add in front, text style, button label, secondary button)
 LOOK = {
     "TopBar": ([box(TOP_RIGHT, TOP_RIGHT, [-100, 24], [300, 64]), image(PANEL)], None),
-    "TopBar/Coins": ([box([0, 0.5], [0, 0.5], [16, 0], [130, 48])], text_style(26, DARK)),
-    "TopBar/Trophies": ([box([1, 0.5], [1, 0.5], [-16, 0], [130, 48])], text_style(26, DARK, "Right")),
+    "TopBar/CoinIcon": ([box([0, 0.5], [0, 0.5], [12, 0], [40, 40]), sprite("pictures/coin.png")], None),
+    "TopBar/Coins": ([box([0, 0.5], [0, 0.5], [60, 0], [96, 48])], text_style(26, DARK)),
+    "TopBar/TrophyIcon": ([box([1, 0.5], [1, 0.5], [-12, 0], [40, 40]), sprite("pictures/trophy.png")], None),
+    "TopBar/Trophies": ([box([1, 0.5], [1, 0.5], [-60, 0], [96, 48])], text_style(26, DARK, "Right")),
     "CurrentTask": ([box(TOP_LEFT, TOP_LEFT, [24, 24], [440, 88]), image(PANEL)], None),
     "CurrentTask/Text": ([inset(16, 8)], text_style(26, DARK)),
     "ObjectiveScreen": ([box(CENTRE, CENTRE, [0, 0], [720, 360]), image(PANEL)], None),
@@ -61,7 +67,7 @@ LOOK = {
     # Above the dialogue box, so a conversation never covers it.
     "SkipBtn": ([box(BOTTOM_RIGHT, BOTTOM_RIGHT, [-24, -244], [160, 64])], None),
     "ShootBtn": ([box(BOTTOM_RIGHT, BOTTOM_RIGHT, [-248, -24], [160, 88])], None),
-    "ParkingBar": ([box(BOTTOM, BOTTOM, [0, -40], [400, 24])], None),
+    "ParkingBar": ([box(TOP, TOP, [0, 124], [420, 64])], None),
     "TestProgress": ([box(TOP, TOP, [0, 212], [400, 24]), image(GREY_BAR)], None),
     "TestProgress/Fill": ([inset(3, 3)], None),
     "HumanControls/PauseBtn": ([box(TOP_RIGHT, TOP_RIGHT, [-24, 24], [64, 64])], None),
@@ -84,10 +90,12 @@ LOOK = {
     "GameCompleteScreen": ([image(DIM)], None),
     "GameCompleteScreen/Panel": ([box(CENTRE, CENTRE, [0, 0], [640, 520]), image(PANEL)], None),
     "GameCompleteScreen/Title": ([box(CENTRE, CENTRE, [0, -200], [560, 64])], text_style(40, DARK, "Center")),
-    "GameCompleteScreen/CoinsReward": ([box(CENTRE, CENTRE, [-130, -120], [240, 56])],
-                                       text_style(30, DARK, "Center")),
-    "GameCompleteScreen/TrophiesReward": ([box(CENTRE, CENTRE, [130, -120], [240, 56])],
-                                          text_style(30, DARK, "Center")),
+    "GameCompleteScreen/CoinIcon": ([box(CENTRE, CENTRE, [-210, -120], [48, 48]), sprite("pictures/coin.png")], None),
+    "GameCompleteScreen/CoinsReward": ([box(CENTRE, CENTRE, [-110, -120], [140, 56])],
+                                       text_style(30, DARK, "Left")),
+    "GameCompleteScreen/TrophyIcon": ([box(CENTRE, CENTRE, [50, -120], [48, 48]), sprite("pictures/trophy.png")], None),
+    "GameCompleteScreen/TrophiesReward": ([box(CENTRE, CENTRE, [150, -120], [140, 56])],
+                                          text_style(30, DARK, "Left")),
     "GameCompleteScreen/NextBtn": ([box(CENTRE, CENTRE, [0, -30], [300, 72])], None),
     "GameCompleteScreen/ReplayBtn": ([box(CENTRE, CENTRE, [-150, 64], [260, 72])], None),
     "GameCompleteScreen/MenuBtn": ([box(CENTRE, CENTRE, [150, 64], [260, 72])], None),
@@ -115,7 +123,16 @@ LABELS = {
     "GameCompleteScreen/DoubleBtn": ("看视频双倍奖励", True), "Timer/HungerVideoBtn": ("看视频吃饭", True),
 }
 
+COMMENTS = {
+    "ParkingBar": "The parking bar: levels that park show it; it fills while the car stands in a parking zone.",
+    "DriveHint": "How to drive or ride, at the bottom left where the thumb rests.",
+    "Dialogues": "The dialogue box: a speaker slot at each end, its portrait with its own text box beside it.",
+}
+
 PANELS_FIRST = ["PauseScreen", "GameOverScreen", "GameCompleteScreen"]
+# Coin and trophy pictures in front of the numbers they stand for (parent, icon, the number's object).
+ICONS = [("TopBar", "CoinIcon", "Coins"), ("TopBar", "TrophyIcon", "Trophies"),
+         ("GameCompleteScreen", "CoinIcon", "CoinsReward"), ("GameCompleteScreen", "TrophyIcon", "TrophiesReward")]
 
 
 def strip_comments(text):
@@ -134,12 +151,18 @@ def main():
         if not any(c["name"] == "Panel" for c in screen.get("children", [])):
             screen["children"].insert(0, {"name": "Panel"})
 
+    for parent, icon, number in ICONS:
+        kids = next(c for c in hud["children"] if c["name"] == parent)["children"]
+        if not any(c["name"] == icon for c in kids):
+            kids.insert(next(i for i, c in enumerate(kids) if c["name"] == number), {"name": icon})
+
     def visit(obj, path):
         if "prefab" in obj:
             return  # laid out by its own script (the online shop: lay_out_shop.py)
         comps = obj.setdefault("components", [])
-        comps[:] = [c for c in comps if c["type"] != "UiLayout"]
         if path in LOOK:
+            # Elements this table does not list keep the layout they were given by hand.
+            comps[:] = [c for c in comps if c["type"] != "UiLayout"]
             front, style = LOOK[path]
             # A picture already there keeps its own colour.
             has_image = any(c["type"] == "Image" for c in comps)
@@ -169,7 +192,11 @@ def main():
             for c in kid["components"]:
                 if c["type"] == "Image":
                     c["color"] = BLUE
-    HUD.write_text(json.dumps(doc, ensure_ascii=False, indent=1) + "\n", encoding="utf-8")
+    out = json.dumps(doc, ensure_ascii=False, indent=1)
+    for name, comment in COMMENTS.items():
+        out = re.sub(r'^(\s*)\{\n\s*"name": "%s",' % name, lambda m: f"{m.group(1)}// {comment}\n{m.group(0)}",
+                     out, count=1, flags=re.M)
+    HUD.write_text(out + "\n", encoding="utf-8")
 
 
 if __name__ == "__main__":

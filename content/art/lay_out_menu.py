@@ -77,8 +77,11 @@ def image(color=None, sprite=None):
 
 
 def text(value, size, color, align="Center", valign="Middle"):
-    return {"type": "Text", "text": value, "color": color, "fontSize": size, "alignment": align,
-            "verticalAlignment": valign}
+    # A text the game writes while playing leaves "text" out; `campus check` holds a written one to be finished.
+    c = {"type": "Text", "text": value, "color": color, "fontSize": size, "alignment": align,
+         "verticalAlignment": valign}
+    if not value: del c["text"]
+    return c
 
 
 def node(name, components, children=None):

@@ -12,7 +12,10 @@ def box(pos, size, anchor=C, pivot=C):
     return {"type": "UiLayout", "anchorMin": anchor, "anchorMax": anchor, "pivot": pivot, "position": pos, "size": size}
 
 def text(t, size=26, color=DARK, align="Center", valign="Middle"):
-    return {"type": "Text", "text": t, "fontSize": size, "color": color, "alignment": align, "verticalAlignment": valign}
+    # A text the game writes while playing leaves "text" out; `campus check` holds a written one to be finished.
+    c = {"type": "Text", "text": t, "fontSize": size, "color": color, "alignment": align, "verticalAlignment": valign}
+    if not t: del c["text"]
+    return c
 
 def obj(name, comps=None, children=None, active=None):
     o = {"name": name}

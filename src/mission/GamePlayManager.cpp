@@ -1,7 +1,12 @@
 #include "mission/GamePlayManager.h"
+
+#include <algorithm>
+#include <cmath>
+
 #include "core/Engine.h"
 
 #include "activities/OnlineShop.h"
+#include "activities/watergun/WaterGunPlay.h"
 #include "analytics/Analytics.h"
 #include "audio/AudioListener.h"
 #include "audio/AudioSource.h"
@@ -94,6 +99,25 @@ void GamePlayManager::OnDestroy() {
 
 // ---- level set-up and start ---------------------------------------------------------------------
 
+namespace {
+
+// Once, as the level is built: the year's factors on what the level's file sets.
+void ApplyDifficulty(SceneObject& level, const Difficulty& difficulty) {
+    auto* params = level.GetComponent<LevelBasedParams>();
+    if (!params) return;
+    params->difficulty = difficulty;
+    // Only a clock is scaled: an untimed level's `time` is its analytics base and stays as authored.
+    // Whole seconds, as authored; a timed level keeps at least one and at most a day.
+    if (params->haveTimer && params->time > 0) {
+        const double scaled = std::round(params->time * static_cast<double>(difficulty.timeFactor));
+        params->time = static_cast<int>(std::clamp(scaled, 1.0, 86400.0));
+    }
+    if (auto* water = level.GetComponent<WaterGunPlay>())
+        water->defaultDecValue *= difficulty.waterDrainFactor;
+}
+
+}  // namespace
+
 void GamePlayManager::BuildLevels() {
     if (_LevelManifests.empty()) return;
     if (_LevelManifests.size() != _Modes.size()) {
@@ -116,6 +140,7 @@ void GamePlayManager::BuildLevels() {
             }
             built[mode].push_back(platform::SceneLoader::LoadPrefab(
                 entry.file.path, scene, manifest.path + ": /levels/" + std::to_string(i) + "/file"));
+            ApplyDifficulty(*built[mode].back(), manifest->difficulty);
         }
     }
     std::vector<const LevelManifest*> manifests;
@@ -125,6 +150,11 @@ void GamePlayManager::BuildLevels() {
         for (auto& level : built[mode]) _Modes[mode]->Owner().AddChild(std::move(level));
     }
     _LevelsData = {MissionObjectives::FromManifests(manifests), _LevelManifests.front().path};
+}
+
+bool GamePlayManager::IsLastLevelOfGame(int mode, int level) const {
+    const int lastMode = static_cast<int>(_Modes.size()) - 1;
+    return lastMode >= 0 && mode == lastMode && level >= 0 && level == LevelCount(mode) - 1;
 }
 
 int GamePlayManager::LevelCount(int mode) const {
@@ -402,6 +432,7 @@ void GamePlayManager::GameComplete(float delay) {
 
 platform::Routine GamePlayManager::CompletionSequence(float delay) {
     platform::Log::Info("GameComplete");
+    if (FinishedTheGame()) platform::Log::Info("GameFinished");
     SetScreen(&GamePlayUIManager::_CutSceneSkipBtn, false);
     PauseTimerAndHunger();
     SetPlayState(3);

@@ -68,6 +68,12 @@ class GamePlayManager : public platform::Component {
     int lastCompletedMode = -1;
     int lastCompletedLevel = -1;
 
+    // The last level of the last school year ends the story: nothing follows it.
+    bool IsLastLevelOfGame(int mode, int level) const;
+    // The last completion was the game's last level; the completion screen's "next" then has no
+    // level to go to (the store has wrapped round to the first day) and leaves to the menu.
+    bool FinishedTheGame() const { return IsLastLevelOfGame(lastCompletedMode, lastCompletedLevel); }
+
     static GamePlayManager* instance;
 
     // Properties set by authored events.

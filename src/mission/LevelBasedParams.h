@@ -36,6 +36,9 @@ class LevelBasedParams : public platform::Component {
     bool levelHaveMother = false;
     platform::Transform* motherPos = nullptr;
     platform::Event<> OnLevelStart;
+    // The school year's difficulty, given by the level controller as it builds the level from its
+    // year's manifest (never authored on the level); a timed level's `time` is already scaled by it.
+    Difficulty difficulty;
 
     static void Describe(platform::TypeBuilder<LevelBasedParams>& t);
 };

@@ -21,6 +21,10 @@ bool LevelHasTimer() {
     const LevelBasedParams* level = RunningLevel();
     return level && level->haveTimer;
 }
+float HungerDrainFactor() {
+    const LevelBasedParams* level = RunningLevel();
+    return level ? level->difficulty.hungerDrainFactor : 1.0f;
+}
 bool LevelHasHunger() {
     const LevelBasedParams* level = RunningLevel();
     return level && level->haveHunger;
@@ -142,7 +146,7 @@ std::string TimeController::ClockText(float secondsLeft) {
 
 void TimeController::FixedUpdate() {
     if (hungerStart) {
-        UpdateHp(defaultDecValue);
+        UpdateHp(defaultDecValue * HungerDrainFactor());
         if (currentHunger < 0.1f) {
             hungerStart = false;
             currentHunger = 0;

@@ -4,6 +4,7 @@
 #include "core/Log.h"
 #include "mission/GamePlayManager.h"
 #include "mission/SceneNames.h"
+#include "progress/PrefsHandler.h"
 #include "reflect/Reflection.h"
 #include "scene/Scenes.h"
 #include "screens/GamePlayUIManager.h"
@@ -30,9 +31,17 @@ void GameOverScript::SkipLevel() {
         platform::Log::Error("GameOverScript: no level controller or HUD to skip the level with");
         return;
     }
+    // Asked before the progress moves on, which wraps the stored level round to the first day.
+    const bool lastOfGame =
+        manager->IsLastLevelOfGame(PrefsHandler::CurrentMode(), PrefsHandler::CurrentLevel());
     manager->UnlockNextLevel();
     // The loading wait runs on game time; a stopped clock would never load.
     platform::Engine::Current().clock().timeScale = 1;
+    if (lastOfGame) {
+        // Skipping the last level ends the story as finishing it does: there is no next level.
+        manager->_UIManager->LeaveToMenu();
+        return;
+    }
     manager->_UIManager->OpenScene(platform::Engine::Current().scenes().IndexOf(kGameplayScene));
 }
 

@@ -184,8 +184,14 @@ void GamePlayUIManager::GameCompleteScreenBtnsClicked(int no) {
     SetTimeScale(1);
     ClickSound();
     if (no == 0) {
-        // The completion already stored the next level.
-        OpenScene(SceneIndex(kGameplayScene));
+        const GamePlayManager* manager = GamePlayManager::instance;
+        if (manager && manager->FinishedTheGame()) {
+            // After the graduation there is no next level; the store has wrapped to the first day.
+            LeaveToMenu();
+        } else {
+            // The completion already stored the next level.
+            OpenScene(SceneIndex(kGameplayScene));
+        }
     } else if (no == 1) {
         // After a mode's last level the store already names level 0 (maybe of the next mode), so
         // stepping back one would give -1; replay what the level controller recorded instead.

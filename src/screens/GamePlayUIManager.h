@@ -59,6 +59,8 @@ class GamePlayUIManager : public platform::Component {
     void GameCompleteScreenBtnsClicked(int no);
     // Timed: loading screen on, then the scene with that build index after 1 s.
     void OpenScene(int sceneIndex);
+    // The gameplay music stops and the menu scene opens as OpenScene does.
+    void LeaveToMenu();
     void RefreshCoinsCounterTextValue();
     // Timed, one step per frame on game time: true fades the black panel away, false to black.
     void FadeImage(bool fadeAway);
@@ -96,7 +98,6 @@ class GamePlayUIManager : public platform::Component {
     platform::Routine HideNotificationLater();
     void SetFadeAlpha(float alpha);
     static void ClickSound();
-    void LeaveToMenu();
 };
 
 }  // namespace game

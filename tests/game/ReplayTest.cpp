@@ -61,7 +61,7 @@ TEST(Replay, EveryDrivingAndRidingPathPlaysTheSameTwice) {
             SCOPED_TRACE("sophomore level " + std::to_string(level + 1) + " path " + path.name);
             const SessionResult first = PlayFresh(path, 1, level, 7);
             const SessionResult second = PlayFresh(path, 1, level, 7);
-            EXPECT_EQ(first.end, SessionResult::End::Complete);
+            EXPECT_EQ(campus::ToString(first.end), path.expect);  // a timed drive can also be lost
             EXPECT_EQ(first.stateHash, second.stateHash);
             EXPECT_EQ(first.gameSeconds, second.gameSeconds);
         }

@@ -66,7 +66,7 @@ TEST(Runner, FirstLevelPlayedToTheEndLeavesProgressAndRewardInTheStore) {
     EXPECT_EQ(prefs.at("mode0_UnlockLevel"), "2");
     // The player saw the level through.
     const std::string seen = out.str();
-    EXPECT_NE(seen.find("] Task: 找到你的教室"), std::string::npos);
+    EXPECT_NE(seen.find("] Task: 去教学楼找到你的教室"), std::string::npos);
     EXPECT_NE(seen.find("] Completion screen shown: reward 1000 coins, 10 trophies"), std::string::npos);
     const std::string analytics = [&] {
         std::ifstream in(data.path() / "analytics.jsonl");
@@ -244,6 +244,21 @@ TEST(Walkthrough, FaultsNameTheFileAndThePlace) {
         {"two paths of one name", R"({"paths": [{"name": "p", "expect": "fail", "steps": []},
                                                  {"name": "p", "expect": "fail", "steps": []}]})",
          "w.json:/paths/1/name: a second path named \"p\""},
+        {"a whole-game path that is not there",
+         R"({"wholeGame": "q", "paths": [{"name": "p", "expect": "complete", "steps": []}]})",
+         "w.json:/wholeGame: no path named \"q\""},
+        {"a whole-game path that fails",
+         R"({"wholeGame": "p", "paths": [{"name": "p", "expect": "fail", "steps": []}]})",
+         "w.json:/wholeGame: names a path that does not expect \"complete\""},
+        {"given values that are no object",
+         R"({"paths": [{"name": "p", "expect": "complete", "steps": [], "given": [1]}]})",
+         "w.json:/paths/0/given: takes {\"stored key\": whole number, ...}"},
+        {"a given value past int",
+         R"({"paths": [{"name": "p", "expect": "complete", "steps": [], "given": {"Coins": 3000000000}}]})",
+         "w.json:/paths/0/given/Coins: takes a whole number within int range"},
+        {"a given text",
+         R"({"paths": [{"name": "p", "expect": "complete", "steps": [], "given": {"Coins": "9"}}]})",
+         "w.json:/paths/0/given/Coins: takes a whole number"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -365,6 +380,10 @@ TEST(RunnerArguments, BadValuesAreUsageErrorsWithTheAcceptedRange) {
         {"play --mode 0 --level " + std::to_string(table.LevelCount(0) - 1) +
              " --seed 18446744073709551615 --frame-ms 100 --max-seconds 0.5" + data,
          4, "Result: timeout"},
+        {"verify --every-level", 2, "--every-level requires --full"},
+        {"verify --full --shots '" + dir.path().string() + "'", 2, "--shots excludes --full"},
+        // The runs above have played in the folder: the whole game's sums need a first launch.
+        {"verify --full" + data, 2, "verify --full starts from a fresh data folder"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.args);

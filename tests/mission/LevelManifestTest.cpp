@@ -3,14 +3,18 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "EngineFixture.h"
+#include "activities/watergun/WaterGunPlay.h"
 #include "core/SceneObject.h"
+#include "device/TempFolder.h"
 #include "mission/GamePlayManager.h"
 #include "mission/LevelBasedParams.h"
+#include "mission/TimeController.h"
 #include "progress/PrefsHandler.h"
 #include "scene/SceneLoader.h"
 #include "scene/Scenes.h"
@@ -20,14 +24,16 @@ namespace {
 using game::GamePlayManager;
 using platform::SceneObject;
 
-// A gameplay scene cut down to what the levels need: the objects they name, one mode root, and
-// the controller last, as in the game's scene.
+// A gameplay scene cut down to what the levels need: the objects they name, one mode root, the
+// level clock, and the controller last, as in the game's scene.
 std::string SceneWith(const std::string& manifest) {
     return R"({ "objects": [
       { "name": "Stage", "active": false, "children": [ { "name": "Hall" } ] },
       { "name": "Levels", "children": [ { "name": "School" } ] },
+      { "name": "Clock", "components": [ { "type": "TimeController" } ] },
       { "name": "GameManager", "components": [
-        { "type": "GamePlayManager", "_Modes": ["Levels/School"], "_LevelManifests": [")" +
+        { "type": "GamePlayManager", "_Modes": ["Levels/School"], "_TimeController": "Clock",
+          "_LevelManifests": [")" +
            manifest + R"("] } ] } ] })";
 }
 
@@ -89,6 +95,55 @@ TEST_F(LevelManifestTest, ALevelFileThatCannotBeReadFailsTheLoadAndAddsNoLevel) 
             << e.what();
     }
     EXPECT_EQ(engine().Find("Levels/School")->ChildCount(), 0u) << "the level that loaded is not kept either";
+}
+
+// A year's difficulty reaches the level that runs: the clock starts from the scaled time and is the
+// base of the passed time, hunger and the water gun drain at the scaled rates.
+TEST_F(LevelManifestTest, TheYearsDifficultyScalesItsLevelsClockAndDrains) {
+    Load("levels/hard_year.json");  // 60 s halved, hunger drain ×2, water drain ×3
+    Frame();
+    GamePlayManager& manager = *GamePlayManager::instance;
+    manager.GameStart();
+    game::TimeController& timer = *manager._TimeController;
+    EXPECT_EQ(timer.GetCurrentTime(), 30);
+    // An untimed level's time is only its analytics base: left as authored.
+    EXPECT_EQ(engine().Find("Levels/School/Hall")->GetComponent<game::LevelBasedParams>()->time, 60);
+    EXPECT_FLOAT_EQ(engine().Find("Levels/School/Race")->GetComponent<game::WaterGunPlay>()->defaultDecValue,
+                    -0.003f);
+
+    RunSeconds(2);
+    const float steps = (30 - timer.time) / static_cast<float>(clock().fixedDeltaTime);
+    ASSERT_GT(steps, 50);
+    EXPECT_EQ(timer.GetPassedTime(), 30 - timer.GetCurrentTime());
+    // Full hunger is 10 at level start; the plain drain is 0.0002 of it per step.
+    EXPECT_NEAR(10 - timer.GetCurrentHp(), steps * 10 * 0.0002f * 2, 1e-3f);
+}
+
+// A factor that is not above 0 would leave a level without time or a bar that never drains: the
+// manifest fails to load, naming its file and the field.
+TEST_F(LevelManifestTest, DifficultyFactorsMustBeAboveZero) {
+    const struct {
+        const char* difficulty;
+        const char* field;
+    } cases[] = {{R"({ "timeFactor": 0 })", "/difficulty/timeFactor"},
+                 {R"({ "hungerDrainFactor": -1 })", "/difficulty/hungerDrainFactor"},
+                 {R"({ "waterDrainFactor": -0.5 })", "/difficulty/waterDrainFactor"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.field);
+        platform::TempFolder content;
+        std::filesystem::create_directories(content.path() / "levels");
+        std::ofstream(content.path() / "levels/year.json")
+            << R"({ "difficulty": )" << c.difficulty << R"(, "levels": [] })";
+        engine().SetContentRoot(content.path());
+        try {
+            Load("levels/year.json");
+            ADD_FAILURE() << "the manifest loaded";
+        } catch (const std::exception& e) {
+            EXPECT_NE(std::string(e.what()).find(std::string("levels/year.json: ") + c.field),
+                      std::string::npos)
+                << e.what();
+        }
+    }
 }
 
 }  // namespace

@@ -102,6 +102,21 @@ TEST_F(CarKitTest, CarSettlesOnItsSpringsAndStaysWhereItIsWithoutInput) {
     EXPECT_LT(std::abs(car.kit->ForwardSpeed()), 0.05f);
 }
 
+// A car parked by a level is frozen (kinematic) until the player gets in: it must not move, and
+// its wheels are drawn on the ground under it, the same in every run.
+TEST_F(CarKitTest, FrozenCarKeepsItsPlaceWithItsWheelsOnTheGround) {
+    car.body->isKinematic = true;
+    car.car->transform().localPosition = Vec3(0, 0.5f, 0);
+    RunSeconds(60);
+    EXPECT_NEAR(Position().y, 0.5f, 1e-4f);
+    const platform::PhysicsWorld& world = engine().physics();
+    for (std::size_t i = 0; i < 4; ++i) {
+        const auto pose = world.WheelPoseOf(*car.body, i);
+        ASSERT_TRUE(pose.has_value());
+        EXPECT_NEAR(pose->position.y, 0.35f, 0.1f) << "wheel " << i << " stands on the ground";
+    }
+}
+
 TEST_F(CarKitTest, ThrottleDrivesForwardSteeringTurnsAndPressingBackBrakesBeforeReversing) {
     car.input->allowDrive = true;
     RunSeconds(1);

@@ -214,6 +214,26 @@ TEST_F(NavigationTest, RoundAndInactiveObstacles) {
     ASSERT_TRUE(onOff.has_value());
 }
 
+// A level can walk a place the scene keeps for every level: the shared place's wall is carved out
+// of the level's floor, and a switched-off place gives nothing.
+TEST_F(NavigationTest, SharedPlacesCountAsTheLevelsOwn) {
+    SceneObject& level = Level(false);
+    SceneObject& campus = engine().CreateObject("Campus");
+    Box(campus, "Wall", Vec3(0, 1, 0), Vec3(1, 2, 10), false);
+    auto& mesh = level.AddComponent<NavigationMesh>();
+    mesh.sharedAreas = {&campus, nullptr};
+    ASSERT_TRUE(mesh.Rebuild());
+    const auto round = engine().navigation().PathLength(Vec3(-5, 0, 0), Vec3(5, 0, 0));
+    ASSERT_TRUE(round.has_value());
+    EXPECT_GT(*round, 14.0f);
+
+    campus.SetActive(false);
+    ASSERT_TRUE(mesh.Rebuild());
+    const auto straight = engine().navigation().PathLength(Vec3(-5, 0, 0), Vec3(5, 0, 0));
+    ASSERT_TRUE(straight.has_value());
+    EXPECT_LT(*straight, 10.5f);
+}
+
 // The crowd drives the animator's speed: running while it walks, zero once it stands.
 TEST_F(NavigationTest, AgentGivesItsAnimatorItsSpeed) {
     platform::TempFolder folder;

@@ -144,6 +144,7 @@ struct CompletionCase {
     bool nextModeOpen;
     int button;
     int wantMode, wantLevel;
+    int scene = 2;  // the gameplay scene
 };
 
 void PrintTo(const CompletionCase& c, std::ostream* os) {
@@ -162,8 +163,11 @@ TEST_P(CompletionButtonTest, LoadsTheGameplaySceneForTheRightLevel) {
     scene.manager->GameComplete(0);
     ASSERT_TRUE(RunUntil([&] { return Active(hud()._GameCompleteScreen); }, 5));
 
+    // The fixture's last level is mode 3 level 4; only its completion finishes the game.
+    EXPECT_EQ(LogHas("GameFinished"), c.mode == 3 && c.level == 4);
+
     hud().GameCompleteScreenBtnsClicked(c.button);
-    ExpectSceneLoadedAfterOneSecond(2);
+    ExpectSceneLoadedAfterOneSecond(c.scene);
     EXPECT_EQ(PrefsHandler::CurrentMode(), c.wantMode);
     EXPECT_EQ(PrefsHandler::CurrentLevel(), c.wantLevel);
 }
@@ -175,13 +179,31 @@ INSTANTIATE_TEST_SUITE_P(
                       CompletionCase{"NextAfterLastLevelMovesToNextMode", 0, 4, 5, true, 0, 1, 0},
                       // The store already names level 0 of the next mode; the replay must not step to -1.
                       CompletionCase{"ReplayLastLevelOfMode", 0, 4, 5, true, 1, 0, 4},
-                      CompletionCase{"ReplayLastLevelOfLastMode", 3, 4, 5, false, 1, 3, 4}),
+                      CompletionCase{"ReplayLastLevelOfLastMode", 3, 4, 5, false, 1, 3, 4},
+                      // The game's last level: nothing follows, so "next" leaves to the menu.
+                      CompletionCase{"NextAfterTheGamesLastLevelGoesToTheMenu", 3, 4, 5, false, 0, 0, 0, 1},
+                      CompletionCase{"NextAfterLastModesMiddleLevel", 3, 3, 5, false, 0, 3, 4}),
     [](const auto& info) { return std::string(info.param.name); });
 
-TEST_F(SceneButtonsTest, SkipLevelVideoOnTheFailScreenCountsTheLevelAndLoadsTheNext) {
-    StoreLevel(0, 4);
-    PrefsHandler::UnlockLevelOfMode(0, 5);
-    PrefsHandler::UnlockMode(1);
+struct SkipCase {
+    const char* name;
+    int mode, level;
+    bool nextModeOpen;
+    int wantMode, wantLevel;
+    int scene;
+};
+
+void PrintTo(const SkipCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class SkipLevelTest : public SceneButtonsTest, public ::testing::WithParamInterface<SkipCase> {};
+
+TEST_P(SkipLevelTest, SkipLevelVideoOnTheFailScreenCountsTheLevelAndLoadsTheNext) {
+    const SkipCase& c = GetParam();
+    StoreLevel(c.mode, c.level);
+    PrefsHandler::UnlockLevelOfMode(c.mode, 5);
+    if (c.nextModeOpen) PrefsHandler::UnlockMode(c.mode + 1);
     Build();
     hud()._GameOverScreen->AddComponent<game::GameOverScript>();
     engine().CreateObject("RewardedAds").AddComponent<game::RewardedAdsController>();
@@ -191,9 +213,16 @@ TEST_F(SceneButtonsTest, SkipLevelVideoOnTheFailScreenCountsTheLevelAndLoadsTheN
 
     hud().WatchVideoBtnClicked(9);
     // Progress moves on as for a completion of the mode's last level, at once.
-    EXPECT_EQ(PrefsHandler::CurrentMode(), 1);
-    EXPECT_EQ(PrefsHandler::CurrentLevel(), 0);
-    ExpectSceneLoadedAfterOneSecond(2);
+    EXPECT_EQ(PrefsHandler::CurrentMode(), c.wantMode);
+    EXPECT_EQ(PrefsHandler::CurrentLevel(), c.wantLevel);
+    ExpectSceneLoadedAfterOneSecond(c.scene);
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Levels, SkipLevelTest,
+    ::testing::Values(SkipCase{"LastLevelOfModeLoadsTheNextMode", 0, 4, true, 1, 0, 2},
+                      // Nothing follows the game's last level: the skip leaves to the menu.
+                      SkipCase{"LastLevelOfGameLeavesToTheMenu", 3, 4, false, 0, 0, 1}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -107,6 +107,8 @@ void Walk(const SceneObject& o, NavGeometry& g) {
 NavGeometry NavigationMesh::Collect() const {
     NavGeometry g;
     Walk(Owner(), g);
+    for (const SceneObject* place : sharedAreas)
+        if (place && place->ActiveInHierarchy()) Walk(*place, g);
     return g;
 }
 
@@ -136,6 +138,7 @@ NavigationMesh::~NavigationMesh() {
 }
 
 void NavigationMesh::Describe(TypeBuilder<NavigationMesh>& t) {
+    t.Field("sharedAreas", &NavigationMesh::sharedAreas);
     t.Field("agentRadius", &NavigationMesh::agentRadius, FieldBound::NotNegative);
     t.Field("agentHeight", &NavigationMesh::agentHeight, FieldBound::Positive);
     t.Field("maxClimb", &NavigationMesh::maxClimb);

@@ -20,13 +20,18 @@ Vec3 FromBt(const btVector3& v) {
     return {v.x(), v.y(), v.z()};
 }
 
-// The library's vehicle, quiet while its body is kinematic: a frozen car's springs must not push.
+// The library's vehicle, quiet while its body is kinematic: a frozen car's springs must not push,
+// but its wheels still find the ground, so they are drawn where they stand (the library leaves a
+// wheel's spring length unset until its first ray).
 class Vehicle : public btRaycastVehicle {
   public:
     using btRaycastVehicle::btRaycastVehicle;
     void updateAction(btCollisionWorld* world, btScalar step) override {
-        if (getRigidBody()->isKinematicObject()) return;
-        btRaycastVehicle::updateAction(world, step);
+        if (!getRigidBody()->isKinematicObject()) {
+            btRaycastVehicle::updateAction(world, step);
+            return;
+        }
+        for (int i = 0; i < getNumWheels(); ++i) rayCast(getWheelInfo(i));
     }
 };
 
@@ -78,6 +83,8 @@ bool PhysicsWorld::AttachWheels(RigidBody& chassis, const std::vector<WheelSetup
                                                    std::max(w.suspensionLength, 1e-3f),
                                                    std::max(w.radius, 1e-3f), t, w.steers);
         info.m_rollInfluence = suspension.rollInfluence;
+        info.m_raycastInfo.m_suspensionLength = info.getSuspensionRestLength();
+        info.m_raycastInfo.m_isInContact = false;
     }
     NativeWorld().addAction(rig->vehicle.get());
     rigs_.push_back(std::move(rig));

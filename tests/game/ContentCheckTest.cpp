@@ -1,0 +1,166 @@
+// `campus check` finds content that is not finished: texts a player would read empty or holding a
+// placeholder, levels without a walkthrough or a file, and level files with nothing to play.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <regex>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "Content.h"
+#include "ContentText.h"
+#include "device/TempFolder.h"
+#include "game/Game.h"
+#include "mission/LevelManifest.h"
+#include "scene/AssetCache.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+const fs::path kContent = CAMPUS_CONTENT_DIR;
+
+std::string Joined(const std::vector<std::string>& lines) {
+    std::string out;
+    for (const std::string& l : lines) out += l + "\n";
+    return out;
+}
+
+// The places of one document where a player reads a text; only texts are judged, never names.
+TEST(ShownTexts, EmptyAndPlaceholderTextsAreFaultsWithTheirPlace) {
+    const struct {
+        const char* doc;
+        const char* fault;  // the one fault expected, or "" for none
+    } cases[] = {
+        {R"({"objects": [{"components": [{"type": "Text", "text": ""}]}]})",
+         "f.json: /objects/0/components/0/text: the text is empty"},
+        {R"({"objects": [{"components": [{"type": "Text", "text": " \n"}]}]})", "/text: the text is empty"},
+        // Left out, the text is the game's to write (a clock, a counter).
+        {R"({"objects": [{"components": [{"type": "Text", "fontSize": 20}]}]})", ""},
+        {R"({"objects": [{"components": [{"type": "Text", "text": "欢迎来到学校"}]}]})", ""},
+        {R"({"objects": [{"components": [{"type": "Text", "text": "TODO: 标题"}]}]})",
+         "/text: the text holds the placeholder \"TODO\""},
+        {R"({"objects": [{"components": [{"type": "Text", "text": "Lorem ipsum dolor"}]}]})",
+         "the placeholder \"Lorem ipsum\""},
+        {R"({"objects": [{"components": [{"type": "Text", "text": "名字：xxx"}]}]})",
+         "the placeholder \"xxx\""},
+        {R"({"objects": [{"components": [{"type": "LevelBasedParams", "tasks": ["去食堂", "待定"]}]}]})",
+         "/components/0/tasks/1: the text holds the placeholder \"待定\""},
+        {R"({"objects": [{"components": [{"type": "Speaker", "dialogue": {"dialogueString": ""}}]}]})",
+         "/components/0/dialogue/dialogueString: the text is empty"},
+        {R"({"objects": [{"components": [{"type": "DialoguesSystem", "dialogues": [{"dialogueString": "占位"}]}]}]})",
+         "/dialogues/0/dialogueString: the text holds the placeholder \"占位\""},
+        // A notification bound in a step, also through a prefab's parameters.
+        {R"({"objects": [{"prefab": "p.json", "params": {"actions": [
+            {"target": "HUD", "method": "ShowNotificationMsg", "arg": ""}]}}]})",
+         "/objects/0/params/actions/0/arg: the text is empty"},
+        {R"({"objects": [{"components": [{"type": "GenericActions", "CustomEvent": [
+            {"target": "HUD", "method": "SetCurrentTaskText", "arg": "TBD"}]}]}]})",
+         "/CustomEvent/0/arg: the text holds the placeholder \"TBD\""},
+        // A prefab override names its component by type.
+        {R"({"objects": [{"prefab": "p.json", "overrides": {"Label": {"components": {"Text": {"text": "FIXME"}}}}}]})",
+         "/overrides/Label/components/Text/text: the text holds the placeholder \"FIXME\""},
+        // Names, animator parameters and a picture question's missing words are no texts read.
+        {R"({"objects": [{"name": "Placeholder", "components": [{"type": "GenericActions", "CustomEvent": [
+            {"target": "A", "method": "SetBoolOn", "arg": "TODO"}]}]}]})",
+         ""},
+        {R"({"objects": [{"components": [{"type": "Quiz", "questions": [{"questionRender": "q.png"}]}]}]})",
+         ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.doc);
+        std::vector<std::string> faults;
+        campus::CheckShownTexts("f.json", nlohmann::json::parse(c.doc), faults);
+        if (*c.fault == '\0') {
+            EXPECT_TRUE(faults.empty()) << Joined(faults);
+        } else {
+            ASSERT_EQ(faults.size(), 1u) << Joined(faults);
+            EXPECT_NE(faults[0].find(c.fault), std::string::npos) << faults[0];
+        }
+    }
+}
+
+std::string ReadText(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+// Each case changes one file of a copy of the shipped content and must add the fault named, with
+// its file and place, to what the shipped content reports.
+TEST(ContentCheck, UnfinishedLevelsAreFaultsWithTheirFileAndPlace) {
+    const std::vector<std::string> shipped = campus::CheckContent(kContent).faults;
+    const struct {
+        const char* file;
+        const char* pattern;      // its first match is replaced
+        const char* replacement;  // "" with an empty pattern: the whole file
+        const char* fault;
+    } cases[] = {
+        {"levels/freshman.json", R"("walkthrough": "[^"]*",)", "",
+         "levels/freshman.json: /levels/0: the level has no walkthrough"},
+        {"levels/freshman.json", R"("file": "[^"]*",)", "",
+         "levels/freshman.json: /levels/0: the level has no file"},
+        {"levels/freshman_1.json", "",
+         R"({ "objects": [ { "name": "Level1", "active": false, "components": [
+              { "type": "LevelBasedParams", "playArea": "Levels", "tasks": ["走进校门"] } ] } ] })",
+         "levels/freshman_1.json: /objects/0: the level holds no scripted step"},
+        {"levels/freshman.json", R"("statement": "[^"]*")", R"("statement": "")",
+         "levels/freshman.json: /levels/0/statement: the text is empty"},
+        {"levels/fight_club.json", R"("instruction": "[^"]*")", R"("instruction": "TODO")",
+         "levels/fight_club.json: /levels/0/instruction: the text holds the placeholder \"TODO\""},
+        {"levels/freshman_2.json", R"("dialogueString": "[^"]*")", R"("dialogueString": "待补充")",
+         "/dialogueString: the text holds the placeholder \"待补充\""},
+        {"levels/sophomore.json", R"("timeFactor": [0-9.]+)", R"("timeFactor": 0)",
+         "levels/sophomore.json: /difficulty/timeFactor"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.file) + " " + c.pattern);
+        platform::TempFolder folder;
+        const fs::path content = folder.path() / "content";
+        fs::copy(kContent, content, fs::copy_options::recursive);
+        const std::string before = ReadText(content / c.file);
+        const std::string after = *c.pattern
+                                      ? std::regex_replace(before, std::regex(c.pattern), c.replacement,
+                                                           std::regex_constants::format_first_only)
+                                      : std::string(c.replacement);
+        ASSERT_NE(after, before) << "the case changes nothing";
+        std::ofstream(content / c.file, std::ios::binary | std::ios::trunc) << after;
+
+        std::vector<std::string> added = campus::CheckContent(content).faults;
+        std::erase_if(added, [&](const std::string& f) {
+            return std::find(shipped.begin(), shipped.end(), f) != shipped.end();
+        });
+        EXPECT_TRUE(std::any_of(added.begin(), added.end(), [&](const std::string& f) {
+            return f.find(c.fault) != std::string::npos;
+        })) << Joined(added);
+    }
+}
+
+// Each school year is at least as hard as the year before in every factor and harder in one, read
+// from the years' own manifests as the gameplay scene lists them.
+TEST(ContentCheck, TheShippedYearsGetHarderYearByYear) {
+    const campus::LevelTable table = campus::ReadLevelTable(kContent);
+    game::Game game(game::GameOptions{kContent, {}, 1});
+    std::vector<game::Difficulty> years;
+    for (const std::string& manifest : table.manifests)
+        years.push_back(game.engine().assets().Load<game::LevelManifest>(manifest)->difficulty);
+    ASSERT_GE(years.size(), 2u);
+    for (std::size_t y = 1; y < years.size(); ++y) {
+        SCOPED_TRACE(table.manifests[y]);
+        const game::Difficulty& last = years[y - 1];
+        const game::Difficulty& now = years[y];
+        EXPECT_LE(now.timeFactor, last.timeFactor);
+        EXPECT_GE(now.hungerDrainFactor, last.hungerDrainFactor);
+        EXPECT_GE(now.waterDrainFactor, last.waterDrainFactor);
+        EXPECT_TRUE(now.timeFactor < last.timeFactor || now.hungerDrainFactor > last.hungerDrainFactor ||
+                    now.waterDrainFactor > last.waterDrainFactor)
+            << "no harder than the year before";
+    }
+}
+
+}  // namespace

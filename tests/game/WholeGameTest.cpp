@@ -1,0 +1,170 @@
+// What the whole-game run and the verify report rest on: which path a level's walkthrough gives the
+// whole game, the stored values a path starts from, the pictures' report page and verify's table.
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <sstream>
+#include <string>
+
+#include "Content.h"
+#include "PlaySession.h"
+#include "Shots.h"
+#include "Walkthrough.h"
+#include "WholeGame.h"
+#include "WholeGamePlan.h"
+#include "store/SettingsStore.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using campus::Walkthrough;
+
+TEST(WholeGamePath, TheNamedPathElseTheFirstThatCompletes) {
+    const struct {
+        const char* what;
+        const char* text;
+        const char* wanted;  // null: none
+    } cases[] = {
+        {"named", R"({"wholeGame": "b", "paths": [{"name": "a", "expect": "complete", "steps": []},
+                                                   {"name": "b", "expect": "complete", "steps": []}]})",
+         "b"},
+        {"a failing path first", R"({"paths": [{"name": "a", "expect": "fail", "steps": []},
+                                               {"name": "b", "expect": "complete", "steps": []},
+                                               {"name": "c", "expect": "complete", "steps": []}]})",
+         "b"},
+        {"nothing completes", R"({"paths": [{"name": "a", "expect": "fail", "steps": []}]})", nullptr},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const Walkthrough w = Walkthrough::Parse(c.text, "w.json");
+        const campus::WalkPath* p = w.WholeGamePath();
+        if (!c.wanted) {
+            EXPECT_EQ(p, nullptr);
+        } else {
+            ASSERT_NE(p, nullptr);
+            EXPECT_EQ(p->name, c.wanted);
+        }
+    }
+}
+
+// The plan follows the level table: a year ends at its first level without a walkthrough, the first
+// play doubles, the first later level with a failing path and a next level in its year is skipped
+// (and that next level comes from the skip), and the Fight Club's second variant comes from the first.
+TEST(WholeGamePlan, FollowsTheTableWithOneDoublingAndOneSkip) {
+    campus::TempFolder content;
+    fs::create_directories(content.path() / "w");
+    const std::string completes = R"({"paths": [{"name": "c", "expect": "complete", "steps": []}]})";
+    const std::string alsoFails = R"({"paths": [{"name": "c", "expect": "complete", "steps": []},
+                                                {"name": "f", "expect": "fail", "steps": []}]})";
+    for (const auto& [name, text] : std::vector<std::pair<std::string, std::string>>{
+             {"done.json", completes}, {"fails.json", alsoFails}})
+        std::ofstream(content.path() / "w" / name) << text;
+    const auto level = [](const char* walk, const char* file = "levels/x.json") {
+        game::LevelEntry e;
+        e.file.path = file;
+        e.walkthrough.path = walk;
+        return e;
+    };
+    campus::LevelTable table;
+    table.manifests = {"levels/m0.json", "levels/m1.json"};
+    // Freshman 2 fails but is its year's last playable level: its skip would leave the year.
+    table.modes = {
+        {level("w/done.json"), level("w/fails.json"), level(""), level("w/done.json")},
+        {level("w/done.json"), level("w/fails.json"), level("w/done.json"), level("w/done.json", "")}};
+    table.fightClub = {level("w/done.json", ""), level("w/done.json", "")};
+    campus::WholeGameResult result;
+    const std::vector<campus::Play> plays = campus::PlanWholeGame(table, content.path(), result);
+    EXPECT_TRUE(result.mismatches.empty());
+    EXPECT_EQ(result.notAuthored, (std::vector<std::string>{"Freshman 3", "Freshman 4", "Sophomore 4"}));
+    std::vector<std::string> got;
+    for (const campus::Play& p : plays)
+        got.push_back(p.label + (p.doubleReward ? " doubled" : "") +
+                      (p.skip ? " skipped:" + p.path->name : "") + (p.viaMenu ? "" : " direct"));
+    EXPECT_EQ(got, (std::vector<std::string>{"Mode Freshman Level 1 doubled", "Mode Freshman Level 2",
+                                             "Mode Sophomore Level 1", "Mode Sophomore Level 2 skipped:f",
+                                             "Mode Sophomore Level 3 direct", "Mode FightClub Level 1",
+                                             "Mode FightClub Level 2 direct"}));
+}
+
+// A path written for a player who came through the game starts from the stored values it gives:
+// here the opening already seen, so the level's own start comes first.
+TEST(WholeGamePath, GivenValuesAreInTheStoreBeforeTheLevelStarts) {
+    const Walkthrough w = Walkthrough::Parse(R"({"paths": [{"name": "p", "expect": "complete",
+        "given": {"StartingCutScene": 1, "Coins": 4321},
+        "steps": [{"expectLog": "GameStart", "timeout": 20}]}]})",
+                                             "w.json");
+    campus::TempFolder data;
+    campus::SessionConfig config;
+    config.contentDir = CAMPUS_CONTENT_DIR;
+    config.dataDir = data.path();
+    config.mode = 0;
+    config.level = 2;
+    config.path = &w.paths[0];
+    config.maxSeconds = 30;
+    std::ostringstream out;
+    campus::PlaySession(config, out);
+    // The game's opening (a cut scene) never plays; the level starts.
+    EXPECT_EQ(out.str().find("CutSceneEnds"), std::string::npos) << out.str();
+    EXPECT_NE(out.str().find("GameStart"), std::string::npos) << out.str();
+    const auto store = platform::SettingsStore::OpenReadOnly(data.path() / "settings.db");
+    EXPECT_EQ(store->GetInt("Coins"), 4321);
+}
+
+// The report shows each run's first and last pictures inline, with its title and result escaped.
+TEST(ShotsReport, EachRunWithItsFirstAndLastPicture) {
+    campus::TempFolder dir;
+    fs::create_directories(dir.path() / "a, b");
+    fs::create_directories(dir.path() / "b");
+    for (const char* name : {"shot_000.png", "shot_001.png", "shot_002.png", "index.html"})
+        std::ofstream(dir.path() / "a, b" / name) << "x";
+    campus::WriteShotsReport(dir.path(), {{"a, b", "Freshman 1 <first>", "complete", true},
+                                          {"b", "Freshman 2", "fail (expected complete)", false}});
+    std::ifstream in(dir.path() / "index.html");
+    const std::string page((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    // Folder names are links: the space and the comma are escaped.
+    EXPECT_NE(page.find("<img src=\"a%2C%20b/shot_000.png\""), std::string::npos) << page;
+    EXPECT_NE(page.find("<img src=\"a%2C%20b/shot_002.png\""), std::string::npos) << page;
+    EXPECT_EQ(page.find("shot_001.png"), std::string::npos) << page;
+    EXPECT_NE(page.find("Freshman 1 &lt;first&gt;"), std::string::npos) << page;
+    EXPECT_NE(page.find("class=\"bad\">fail (expected complete)"), std::string::npos) << page;
+    EXPECT_NE(page.find("<a href=\"b/index.html\">"), std::string::npos) << page;
+    EXPECT_NE(page.find("no pictures"), std::string::npos) << page;
+}
+
+// Every row of verify's table has its result where the header has it, however long a path's name.
+TEST(VerifyTable, ColumnsLineUpWithLongPathNames) {
+    std::unique_ptr<FILE, int (*)(FILE*)> pipe(popen(CAMPUS_EXE " verify", "r"), pclose);
+    ASSERT_TRUE(pipe);
+    std::array<char, 512> buf{};
+    std::string header;
+    std::size_t resultAt = std::string::npos;
+    int rows = 0, longNames = 0;
+    while (fgets(buf.data(), buf.size(), pipe.get())) {
+        const std::string line = buf.data();
+        if (header.empty()) {
+            header = line;
+            resultAt = header.find("result");
+            ASSERT_NE(resultAt, std::string::npos) << header;
+            continue;
+        }
+        if (line.starts_with(" ") || line.starts_with("verify:")) continue;
+        ++rows;
+        ASSERT_GT(line.size(), resultAt) << line;
+        EXPECT_NE(line[resultAt], ' ') << line;
+        EXPECT_EQ(line[resultAt - 1], ' ') << line;
+        // The path is the third column.
+        std::istringstream fields(line);
+        std::string mode, level;
+        fields >> mode >> level;
+        const std::size_t pathAt = line.find_first_not_of(' ', line.find(level) + level.size());
+        if (resultAt - pathAt > 11) ++longNames;
+    }
+    EXPECT_GT(rows, 0);
+    EXPECT_GT(longNames, 0) << "no path name longer than ten characters to line up";
+}
+
+}  // namespace
