@@ -588,11 +588,12 @@ namespace {
 // Blends of poses use a normalized lerp the short way round: as good as a spherical blend for
 // the small angles between two poses of one bone, and it needs no trigonometry.
 [[gnu::always_inline]] inline Quat Blend(const Quat& a, const Quat& b, float t) {
-    const float s = glm::dot(a, b) < 0 ? -t : t;
+    const float s = a.w * b.w + a.x * b.x + a.y * b.y + a.z * b.z < 0 ? -t : t;
     const float u = 1.0f - t;
     const Quat r(a.w * u + b.w * s, a.x * u + b.x * s, a.y * u + b.y * s, a.z * u + b.z * s);
     // Two unit quaternions the short way round never blend to near zero.
-    return r * (1.0f / std::sqrt(glm::dot(r, r)));
+    const float k = 1.0f / std::sqrt(r.w * r.w + r.x * r.x + r.y * r.y + r.z * r.z);
+    return {r.w * k, r.x * k, r.y * k, r.z * k};
 }
 }  // namespace
 
@@ -780,7 +781,7 @@ void Animator::SolveLimbs() {
         p.chain = {worldPos_[static_cast<std::size_t>(limb.upper)],
                    worldPos_[static_cast<std::size_t>(limb.lower)],
                    worldPos_[static_cast<std::size_t>(limb.end)]};
-        p.goal = glm::mix(p.chain.end, goal.position, goal.positionWeight);
+        p.goal = p.chain.end * (1.0f - goal.positionWeight) + goal.position * goal.positionWeight;
         const IkHintValues& hint = ik_.hints[static_cast<int>(kHintOf[g])];
         p.hint = hint.position;
         p.hintWeight = hint.weight;
@@ -847,7 +848,7 @@ void Animator::WorldPoseAndLookAt() {
         if (look.weight * weight >= 1 && d >= cosLimit_ && d > -1.0f + 1e-6f) {
             // The whole way to the target, within the clamp: the turn between the two directions,
             // with no angle to work out.
-            delta = RotationBetweenUnit(facing, dir);
+            delta = two_bone_detail::TurnBetweenEqual(facing, dir, 1.0f);
         } else {
             const float full = std::acos(d);
             Vec3 axis = pose_math::Cross(facing, dir);
@@ -856,7 +857,9 @@ void Animator::WorldPoseAndLookAt() {
             axis = axisLength > 1e-6f ? axis / axisLength : worldRot_[b] * Vec3(0, 1, 0);
             const float angle = std::min(full, limit) * look.weight * weight;
             if (angle <= 0) return;
-            delta = glm::angleAxis(angle, axis);
+            const float half = 0.5f * angle;
+            const float sine = std::sin(half);
+            delta = Quat(std::cos(half), axis.x * sine, axis.y * sine, axis.z * sine);
         }
         const int p = bones_[b].parent;
         const Quat parentRot =

@@ -1,5 +1,6 @@
 #pragma once
-// Keyframe sampling of one clip curve. Inline: it is the innermost loop of every animator frame.
+// Keyframe sampling of one clip curve. Always inlined: it is the innermost loop of every animator
+// frame, and a quaternion returned from a call costs a stall (see Slerp).
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
@@ -64,25 +65,25 @@ inline KeySpan FindSpanFrom(const std::vector<float>& times, float time, std::ui
     return {i - 1, span > 0 ? (time - t0) / span : 0};
 }
 
-inline Vec3 SamplePosition(const ClipCurve& c, float time) {
+[[gnu::always_inline]] inline Vec3 SamplePosition(const ClipCurve& c, float time) {
     const KeySpan s = FindSpan(c.times, time);
     if (s.fraction == 0) return c.positions[s.at];
     return glm::mix(c.positions[s.at], c.positions[s.at + 1], s.fraction);
 }
 
-inline Quat SampleRotation(const ClipCurve& c, float time) {
+[[gnu::always_inline]] inline Quat SampleRotation(const ClipCurve& c, float time) {
     const KeySpan s = FindSpan(c.times, time);
     if (s.fraction == 0) return c.rotations[s.at];
     return Slerp(c.rotations[s.at], c.rotations[s.at + 1], s.fraction);
 }
 
-inline Vec3 SamplePositionFrom(const ClipCurve& c, float time, std::uint32_t& cursor) {
+[[gnu::always_inline]] inline Vec3 SamplePositionFrom(const ClipCurve& c, float time, std::uint32_t& cursor) {
     const KeySpan s = FindSpanFrom(c.times, time, cursor);
     if (s.fraction == 0) return c.positions[s.at];
     return glm::mix(c.positions[s.at], c.positions[s.at + 1], s.fraction);
 }
 
-inline Quat SampleRotationFrom(const ClipCurve& c, float time, std::uint32_t& cursor) {
+[[gnu::always_inline]] inline Quat SampleRotationFrom(const ClipCurve& c, float time, std::uint32_t& cursor) {
     const KeySpan s = FindSpanFrom(c.times, time, cursor);
     if (s.fraction == 0) return c.rotations[s.at];
     return Slerp(c.rotations[s.at], c.rotations[s.at + 1], s.fraction);
