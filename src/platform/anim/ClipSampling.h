@@ -21,10 +21,14 @@ namespace platform {
     float kx = 1.0f - a, ky = a * sign;
     // Nearly the same rotation: the straight blend, as the sines would divide by almost zero.
     if (c <= 1.0f - std::numeric_limits<float>::epsilon()) {
+        // sin((1 - a)θ) = sin θ cos aθ - cos θ sin aθ, and sin θ = √((1 - c)(1 + c)) (1 - c is exact
+        // here): one sine and cosine of one angle instead of three sines.
         const float angle = std::acos(c);
-        const float inv = 1.0f / std::sin(angle);
-        kx = std::sin((1.0f - a) * angle) * inv;
-        ky = std::sin(a * angle) * inv * sign;
+        const float inv = 1.0f / std::sqrt((1.0f - c) * (1.0f + c));
+        const float sinPart = std::sin(a * angle);
+        const float cosPart = std::cos(a * angle);
+        kx = cosPart - c * sinPart * inv;
+        ky = sinPart * inv * sign;
     }
     return {x.w * kx + y.w * ky, x.x * kx + y.x * ky, x.y * kx + y.y * ky, x.z * kx + y.z * ky};
 }
