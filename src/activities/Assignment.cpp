@@ -59,6 +59,9 @@ platform::Routine Assignment::TypingSteps() {
 }
 
 void Assignment::OnLevelFailed() {
+    // A lost level stays lost: a control still held must not go on typing and hand the work in.
+    textFillingFlag = false;
+    StopAllRoutines();
     SetActive(assignmentCanvas, false);
 }
 

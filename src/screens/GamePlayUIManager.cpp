@@ -214,6 +214,10 @@ void GamePlayUIManager::OpenScene(int sceneIndex) {
 
 platform::Routine GamePlayUIManager::LoadSceneAfterDelay(int sceneIndex) {
     if (_LoadingScreen) _LoadingScreen->SetActive(true);
+    // The level's own screens and lines come after the HUD and would draw over the loading
+    // screen; the level is left for good, so it goes dark with the screen.
+    if (const GamePlayManager* manager = GamePlayManager::instance; manager && manager->_CurrentLevel)
+        manager->_CurrentLevel->Owner().SetActive(false);
     co_await platform::Wait(kLoadingDelay);
     platform::Engine::Current().scenes().Load(sceneIndex);
 }

@@ -109,6 +109,22 @@ TEST_F(FormsTest, ReleasingStopsTheTypingAndPressingAgainGoesOnAtTheNextCharacte
     EXPECT_FALSE(Completed());
 }
 
+// A level lost while the control is held (the clock ran out mid-speech) stays lost: the typing
+// stops with it and never hands the work in behind the fail screen.
+TEST_F(FormsTest, LosingTheLevelWhileTypingStopsTheTypingForGood) {
+    auto& a = MakeAssignment("一二三四五六七八九十");
+    a.StartAssignment();
+    a.TextFilling(true);
+    RunSeconds(0.35);
+    game::GamePlayManager::instance->GameOver();
+    const std::string typed = a.assignmentText->text;
+    RunSeconds(5);
+    EXPECT_EQ(a.assignmentText->text, typed);
+    EXPECT_FALSE(a.endPanel->activeSelf());
+    EXPECT_FALSE(a.assignmentCanvas->activeSelf());
+    EXPECT_FALSE(Completed());
+}
+
 TEST_F(FormsTest, TheThirdSubmittedRowFinishesTheFormWhateverTheRows) {
     auto& form = level->AddComponent<game::FinancialAidFormFilling>();
     SceneObject& frame = Screen("FormFrame");

@@ -11,6 +11,7 @@
 #include "ads/RewardedVideoSimulator.h"
 #include "audio/AudioSource.h"
 #include "mission/GamePlayManager.h"
+#include "mission/LevelBasedParams.h"
 #include "progress/PrefsHandler.h"
 #include "scene/Scenes.h"
 #include "screens/GameOverScript.h"
@@ -78,6 +79,9 @@ class SceneButtonsTest : public testing_support::LevelSceneFixture {
     // Checks that nothing loads during the 1 s loading wait, then that `index` loads.
     void ExpectSceneLoadedAfterOneSecond(int index) {
         EXPECT_TRUE(Active(hud()._LoadingScreen));
+        const game::LevelBasedParams* level = game::GamePlayManager::instance->_CurrentLevel;
+        ASSERT_NE(level, nullptr);
+        EXPECT_FALSE(level->Owner().activeSelf()) << "nothing of the level over the loading screen";
         RunSeconds(0.98);
         EXPECT_EQ(platform::Engine::Current().scenes().ActiveIndex(), -1);
         EXPECT_NE(engine().Find("GameManager"), nullptr);
