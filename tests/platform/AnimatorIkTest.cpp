@@ -1,4 +1,6 @@
+#include <algorithm>
 #include <cmath>
+#include <iterator>
 #include <string>
 
 #include "AnimatorTestSupport.h"
@@ -73,6 +75,40 @@ TEST(TwoBoneSolverTest, TheHintChoosesWhichWayTheJointBends) {
     const TwoBoneChain out =
         platform::Turned(bentForward, SolveTwoBone(bentForward, goal, Vec3(0, 0, -1), 0));
     EXPECT_GT(out.mid.z, 0.0f);
+}
+
+// The animator solves its limbs four at a time; each must come out as the one-limb solver has it,
+// the awkward ones (which take another way through) included.
+TEST(TwoBoneSolverTest, LimbsSolvedTogetherComeOutAsEachAlone) {
+    const TwoBoneChain arm{{0, 0, 0}, {0, -0.3f, 0}, {0, -0.6f, 0}};
+    const TwoBoneChain bent{{0, 0, 0}, {0.3f, 0, 0}, {0.3f, 0, 0.25f}};
+    const TwoBoneChain folded{{0, 0, 0}, {0, -0.3f, 0}, {0, 0, 0}};  // the end back on the root
+    const TwoBoneChain noUpper{{1, 1, 1}, {1, 1, 1}, {1, 0.5f, 1}};
+    const platform::TwoBoneProblem problems[] = {
+        {arm, {0, -0.2f, 0.4f}, {}, 0},
+        {bent, {0.05f, 0.1f, 0.1f}, {0, 1, 0}, 0.3f},  // a part-way hint
+        {arm, {0, -0.4f, 0}, {-1, -0.2f, 0}, 1},       // straight below, the hint picks the side
+        {arm, {0, -0.4f, 0}, {}, 0},                   // straight below with no side to bend to
+        {arm, {0, 0, 0}, {}, 0},                       // the goal on the root
+        {bent, {10, -4, 3}, {0, 0, 1}, 0.3f},          // out of reach
+        {folded, {0, -0.5f, 0.1f}, {}, 0},
+        {noUpper, {1, 0, 1}, {}, 0},
+        {bent, {-0.2f, 0.1f, -0.3f}, {0, 0, -1}, 1},
+    };
+    constexpr int n = static_cast<int>(std::size(problems));
+    for (int from = 0; from < n; from += 4) {
+        const int count = std::min(4, n - from);
+        TwoBoneTurn together[4];
+        platform::SolveTwoBones(&problems[from], count, together);
+        for (int i = 0; i < count; ++i) {
+            const platform::TwoBoneProblem& p = problems[from + i];
+            const TwoBoneChain alone =
+                platform::Turned(p.chain, SolveTwoBone(p.chain, p.goal, p.hint, p.hintWeight));
+            const TwoBoneChain out = platform::Turned(p.chain, together[i]);
+            EXPECT_LT(glm::length(out.mid - alone.mid), 1e-5f) << "problem " << from + i;
+            EXPECT_LT(glm::length(out.end - alone.end), 1e-5f) << "problem " << from + i;
+        }
+    }
 }
 
 // ---- the animator's IK pass -------------------------------------------------------------------
