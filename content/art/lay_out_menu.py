@@ -209,12 +209,12 @@ def full_screen(doc, path):
     style(doc, path, {"type": "UiLayout"}, images=[image(DIM)])
 
 
-def aerial_view(doc, after):
-    """Puts the campus and its aerial camera into the scene, right after the root `after`."""
+def aerial_view(doc):
+    """Puts the campus and its aerial camera at the end of the scene, so the places of the scene's
+    own objects in the file stay where they were; the world is drawn under all UI either way."""
     names = {o["name"] for o in AERIAL}
     doc["objects"] = [o for o in doc["objects"] if o.get("name") not in names]
-    at = next(i for i, o in enumerate(doc["objects"]) if o.get("name") == after) + 1
-    doc["objects"][at:at] = json.loads(json.dumps(AERIAL))
+    doc["objects"].extend(json.loads(json.dumps(AERIAL)))
 
 
 def mode_card(doc, path, x, y, w, h, picture, title_size):
@@ -237,7 +237,7 @@ def mode_card(doc, path, x, y, w, h, picture, title_size):
 
 
 def lay_out_splash(doc):
-    aerial_view(doc, "SoundController")
+    aerial_view(doc)
     style(doc, "Splash", {"type": "UiLayout"}, images=[])
     style(doc, "Splash/Logo", centred(0, -40, 240, 240), images=[image(sprite="pictures/splash_logo.png")])
     p = "Splash/PrivacyPolicyPanel"
@@ -253,7 +253,7 @@ def lay_out_splash(doc):
 
 
 def lay_out_main_menu(doc):
-    aerial_view(doc, "Graphics")
+    aerial_view(doc)
     # The main menu's buttons stand on the live campus itself, undimmed.
     style(doc, "MainMenuLiveScene", {"type": "UiLayout"}, images=[])
     m = "MainMenu"
