@@ -4,8 +4,8 @@ every screen, the panels, titles and icons behind their elements. Run it again a
 element, then `campus fmt content/scenes`.
 
 The script owns every UiLayout of the two scenes, the Image components of the elements it styles,
-the style of their texts and the decoration children named in DECOR (removed and made again on
-every run), so it can be run any number of times. Objects the game finds by path keep their
+the style of their texts, the decoration children named in DECOR and the aerial view's roots
+named in AERIAL (removed and made again on every run), so it can be run any number of times. Objects the game finds by path keep their
 names; decorations go in front of an element's own children only where no code counts them.
 """
 import json
