@@ -4,8 +4,8 @@ every screen, the panels, titles and icons behind their elements. Run it again a
 element, then `campus fmt content/scenes`.
 
 The script owns every UiLayout of the two scenes, the Image components of the elements it styles,
-the style of their texts and the decoration children named in DECOR (removed and made again on
-every run), so it can be run any number of times. Objects the game finds by path keep their
+the style of their texts, the decoration children named in DECOR and the aerial view's roots
+named in AERIAL (removed and made again on every run), so it can be run any number of times. Objects the game finds by path keep their
 names; decorations go in front of an element's own children only where no code counts them.
 """
 import json
@@ -33,12 +33,20 @@ MARGIN = 24
 HEADER = 72
 CORNER = 8
 
-BACKDROP = "pictures/level_selection_backdrop.png"
+# Behind the panels of both scenes: the campus itself, seen from the air by a camera that sways
+# slowly (animators/aerial_drift.json). Made again on every run, so both scenes keep one view.
+AERIAL = [
+    {"name": "Campus", "prefab": "prefabs/campus.json"},
+    {"name": "AerialView",
+     "components": [{"type": "Animator", "controller": "animators/aerial_drift.json"}],
+     "children": [{"name": "Camera", "transform": {"position": [0, 46, -18], "rotation": [44, 0, 0]},
+                   "components": [{"type": "Camera", "fieldOfView": 50, "farClipPlane": 400}]}]},
+]
 
 # Names of the children this script adds; none of the scenes' own objects is called so.
 DECOR = {"Frame", "FrameLeft", "FrameRight", "Header", "HeaderLeft", "HeaderRight", "Title", "Balances",
          "CoinIcon", "TrophyIcon", "Picture", "LockIcon", "Film", "RewardIcon", "Band", "Caption",
-         "VolumeCaption", "QualityCaption", "SoundCaption", "Figure", "Head", "Body", "Legs", "Hint",
+         "VolumeCaption", "QualityCaption", "SoundCaption", "Hint",
          "GameName"}
 
 
@@ -196,10 +204,17 @@ def back_button(doc, path):
     button(doc, path, box(BOTTOM_LEFT, BOTTOM_LEFT, [MARGIN, -MARGIN], [200, 64]), secondary=True)
 
 
-def full_screen(doc, path, backdrop=True):
-    """A screen over the whole window: the campus picture dimmed, or only a dim over what is behind."""
-    pictures = ([image(sprite=BACKDROP)] if backdrop else []) + [image(DIM)]
-    style(doc, path, {"type": "UiLayout"}, images=pictures)
+def full_screen(doc, path):
+    """A screen over the whole window: what is behind it (the campus from the air) dimmed."""
+    style(doc, path, {"type": "UiLayout"}, images=[image(DIM)])
+
+
+def aerial_view(doc):
+    """Puts the campus and its aerial camera at the end of the scene, so the places of the scene's
+    own objects in the file stay where they were; the world is drawn under all UI either way."""
+    names = {o["name"] for o in AERIAL}
+    doc["objects"] = [o for o in doc["objects"] if o.get("name") not in names]
+    doc["objects"].extend(json.loads(json.dumps(AERIAL)))
 
 
 def mode_card(doc, path, x, y, w, h, picture, title_size):
@@ -222,7 +237,8 @@ def mode_card(doc, path, x, y, w, h, picture, title_size):
 
 
 def lay_out_splash(doc):
-    style(doc, "Splash", {"type": "UiLayout"}, images=[image(sprite=BACKDROP)])
+    aerial_view(doc)
+    style(doc, "Splash", {"type": "UiLayout"}, images=[])
     style(doc, "Splash/Logo", centred(0, -40, 240, 240), images=[image(sprite="pictures/splash_logo.png")])
     p = "Splash/PrivacyPolicyPanel"
     style(doc, p, {"type": "UiLayout"}, images=[image(DIM)])
@@ -237,7 +253,9 @@ def lay_out_splash(doc):
 
 
 def lay_out_main_menu(doc):
-    style(doc, "MainMenuLiveScene", {"type": "UiLayout"}, images=[image(sprite=BACKDROP)])
+    aerial_view(doc)
+    # The main menu's buttons stand on the live campus itself, undimmed.
+    style(doc, "MainMenuLiveScene", {"type": "UiLayout"}, images=[])
     m = "MainMenu"
     decorate(doc, m, [
         node("GameName", [box(TOP_LEFT, TOP_LEFT, [MARGIN, MARGIN], [400, 96]), image(PANEL)], [
@@ -279,7 +297,7 @@ def lay_out_mode_selection(doc):
 
 def lay_out_level_selection(doc):
     s = "LevelSelection"
-    # The backdrop stays the first Image: the menu switches it off while the level loads.
+    # Its dim is its first Image, which the menu switches off while the level loads.
     full_screen(doc, s)
     decorate(doc, s, [balances(), screen_title("选择关卡")])
     balance_texts(doc, s)
@@ -308,11 +326,17 @@ def lay_out_level_selection(doc):
 def lay_out_character_selection(doc):
     s = "CharacterSelection"
     full_screen(doc, s)
-    decorate(doc, s, [screen_title("换装"), panel(0, 20, 420, 520, "我的角色"), node("Figure", [centred(0, 56, 200, 400)], [
-        node("Head", [box(TOP, TOP, [0, 0], [84, 84]), image([0.96, 0.80, 0.66, 1])]),
-        node("Body", [box(TOP, TOP, [0, 92], [150, 170]), image(BLUE)]),
-        node("Legs", [box(TOP, TOP, [0, 262], [120, 130]), image([0.45, 0.47, 0.50, 1])]),
-    ])])
+    decorate(doc, s, [screen_title("换装"), panel(0, 20, 420, 520, "我的角色")])
+    # The figure's parts hold the outfit pieces the customisation switches on and off, so the
+    # figure is kept (made only when missing) and its parts restyled.
+    kids = find(doc, s)["children"]
+    if not any(k.get("name") == "Figure" for k in kids):
+        at = next(i for i, k in enumerate(kids) if k.get("name") == "Frame") + 1
+        kids.insert(at, node("Figure", [], [node(part, []) for part in ("Head", "Body", "Legs")]))
+    style(doc, s + "/Figure", centred(0, 56, 200, 400))
+    style(doc, s + "/Figure/Head", box(TOP, TOP, [0, 0], [84, 84]), images=[image([0.96, 0.80, 0.66, 1])])
+    style(doc, s + "/Figure/Body", box(TOP, TOP, [0, 92], [150, 170]), images=[image(BLUE)])
+    style(doc, s + "/Figure/Legs", box(TOP, TOP, [0, 262], [120, 130]), images=[image([0.45, 0.47, 0.50, 1])])
     back_button(doc, s + "/BackBtn")
 
 
@@ -350,7 +374,7 @@ def lay_out_achievements(doc):
 
 def lay_out_settings(doc):
     s = "Settings"
-    full_screen(doc, s, backdrop=False)
+    full_screen(doc, s)
     w, h = 720, 520
     top = -h / 2
     decorate(doc, s, [panel(0, 0, w, h, "设置")])

@@ -198,7 +198,6 @@ def main():
         "loading_1.png": [(0.05, 0.45, 0.3)],
         "loading_2.png": [(0.5, 0.95, 0.28)],
         "loading_3.png": [(0.3, 0.7, 0.22)],
-        "level_selection_backdrop.png": [(0.0, 0.25, 0.3), (0.35, 0.65, 0.2), (0.75, 1.0, 0.3)],
     }
     for name, buildings in scenes.items():
         write_png(name, 256, 144, campus(buildings))

@@ -188,7 +188,8 @@ TEST_F(MenuFlowTest, SettingsOpenOverTheMainMenuAndCloseBackToIt) {
         const char* back;
     } screens[] = {{"MainMenu/StoreBtn", "Store", "Store/BackBtn"},
                    {"MainMenu/AchievementsBtn", "Achievements", "Achievements/BackBtn"},
-                   {"MainMenu/ExitBtn", "Exit", "Exit/NoBtn"}};
+                   {"MainMenu/ExitBtn", "Exit", "Exit/NoBtn"},
+                   {"MainMenu/CharacterBtn", "CharacterSelection", "CharacterSelection/BackBtn"}};
     for (const auto& s : screens) {
         ASSERT_TRUE(game.Click(s.button)) << s.button;
         EXPECT_TRUE(game.Shows(s.screen)) << s.screen;
