@@ -14,14 +14,12 @@ namespace campus {
 bool TapButton(platform::Engine& engine, const std::string& path,
                const std::function<void(const std::string&)>& say = {});
 
-// ---- the whole game ----
 // A place the pilot opens as a player taps it: a school-year level, or a Fight Club variant.
 struct MenuTarget {
     int mode = 0;   // school-year mode; ignored for the Fight Club
     int level = 0;  // level index, or the Fight Club variant
     bool fightClub = false;
 };
-// ---- end of the whole game ----
 
 // The autoplay's way from the splash to a level, as a player would tap it: accepts the privacy
 // policy, claims the daily reward when it is offered, and opens the highest open level of the

@@ -1,7 +1,5 @@
 #include "PlaySession.h"
 
-#include "AdOptions.h"
-
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -33,13 +31,26 @@ namespace {
 // How long a run goes on after its end screen, so the screen's first frame (the reward) happens.
 constexpr double kAfterEndSeconds = 0.5;
 
-std::string Stamp(double gameTime, const std::string& line) {
+}  // namespace
+
+std::string Stamped(double gameTime, const std::string& line) {
     char buf[32];
     std::snprintf(buf, sizeof buf, "[%8.2f] ", gameTime);
     return buf + line;
 }
 
-}  // namespace
+RunLogSink::RunLogSink(std::function<void(const std::string&)> hear,
+                       std::function<void(std::string_view)> raw) {
+    platform::Log::SetSink(
+        [hear = std::move(hear), raw = std::move(raw)](platform::LogLevel level, std::string_view line) {
+            hear((level == platform::LogLevel::Error ? "error: " : "") + std::string(line));
+            raw(line);
+        });
+}
+
+RunLogSink::~RunLogSink() {
+    platform::Log::SetSink(nullptr);
+}
 
 std::string ToString(SessionResult::End end) {
     switch (end) {
@@ -77,20 +88,16 @@ SessionResult PlaySession(const SessionConfig& config, std::ostream& out) {
     if (config.online) engine.SetHttp(std::make_unique<platform::CurlHttpClient>());
     StateHash hash;
     const auto print = [&](const std::string& line) {
-        const std::string stamped = Stamp(engine.clock().time, line);
+        const std::string stamped = Stamped(engine.clock().time, line);
         hash.AddSeen(stamped);
         out << stamped << "\n";
     };
 
     std::optional<Bot> bot;
     if (config.path) bot.emplace(*config.path, print, config.seed);
-    platform::Log::SetSink([&](platform::LogLevel level, std::string_view line) {
-        print((level == platform::LogLevel::Error ? "error: " : "") + std::string(line));
+    const RunLogSink sink(print, [&](std::string_view line) {
         if (bot) bot->OnLog(line);
     });
-    struct SinkReset {
-        ~SinkReset() { platform::Log::SetSink(nullptr); }
-    } sinkReset;
     // Logged while the store opened, before anyone listened: said again now that the player hears.
     result.storeNotices = engine.Settings().OpenNotices();
     for (const std::string& notice : result.storeNotices) print("error: " + notice);

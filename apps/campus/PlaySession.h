@@ -5,6 +5,7 @@
 #include <optional>
 #include <ostream>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "Walkthrough.h"
@@ -56,6 +57,19 @@ struct SessionResult {
     std::vector<std::string> storeNotices;
 };
 std::string ToString(SessionResult::End end);
+
+// A line of a run as it is printed: "[   12.34] line", stamped with the game time.
+std::string Stamped(double gameTime, const std::string& line);
+
+// While it lives, the game's log lines go to `hear` as a run prints them ("error: " in front of an
+// error) and, unchanged, to `raw` (the bot's log expectations); the log's own sink after that.
+class RunLogSink {
+  public:
+    RunLogSink(std::function<void(const std::string&)> hear, std::function<void(std::string_view)> raw);
+    ~RunLogSink();
+    RunLogSink(const RunLogSink&) = delete;
+    RunLogSink& operator=(const RunLogSink&) = delete;
+};
 
 // One run of the gameplay scene: loads it over the data folder's store, plays it (with the bot when
 // a path is given) and writes what the player would see to `out`, each line stamped with game time.

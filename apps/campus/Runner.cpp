@@ -348,14 +348,15 @@ struct VerifyJob {
 // A walkthrough that cannot be read is a row of its own and counts in `bad`.
 std::vector<VerifyJob> VerifyJobs(const LevelTable& table, const std::filesystem::path& content, int& bad) {
     std::vector<VerifyJob> jobs;
-    const auto add = [&](VerifyJob job, const std::filesystem::path& file, const std::string& name) {
+    // `file` finds the walkthrough named `name` (which can fail as reading it can).
+    const auto add = [&](VerifyJob job, const auto& file, const std::string& name) {
         if (name.empty()) {
             job.status = "not authored";
             jobs.push_back(std::move(job));
             return;
         }
         try {
-            job.walk = std::make_shared<Walkthrough>(Walkthrough::Load(file, name));
+            job.walk = std::make_shared<Walkthrough>(Walkthrough::Load(file(), name));
         } catch (const std::exception& e) {
             std::fprintf(stderr, "campus: %s\n", e.what());
             job.status = "bad file";
@@ -377,20 +378,9 @@ std::vector<VerifyJob> VerifyJobs(const LevelTable& table, const std::filesystem
             job.level = level;
             job.title =
                 game::PrefsHandler::GetModeName(mode) + " " + std::to_string(level + 1) + " " + entry.name;
-            std::filesystem::path file;
-            std::string name = entry.walkthrough.path;
-            if (!name.empty()) {
-                try {
-                    file = WalkthroughFile(content, table, mode, level);
-                } catch (const std::exception& e) {
-                    std::fprintf(stderr, "campus: %s\n", e.what());
-                    job.status = "bad file";
-                    ++bad;
-                    jobs.push_back(std::move(job));
-                    continue;
-                }
-            }
-            add(std::move(job), file, name);
+            add(
+                std::move(job), [&] { return WalkthroughFile(content, table, mode, level); },
+                entry.walkthrough.path);
         }
     }
     for (int variant = 0; variant < static_cast<int>(table.fightClub.size()); ++variant) {
@@ -400,12 +390,14 @@ std::vector<VerifyJob> VerifyJobs(const LevelTable& table, const std::filesystem
         job.mode = table.FightClubMode();
         job.level = variant;
         job.title = "FightClub " + std::to_string(variant + 1) + " " + entry.name;
-        add(std::move(job), content / entry.walkthrough.path, entry.walkthrough.path);
+        add(
+            std::move(job), [&] { return content / entry.walkthrough.path; }, entry.walkthrough.path);
     }
     VerifyJob menu;
     menu.kind = VerifyJob::Kind::Menu;
     menu.title = "Menu";
-    add(std::move(menu), content / kMenuWalkthrough, kMenuWalkthrough);
+    add(
+        std::move(menu), [&] { return content / kMenuWalkthrough; }, kMenuWalkthrough);
     return jobs;
 }
 

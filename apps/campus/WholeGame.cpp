@@ -10,6 +10,7 @@
 #include "FightClubWatcher.h"
 #include "HudWatcher.h"
 #include "MenuPilot.h"
+#include "PlaySession.h"
 #include "Walkthrough.h"
 #include "WholeGamePlan.h"
 #include "activities/fightclub/FightClubUIManager.h"
@@ -130,10 +131,7 @@ void WholeGame::CheckModeWasToBuy() {
 }
 
 void WholeGame::Say(const std::string& line) {
-    char stamp[32];
-    std::snprintf(stamp, sizeof stamp, "[%8.2f] ", engine_ ? engine_->clock().time : 0.0);
-    playLog_ += stamp;
-    playLog_ += line;
+    playLog_ += Stamped(engine_ ? engine_->clock().time : 0.0, line);
     playLog_ += '\n';
 }
 
@@ -176,13 +174,8 @@ void WholeGame::Run() {
     engine_->device().SetPersistentDataPath(config_.dataDir);
     // One day for the whole session, as the menu walks have it.
     engine_->dateClock().SetToday(platform::CalendarDate{2024, 5, 1});
-    platform::Log::SetSink([this](platform::LogLevel level, std::string_view line) {
-        Say((level == platform::LogLevel::Error ? "error: " : "") + std::string(line));
-        OnLog(line);
-    });
-    struct SinkReset {
-        ~SinkReset() { platform::Log::SetSink(nullptr); }
-    } sinkReset;
+    const RunLogSink sink([this](const std::string& line) { Say(line); },
+                          [this](std::string_view line) { OnLog(line); });
     HudWatcher hud([this](const std::string& line) { Say(line); });
     FightClubWatcher fight([this](const std::string& line) { Say(line); });
     try {

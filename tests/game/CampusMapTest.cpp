@@ -63,12 +63,7 @@ void EachUnder(SceneObject& root, const std::function<void(SceneObject&)>& f) {
     for (std::size_t i = 0; i < root.ChildCount(); ++i) EachUnder(root.Child(i), f);
 }
 
-std::string PathOf(const SceneObject& o) {
-    std::string path = o.name;
-    for (const platform::Transform* p = o.transform().Parent(); p; p = p->Parent())
-        path = p->Owner().name + "/" + path;
-    return path;
-}
+using testing_support::PathOf;
 
 class CampusMapTest : public testing_support::EngineFixture {
   protected:

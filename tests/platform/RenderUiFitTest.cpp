@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "EngineFixture.h"
 #include "core/SceneObject.h"
 #include "game/Game.h"
 #include "mission/GamePlayManager.h"
@@ -20,9 +21,7 @@ namespace {
 
 using namespace platform;
 
-std::string PathOf(const SceneObject& o) {
-    return o.Parent() ? PathOf(*o.Parent()) + "/" + o.name : o.name;
-}
+using testing_support::PathOf;
 
 // Half a pixel of slack for rounding.
 constexpr float kSlack = 0.5f;

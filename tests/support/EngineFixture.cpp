@@ -1,9 +1,14 @@
 #include "EngineFixture.h"
 
+#include "core/SceneObject.h"
 #include "game/ComponentTypes.h"
 #include "store/SettingsStore.h"
 
 namespace testing_support {
+
+std::string PathOf(const platform::SceneObject& o) {
+    return o.Parent() ? PathOf(*o.Parent()) + "/" + o.name : o.name;
+}
 
 // A fresh engine is a fresh world: nothing else needs resetting between tests.
 EngineFixture::EngineFixture() : engine_(std::make_unique<platform::Engine>()) {

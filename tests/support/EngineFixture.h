@@ -8,7 +8,14 @@
 #include "core/Engine.h"
 #include "core/Log.h"
 
+namespace platform {
+class SceneObject;
+}
+
 namespace testing_support {
+
+// "Root/Child/Grandchild": where an object stands in its scene, for a failure message.
+std::string PathOf(const platform::SceneObject& o);
 
 // Owns an engine with an in-memory settings store and a fixed frame time, and runs frames.
 class EngineFixture : public ::testing::Test {
