@@ -103,4 +103,30 @@ TEST_F(AudioMixerTest, PlayAgainRestartsAndAClipThatEndedStaysEndedUntilPlayed) 
     EXPECT_TRUE(mixer->VoiceOf(click).playing);
 }
 
+TEST_F(AudioMixerTest, TheDevicePlaysASourceAtItsPitchAndASlowedClipLastsLonger) {
+    AudioSource& engineSound = Source("car_engine", true);
+    engineSound.Play();
+    Step();
+    ASSERT_TRUE(mixer->VoiceOf(engineSound).playing);
+    EXPECT_EQ(mixer->VoiceOf(engineSound).pitch, 1.0f);
+    engineSound.pitch = 1.8f;  // revving while it plays
+    Step();
+    EXPECT_EQ(mixer->VoiceOf(engineSound).pitch, 1.8f);
+    EXPECT_TRUE(mixer->VoiceOf(engineSound).playing);
+
+    AudioSource& click = Source("button_click", false);
+    click.pitch = 0.5f;
+    click.Play();
+    Step();
+    const float length = click.clip->length;
+    ASSERT_GT(length, 0.0f);
+    RunSeconds(length * 1.5f);
+    mixer->Update(engine());
+    EXPECT_TRUE(mixer->VoiceOf(click).playing) << "at half speed a clip lasts twice its length";
+    EXPECT_EQ(mixer->VoiceOf(click).pitch, 0.5f);
+    RunSeconds(length);
+    mixer->Update(engine());
+    EXPECT_FALSE(mixer->VoiceOf(click).playing);
+}
+
 }  // namespace

@@ -156,6 +156,8 @@ TEST_F(CarKitTest, AllowDriveGatesTheAxesAndTheEnginePitchFollowsSpeed) {
     RunSeconds(2);
     EXPECT_GT(car.sound->pitch(), early) << "faster, higher";
     EXPECT_LE(car.sound->pitch(), car.sound->topPitch);
+    EXPECT_EQ(car.car->GetComponent<platform::AudioSource>()->pitch, car.sound->pitch())
+        << "the engine's source plays at its pitch";
 
     car.sound->SetEnabled(false);
     EXPECT_FALSE(car.car->GetComponent<platform::AudioSource>()->isPlaying())

@@ -16,7 +16,8 @@ double GameTime() {
 void AudioSource::Play() {
     startedAt_ = GameTime();
     pausedElapsed_ = -1;
-    playingLength_ = clip ? clip->length : 0.0f;
+    playingPitch_ = pitch > 0 ? pitch : 1.0f;
+    playingLength_ = clip ? clip->length / playingPitch_ : 0.0f;
     if (clip) lastPlayedName_ = clip->name;
     ++plays_;
 }
@@ -59,8 +60,9 @@ bool AudioSource::clipPlaying() const {
 float AudioSource::time() const {
     if (startedAt_ < 0 || playingLength_ <= 0) return 0.0f;
     const double elapsed = pausedElapsed_ >= 0 ? pausedElapsed_ : GameTime() - startedAt_;
-    if (loop) return static_cast<float>(std::fmod(elapsed, static_cast<double>(playingLength_)));
-    return elapsed < playingLength_ ? static_cast<float>(elapsed) : 0.0f;
+    if (loop)
+        return static_cast<float>(std::fmod(elapsed, static_cast<double>(playingLength_)) * playingPitch_);
+    return elapsed < playingLength_ ? static_cast<float>(elapsed * playingPitch_) : 0.0f;
 }
 
 float AudioSource::EffectiveVolume() const {
@@ -75,6 +77,7 @@ void AudioSource::Awake() {
 void AudioSource::Describe(TypeBuilder<AudioSource>& t) {
     t.Field("clip", &AudioSource::clip);
     t.Field("volume", &AudioSource::volume);
+    t.Field("pitch", &AudioSource::pitch, FieldBound::Positive);
     t.Field("loop", &AudioSource::loop);
     t.Field("playOnAwake", &AudioSource::playOnAwake);
     t.Field("mute", &AudioSource::mute);

@@ -14,6 +14,10 @@ class AudioSource : public Component {
   public:
     AssetRef<AudioClip> clip;
     float volume = 1.0f;
+    // How fast the clip plays, which raises or lowers its pitch with it: 2 is twice as fast and an
+    // octave up, 1 the clip as recorded. It may change while the clip plays (an engine revving); a
+    // clip that does not loop lasts its length at the pitch it was started with.
+    float pitch = 1.0f;
     bool loop = false;
     bool playOnAwake = false;
     bool mute = false;
@@ -46,8 +50,9 @@ class AudioSource : public Component {
     static void Describe(TypeBuilder<AudioSource>& t);
 
   private:
-    double startedAt_ = -1;  // game time of the last Play; < 0 when stopped
-    float playingLength_ = 0;
+    double startedAt_ = -1;    // game time of the last Play; < 0 when stopped
+    float playingLength_ = 0;  // in game time, at the pitch Play started the clip with
+    float playingPitch_ = 1;
     double pausedElapsed_ = -1;  // how far the clip had played when paused; < 0 when not paused
     double oneShotEndsAt_ = -1;
     std::string lastPlayedName_;

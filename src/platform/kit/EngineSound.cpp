@@ -16,6 +16,7 @@ void EngineSound::Awake() {
 void EngineSound::OnEnable() {
     pitch_ = idlePitch;
     if (source) {
+        source->pitch = pitch_;
         source->loop = true;
         if (!source->isPlaying()) source->Play();
     }
@@ -28,6 +29,7 @@ void EngineSound::OnDisable() {
 void EngineSound::Update() {
     const float share = car ? car->SpeedFraction() : 0.0f;
     pitch_ = idlePitch + (topPitch - idlePitch) * share;
+    if (source) source->pitch = pitch_;
 }
 
 void EngineSound::Describe(TypeBuilder<EngineSound>& t) {

@@ -7,8 +7,8 @@ class TypeBuilder;
 class AudioSource;
 class PhysicsCar;
 
-// The car kit's engine sound: its source loops while the component is enabled, and its pitch rises
-// with the car's speed from the idle pitch to the top pitch at top speed.
+// The car kit's engine sound: its source loops while the component is enabled, and plays at a pitch
+// that rises with the car's speed from the idle pitch to the top pitch at top speed.
 class EngineSound : public Component {
   public:
     PhysicsCar* car = nullptr;      // the car on this object when unset

@@ -9,6 +9,7 @@
 
 #include "audio/AudioListener.h"
 #include "audio/AudioSource.h"
+#include "audio/PitchedVoice.h"
 #include "core/Engine.h"
 #include "core/Log.h"
 #include "core/SceneObject.h"
@@ -19,6 +20,15 @@ constexpr int kChannels = 32;
 
 int MixerVolume(float volume) {
     return static_cast<int>(std::lround(std::clamp(volume, 0.0f, 1.0f) * MIX_MAX_VOLUME));
+}
+
+// The channel's own copy of the clip is replaced by the voice's rendering of it, before the
+// channel's volume is applied and it is mixed in.
+void RenderVoice(int /*channel*/, void* stream, int bytes, void* voice) {
+    auto* out = static_cast<std::int16_t*>(stream);
+    auto& v = *static_cast<PitchedVoice*>(voice);
+    v.Render(out,
+             static_cast<std::size_t>(bytes) / sizeof(std::int16_t) / static_cast<std::size_t>(v.channels()));
 }
 }  // namespace
 
@@ -34,6 +44,12 @@ SoundMixer::SoundMixer(std::filesystem::path contentRoot) : root_(std::move(cont
     }
     Mix_Init(MIX_INIT_OGG);
     Mix_AllocateChannels(kChannels);
+    int frequency = 0, channels = 0;
+    Uint16 format = 0;
+    if (Mix_QuerySpec(&frequency, &format, &channels) != 0 && format == AUDIO_S16SYS)
+        deviceChannels_ = channels;
+    if (deviceChannels_ == 0)
+        Log::Error("the sound device does not take 16-bit samples: sounds keep their own pitch");
     open_ = true;
 }
 
@@ -63,14 +79,36 @@ bool SoundMixer::Holds(int channel, const std::string& file) {
            Mix_GetChunk(channel) == it->second;
 }
 
-int SoundMixer::Start(const std::string& file, bool loop) {
+int SoundMixer::Start(const std::string& file, bool loop, std::unique_ptr<PitchedVoice>* voice) {
     auto* chunk = static_cast<Mix_Chunk*>(Chunk(file));
     if (!chunk) return -1;
-    const int channel = Mix_PlayChannel(-1, chunk, loop ? -1 : 0);
+    int channel = -1;
+    if (voice && deviceChannels_ > 0) {
+        const std::size_t frames =
+            chunk->alen / sizeof(std::int16_t) / static_cast<std::size_t>(deviceChannels_);
+        auto made = std::make_unique<PitchedVoice>(reinterpret_cast<const std::int16_t*>(chunk->abuf), frames,
+                                                   deviceChannels_, loop);
+        // The device loops the chunk under the voice, which ends a clip that does not loop itself
+        // (at a pitch below 1 it lasts longer than the chunk). The voice goes onto an idle channel
+        // before the chunk starts there, so no mixing pass hears the chunk bare.
+        for (int c = 0; c < kChannels && channel < 0; ++c) {
+            if (!Mix_Playing(c)) channel = c;
+        }
+        if (channel >= 0 && Mix_RegisterEffect(channel, &RenderVoice, nullptr, made.get()) == 0) channel = -1;
+        if (channel >= 0 && Mix_PlayChannel(channel, chunk, -1) < 0) {
+            Mix_UnregisterEffect(channel, &RenderVoice);
+            channel = -1;
+        }
+        if (channel >= 0) *voice = std::move(made);
+    } else {
+        channel = Mix_PlayChannel(-1, chunk, loop ? -1 : 0);
+    }
     if (channel < 0) return -1;
     // A channel another source held has finished and is reused: that source no longer owns it.
     for (auto& [other, playing] : sources_) {
-        if (playing.channel == channel) playing.channel = -1;
+        if (playing.channel != channel) continue;
+        playing.channel = -1;
+        playing.voice.reset();  // the channel went idle, which took the voice off it
     }
     return channel;
 }
@@ -80,16 +118,24 @@ void SoundMixer::Sync(const AudioSource& source) {
     p.seen = true;
     const std::string file = source.clip ? source.clip->file.path : std::string();
     const float volume = source.mute ? 0.0f : source.volume;
+    // A pitched voice that played its clip to the end has ended, as a chunk ends by itself.
+    if (p.voice && p.voice->finished()) {
+        if (Holds(p.channel, p.file)) Mix_HaltChannel(p.channel);
+        p.channel = -1;
+        p.voice.reset();
+    }
     if (source.clipPlaying() || source.clipPaused()) {
         const bool restarted = p.plays != source.plays() || p.file != file;
         if (restarted || p.channel < 0 || !Holds(p.channel, file)) {
             if (p.channel >= 0 && Holds(p.channel, p.file)) Mix_HaltChannel(p.channel);
+            p.voice.reset();
             // A clip that ended on the device by itself is not started again until Play is.
-            p.channel = restarted && !file.empty() ? Start(file, source.loop) : -1;
+            p.channel = restarted && !file.empty() ? Start(file, source.loop, &p.voice) : -1;
             p.plays = source.plays();
             p.file = file;
         }
         if (p.channel >= 0) {
+            if (p.voice) p.voice->SetPitch(source.pitch);
             Mix_Volume(p.channel, MixerVolume(volume));
             const bool hold = source.clipPaused() || listenerPaused_;
             if (hold && !Mix_Paused(p.channel)) Mix_Pause(p.channel);
@@ -98,6 +144,7 @@ void SoundMixer::Sync(const AudioSource& source) {
     } else {
         if (p.channel >= 0 && Holds(p.channel, p.file)) Mix_HaltChannel(p.channel);
         p.channel = -1;
+        p.voice.reset();
         p.plays = source.plays();
         p.file = file;
     }
@@ -156,6 +203,7 @@ SoundMixer::Voice SoundMixer::VoiceOf(const AudioSource& source) const {
     v.playing = Mix_Playing(channel) != 0;
     v.paused = Mix_Paused(channel) != 0;
     v.volume = Mix_Volume(channel, -1) * Mix_MasterVolume(-1) / MIX_MAX_VOLUME;
+    if (it->second.voice) v.pitch = it->second.voice->pitch();
     return v;
 }
 
