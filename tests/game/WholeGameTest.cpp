@@ -10,6 +10,8 @@
 #include <sstream>
 #include <string>
 
+#include <sys/wait.h>
+
 #include "Content.h"
 #include "PlaySession.h"
 #include "Shots.h"
@@ -135,34 +137,44 @@ TEST(ShotsReport, EachRunWithItsFirstAndLastPicture) {
     EXPECT_NE(page.find("no pictures"), std::string::npos) << page;
 }
 
-// Every row of verify's table has its result where the header has it, however long a path's name.
-TEST(VerifyTable, ColumnsLineUpWithLongPathNames) {
-    std::unique_ptr<FILE, int (*)(FILE*)> pipe(popen(CAMPUS_EXE " verify", "r"), pclose);
+// `campus verify` as CI runs it: every authored path plays as its walkthrough says (the exit status),
+// and every row of the table has its result where the header has it, however long a path's name.
+TEST(VerifyTable, EveryPathPlaysAsWrittenAndTheColumnsLineUp) {
+    FILE* pipe = popen(CAMPUS_EXE " verify", "r");
     ASSERT_TRUE(pipe);
     std::array<char, 512> buf{};
-    std::string header;
+    std::string header, all;
     std::size_t resultAt = std::string::npos;
     int rows = 0, longNames = 0;
-    while (fgets(buf.data(), buf.size(), pipe.get())) {
+    while (fgets(buf.data(), buf.size(), pipe)) {
         const std::string line = buf.data();
+        all += line;
         if (header.empty()) {
             header = line;
             resultAt = header.find("result");
-            ASSERT_NE(resultAt, std::string::npos) << header;
             continue;
         }
-        if (line.starts_with(" ") || line.starts_with("verify:")) continue;
-        ++rows;
-        ASSERT_GT(line.size(), resultAt) << line;
-        EXPECT_NE(line[resultAt], ' ') << line;
-        EXPECT_EQ(line[resultAt - 1], ' ') << line;
-        // The path is the third column.
+        // A row starts with its mode (a number, or "menu"); a failed run's own report follows its row.
         std::istringstream fields(line);
         std::string mode, level;
         fields >> mode >> level;
+        const bool row =
+            mode == "menu" || (!mode.empty() && mode.find_first_not_of("0123456789") == std::string::npos);
+        if (resultAt == std::string::npos || line.starts_with(" ") || !row) continue;
+        ++rows;
+        if (line.size() <= resultAt) {
+            ADD_FAILURE() << "a row shorter than the header: " << line;
+            continue;
+        }
+        EXPECT_NE(line[resultAt], ' ') << line;
+        EXPECT_EQ(line[resultAt - 1], ' ') << line;
+        // The path is the third column.
         const std::size_t pathAt = line.find_first_not_of(' ', line.find(level) + level.size());
         if (resultAt - pathAt > 11) ++longNames;
     }
+    const int status = pclose(pipe);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << all;
+    ASSERT_NE(resultAt, std::string::npos) << header;
     EXPECT_GT(rows, 0);
     EXPECT_GT(longNames, 0) << "no path name longer than ten characters to line up";
 }
