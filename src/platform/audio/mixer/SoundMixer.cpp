@@ -113,22 +113,25 @@ int SoundMixer::Start(const std::string& file, bool loop, std::unique_ptr<Pitche
     return channel;
 }
 
+// Lets a source's channel go: halted if it still plays the source's clip, and its voice freed (the
+// halt takes the voice off the channel first).
+void SoundMixer::Release(Playing& p) {
+    if (Holds(p.channel, p.file)) Mix_HaltChannel(p.channel);
+    p.channel = -1;
+    p.voice.reset();
+}
+
 void SoundMixer::Sync(const AudioSource& source) {
     Playing& p = sources_[&source];
     p.seen = true;
     const std::string file = source.clip ? source.clip->file.path : std::string();
     const float volume = source.mute ? 0.0f : source.volume;
     // A pitched voice that played its clip to the end has ended, as a chunk ends by itself.
-    if (p.voice && p.voice->finished()) {
-        if (Holds(p.channel, p.file)) Mix_HaltChannel(p.channel);
-        p.channel = -1;
-        p.voice.reset();
-    }
+    if (p.voice && p.voice->finished()) Release(p);
     if (source.clipPlaying() || source.clipPaused()) {
         const bool restarted = p.plays != source.plays() || p.file != file;
         if (restarted || p.channel < 0 || !Holds(p.channel, file)) {
-            if (p.channel >= 0 && Holds(p.channel, p.file)) Mix_HaltChannel(p.channel);
-            p.voice.reset();
+            Release(p);
             // A clip that ended on the device by itself is not started again until Play is.
             p.channel = restarted && !file.empty() ? Start(file, source.loop, &p.voice) : -1;
             p.plays = source.plays();
@@ -142,9 +145,7 @@ void SoundMixer::Sync(const AudioSource& source) {
             if (!hold && Mix_Paused(p.channel)) Mix_Resume(p.channel);
         }
     } else {
-        if (p.channel >= 0 && Holds(p.channel, p.file)) Mix_HaltChannel(p.channel);
-        p.channel = -1;
-        p.voice.reset();
+        Release(p);
         p.plays = source.plays();
         p.file = file;
     }
@@ -183,6 +184,7 @@ void SoundMixer::Update(Engine& engine) {
     // Sources gone or switched off fall silent.
     std::erase_if(sources_, [this](auto& entry) {
         if (entry.second.seen) return false;
+        // Halted first, so the voice is off the channel before the entry that owns it goes.
         if (Holds(entry.second.channel, entry.second.file)) Mix_HaltChannel(entry.second.channel);
         oneShotsSeen_.erase(entry.first);
         return true;

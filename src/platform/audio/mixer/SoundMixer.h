@@ -52,6 +52,7 @@ class SoundMixer {
     void* Chunk(const std::string& file);
     // Starts `file` on a free channel; with `voice`, as a pitched voice that it sets there.
     int Start(const std::string& file, bool loop, std::unique_ptr<PitchedVoice>* voice = nullptr);
+    void Release(Playing& p);
     void Sync(const AudioSource& source);
     void Walk(SceneObject& object);
     bool Holds(int channel, const std::string& file);
