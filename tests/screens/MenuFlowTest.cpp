@@ -6,6 +6,7 @@
 #include <string>
 
 #include "analytics/Analytics.h"
+#include "audio/AudioListener.h"
 #include "audio/AudioSource.h"
 #include "core/Engine.h"
 #include "core/Log.h"
@@ -332,3 +333,33 @@ TEST_F(MenuFlowTest, SplashMemoryChoosesTheQuality) {
 }
 
 }  // namespace
+
+// A level or match played with "Sound" off pauses the listener; the menu after it plays again (its
+// music follows "Music" alone), and switching "Sound" back on there brings the clicks back.
+TEST(MenuSound, TheMenuAfterAPlayWithSoundOffIsHeardAndSoundComesBackOn) {
+    for (const char* played : {"gameplay", "fightclub"}) {
+        SCOPED_TRACE(played);
+        platform::TempFolder data{"campus_menu_sound"};
+        Launch game(data.path());
+        game.ToMenu();
+        game.engine().Settings().SetInt("Sound", 0);
+        game.engine().scenes().Load(played);
+        game.Run(1);
+        ASSERT_TRUE(game.engine().audio().paused()) << "the play with sound off is silent";
+        game.engine().scenes().Load("menu");
+        ASSERT_TRUE(game.RunUntil([&] { return game.Scene() == 1; }));
+        game.Run(kFrame);
+        EXPECT_FALSE(game.engine().audio().paused()) << "the menu is silent after the play";
+        EXPECT_TRUE(game.MenuMusicPlaying());
+
+        ASSERT_TRUE(game.Click("MainMenu/SettingsBtn"));
+        ASSERT_TRUE(game.Shows("Settings"));
+        ASSERT_TRUE(game.Click("Settings/SoundBtn"));
+        EXPECT_EQ(game.engine().Settings().GetInt("Sound", -1), 1);
+        ASSERT_TRUE(game.Click("Settings/BackBtn"));
+        auto* effects = game::SoundController::instance->_soundAudioSource;
+        ASSERT_NE(effects, nullptr);
+        EXPECT_TRUE(effects->isPlaying()) << "a click is heard again";
+        EXPECT_FALSE(game.engine().audio().paused());
+    }
+}
