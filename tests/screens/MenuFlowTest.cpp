@@ -24,6 +24,8 @@
 #include "store/SettingsStore.h"
 #include "ui/Button.h"
 #include "ui/Text.h"
+#include "ui/UiLayout.h"
+#include "ui/UiPointer.h"
 
 namespace {
 using game::PrefsHandler;
@@ -362,4 +364,65 @@ TEST(MenuSound, TheMenuAfterAPlayWithSoundOffIsHeardAndSoundComesBackOn) {
         EXPECT_TRUE(effects->isPlaying()) << "a click is heard again";
         EXPECT_FALSE(game.engine().audio().paused());
     }
+}
+
+// The Fight Club's lock follows its own mode (4), not the last school year's (3), either way round.
+TEST_F(MenuFlowTest, TheFightClubLockFollowsItsOwnModeOnly) {
+    const struct {
+        bool seniorOpen, fightClubOpen;
+    } cases[] = {{true, false}, {false, true}, {true, true}, {false, false}};
+    Launch game(data.path());
+    game.ToMenu();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string("mode 3 ") + (c.seniorOpen ? "open" : "closed") + ", mode 4 " +
+                     (c.fightClubOpen ? "open" : "closed"));
+        game.engine().Settings().SetInt("mode3", c.seniorOpen ? 1 : 0);
+        game.engine().Settings().SetInt("mode4", c.fightClubOpen ? 1 : 0);
+        game.engine().scenes().Load("menu");
+        game.Run(kFrame);
+        ASSERT_EQ(game.Scene(), 1);
+        EXPECT_EQ(game.At("LevelSelection/FightClub/Lock")->activeSelf(), !c.fightClubOpen);
+        EXPECT_EQ(game.At("MainMenu/Modes/Mode3/Lock")->activeSelf(), !c.seniorOpen);
+    }
+}
+
+// A level button tapped again while the loading screen waits loads the level once, the level of the
+// first tap: at once again, half a second later, and just before the load; through the pointer (the
+// loading screen lies on top) and by the buttons themselves (a bot, a key).
+TEST_F(MenuFlowTest, ALevelButtonTappedTwiceInTheLoadingWaitLoadsOnce) {
+    for (const bool pointed : {true, false})
+        for (double again : {0.0, 0.5, 0.96}) {
+            SCOPED_TRACE(std::string(pointed ? "pointer" : "button") + ", again after " +
+                         std::to_string(again) + " s");
+            platform::TempFolder folder{"campus_menu_twice"};
+            Launch game(folder.path());
+            game.ToMenu();
+            game.engine().Settings().SetInt("mode0_UnlockLevel", 2);
+            ASSERT_TRUE(game.Click("MainMenu/PlayBtn"));
+            ASSERT_TRUE(game.Click("ModeSelection/Mode0"));
+            ASSERT_TRUE(game.Click("LevelSelection/Freshman/Level1"));
+            if (again > 0) game.Run(again);
+            // Through the pointer, as a person taps: what lies on top takes the tap.
+            for (const char* path : {"LevelSelection/Freshman/Level1", "LevelSelection/Freshman/Level2"}) {
+                if (!pointed) {
+                    game.Click(path);
+                    continue;
+                }
+                const platform::UiCanvas canvas{1280, 720};
+                const platform::ScreenRect r = platform::RectOf(*game.At(path), canvas);
+                platform::UiPointer pointer;
+                pointer.Down(game.engine(), canvas, r.x + r.w / 2, r.y + r.h / 2);
+                pointer.Up(game.engine(), canvas, r.x + r.w / 2, r.y + r.h / 2);
+            }
+            ASSERT_TRUE(game.RunUntil([&] { return game.Scene() == 2; }, 1.1));
+            game.Run(2);
+            int starts = 0;
+            for (const auto& r : game.engine().analytics().Records()) {
+                if (r.status != static_cast<int>(platform::Analytics::Progression::Start)) continue;
+                starts += r.name.rfind("Mode ", 0) == 0 ? 1 : 0;
+                EXPECT_NE(r.name, "Mode Freshman Level 2") << "a later tap changed the level";
+            }
+            EXPECT_EQ(starts, 1) << "the level started more than once";
+            EXPECT_EQ(PrefsHandler::CurrentLevel(), 0);
+        }
 }
