@@ -154,3 +154,22 @@ TEST(FightClubSceneTest, TheRoundsVariantIsNamedByTheWinsAMatchNeeds) {
 }
 
 }  // namespace
+
+namespace {
+
+// The authored match gets harder round by round: every round a match can reach has its own entry,
+// and each pushes harder (a stronger decay) than the one before it.
+TEST(FightClubSceneTest, TheAuthoredRoundsGetHarderRoundByRound) {
+    FightClubScene scene(0);
+    const KarateManager* match = KarateManager::Instance;
+    ASSERT_NE(match, nullptr);
+    const auto& rounds = match->fightingRounds;
+    ASSERT_GE(rounds.size(), static_cast<std::size_t>(2 * KarateManager::kWinsToWinRounds - 1))
+        << "a round of a five-round match without its own entry";
+    EXPECT_LT(rounds[0].difficultyValue, 0.0f) << "the first round pushes at all";
+    for (std::size_t r = 1; r < rounds.size(); ++r)
+        EXPECT_LT(rounds[r].difficultyValue, rounds[r - 1].difficultyValue)
+            << "round " << r + 1 << " is no harder";
+}
+
+}  // namespace
