@@ -15,6 +15,7 @@
 #include "device/TempFolder.h"
 #include "game/Game.h"
 #include "kit/DailyRewards.h"
+#include "progress/AchievementsScript.h"
 #include "progress/PrefsHandler.h"
 #include "scene/Scenes.h"
 #include "screens/LevelSelectionScript.h"
@@ -425,4 +426,32 @@ TEST_F(MenuFlowTest, ALevelButtonTappedTwiceInTheLoadingWaitLoadsOnce) {
             EXPECT_EQ(starts, 1) << "the level started more than once";
             EXPECT_EQ(PrefsHandler::CurrentLevel(), 0);
         }
+}
+
+// Each reached achievement pays its own authored coins when its claim button is tapped, and the
+// coins show on the menu; one never reachable pays nothing.
+TEST_F(MenuFlowTest, AnAchievementsClaimPaysItsAuthoredCoins) {
+    Launch game(data.path());
+    game.ToMenu();
+    for (int mode = 0; mode < 4; ++mode)
+        game.engine().Settings().SetInt("mode" + std::to_string(mode) + "_UnlockLevel", 5);
+    game.At("Achievements")->SetActive(true);
+    game.Run(kFrame);
+    const auto* script = game.At("Achievements")->GetComponent<game::AchievementsScript>();
+    ASSERT_NE(script, nullptr);
+    ASSERT_GE(script->achievements.size(), 2u);
+    for (std::size_t n = 0; n < script->achievements.size(); ++n) {
+        const auto& a = script->achievements[n];
+        SCOPED_TRACE("achievement " + std::to_string(n));
+        const int before = PrefsHandler::Coins();
+        const bool reachable = a.achievementType == game::AchievementType::UnlockLevels;
+        const std::string button = "Achievements/Achievement" + std::to_string(n) + "/ClaimBtn";
+        EXPECT_EQ(game.Click(button), reachable);
+        EXPECT_EQ(PrefsHandler::Coins(), before + (reachable ? a.coinsRewardPerAchievement : 0));
+        EXPECT_FALSE(game.Click(button)) << "a second tap";
+        EXPECT_EQ(PrefsHandler::Coins(), before + (reachable ? a.coinsRewardPerAchievement : 0));
+    }
+    game.At("Achievements")->SetActive(false);
+    game.Run(kFrame);
+    EXPECT_EQ(game.TextOf("MainMenu/Coins"), std::to_string(PrefsHandler::Coins()));
 }
