@@ -27,7 +27,7 @@ void BalanceText::KeyChanged(std::string_view changed) {
 }
 
 void BalanceText::Show() {
-    platform::Text* text = Owner().GetComponent<platform::Text>();
+    auto* text = Owner().GetComponent<platform::Text>();
     if (!text) {
         platform::Log::Error("BalanceText on " + Owner().Path() + ": no Text to show '" + key + "' in");
         return;
