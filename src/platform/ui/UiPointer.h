@@ -16,7 +16,8 @@ class SceneObject;
 // band by band, tree order within a band (UiStack); banners and the fade let the pointer through.
 SceneObject* UiElementAt(Engine& engine, const UiCanvas& canvas, float x, float y);
 
-// The modal screen shown on top and the buttons on it a person can press now.
+// The modal screen shown on top and the buttons on it a person can press now, as the scene stands
+// (the pointers hold until objects are switched, moved or destroyed; ask again each frame).
 struct ModalScreen {
     // The element that names the Modal band for the topmost visible modal element (the screen, such
     // as the pause screen); nullptr when no modal screen shows.
