@@ -15,7 +15,7 @@ class UiLayer : public Component {
     enum class Band {
         Screen,  // world-space UI and the screens of a level or a scene (boards, forms, the menu)
         Hud,     // the gameplay HUD: counters, task line, controls, clock
-        Modal,   // screens that stop play: pause, fail, completion, hint, loading, the menu's panels
+        Modal,   // screens over play: pause, fail, completion, hint, loading; pop-ups such as consent
         Banner,  // banners and notifications over everything
         Fade,    // the fade panel, over everything else
     };

@@ -5,7 +5,6 @@
 
 #include "core/Engine.h"
 #include "ui/Button.h"
-#include "ui/Image.h"
 #include "ui/InputField.h"
 #include "ui/PointerTrigger.h"
 #include "ui/Slider.h"
