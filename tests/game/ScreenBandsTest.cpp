@@ -143,4 +143,35 @@ TEST_F(ScreenBandsTest, NoPartOfTheHudCoversTheControlsOfALevelScreen) {
         });
     }
 }
+// The Fight Club's round and result banners and its hit flash show over its screens and never
+// take the pointer from them.
+TEST_F(ScreenBandsTest, TheFightClubsBannersAndFlashLeaveItsModalScreensButtonsReachable) {
+    engine().scenes().Load(3);
+    Frame();
+    for (const char* part :
+         {"FightClubUI/RoundNoText", "FightClubUI/FightText", "FightClubUI/KOText", "FightClubUI/ResultText",
+          "FightClubUI/PlayerWinner", "FightClubUI/OpponentWinner", "FightClubUI/ProgressBar",
+          "FightClubUI/Controls/GrabBtn", "FightClubUI/Controls/PowerUpBtn", "FightClubUI/Blur"}) {
+        SceneObject* o = engine().Find(part);
+        ASSERT_NE(o, nullptr) << part;
+        o->SetActive(true);
+    }
+    const std::pair<const char*, std::vector<std::string>> modals[] = {
+        {"FightClubUI/PauseScreen", {"ResumeBtn", "RestartBtn", "HomeBtn"}},
+        {"FightClubUI/GameCompleteScreen", {"DoubleBtn", "PlayAgainBtn", "HomeBtn"}},
+        {"FightClubUI/GameOverScreen", {"PlayAgainBtn", "HomeBtn"}},
+    };
+    for (const auto& [modal, buttons] : modals) {
+        SceneObject* m = engine().Find(modal);
+        ASSERT_NE(m, nullptr) << modal;
+        m->SetActive(true);
+        const platform::ModalScreen top = platform::TopModalScreen(engine(), canvas);
+        EXPECT_EQ(top.screen, m) << modal;
+        std::vector<std::string> reachable;
+        for (const platform::Button* b : top.buttons) reachable.push_back(b->Owner().name);
+        EXPECT_EQ(reachable, buttons) << modal;
+        m->SetActive(false);
+    }
+}
+
 }  // namespace
