@@ -35,14 +35,15 @@ TEST(WholeGamePath, TheNamedPathElseTheFirstThatCompletes) {
         const char* text;
         const char* wanted;  // null: none
     } cases[] = {
-        {"named", R"({"wholeGame": "b", "paths": [{"name": "a", "expect": "complete", "steps": []},
-                                                   {"name": "b", "expect": "complete", "steps": []}]})",
+        {"named", R"({"wholeGame": "b", "paths": [{"name": "a", "expect": "complete", "steps": [{"wait": 1}]},
+                                                   {"name": "b", "expect": "complete", "steps": [{"wait": 1}]}]})",
          "b"},
-        {"a failing path first", R"({"paths": [{"name": "a", "expect": "fail", "steps": []},
-                                               {"name": "b", "expect": "complete", "steps": []},
-                                               {"name": "c", "expect": "complete", "steps": []}]})",
+        {"a failing path first", R"({"paths": [{"name": "a", "expect": "fail", "steps": [{"wait": 1}]},
+                                               {"name": "b", "expect": "complete", "steps": [{"wait": 1}]},
+                                               {"name": "c", "expect": "complete", "steps": [{"wait": 1}]}]})",
          "b"},
-        {"nothing completes", R"({"paths": [{"name": "a", "expect": "fail", "steps": []}]})", nullptr},
+        {"nothing completes", R"({"paths": [{"name": "a", "expect": "fail", "steps": [{"wait": 1}]}]})",
+         nullptr},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -63,9 +64,10 @@ TEST(WholeGamePath, TheNamedPathElseTheFirstThatCompletes) {
 TEST(WholeGamePlan, FollowsTheTableWithOneDoublingAndOneSkip) {
     campus::TempFolder content;
     fs::create_directories(content.path() / "w");
-    const std::string completes = R"({"paths": [{"name": "c", "expect": "complete", "steps": []}]})";
-    const std::string alsoFails = R"({"paths": [{"name": "c", "expect": "complete", "steps": []},
-                                                {"name": "f", "expect": "fail", "steps": []}]})";
+    const std::string completes =
+        R"({"paths": [{"name": "c", "expect": "complete", "steps": [{"wait": 1}]}]})";
+    const std::string alsoFails = R"({"paths": [{"name": "c", "expect": "complete", "steps": [{"wait": 1}]},
+                                                {"name": "f", "expect": "fail", "steps": [{"wait": 1}]}]})";
     for (const auto& [name, text] : std::vector<std::pair<std::string, std::string>>{
              {"done.json", completes}, {"fails.json", alsoFails}})
         std::ofstream(content.path() / "w" / name) << text;
