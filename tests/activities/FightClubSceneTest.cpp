@@ -147,7 +147,9 @@ TEST(FightClubSceneTest, TheRoundsVariantIsNamedByTheWinsAMatchNeeds) {
         for (int n = 1; n <= 9; ++n) {
             for (int m = 1; m <= 9; ++m) {
                 const std::string other = digits[n] + "局" + digits[m] + "胜";
-                if (other != rule) EXPECT_EQ(shown.find(other), std::string::npos) << shown;
+                if (other != rule) {
+                    EXPECT_EQ(shown.find(other), std::string::npos) << shown;
+                }
             }
         }
     }
