@@ -107,17 +107,22 @@ TEST_F(PlayerSettingsTest, TheCarDoorOpensAndClosesAfterItsDelay) {
     RunToGameStart();
     const struct {
         const char* what;
-        void (PlayerController::*operation)(float);
+        bool open;
         const char* state;
     } cases[] = {
-        {"open", &PlayerController::OpenCarDoor, "CarDoorOpen"},
-        {"close", &PlayerController::CloseCarDoor, "CarDoorClose"},
+        {"open", true, "CarDoorOpen"},
+        {"close", false, "CarDoorClose"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         const std::string was(door.CurrentStateName(0));
         ASSERT_NE(was, c.state);
-        (scene.player->*c.operation)(0.5f);
+        PlayerController& player = *scene.player;
+        if (c.open) {
+            player.OpenCarDoor(0.5f);
+        } else {
+            player.CloseCarDoor(0.5f);
+        }
         RunSeconds(0.4);
         EXPECT_EQ(door.CurrentStateName(0), was) << "not before the delay";
         RunSeconds(0.2);
