@@ -28,7 +28,9 @@ wait_for() {
 ended() {
   what=$1 expected=$2 script=$3
   rm -rf "$work/data" && mkdir "$work/data"
-  xvfb-run -a -s "-screen 0 640x480x24" sh -c '
+  # Under the address sanitizer the system's display and bus libraries, which SDL loads, keep
+  # allocations to the end: their leak report is not the game's, so leaks go unchecked here.
+  ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0" xvfb-run -a -s "-screen 0 640x480x24" sh -c '
     CAMPUS_CONTENT_DIR="$1/content" "$2" window --watch --mode 0 --level 0 --data-dir "$1/data" >"$1/out" 2>&1 &
     echo $! >"$1/pid"
     wait $!
