@@ -58,21 +58,6 @@ platform::Routine Assignment::TypingSteps() {
     }
 }
 
-void Assignment::OnLevelFailed() {
-    // A lost level stays lost: a control still held must not go on typing and hand the work in.
-    textFillingFlag = false;
-    StopAllRoutines();
-    SetActive(assignmentCanvas, false);
-}
-
-void Assignment::OnLevelPaused() {
-    if (isAssignmentStarted) SetActive(assignmentCanvas, false);
-}
-
-void Assignment::OnLevelResumed() {
-    if (isAssignmentStarted) SetActive(assignmentCanvas, true);
-}
-
 void Assignment::Describe(platform::TypeBuilder<Assignment>& t) {
     t.Field("isAssignmentStarted", &Assignment::isAssignmentStarted);
     t.Field("textFillingFlag", &Assignment::textFillingFlag);

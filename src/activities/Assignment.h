@@ -37,9 +37,7 @@ class Assignment : public LevelActivity {
     void TextFilling(bool flag);
     void StartFillText();
 
-    void OnLevelFailed() override;
-    void OnLevelPaused() override;
-    void OnLevelResumed() override;
+    platform::SceneObject* ActivityScreen() const override { return assignmentCanvas; }
 
     static void Describe(platform::TypeBuilder<Assignment>& t);
 

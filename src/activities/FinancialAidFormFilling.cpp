@@ -54,18 +54,6 @@ platform::Routine FinancialAidFormFilling::MessageThenClose(std::string msg) {
     if (GamePlayManager::instance) GamePlayManager::instance->EnablePlayer();
 }
 
-void FinancialAidFormFilling::OnLevelFailed() {
-    if (formCanvas) formCanvas->SetActive(false);
-}
-
-void FinancialAidFormFilling::OnLevelPaused() {
-    if (isFillingStarted && formCanvas) formCanvas->SetActive(false);
-}
-
-void FinancialAidFormFilling::OnLevelResumed() {
-    if (isFillingStarted && formCanvas) formCanvas->SetActive(true);
-}
-
 void FinancialAidFormFilling::DataField::Describe(platform::TypeBuilder<DataField>& t) {
     t.Field("buttons", &DataField::buttons);
     t.Field("filledFlag", &DataField::filledFlag);

@@ -22,14 +22,6 @@ void PosterDesigning::DoCount() {
     ++counter;
 }
 
-void PosterDesigning::OnLevelPaused() {
-    if (isDesigningStarted && designingCanvas) designingCanvas->SetActive(false);
-}
-
-void PosterDesigning::OnLevelResumed() {
-    if (isDesigningStarted && designingCanvas) designingCanvas->SetActive(true);
-}
-
 void PosterDesigning::Describe(platform::TypeBuilder<PosterDesigning>& t) {
     t.Field("isDesigningStarted", &PosterDesigning::isDesigningStarted);
     t.Field("counter", &PosterDesigning::counter);

@@ -6,7 +6,6 @@
 #include "core/Engine.h"
 
 #include "activities/OnlineShop.h"
-#include "activities/watergun/WaterGunPlay.h"
 #include "analytics/Analytics.h"
 #include "audio/AudioListener.h"
 #include "audio/AudioSource.h"
@@ -112,8 +111,7 @@ void ApplyDifficulty(SceneObject& level, const Difficulty& difficulty) {
         const double scaled = std::round(params->time * static_cast<double>(difficulty.timeFactor));
         params->time = static_cast<int>(std::clamp(scaled, 1.0, 86400.0));
     }
-    if (auto* water = level.GetComponent<WaterGunPlay>())
-        water->defaultDecValue *= difficulty.waterDrainFactor;
+    for (LevelActivity* activity : LevelActivity::Under(level)) activity->ApplyYearDifficulty(difficulty);
 }
 
 }  // namespace
@@ -195,8 +193,9 @@ void GamePlayManager::CurrentLevelSettings() {
 }
 
 void GamePlayManager::GameStart() {
+    if (!state_.Start()) return;
+    SyncFlags();
     platform::Log::Info("GameStart");
-    SetPlayState(0);
     if (!_CurrentLevel) {
         platform::Log::Error("GameStart: no level is set up");
         return;
@@ -211,6 +210,7 @@ void GamePlayManager::GameStart() {
     if (_CurrentPlayer) _CurrentPlayer->PlayerSettings();
     SetControls(_CurrentLevel->levelStartControlsType);
     _CurrentLevel->OnLevelStart.Invoke();
+    onLevelStarted.Invoke();
 }
 
 void GamePlayManager::SetCurrentTask(float delay) {
@@ -228,21 +228,91 @@ platform::Routine GamePlayManager::SetCurrentTaskAfter(float delay) {
     if (_UIManager)
         _UIManager->SetCurrentTaskText(_CurrentLevel->tasks[static_cast<std::size_t>(currentTaskNo)]);
     ++currentTaskNo;
+    onTaskChanged.Invoke(currentTaskNo);
 }
 
 void GamePlayManager::SetGameToPlay(int no) {
-    SetPlayState(no);
+    if (no == 0) {
+        if (state_.IsPaused()) {
+            state_.Resume();
+        } else {
+            state_.Start();
+        }
+    } else if (no == 1) {
+        state_.Pause();
+    } else if (no == 2) {
+        state_.Fail();
+    } else {
+        state_.BeginCompletion();
+    }
+    SyncFlags();
 }
 
-void GamePlayManager::SetPlayState(int no) {
-    gameStartFlag = no == 0;
-    gamePauseFlag = no == 1;
-    gameOverFlag = no == 2;
-    gameCompleteFlag = no != 0 && no != 1 && no != 2;
+void GamePlayManager::SyncFlags() {
+    const LevelPhase phase = state_.Phase();
+    if (phase == LevelPhase::Leaving) return;  // the run is over as it stood
+    gameStartFlag = phase == LevelPhase::Playing;
+    gamePauseFlag = phase == LevelPhase::Paused;
+    gameOverFlag = phase == LevelPhase::Failed;
+    gameCompleteFlag = state_.IsWon();
 }
 
 bool GamePlayManager::IsGameReadyToPlay() const {
-    return gameStartFlag && !gamePauseFlag && !gameOverFlag && !gameCompleteFlag;
+    return state_.IsPlaying();
+}
+
+// ---- pause, activities ---------------------------------------------------------------------------
+
+bool GamePlayManager::PauseLevel() {
+    if (!state_.Pause()) return false;
+    SyncFlags();
+    PauseTimerAndHunger();
+    for (LevelActivity* activity : Activities()) activity->OnLevelPaused();
+    onLevelPaused.Invoke();
+    return true;
+}
+
+bool GamePlayManager::ResumeLevel() {
+    if (!state_.Resume()) return false;
+    SyncFlags();
+    if (_TimeController) {
+        _TimeController->ResumeTimer();
+        _TimeController->ResumeHunger();
+    }
+    for (LevelActivity* activity : Activities()) activity->OnLevelResumed();
+    onLevelResumed.Invoke();
+    return true;
+}
+
+void GamePlayManager::LeaveLevel() {
+    state_.Leave();
+}
+
+bool GamePlayManager::PressFire() {
+    if (!state_.IsPlaying()) return false;
+    for (LevelActivity* activity : Activities()) {
+        if (activity->Owner().ActiveInHierarchy() && activity->enabled() && activity->OnFireButton()) return true;
+    }
+    return false;
+}
+
+void GamePlayManager::RegisterActivity(LevelActivity& activity) {
+    if (std::find(outsideActivities_.begin(), outsideActivities_.end(), &activity) == outsideActivities_.end())
+        outsideActivities_.push_back(&activity);
+}
+
+void GamePlayManager::UnregisterActivity(LevelActivity& activity) {
+    std::erase(outsideActivities_, &activity);
+}
+
+std::vector<LevelActivity*> GamePlayManager::Activities() const {
+    std::vector<LevelActivity*> all;
+    const SceneObject* level = _CurrentLevel ? &_CurrentLevel->Owner() : nullptr;
+    if (level) all = LevelActivity::Under(*level);
+    for (LevelActivity* activity : outsideActivities_) {
+        if (!level || !LevelActivity::IsUnder(activity->Owner(), *level)) all.push_back(activity);
+    }
+    return all;
 }
 
 // ---- controls ------------------------------------------------------------------------------------
@@ -396,6 +466,11 @@ platform::Routine GamePlayManager::EndCutSceneBehindFade(SceneObject* cutScene) 
 // ---- level end -----------------------------------------------------------------------------------
 
 void GamePlayManager::StartLevelEndScene() {
+    // A step reached after the level was lost (or already won) ends nothing.
+    if (state_.IsOver()) {
+        platform::Log::Info("StartLevelEndScene: refused while " + std::string(LevelPhaseName(state_.Phase())));
+        return;
+    }
     StartRoutine(LevelEndScene());
 }
 
@@ -417,12 +492,9 @@ platform::Routine GamePlayManager::LevelEndScene() {
 
 void GamePlayManager::GameComplete(float delay) {
     // A second report (an activity and the end cut scene both completing) would store the
-    // progress twice and skip a level.
-    if (completionStarted_) {
-        platform::Log::Error("GameComplete: the level is already complete");
-        return;
-    }
-    completionStarted_ = true;
+    // progress twice and skip a level; a report after a failure would pay for a lost level.
+    if (!state_.BeginCompletion()) return;
+    SyncFlags();
     lastCompletedMode = PrefsHandler::CurrentMode();
     lastCompletedLevel = PrefsHandler::CurrentLevel();
     GAProgressEvent(static_cast<int>(platform::Analytics::Progression::Complete));
@@ -435,7 +507,7 @@ platform::Routine GamePlayManager::CompletionSequence(float delay) {
     if (FinishedTheGame()) platform::Log::Info("GameFinished");
     SetScreen(&GamePlayUIManager::_CutSceneSkipBtn, false);
     PauseTimerAndHunger();
-    SetPlayState(3);
+    for (LevelActivity* activity : Activities()) activity->OnLevelCompleted();
     SetScreen(&GamePlayUIManager::_HumanControlsScreen, false);
     SetScreen(&GamePlayUIManager::_VehicleControlsScreen, false);
     co_await Wait(1);
@@ -443,28 +515,40 @@ platform::Routine GamePlayManager::CompletionSequence(float delay) {
     SetActive(_WinCelebration, true);
     co_await Wait(delay);
     SetActive(_WinCelebration, false);
+    // Left for another scene during the celebration: the level was still won, but not shown.
+    if (!state_.FinishCompletion()) co_return;
     UnlockNextLevel();
     SetScreen(&GamePlayUIManager::_GameCompleteScreen, true);
+    onLevelCompleted.Invoke();
 }
 
 void GamePlayManager::GameOver() {
+    if (!state_.Fail()) return;
+    SyncFlags();
     GAProgressEvent(static_cast<int>(platform::Analytics::Progression::Fail));
     StartRoutine(FailSequence());
 }
 
 platform::Routine GamePlayManager::FailSequence() {
     platform::Log::Info("GameOver");
-    SetPlayState(2);
     SetScreen(&GamePlayUIManager::_HumanControlsScreen, false);
     SetScreen(&GamePlayUIManager::_VehicleControlsScreen, false);
+    SetScreen(&GamePlayUIManager::_CutSceneSkipBtn, false);
     PauseTimerAndHunger();
-    LevelActivity::ForEach(_CurrentLevel ? &_CurrentLevel->Owner() : nullptr,
-                           [](LevelActivity& activity) { activity.OnLevelFailed(); });
+    for (LevelActivity* activity : Activities()) activity->OnLevelFailed();
+    // The character stands still and the level's steps can no longer be reached.
+    if (_CurrentPlayer) _CurrentPlayer->StopMovement(true);
+    if (_CurrentLevel) SetActive(_CurrentLevel->playArea, false);
+    onLevelFailed.Invoke();
     co_await Wait(1);
     SetScreen(&GamePlayUIManager::_GameOverScreen, true);
 }
 
 void GamePlayManager::BabyCaught() {
+    if (state_.IsOver()) {
+        platform::Log::Info("BabyCaught: refused while " + std::string(LevelPhaseName(state_.Phase())));
+        return;
+    }
     StartRoutine(CaughtSequence());
 }
 
@@ -476,7 +560,12 @@ platform::Routine GamePlayManager::CaughtSequence() {
     SetActive(Character(), false);
     if (_CurrentLevel) SetActive(_CurrentLevel->playArea, false);
     Fade(true);
-    SetActive(_LevelFailCutScene, true);  // its end fails the level
+    if (_LevelFailCutScene) {
+        _LevelFailCutScene->SetActive(true);  // its end fails the level
+    } else {
+        // Nothing to show: the level fails here, rather than leave the player in the dark.
+        GameOver();
+    }
 }
 
 std::vector<int> GamePlayManager::LevelCounts() const {

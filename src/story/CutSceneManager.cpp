@@ -109,6 +109,23 @@ platform::Routine CutSceneManager::Ending() {
     }
 }
 
+bool CutSceneManager::Skip() {
+    if (endingStarted_) {
+        platform::Log::Info("CutSceneManager: the scene is already ending; nothing to skip");
+        return false;
+    }
+    OnCutSceneEnd();
+    OnSkip.Invoke();
+    return true;
+}
+
+void CutSceneManager::OnLevelFailed() {
+    LevelActivity::OnLevelFailed();
+    if (!Owner().ActiveInHierarchy()) return;
+    endingStarted_ = true;
+    if (platform::SceneObject* skip = DialogueLine::SkipButton()) skip->SetActive(false);
+}
+
 void CutSceneManager::FadingInOut() {
     StartRoutine(FadeOutAndIn());
 }

@@ -27,6 +27,7 @@ void StopPlayer(bool stop) {
 
 void DialoguesPoint::StartDialogues() {
     closing_ = false;
+    endAnnounced_ = false;
     if (userCanSkip) {
         if (GamePlayManager* manager = GamePlayManager::instance) {
             manager->_ActiveCutScene = &Owner();
@@ -39,7 +40,7 @@ void DialoguesPoint::StartDialogues() {
 platform::Routine DialoguesPoint::OfferSkip() {
     co_await Wait(kSkipOfferDelay);
     // Closing already: the button would stay up after the conversation.
-    if (!closing_) SetActive(DialogueLine::SkipButton(), true);
+    if (!closing_ && !endAnnounced_) SetActive(DialogueLine::SkipButton(), true);
 }
 
 platform::Routine DialoguesPoint::Conversation() {
@@ -80,13 +81,40 @@ platform::Routine DialoguesPoint::NextLineAfterGap() {
     if (closing_) co_return;
     platform::Log::Info("OneDialogueComplete");
     if (dialogueIndex >= static_cast<int>(sequence.size()) - 1) {
-        onAllDialoguesComplete.Invoke();
+        AnnounceEnd();
         co_return;
     }
     ++dialogueIndex;
     if (static_cast<std::size_t>(dialogueIndex) < dialoguesData.size())
         dialogue = dialoguesData[static_cast<std::size_t>(dialogueIndex)].dialogueString;
     StartRoutine(LineSequence());
+}
+
+void DialoguesPoint::AnnounceEnd() {
+    endAnnounced_ = true;
+    // Nothing is left to skip: the button goes with the announcement.
+    if (userCanSkip) SetActive(DialogueLine::SkipButton(), false);
+    onAllDialoguesComplete.Invoke();
+}
+
+bool DialoguesPoint::Skip() {
+    if (endAnnounced_) {
+        platform::Log::Info("DialoguesPoint: the end is already announced; nothing to skip");
+        return false;
+    }
+    AnnounceEnd();
+    return true;
+}
+
+void DialoguesPoint::OnLevelFailed() {
+    LevelActivity::OnLevelFailed();
+    closing_ = true;
+    endAnnounced_ = true;
+    if (Owner().ActiveInHierarchy()) {
+        SetActive(DialogueLine::DialoguesScreen(), false);
+        DialogueLine::HideSpeakers(participants);
+        if (userCanSkip) SetActive(DialogueLine::SkipButton(), false);
+    }
 }
 
 void DialoguesPoint::AllDialoguesComplete() {

@@ -83,6 +83,14 @@ platform::Routine DialoguesSystem::NextLineAfterHold() {
     StartRoutine(LineSequence());
 }
 
+void DialoguesSystem::OnLevelFailed() {
+    LevelActivity::OnLevelFailed();
+    if (!Owner().ActiveInHierarchy()) return;
+    closing_ = true;
+    if (platform::SceneObject* screen = DialogueLine::DialoguesScreen()) screen->SetActive(false);
+    DialogueLine::HideSpeakers(participants);
+}
+
 void DialoguesSystem::AllDialoguesComplete() {
     // The last line and a skip may both announce the end; the conversation closes once.
     if (closing_) return;

@@ -41,9 +41,9 @@ TEST(LevelControllerPlayState, EachValueSetsExactlyOneFlag) {
                                      {1, false, true, false, false},
                                      {2, false, false, true, false},
                                      {7, false, false, false, true}};
-    GamePlayManager manager;  // the flags need no scene
     for (const auto& c : cases) {
         SCOPED_TRACE(c.no);
+        GamePlayManager manager;  // the flags need no scene; each case starts a fresh level
         manager.SetGameToPlay(0);
         manager.SetGameToPlay(c.no);
         EXPECT_EQ(manager.gameStartFlag, c.start);

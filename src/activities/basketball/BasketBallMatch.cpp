@@ -46,20 +46,6 @@ platform::Routine BasketBallMatch::MatchEnd() {
     if (GamePlayManager* manager = GamePlayManager::instance) manager->GameComplete(0);
 }
 
-void BasketBallMatch::OnLevelFailed() {
-    if (matchCanvas) matchCanvas->SetActive(false);
-}
-
-void BasketBallMatch::OnLevelPaused() {
-    openAtPause_ = matchCanvas && matchCanvas->activeSelf();
-    if (matchCanvas) matchCanvas->SetActive(false);
-}
-
-void BasketBallMatch::OnLevelResumed() {
-    if (matchCanvas && openAtPause_) matchCanvas->SetActive(true);
-    openAtPause_ = false;
-}
-
 void BasketBallMatch::Describe(platform::TypeBuilder<BasketBallMatch>& t) {
     using B = BasketBallMatch;
     t.Field("isAttempsCompleted", &B::isAttempsCompleted);

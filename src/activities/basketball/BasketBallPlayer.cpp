@@ -40,6 +40,12 @@ void BasketBallPlayer::PlayShootAnimation() {
     if (animator) animator->SetBool("shoot", true);
 }
 
+bool BasketBallPlayer::OnFireButton() {
+    if (!IsLive()) return false;
+    PlayShootAnimation();
+    return true;
+}
+
 void BasketBallPlayer::Shoot() {
     if (!ballTemplate) {
         platform::Log::Error("BasketBallPlayer: no ball template");

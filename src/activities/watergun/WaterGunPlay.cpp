@@ -8,6 +8,7 @@
 #include "core/Transform.h"
 #include "mission/GamePlayManager.h"
 #include "mission/GenericActions.h"
+#include "mission/LevelManifest.h"
 #include "reflect/Reflection.h"
 #include "ui/Image.h"
 
@@ -129,6 +130,17 @@ void WaterGunPlay::Update() {
 
 void WaterGunPlay::OnLevelFailed() {
     if (isWaterGunPlayStarted) PauseTimer();
+    LevelActivity::OnLevelFailed();
+}
+
+bool WaterGunPlay::OnFireButton() {
+    if (!timeStart) return false;  // not armed yet: the press may be another activity's
+    Fire();
+    return true;
+}
+
+void WaterGunPlay::ApplyYearDifficulty(const Difficulty& difficulty) {
+    defaultDecValue *= difficulty.waterDrainFactor;
 }
 
 void WaterGunPlay::OnLevelPaused() {
