@@ -23,6 +23,7 @@
 #include "render/gl/Png.h"
 #include "render/gl/Renderer.h"
 #include "scene/Scenes.h"
+#include "screens/GamePlayUIManager.h"
 #include "store/SettingsStore.h"
 #include "ui/Button.h"
 #include "ui/InputField.h"
@@ -45,6 +46,17 @@ struct SdlSession {
 void Press(platform::Engine& engine, const char* path) {
     if (platform::SceneObject* o = engine.Find(path)) {
         if (auto* b = o->GetComponent<platform::Button>()) b->Click();
+    }
+}
+
+// Escape and the gamepad's Start: the level's HUD pauses or, on its pause screen, resumes; a
+// scene without one (the Fight Club) has its own pause button.
+void TogglePause(platform::Engine& engine) {
+    platform::SceneObject* hud = engine.Find("HUD");
+    if (auto* ui = hud ? hud->GetComponent<game::GamePlayUIManager>() : nullptr) {
+        ui->TogglePause();
+    } else {
+        Press(engine, "HUD/HumanControls/PauseBtn");
     }
 }
 
@@ -130,7 +142,7 @@ void HandleGameEvent(const SDL_Event& e, platform::Engine& engine, const platfor
             if (e.key.keysym.sym == SDLK_SPACE || e.key.keysym.sym == SDLK_RETURN) {
                 Press(engine, "HUD/ActionBtn");
             } else if (e.key.keysym.sym == SDLK_ESCAPE) {
-                Press(engine, "HUD/HumanControls/PauseBtn");
+                TogglePause(engine);
             }
             break;
         case SDL_MOUSEBUTTONDOWN:
@@ -149,7 +161,7 @@ void HandleGameEvent(const SDL_Event& e, platform::Engine& engine, const platfor
             break;
         case SDL_CONTROLLERBUTTONDOWN:
             if (e.cbutton.button == SDL_CONTROLLER_BUTTON_A) Press(engine, "HUD/ActionBtn");
-            if (e.cbutton.button == SDL_CONTROLLER_BUTTON_START) Press(engine, "HUD/HumanControls/PauseBtn");
+            if (e.cbutton.button == SDL_CONTROLLER_BUTTON_START) TogglePause(engine);
             break;
         default:
             break;

@@ -30,6 +30,7 @@ void OnlineSelling::OnEnable() {
     Data_Varnok::OnRewardCoins_5000.Add(this, &OnlineSelling::RewardPack2);
     Data_Varnok::OnRewardCoins_10000.Add(this, &OnlineSelling::RewardPack3);
     if (_CoinsText) _CoinsText->text = std::to_string(PrefsHandler::Coins());
+    if (GamePlayManager* manager = GamePlayManager::instance) manager->RegisterActivity(*this);
 }
 
 void OnlineSelling::OnDisable() {
@@ -37,6 +38,11 @@ void OnlineSelling::OnDisable() {
     Data_Varnok::OnRewardCoins_3000.Remove(this, &OnlineSelling::RewardPack1);
     Data_Varnok::OnRewardCoins_5000.Remove(this, &OnlineSelling::RewardPack2);
     Data_Varnok::OnRewardCoins_10000.Remove(this, &OnlineSelling::RewardPack3);
+}
+
+void OnlineSelling::OnDestroy() {
+    // Not on disable: a pause that closes the panel must still reach it on resume.
+    if (GamePlayManager* manager = GamePlayManager::instance) manager->UnregisterActivity(*this);
 }
 
 void OnlineSelling::WatchVideoForCoins(int adType) {

@@ -43,6 +43,7 @@ void FillCategory(const std::vector<Product>& products, const std::vector<platfo
 
 void OnlineShop::OnEnable() {
     GamePlayManager* manager = GamePlayManager::instance;
+    if (manager) manager->RegisterActivity(*this);
     purchasingTasks = manager && manager->_CurrentLevel
                           ? manager->_CurrentLevel->Owner().GetComponent<PurchasingTasks>()
                           : nullptr;
@@ -53,6 +54,20 @@ void OnlineShop::OnEnable() {
         FillCategory(inventory->giftsList, giftsImage, giftsNameText, giftsPriceText);
     }
     ShowShoppingList();
+}
+
+void OnlineShop::OnDestroy() {
+    if (GamePlayManager* manager = GamePlayManager::instance) manager->UnregisterActivity(*this);
+}
+
+void OnlineShop::CloseShop() {
+    MenusManager::ClickSound();
+    Owner().SetActive(false);
+    GamePlayManager* manager = GamePlayManager::instance;
+    // A shop closed over a lost or won level gives nothing back: that level's screens take over.
+    if (!manager || !manager->State().IsPlaying()) return;
+    manager->EnablePlayer();
+    if (purchasingTasks && !IsPurchasingCompleted(purchasingTasks)) purchasingTasks->OnShopClosed.Invoke();
 }
 
 void OnlineShop::ShowShoppingList() {
@@ -195,6 +210,7 @@ void OnlineShop::Describe(platform::TypeBuilder<OnlineShop>& t) {
     t.Method<&OnlineShop::StoreBtnClicked>("StoreBtnClicked");
     t.Method<&OnlineShop::SelectProductToPurchase>("SelectProductToPurchase");
     t.Method<&OnlineShop::BuyProduct>("BuyProduct");
+    t.Method<&OnlineShop::CloseShop>("CloseShop");
 }
 
 }  // namespace game
