@@ -1,5 +1,6 @@
 #include "activities/Assignment.h"
 
+#include "core/Engine.h"
 #include "core/SceneObject.h"
 #include "core/Utf8.h"
 #include "core/Wait.h"
@@ -33,7 +34,8 @@ void Assignment::TextFilling(bool flag) {
 }
 
 void Assignment::StartFillText() {
-    StartRoutine(TypingSteps());
+    if (platform::Engine::Current().routines().IsRunning(typing_)) return;  // the press extends it
+    typing_ = StartRoutine(TypingSteps());
 }
 
 platform::Routine Assignment::TypingSteps() {
