@@ -246,6 +246,21 @@ TEST_F(LevelControllerTest, CaughtSequenceHidesTheLevelAndPlaysTheFailCutScene) 
     EXPECT_FALSE(scene.manager->gameOverFlag) << "the fail cut scene's end fails the level";
 }
 
+// A level that leaves the fail cut scene unset is not left hanging in the dark: the caught
+// sequence fails it.
+TEST_F(LevelControllerTest, CaughtSequenceWithoutAFailCutSceneFailsTheLevel) {
+    Build({.timer = true});
+    scene.manager->_LevelFailCutScene = nullptr;
+    RunToGameStart();
+    scene.manager->BabyCaught();
+    RunSeconds(2.02);
+    EXPECT_TRUE(scene.manager->gameOverFlag);
+    ASSERT_TRUE(RunUntil([&] { return Active(scene.hud->_GameOverScreen); }, 2));
+    scene.manager->BabyCaught();  // caught again after the loss: nothing more
+    RunSeconds(3);
+    EXPECT_EQ(platform::Log::Count("BabyCaught"), 1u);
+}
+
 // ---- the car ------------------------------------------------------------------------------------
 
 bool Driving(const game::MyCarController& car) {
