@@ -291,13 +291,15 @@ void GamePlayManager::LeaveLevel() {
 bool GamePlayManager::PressFire() {
     if (!state_.IsPlaying()) return false;
     for (LevelActivity* activity : Activities()) {
-        if (activity->Owner().ActiveInHierarchy() && activity->enabled() && activity->OnFireButton()) return true;
+        if (activity->Owner().ActiveInHierarchy() && activity->enabled() && activity->OnFireButton())
+            return true;
     }
     return false;
 }
 
 void GamePlayManager::RegisterActivity(LevelActivity& activity) {
-    if (std::find(outsideActivities_.begin(), outsideActivities_.end(), &activity) == outsideActivities_.end())
+    if (std::find(outsideActivities_.begin(), outsideActivities_.end(), &activity) ==
+        outsideActivities_.end())
         outsideActivities_.push_back(&activity);
 }
 
@@ -468,7 +470,8 @@ platform::Routine GamePlayManager::EndCutSceneBehindFade(SceneObject* cutScene) 
 void GamePlayManager::StartLevelEndScene() {
     // A step reached after the level was lost (or already won) ends nothing.
     if (state_.IsOver()) {
-        platform::Log::Info("StartLevelEndScene: refused while " + std::string(LevelPhaseName(state_.Phase())));
+        platform::Log::Info("StartLevelEndScene: refused while " +
+                            std::string(LevelPhaseName(state_.Phase())));
         return;
     }
     StartRoutine(LevelEndScene());

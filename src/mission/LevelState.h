@@ -16,13 +16,13 @@ class LevelState {
   public:
     LevelPhase Phase() const { return phase_; }
 
-    bool Start();           // intro -> playing
-    bool Pause();           // playing -> paused
-    bool Resume();          // paused -> playing
-    bool Fail();            // intro, playing or paused -> failed
-    bool BeginCompletion(); // playing -> completing
-    bool FinishCompletion();// completing -> completed
-    bool Leave();           // any but leaving -> leaving
+    bool Start();             // intro -> playing
+    bool Pause();             // playing -> paused
+    bool Resume();            // paused -> playing
+    bool Fail();              // intro, playing or paused -> failed
+    bool BeginCompletion();   // playing -> completing
+    bool FinishCompletion();  // completing -> completed
+    bool Leave();             // any but leaving -> leaving
 
     bool IsPlaying() const { return phase_ == LevelPhase::Playing; }
     bool IsPaused() const { return phase_ == LevelPhase::Paused; }

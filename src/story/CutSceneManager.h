@@ -1,7 +1,7 @@
 #pragma once
-#include "mission/LevelActivity.h"
 #include "core/Event.h"
 #include "core/Routine.h"
+#include "mission/LevelActivity.h"
 #include "reflect/Authored.h"
 
 namespace platform {

@@ -2,9 +2,9 @@
 #include <string>
 #include <vector>
 
-#include "mission/LevelActivity.h"
 #include "core/Event.h"
 #include "core/Routine.h"
+#include "mission/LevelActivity.h"
 #include "story/DialoguesSystem.h"
 
 namespace game {

@@ -3,9 +3,9 @@
 #include <vector>
 
 #include "audio/AudioClip.h"
-#include "mission/LevelActivity.h"
 #include "core/Event.h"
 #include "core/Routine.h"
+#include "mission/LevelActivity.h"
 #include "reflect/Authored.h"
 
 namespace platform {

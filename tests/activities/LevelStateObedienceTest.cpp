@@ -89,8 +89,10 @@ TEST_F(LevelStateObedienceTest, ALostLevelCannotBeWonAfterwards) {
              login.interviewCanvas = &t.Screen(level, "Login");
              login.requiredUserNameString = "student";
              login.requiredPasswordString = "pass";
-             login.userNameField = &login.interviewCanvas->CreateChild("User").AddComponent<platform::InputField>();
-             login.passwordField = &login.interviewCanvas->CreateChild("Pass").AddComponent<platform::InputField>();
+             login.userNameField =
+                 &login.interviewCanvas->CreateChild("User").AddComponent<platform::InputField>();
+             login.passwordField =
+                 &login.interviewCanvas->CreateChild("Pass").AddComponent<platform::InputField>();
              login.OnLogin.AddListener([] { game::GamePlayManager::instance->StartLevelEndScene(); });
              login.StartInterview();
              return std::function<void()>([&login] {

@@ -71,7 +71,6 @@ class Quiz : public LevelActivity {
   private:
     platform::Routine ShowMessage(std::string message);
     platform::Routine QuizEnd();
-
 };
 
 }  // namespace game
