@@ -10,6 +10,7 @@
 #include <memory>
 #include <optional>
 
+#include "activities/fightclub/FightClubUIManager.h"
 #include "audio/mixer/SoundMixer.h"
 #include "core/Engine.h"
 #include "core/Log.h"
@@ -49,14 +50,15 @@ void Press(platform::Engine& engine, const char* path) {
     }
 }
 
-// Escape and the gamepad's Start: the level's HUD pauses or, on its pause screen, resumes; a
-// scene without one (the Fight Club) has its own pause button.
+// Escape and the gamepad's Start: the level's HUD (or the Fight Club's screens) pause or, on the
+// pause screen, resume.
 void TogglePause(platform::Engine& engine) {
     platform::SceneObject* hud = engine.Find("HUD");
+    platform::SceneObject* fightClub = engine.Find("FightClubUI");
     if (auto* ui = hud ? hud->GetComponent<game::GamePlayUIManager>() : nullptr) {
         ui->TogglePause();
-    } else {
-        Press(engine, "HUD/HumanControls/PauseBtn");
+    } else if (auto* fight = fightClub ? fightClub->GetComponent<game::FightClubUIManager>() : nullptr) {
+        fight->TogglePause();
     }
 }
 

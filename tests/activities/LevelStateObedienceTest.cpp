@@ -83,7 +83,7 @@ TEST_F(LevelStateObedienceTest, ALostLevelCannotBeWonAfterwards) {
                  for (int i = 0; i < 11; ++i) poster.DoCount();
              });
          }},
-        {"logging in after hunger ran out on the login screen",
+        {"logging in after the clock ran out on the login screen",
          [](LevelStateObedienceTest& t, SceneObject& level) {
              auto& login = level.AddComponent<game::Interview>();
              login.interviewCanvas = &t.Screen(level, "Login");
