@@ -3,6 +3,7 @@
 #include "activities/Notice.h"
 #include "activities/OnlineShopInventory.h"
 #include "activities/PurchasingTasks.h"
+#include "characters/PlayerController.h"
 #include "core/SceneObject.h"
 #include "core/Wait.h"
 #include "mission/GamePlayManager.h"
@@ -66,8 +67,12 @@ void OnlineShop::CloseShop() {
     GamePlayManager* manager = GamePlayManager::instance;
     // A shop closed over a lost or won level gives nothing back: that level's screens take over.
     if (!manager || !manager->State().IsPlaying()) return;
+    // Held still: the level's shop step opened it (a refused payment opens it with the player free,
+    // and its steps are rewound already).
+    const bool openedByItsStep = manager->_CurrentPlayer && manager->_CurrentPlayer->stopMovement;
     manager->EnablePlayer();
-    if (purchasingTasks && !IsPurchasingCompleted(purchasingTasks)) purchasingTasks->OnShopClosed.Invoke();
+    if (openedByItsStep && purchasingTasks && !IsPurchasingCompleted(purchasingTasks))
+        purchasingTasks->OnShopClosed.Invoke();
 }
 
 void OnlineShop::ShowShoppingList() {

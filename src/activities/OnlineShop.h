@@ -52,8 +52,9 @@ class OnlineShop : public LevelActivity {
     bool IsRequiredItemPurchased(int targetItemNo) const { return targetItemNo == currentItemNo; }
     static bool IsPurchasingCompleted(const PurchasingTasks* purchasingTasks);
 
-    // The shop's close button: the shop goes and the player has the controls again; with the
-    // level's list not done, the level is told so that it can offer the shop again.
+    // The shop's close button: the shop goes and the player has the controls again; closed with
+    // the level's list not done after the level's shop step opened it, the level is told, so that
+    // it can offer the shop again.
     void CloseShop();
 
     // The shop is the HUD's, outside any level: it takes part in the level's pause and failure
