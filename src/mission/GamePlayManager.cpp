@@ -336,6 +336,8 @@ void GamePlayManager::SetControls(ControlsType type) {
 }
 
 void GamePlayManager::EnablePlayer() {
+    // After the end the player stays where the end left them: no controls come back.
+    if (state_.IsOver()) return;
     if (currentControlsType != ControlsType::HumanControls) {
         SetScreen(&GamePlayUIManager::_VehicleControlsScreen, true);
         return;
@@ -376,6 +378,11 @@ void GamePlayManager::HideWalker() {
 platform::Routine GamePlayManager::SwitchControlsBehindFade(int controlsType) {
     Fade(false);
     co_await Wait(1.5);
+    if (state_.IsOver()) {
+        // The level ended behind the fade: nobody gets in or out any more.
+        Fade(true);
+        co_return;
+    }
     switch (controlsType) {
         case 1:  // into the car
             currentControlsType = ControlsType::VehicleControls;
@@ -442,6 +449,7 @@ void GamePlayManager::StartCutScene(SceneObject* cutScene) {
 
 platform::Routine GamePlayManager::StartCutSceneBehindFade(SceneObject* cutScene) {
     co_await Wait(1);
+    if (state_.IsOver()) co_return;  // a step's scene has no place after the end
     Fade(false);
     co_await Wait(1);
     SetScreen(&GamePlayUIManager::_HumanControlsScreen, false);
@@ -459,9 +467,12 @@ platform::Routine GamePlayManager::EndCutSceneBehindFade(SceneObject* cutScene) 
     co_await Wait(1);
     Fade(false);
     co_await Wait(1);
-    SetScreen(&GamePlayUIManager::_HumanControlsScreen, true);
     SetActive(cutScene, false);
-    if (_CurrentPlayer) _CurrentPlayer->StopMovement(false);
+    // After the end the player stays where the end left them: no controls come back.
+    if (!state_.IsOver()) {
+        SetScreen(&GamePlayUIManager::_HumanControlsScreen, true);
+        if (_CurrentPlayer) _CurrentPlayer->StopMovement(false);
+    }
     Fade(true);
 }
 

@@ -110,7 +110,10 @@ void GamePlayUIManager::WatchVideoBtnClicked(int rewardNo) {
 
 void GamePlayUIManager::OkBtnClicked(platform::SceneObject* ob) {
     ClickSound();
-    if (_HumanControlsScreen) _HumanControlsScreen->SetActive(true);
+    // A hint read after the end gives no controls back.
+    const GamePlayManager* manager = GamePlayManager::instance;
+    if (_HumanControlsScreen && !(manager && manager->State().IsOver()))
+        _HumanControlsScreen->SetActive(true);
     if (ob) ob->SetActive(false);
 }
 

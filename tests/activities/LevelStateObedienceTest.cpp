@@ -121,6 +121,16 @@ TEST_F(LevelStateObedienceTest, ALostLevelCannotBeWonAfterwards) {
              return std::function<void()>([] {});
          },
          true},
+        {"a step's cut scene ending after the clock ran out, and the hint's OK",
+         [](LevelStateObedienceTest& t, SceneObject& level) {
+             SceneObject& cut = t.Screen(level, "CutScene");
+             return std::function<void()>([&cut] {
+                 game::GamePlayManager::instance->EndCutScene(&cut);
+                 game::GamePlayManager::instance->EnablePlayer();
+                 game::GamePlayManager::instance->SwitchControls(1);
+                 game::GamePlayManager::instance->_UIManager->OkBtnClicked(nullptr);
+             });
+         }},
         {"the level's last step reached after the clock ran out",
          [](LevelStateObedienceTest&, SceneObject&) {
              return std::function<void()>([] { game::GamePlayManager::instance->StartLevelEndScene(); });
@@ -148,6 +158,8 @@ TEST_F(LevelStateObedienceTest, ALostLevelCannotBeWonAfterwards) {
         EXPECT_EQ(Records(3), 1);
         EXPECT_EQ(Records(2), 0) << "a completion was reported for a lost level";
         EXPECT_TRUE(scene.player->stopMovement) << "the character walks on after the loss";
+        EXPECT_FALSE(Active(scene.hud->_HumanControlsScreen)) << "the controls came back after the loss";
+        EXPECT_FALSE(Active(scene.hud->_VehicleControlsScreen));
         EXPECT_FALSE(Active(scene.Level(0, 0).playArea));
     }
 }
