@@ -52,7 +52,7 @@ platform::Routine Assignment::TypingSteps() {
             SetActive(endPanel, true);
             co_await platform::Wait(2);
             SetActive(assignmentCanvas, false);
-            if (GamePlayManager::instance) GamePlayManager::instance->GameComplete(0);
+            if (GamePlayManager* level = Level()) level->GameComplete(0);
             co_return;
         }
         if (!textFillingFlag) co_return;

@@ -51,7 +51,7 @@ platform::Routine FinancialAidFormFilling::MessageThenClose(std::string msg) {
     co_await platform::Wait(2);
     if (notification) notification->SetActive(false);
     if (formCanvas && formCanvas->Parent()) formCanvas->Parent()->SetActive(false);
-    if (GamePlayManager::instance) GamePlayManager::instance->EnablePlayer();
+    if (GamePlayManager* level = Level()) level->EnablePlayer();
 }
 
 void FinancialAidFormFilling::DataField::Describe(platform::TypeBuilder<DataField>& t) {

@@ -30,7 +30,7 @@ void OnlineSelling::OnEnable() {
     Data_Varnok::OnRewardCoins_5000.Add(this, &OnlineSelling::RewardPack2);
     Data_Varnok::OnRewardCoins_10000.Add(this, &OnlineSelling::RewardPack3);
     if (_CoinsText) _CoinsText->text = std::to_string(PrefsHandler::Coins());
-    if (GamePlayManager* manager = GamePlayManager::instance) manager->RegisterActivity(*this);
+    if (GamePlayManager* manager = Level()) manager->RegisterActivity(*this);
 }
 
 void OnlineSelling::OnDisable() {
@@ -42,7 +42,7 @@ void OnlineSelling::OnDisable() {
 
 void OnlineSelling::OnDestroy() {
     // Not on disable: a pause that closes the panel must still reach it on resume.
-    if (GamePlayManager* manager = GamePlayManager::instance) manager->UnregisterActivity(*this);
+    if (GamePlayManager* manager = Level()) manager->UnregisterActivity(*this);
 }
 
 void OnlineSelling::WatchVideoForCoins(int adType) {

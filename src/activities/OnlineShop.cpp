@@ -43,7 +43,7 @@ void FillCategory(const std::vector<Product>& products, const std::vector<platfo
 }  // namespace
 
 void OnlineShop::OnEnable() {
-    GamePlayManager* manager = GamePlayManager::instance;
+    GamePlayManager* manager = Level();
     if (manager) manager->RegisterActivity(*this);
     purchasingTasks = manager && manager->_CurrentLevel
                           ? manager->_CurrentLevel->Owner().GetComponent<PurchasingTasks>()
@@ -58,13 +58,13 @@ void OnlineShop::OnEnable() {
 }
 
 void OnlineShop::OnDestroy() {
-    if (GamePlayManager* manager = GamePlayManager::instance) manager->UnregisterActivity(*this);
+    if (GamePlayManager* manager = Level()) manager->UnregisterActivity(*this);
 }
 
 void OnlineShop::CloseShop() {
     MenusManager::ClickSound();
     Owner().SetActive(false);
-    GamePlayManager* manager = GamePlayManager::instance;
+    GamePlayManager* manager = Level();
     // A shop closed over a lost or won level gives nothing back: that level's screens take over.
     if (!manager || !manager->State().IsPlaying()) return;
     // Held still: the level's shop step opened it (a refused payment opens it with the player free,
@@ -164,7 +164,7 @@ void OnlineShop::BuyProduct(int productIndex) {
 
 void OnlineShop::TickList(const Product& product) {
     if (!purchasingTasks) return;
-    if (GamePlayManager::instance) GamePlayManager::instance->CurrentPurchasedItemNo(currentItemNo);
+    if (GamePlayManager* level = Level()) level->CurrentPurchasedItemNo(currentItemNo);
     for (auto& task : purchasingTasks->tasks) {
         if (task.itemName != product.name) continue;
         task.isPurchased = true;

@@ -13,7 +13,7 @@ void PosterDesigning::StartDesigning() {
 
 void PosterDesigning::DoCount() {
     if (counter >= 10) {
-        if (GamePlayManager* manager = GamePlayManager::instance) {
+        if (GamePlayManager* manager = Level()) {
             manager->DisableObject(designingCanvas);
             manager->GameComplete(1);
         }

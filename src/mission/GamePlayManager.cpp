@@ -94,6 +94,9 @@ void GamePlayManager::Start() {
 
 void GamePlayManager::OnDestroy() {
     if (instance == this) instance = nullptr;
+    // Those still registered outlive this controller for a moment as the scene goes.
+    for (LevelActivity* activity : outsideActivities_) activity->registeredWith_ = nullptr;
+    outsideActivities_.clear();
 }
 
 // ---- level set-up and start ---------------------------------------------------------------------
@@ -179,6 +182,7 @@ void GamePlayManager::CurrentLevelSettings() {
         return;
     }
     _CurrentLevel = params;
+    params->controller = this;
     params->Owner().SetActive(true);
     _CurrentPlayer = params->_Player;
     if (params->levelHaveVehicle && _Vehicle) {
@@ -298,12 +302,14 @@ bool GamePlayManager::PressFire() {
 }
 
 void GamePlayManager::RegisterActivity(LevelActivity& activity) {
+    activity.registeredWith_ = this;
     if (std::find(outsideActivities_.begin(), outsideActivities_.end(), &activity) ==
         outsideActivities_.end())
         outsideActivities_.push_back(&activity);
 }
 
 void GamePlayManager::UnregisterActivity(LevelActivity& activity) {
+    if (activity.registeredWith_ == this) activity.registeredWith_ = nullptr;
     std::erase(outsideActivities_, &activity);
 }
 

@@ -1,6 +1,8 @@
 #include "mission/LevelActivity.h"
 
 #include "core/SceneObject.h"
+#include "mission/GamePlayManager.h"
+#include "mission/LevelBasedParams.h"
 
 namespace game {
 
@@ -31,6 +33,14 @@ void LevelActivity::OnLevelFailed() {
     StopAllRoutines();
     closedByPause_ = false;
     if (platform::SceneObject* screen = ActivityScreen()) screen->SetActive(false);
+}
+
+GamePlayManager* LevelActivity::Level() const {
+    if (const auto* level = Owner().GetComponentInParent<LevelBasedParams>(); level && level->controller)
+        return level->controller;
+    if (registeredWith_) return registeredWith_;
+    // Outside any level and not yet registered (the HUD's shop as it first opens).
+    return GamePlayManager::instance;
 }
 
 std::vector<LevelActivity*> LevelActivity::Under(const platform::SceneObject& root) {

@@ -10,6 +10,7 @@ class SceneObject;
 namespace game {
 
 struct Difficulty;
+class GamePlayManager;
 
 // Anything that plays in a level and owns a screen, a clock or a sequence of its own: the
 // mini-games, the forms, the shop, the conversations and cut scenes. The level controller knows
@@ -37,12 +38,18 @@ class LevelActivity : public platform::Component {
     static std::vector<LevelActivity*> Under(const platform::SceneObject& root);
     static bool IsUnder(const platform::SceneObject& object, const platform::SceneObject& root);
 
+    // The level controller this activity plays under: the one running the level it sits in, the
+    // one it registered with from outside a level, else the scene's own (null without one).
+    GamePlayManager* Level() const;
+
   protected:
     // The screen was open when the level paused, and the pause closed it.
     bool ClosedByPause() const { return closedByPause_; }
 
   private:
+    friend class GamePlayManager;
     bool closedByPause_ = false;
+    GamePlayManager* registeredWith_ = nullptr;
 };
 
 }  // namespace game

@@ -43,7 +43,7 @@ platform::Routine BasketBallMatch::MatchEnd() {
     if (completePopUp) completePopUp->SetActive(true);
     co_await platform::Wait(kResultTime);
     if (matchCanvas) matchCanvas->SetActive(false);
-    if (GamePlayManager* manager = GamePlayManager::instance) manager->GameComplete(0);
+    if (GamePlayManager* level = Level()) level->GameComplete(0);
 }
 
 void BasketBallMatch::Describe(platform::TypeBuilder<BasketBallMatch>& t) {

@@ -104,7 +104,7 @@ bool WaterGunPlay::InSpray(const platform::Vec3& from, const platform::Vec3& fac
 }
 
 void WaterGunPlay::Fire() {
-    GamePlayManager* manager = GamePlayManager::instance;
+    GamePlayManager* manager = Level();
     if (!timeStart || !manager || !manager->_CurrentPlayer) return;
     manager->PlayerShootingAimingState();
     sprayLeft_ = sprayTime;
@@ -125,7 +125,7 @@ void WaterGunPlay::Update() {
     sprayLeft_ -= static_cast<float>(platform::Engine::Current().clock().deltaTime);
     if (sprayLeft_ > 0) return;
     sprayLeft_ = 0;
-    if (GamePlayManager::instance) GamePlayManager::instance->PlayerShootingIdleState();
+    if (GamePlayManager* manager = Level()) manager->PlayerShootingIdleState();
 }
 
 void WaterGunPlay::OnLevelFailed() {
