@@ -57,6 +57,10 @@ void OnlineShop::OnEnable() {
     ShowShoppingList();
 }
 
+void OnlineShop::OnPaymentRefused() {
+    if (Owner().ActiveInHierarchy() && _BuyCoinsPanel) _BuyCoinsPanel->SetActive(true);
+}
+
 void OnlineShop::OnDestroy() {
     if (GamePlayManager* manager = Level()) manager->UnregisterActivity(*this);
 }

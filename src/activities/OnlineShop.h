@@ -61,6 +61,8 @@ class OnlineShop : public LevelActivity {
     // from its first opening on.
     platform::SceneObject* ActivityScreen() const override { return &Owner(); }
 
+    void OnPaymentRefused() override;
+
     void OnEnable() override;
     void OnDestroy() override;
     static void Describe(platform::TypeBuilder<OnlineShop>& t);

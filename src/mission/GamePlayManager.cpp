@@ -5,7 +5,6 @@
 
 #include "core/Engine.h"
 
-#include "activities/OnlineShop.h"
 #include "analytics/Analytics.h"
 #include "audio/AudioListener.h"
 #include "audio/AudioSource.h"
@@ -606,12 +605,9 @@ void GamePlayManager::UnlockMode() {
 void GamePlayManager::DeductMoney(int value) {
     if (PrefsHandler::Coins() < value) {
         if (_UIManager) _UIManager->ShowNotificationMsg("你没有足够的钱，先弄点钱！");
-        // The shop opens on its get-coins panel.
+        // The shop opens (and so takes part in the level) and turns to its get-coins panel.
         SetScreen(&GamePlayUIManager::_OnlinePurchasingScreen, true);
-        if (_UIManager && _UIManager->_OnlinePurchasingScreen) {
-            if (auto* shop = _UIManager->_OnlinePurchasingScreen->GetComponent<OnlineShop>())
-                SetActive(shop->_BuyCoinsPanel, true);
-        }
+        for (LevelActivity* activity : Activities()) activity->OnPaymentRefused();
         if (currentGenericAction) {
             // Back to the step before the payment, so paying can be tried again.
             currentGenericAction->SetActive(true);

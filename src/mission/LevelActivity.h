@@ -31,6 +31,8 @@ class LevelActivity : public platform::Component {
     virtual void OnLevelCompleted() {}
     // The HUD's fire button while the level plays; true when this activity took the press.
     virtual bool OnFireButton() { return false; }
+    // A payment was refused for too few coins: the shop turns to its get-coins panel.
+    virtual void OnPaymentRefused() {}
     // Once, as the level is built from its file.
     virtual void ApplyYearDifficulty(const Difficulty& /*difficulty*/) {}
 
