@@ -534,9 +534,10 @@ platform::Routine GamePlayManager::CompletionSequence(float delay) {
     SetActive(_WinCelebration, true);
     co_await Wait(delay);
     SetActive(_WinCelebration, false);
-    // Left for another scene during the celebration: the level was still won, but not shown.
-    if (!state_.FinishCompletion()) co_return;
+    // Refused only when another scene is on its way: the level was still won, but not shown.
+    const bool stays = state_.FinishCompletion();
     UnlockNextLevel();
+    if (!stays) co_return;
     SetScreen(&GamePlayUIManager::_GameCompleteScreen, true);
     onLevelCompleted.Invoke();
 }

@@ -140,7 +140,10 @@ void GamePlayUIManager::TogglePause() {
 
 void GamePlayUIManager::PauseScreenBtnsClicked(int no) {
     GamePlayManager* manager = GamePlayManager::instance;
-    if (no == 0 && manager && !manager->State().IsPaused()) return;  // nothing to resume
+    // Nothing to resume: neither paused nor on the pause screen. (A level lost while paused leaves
+    // the screen up; Resume then takes it down and lets the time run to the fail screen.)
+    const bool onPauseScreen = _PauseScreen && _PauseScreen->activeSelf();
+    if (no == 0 && manager && !manager->State().IsPaused() && !onPauseScreen) return;
     SetTimeScale(1);
     // With "Sound" off the level keeps the listener paused from its start; leave it so.
     if (PrefsHandler::GetBool(PrefsHandler::soundString))

@@ -188,6 +188,17 @@ TEST_F(LevelStateObedienceTest, ASecondPauseDoesNotLoseThePanelsTheFirstClosed) 
     EXPECT_EQ(platform::Engine::Current().clock().timeScale, 1.0f);
 }
 
+// A level lost while paused: Resume takes the pause screen down and the fail screen follows.
+TEST_F(LevelStateObedienceTest, ALevelLostWhilePausedLeavesNoStuckPauseScreen) {
+    Start();
+    Pause();
+    scene.manager->GameOver();
+    Resume();
+    EXPECT_FALSE(Active(scene.hud->_PauseScreen));
+    EXPECT_EQ(platform::Engine::Current().clock().timeScale, 1.0f);
+    ASSERT_TRUE(RunUntil([&] { return Active(scene.hud->_GameOverScreen); }, 2));
+}
+
 // Escape and Start toggle: on the pause screen they resume.
 TEST_F(LevelStateObedienceTest, TogglingThePauseResumesOnThePauseScreen) {
     Start();

@@ -2,12 +2,14 @@
 // raises nothing.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
 #include "LevelSceneBuilder.h"
 #include "mission/GamePlayManager.h"
 #include "mission/LevelBasedParams.h"
+#include "progress/PrefsHandler.h"
 #include "screens/GamePlayUIManager.h"
 
 namespace {
@@ -68,6 +70,20 @@ TEST_F(LevelEventsTest, ACompletionIsRaisedAsItsScreenShows) {
     EXPECT_TRUE(Active(scene.hud->_GameCompleteScreen));
     scene.hud->PauseBtnClick();
     EXPECT_FALSE(Active(scene.hud->_PauseScreen)) << "the pause covers the completion screen";
+}
+
+// Another scene asked for during the celebration: the won level still counts, nothing more shows.
+TEST_F(LevelEventsTest, ALevelWonAsTheSceneIsLeftKeepsItsProgress) {
+    Build();
+    Listen();
+    RunToGameStart();
+    scene.manager->GameComplete(1);
+    RunSeconds(1.5);
+    scene.manager->LeaveLevel();
+    RunSeconds(2);
+    EXPECT_EQ(game::PrefsHandler::CurrentLevel(), 1);
+    EXPECT_FALSE(Active(scene.hud->_GameCompleteScreen));
+    EXPECT_EQ(std::count(heard.begin(), heard.end(), "completed leaving"), 0);
 }
 
 }  // namespace
