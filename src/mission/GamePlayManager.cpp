@@ -269,6 +269,9 @@ bool GamePlayManager::IsGameReadyToPlay() const {
 bool GamePlayManager::PauseLevel() {
     if (!state_.Pause()) return false;
     SyncFlags();
+    // The clocks may be stopped already (the intro, the level's end scene): they stay so on resume.
+    timerRanAtPause_ = _TimeController && _TimeController->startTimer;
+    hungerRanAtPause_ = _TimeController && _TimeController->hungerStart;
     PauseTimerAndHunger();
     for (LevelActivity* activity : Activities()) activity->OnLevelPaused();
     onLevelPaused.Invoke();
@@ -278,10 +281,8 @@ bool GamePlayManager::PauseLevel() {
 bool GamePlayManager::ResumeLevel() {
     if (!state_.Resume()) return false;
     SyncFlags();
-    if (_TimeController) {
-        _TimeController->ResumeTimer();
-        _TimeController->ResumeHunger();
-    }
+    if (_TimeController && timerRanAtPause_) _TimeController->ResumeTimer();
+    if (_TimeController && hungerRanAtPause_) _TimeController->ResumeHunger();
     for (LevelActivity* activity : Activities()) activity->OnLevelResumed();
     onLevelResumed.Invoke();
     return true;

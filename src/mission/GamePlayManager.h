@@ -94,7 +94,8 @@ class GamePlayManager : public platform::Component {
     platform::Event<> onLevelCompleted;
 
     const LevelState& State() const { return state_; }
-    // The HUD's pause and resume: false, and nothing done, when the level is not playing (paused).
+    // The HUD's pause and resume: false, and nothing done, when the level is not playing or in
+    // its intro (paused). The resume restarts only the clocks the pause stopped.
     bool PauseLevel();
     bool ResumeLevel();
     // About to open another scene: the level's play is over, whatever it was.
@@ -223,6 +224,8 @@ class GamePlayManager : public platform::Component {
     std::string LevelLabel() const;  // "Mode Freshman Level 1"
 
     LevelState state_;
+    bool timerRanAtPause_ = false;
+    bool hungerRanAtPause_ = false;
     std::vector<LevelActivity*> outsideActivities_;
 };
 

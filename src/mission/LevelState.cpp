@@ -41,11 +41,15 @@ bool LevelState::Start() {
 }
 
 bool LevelState::Pause() {
-    return Move(LevelPhase::Paused, phase_ == LevelPhase::Playing, "pause");
+    const LevelPhase from = phase_;
+    if (!Move(LevelPhase::Paused, from == LevelPhase::Intro || from == LevelPhase::Playing, "pause"))
+        return false;
+    held_ = from;
+    return true;
 }
 
 bool LevelState::Resume() {
-    return Move(LevelPhase::Playing, phase_ == LevelPhase::Paused, "resume");
+    return Move(held_, phase_ == LevelPhase::Paused, "resume");
 }
 
 bool LevelState::Fail() {

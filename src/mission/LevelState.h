@@ -3,8 +3,9 @@
 
 namespace game {
 
-// Where a level run stands. Intro until the objective has been shown; a failure or a completion
-// is final for the run; leaving is the way out to another scene.
+// Where a level run stands. Intro until the objective has been shown; a pause holds the intro or
+// the play and the resume goes back to the one it held; a failure or a completion is final for the
+// run; leaving is the way out to another scene.
 enum class LevelPhase { Intro, Playing, Paused, Failed, Completing, Completed, Leaving };
 
 std::string_view LevelPhaseName(LevelPhase phase);
@@ -17,8 +18,8 @@ class LevelState {
     LevelPhase Phase() const { return phase_; }
 
     bool Start();             // intro -> playing
-    bool Pause();             // playing -> paused
-    bool Resume();            // paused -> playing
+    bool Pause();             // intro or playing -> paused
+    bool Resume();            // paused -> what the pause held
     bool Fail();              // intro, playing or paused -> failed
     bool BeginCompletion();   // playing -> completing
     bool FinishCompletion();  // completing -> completed
@@ -36,6 +37,7 @@ class LevelState {
     bool Move(LevelPhase to, bool allowed, std::string_view what);
 
     LevelPhase phase_ = LevelPhase::Intro;
+    LevelPhase held_ = LevelPhase::Intro;  // what the pause holds
 };
 
 }  // namespace game

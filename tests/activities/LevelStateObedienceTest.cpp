@@ -199,6 +199,35 @@ TEST_F(LevelStateObedienceTest, ALevelLostWhilePausedLeavesNoStuckPauseScreen) {
     ASSERT_TRUE(RunUntil([&] { return Active(scene.hud->_GameOverScreen); }, 2));
 }
 
+// A pause holds what runs and the resume restarts only that: the clock stopped for the level's
+// end scene stays stopped (it would otherwise run out and fail a won level), and a pause during
+// the intro goes back to the intro, whose end starts the level as usual.
+TEST_F(LevelStateObedienceTest, AResumeRestartsOnlyTheClocksThePauseStopped) {
+    Start({.timer = true, .time = 3});
+    scene.manager->StartLevelEndScene();
+    RunSeconds(0.5);
+    ASSERT_FALSE(scene.timer->startTimer);
+    Pause();
+    Resume();
+    EXPECT_FALSE(scene.timer->startTimer) << "the resume restarted the stopped clock";
+    ASSERT_TRUE(RunUntil([&] { return Active(scene.hud->_GameCompleteScreen); }, 8));
+    EXPECT_FALSE(LogHas("GameOver"));
+
+    engine().DestroyAllButSurvivors();
+    platform::Log::Clear();
+    PrefsHandler::CurrentLevel(0);
+    Build({.timer = true, .time = 30});
+    Frames(5);  // the objective is being typed
+    Pause();
+    EXPECT_TRUE(Active(scene.hud->_PauseScreen));
+    Resume();
+    EXPECT_FALSE(scene.timer->startTimer);
+    EXPECT_FALSE(scene.manager->gameStartFlag);
+    RunToGameStart();
+    EXPECT_TRUE(scene.manager->IsGameReadyToPlay());
+    EXPECT_TRUE(scene.timer->startTimer);
+}
+
 // Escape and Start toggle: on the pause screen they resume.
 TEST_F(LevelStateObedienceTest, TogglingThePauseResumesOnThePauseScreen) {
     Start();

@@ -41,7 +41,10 @@ TEST_F(LevelStateTest, EachTransitionIsTakenOnlyFromTheStatesItFits) {
     };
     const std::vector<Case> cases = {
         {{}, kStart, true, LevelPhase::Playing},
-        {{}, kPause, false, LevelPhase::Intro},
+        {{}, kPause, true, LevelPhase::Paused},  // the objective still typing
+        {{kPause}, kResume, true, LevelPhase::Intro},
+        {{kPause}, kStart, false, LevelPhase::Paused},
+        {{kPause}, kComplete, false, LevelPhase::Paused},
         {{}, kComplete, false, LevelPhase::Intro},
         {{kStart}, kStart, false, LevelPhase::Playing},
         {{kStart}, kPause, true, LevelPhase::Paused},
