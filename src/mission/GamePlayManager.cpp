@@ -555,6 +555,7 @@ platform::Routine GamePlayManager::FailSequence() {
     SetScreen(&GamePlayUIManager::_HumanControlsScreen, false);
     SetScreen(&GamePlayUIManager::_VehicleControlsScreen, false);
     SetScreen(&GamePlayUIManager::_CutSceneSkipBtn, false);
+    SetScreen(&GamePlayUIManager::_ShootBtn, false);
     PauseTimerAndHunger();
     for (LevelActivity* activity : Activities()) activity->OnLevelFailed();
     // The character stands still and the level's steps can no longer be reached.
