@@ -191,8 +191,8 @@ class SceneLoaderTest : public testing_support::EngineFixture {
   protected:
     SceneLoaderTest() {
         RegisterTestTypes();
-        // The fixture files sit beside this source, in tests/platform/data.
-        engine().SetContentRoot((std::filesystem::path(__FILE__).parent_path() / "data").string());
+        // The fixture files sit in tests/platform/data.
+        engine().SetContentRoot(CAMPUS_TEST_DATA_DIR);
         g_calls.clear();
         g_awake.clear();
         g_destroyed.clear();
