@@ -64,6 +64,8 @@ std::string ToString(SessionResult::End end) {
             return "step-failed";
         case SessionResult::End::BadContent:
             return "bad-content";
+        case SessionResult::End::Unsaved:
+            return "unsaved";
     }
     return "?";
 }
@@ -99,7 +101,9 @@ SessionResult PlaySession(const SessionConfig& config, std::ostream& out) {
         if (bot) bot->OnLog(line);
     });
     // Logged while the store opened, before anyone listened: said again now that the player hears.
-    result.storeNotices = engine.Settings().OpenNotices();
+    result.storeNotices = config.earlierStoreNotices;
+    result.storeNotices.insert(result.storeNotices.end(), engine.Settings().OpenNotices().begin(),
+                               engine.Settings().OpenNotices().end());
     for (const std::string& notice : result.storeNotices) print("error: " + notice);
 
     if (config.deviceMemoryMB) engine.device().SetSystemMemorySize(*config.deviceMemoryMB);
@@ -207,6 +211,17 @@ SessionResult PlaySession(const SessionConfig& config, std::ostream& out) {
                 "no end after " + std::to_string(static_cast<int>(config.maxSeconds)) + " s of game time";
             break;
         }
+    }
+    // A level that ended while its progress could not be saved did not end as the player saw it.
+    const platform::SettingsStore& store = engine.Settings();
+    const bool played = result.end == SessionResult::End::Complete ||
+                        result.end == SessionResult::End::Failed || result.end == SessionResult::End::Timeout;
+    if (played && store.FailedWrites() > 0) {
+        result.message = std::to_string(store.FailedWrites()) + " write" +
+                         (store.FailedWrites() == 1 ? "" : "s") +
+                         " of progress could not be saved (the run ended " + ToString(result.end) +
+                         "); the last: " + store.LastWriteFault();
+        result.end = SessionResult::End::Unsaved;
     }
     if (shots) {
         shots->Take(engine, static_cast<int>(shotStep), "end: " + ToString(result.end));

@@ -48,10 +48,16 @@ void Press(platform::Engine& engine, const char* path) {
     }
 }
 
+// The fault panel's titles: broken content (which a reload can mend) or saved progress that cannot
+// be used (a full disk, a permission fault, another game on the folder), which the player must mend.
+constexpr const char* kContentFaultTitle = "Content error (F5 reloads)";
+constexpr const char* kStoreFaultTitle = "Saved progress cannot be used";
+
 // The game at the scene of that name: the splash at start, the scene being played on a reload.
 // `place`, when given, is stored as the current mode and level first (the start, not a reload).
 std::unique_ptr<game::Game> StartGame(const WindowOptions& options, const std::string& scene,
-                                      const std::optional<std::pair<int, int>>& place, std::string& error) {
+                                      const std::optional<std::pair<int, int>>& place, std::string& error,
+                                      bool& storeFault) {
     try {
         auto g = std::make_unique<game::Game>(game::GameOptions{options.contentDir, options.dataDir, 1});
         // A player's game is online: the promotion panels fetch their catalogues in the background
@@ -64,6 +70,11 @@ std::unique_ptr<game::Game> StartGame(const WindowOptions& options, const std::s
         }
         g->LoadScene(scene);
         return g;
+    } catch (const platform::SettingsStoreError& e) {
+        // Not the content's fault: the saved progress cannot be used (full disk, permissions, ...).
+        error = e.what();
+        storeFault = true;
+        return nullptr;
     } catch (const std::exception& e) {
         error = e.what();
         return nullptr;
@@ -199,18 +210,20 @@ int RunWindow(const WindowOptions& options) {
         }
         platform::SoundMixer mixer(options.contentDir);
         std::string contentError;
+        std::string faultTitle = kContentFaultTitle;
         std::unique_ptr<game::Game> game;
         // Reads the content (and the shaders) again and restarts the scene being played; on a fault the game
         // that was running goes on, and the fault shows in a panel until a reload succeeds.
         const auto reload = [&] {
             std::string error;
+            bool storeFault = false;
             // The first start goes to the chosen place (or the splash); a reload to the scene being played.
             const bool first = !game;
             std::string scene = game ? game->engine().scenes().ActiveName() : std::string();
             if (first) scene = options.place ? game::kGameplayScene : game::kSplashScene;
             if (scene.empty()) scene = game::kSplashScene;
             std::unique_ptr<game::Game> fresh =
-                StartGame(options, scene, first ? options.place : std::nullopt, error);
+                StartGame(options, scene, first ? options.place : std::nullopt, error, storeFault);
             std::unique_ptr<platform::Renderer> freshRenderer;
             if (fresh) {
                 try {
@@ -228,11 +241,17 @@ int RunWindow(const WindowOptions& options) {
                 SDL_SetWindowTitle(window, "Campus Years");
             } else {
                 contentError = error;
-                std::cerr << "campus: content error: " << error << "\n";
+                faultTitle = storeFault ? kStoreFaultTitle : kContentFaultTitle;
+                std::cerr << "campus: " << (storeFault ? "" : "content error: ") << error << "\n";
                 SDL_SetWindowTitle(window, "Campus Years - content error");
             }
         };
-        if (renderer) reload();
+        if (!options.startFault.empty()) {
+            contentError = options.startFault;
+            faultTitle = kStoreFaultTitle;
+        } else if (renderer) {
+            reload();
+        }
         std::optional<ContentWatch> watch;
         if (options.watch) watch.emplace(options.contentDir);
         std::optional<SDL_GameController*> pad;
@@ -271,7 +290,7 @@ int RunWindow(const WindowOptions& options) {
             if (!running) break;
             const auto now = std::chrono::steady_clock::now();
             if (watch && watch->Poll(std::chrono::duration<double>(now - started).count())) reloadNow = true;
-            if (reloadNow) reload();
+            if (reloadNow && options.startFault.empty()) reload();
             const double dt = std::min(std::chrono::duration<double>(now - last).count(), kMaxFrameSeconds);
             last = now;
             if (game) {
@@ -308,7 +327,7 @@ int RunWindow(const WindowOptions& options) {
                 renderer->Clear(w, h);
             }
             if (!contentError.empty()) {
-                renderer->DrawMessage(w, h, "Content error (F5 reloads)", contentError);
+                renderer->DrawMessage(w, h, faultTitle, contentError);
             }
             if (shoot) {
                 shoot = false;

@@ -4,6 +4,8 @@
 #include <string>
 
 #include "anim/Animator.h"
+#include "core/Engine.h"
+#include "core/Log.h"
 #include "core/SceneObject.h"
 #include "mission/GamePlayManager.h"
 #include "progress/PrefsHandler.h"
@@ -11,6 +13,7 @@
 #include "screens/GamePlayUIManager.h"
 #include "screens/SoundController.h"
 #include "services/Data_Varnok.h"
+#include "store/SettingsStore.h"
 #include "ui/Text.h"
 
 namespace game {
@@ -22,8 +25,18 @@ void GameCompleteScript::Start() {
     ShowReward();
     PrefsHandler::Coins(PrefsHandler::SaturatingAdd(PrefsHandler::Coins(), _RewardCoins));
     PrefsHandler::Trophies(PrefsHandler::SaturatingAdd(PrefsHandler::Trophies(), _RewardTrophies));
+    ShowIfUnsaved();
     if (GamePlayManager::instance && GamePlayManager::instance->_UIManager)
         GamePlayManager::instance->_UIManager->RefreshCoinsCounterTextValue();
+}
+
+void GameCompleteScript::ShowIfUnsaved() {
+    // Once a write of progress has failed (a full disk), the store no longer holds what the game
+    // shows: the screen says so instead of showing winnings the player does not have.
+    if (platform::Engine::Current().Settings().FailedWrites() == 0) return;
+    platform::Log::Error("GameComplete: the reward could not be saved");
+    if (_CoinsRewardText) _CoinsRewardText->text = kUnsavedText;
+    if (_TrophiesRewardText) _TrophiesRewardText->text = kUnsavedText;
 }
 
 void GameCompleteScript::OnEnable() {
@@ -40,6 +53,7 @@ void GameCompleteScript::GiveCoinsReward_2x() {
     _RewardCoins = PrefsHandler::SaturatingAdd(_RewardCoins, _RewardCoins);
     _RewardTrophies = PrefsHandler::SaturatingAdd(_RewardTrophies, _RewardTrophies);
     ShowReward();
+    ShowIfUnsaved();
     if (GamePlayManager::instance && GamePlayManager::instance->_UIManager)
         GamePlayManager::instance->_UIManager->RefreshCoinsCounterTextValue();
 }
