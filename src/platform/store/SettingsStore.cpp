@@ -301,21 +301,21 @@ std::unique_ptr<SettingsStore> SettingsStore::OpenFile(const fs::path& path) {
         store->notices_.insert(store->notices_.begin(), notices.begin(), notices.end());
         return store;
     };
-    const auto fail = [&](const std::string& what) -> SettingsStoreError {
+    const auto refuse = [&](const std::string& what) -> SettingsStoreError {
         return SettingsStoreError("Settings store " + name + " " + what);
     };
 
     if (auto removed = RemoveEmptySideFolder(path)) notice(*removed);
     // Checked by type before anything opens the path: opening a FIFO to read it waits forever.
     if (const auto what = NotARegularFile(path)) {
-        throw fail("cannot be opened: it is " + *what +
+        throw refuse("cannot be opened: it is " + *what +
                    ", not a file; move it out of the way (the game "
                    "then starts a fresh store) and start again. It was left as it was");
     }
     for (const char* suffix : {"-wal", "-shm"}) {
         const fs::path side = WithSuffix(path, suffix);
         if (const auto what = NotARegularFile(side)) {
-            throw fail("cannot save: " + side.string() + " is not a regular file (it is " + *what +
+            throw refuse("cannot save: " + side.string() + " is not a regular file (it is " + *what +
                        "); move it out of the way and start again. The store was left as it was");
         }
     }
@@ -325,10 +325,19 @@ std::unique_ptr<SettingsStore> SettingsStore::OpenFile(const fs::path& path) {
                    (aside->empty() ? std::string() : "; the damaged file is " + aside->string()));
         }
     } catch (const fs::filesystem_error& e) {
-        throw fail("cannot finish the repair that was stopped halfway: " + e.code().message() + " (" +
+        throw refuse("cannot finish the repair that was stopped halfway: " + e.code().message() + " (" +
                    e.path1().string() + ")");
     }
     const bool existed = PathExists(path);
+    // A failed open leaves the folder as it found it: side files sqlite made for it go again.
+    const bool hadLog = PathExists(WithSuffix(path, "-wal"));
+    const bool hadShm = PathExists(WithSuffix(path, "-shm"));
+    const auto fail = [&](const std::string& what) -> SettingsStoreError {
+        std::error_code ec;
+        if (!hadLog && fs::file_size(WithSuffix(path, "-wal"), ec) == 0 && !ec) fs::remove(WithSuffix(path, "-wal"), ec);
+        if (!hadShm) fs::remove(WithSuffix(path, "-shm"), ec);
+        return SettingsStoreError("Settings store " + name + " " + what);
+    };
 
     std::string fault;
     for (bool logMoved = false;;) {
