@@ -68,6 +68,9 @@ std::string CheckFps(const std::string& text);
 std::string CheckIndex(const std::string& text);
 
 int RunPlay(const PlayOptions& options);
+struct SessionConfig;
+// Plays one session, prints how it ended as `play` does, and returns the exit status.
+int PlayAndReport(const SessionConfig& config);
 struct LevelTable;
 // `play --mode` of the Fight Club: its variant as the level.
 int RunFightClubPlay(const LevelTable& table, const PlayOptions& options);

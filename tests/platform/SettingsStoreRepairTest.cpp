@@ -79,7 +79,8 @@ TEST_F(SettingsStoreRepair, StoppedAtAnyStepTheNextOpenHoldsEveryKey) {
     const std::vector<Case> cases = {
         {"before anything was written", [](const fs::path&) {}, "keeping 300 keys"},
         {"while the new file was being written",
-         [](const fs::path& p) { WriteBytes(WithSuffix(p, ".repair-partial"), "half a file"); }, "keeping 300 keys"},
+         [](const fs::path& p) { WriteBytes(WithSuffix(p, ".repair-partial"), "half a file"); },
+         "keeping 300 keys"},
         {"with the new file complete, the damaged one still in place",
          [](const fs::path& p) { platform::WriteRepairedStore(p, platform::SalvageRows(p)); },
          "finished a repair that was stopped halfway"},
@@ -141,7 +142,8 @@ TEST_F(SettingsStoreRepair, KilledWhileRepairingLosesNoKey) {
         kill(child, SIGKILL);
         int status = 0;
         waitpid(child, &status, 0);
-        const bool midway = fs::exists(WithSuffix(path, ".repair-partial")) || fs::exists(WithSuffix(path, ".repaired"));
+        const bool midway =
+            fs::exists(WithSuffix(path, ".repair-partial")) || fs::exists(WithSuffix(path, ".repaired"));
         if (!midway) continue;
         ++inside;
         SCOPED_TRACE("killed after " + std::to_string(delayUs) + " us");
@@ -195,15 +197,16 @@ constexpr uid_t kNobody = 65534;
 struct FaultCase {
     const char* name;
     std::function<void(const fs::path&)> make;
-    std::vector<const char*> said;  // parts of the error: what is wrong and how to fix it
+    std::vector<const char*> said;           // parts of the error: what is wrong and how to fix it
     std::optional<uid_t> as = std::nullopt;  // the user that opens (only when running as root)
-    bool needsRoot = false;         // the fault can only be made as root (a file of another user)
+    bool needsRoot = false;                  // the fault can only be made as root (a file of another user)
 };
 
 TEST_F(SettingsStoreOpenFaults, NoDamageMovesTheStoreAsideAndEachSaysWhatToDo) {
     const bool root = geteuid() == 0;
     const std::vector<FaultCase> cases = {
-        {"a FIFO at the store", [](const fs::path& p) { mkfifo(p.c_str(), 0644); },
+        {"a FIFO at the store",
+         [](const fs::path& p) { mkfifo(p.c_str(), 0644); },
          {"a FIFO", "move it out of the way"}},
         {"a FIFO at the log",
          [](const fs::path& p) {
@@ -211,7 +214,8 @@ TEST_F(SettingsStoreOpenFaults, NoDamageMovesTheStoreAsideAndEachSaysWhatToDo) {
              mkfifo(WithSuffix(p, "-wal").c_str(), 0644);
          },
          {"-wal is not a regular file", "a FIFO"}},
-        {"a device at the store", [](const fs::path& p) { fs::create_symlink("/dev/null", p); },
+        {"a device at the store",
+         [](const fs::path& p) { fs::create_symlink("/dev/null", p); },
          {"a character device"}},
         {"a folder at the store", [](const fs::path& p) { fs::create_directory(p); }, {"a folder"}},
         {"a store the player may not read (mode 000)",
@@ -220,20 +224,24 @@ TEST_F(SettingsStoreOpenFaults, NoDamageMovesTheStoreAsideAndEachSaysWhatToDo) {
              if (root) chown(p.c_str(), kNobody, kNobody);
              chmod(p.c_str(), 0);
          },
-         {"may not read and write", "mode 0000", "chmod u+rw"}, kNobody},
+         {"may not read and write", "mode 0000", "chmod u+rw"},
+         kNobody},
         {"a store of another user",
          [](const fs::path& p) {
              MakeStore(p);
              chmod(p.c_str(), 0600);
          },
-         {"belongs to another user", "chown"}, kNobody, true},
+         {"belongs to another user", "chown"},
+         kNobody,
+         true},
         {"a store the player may only read",
          [root](const fs::path& p) {
              MakeStore(p);
              if (root) chown(p.c_str(), kNobody, kNobody);
              chmod(p.c_str(), 0444);
          },
-         {"may not read and write", "mode 0444", "chmod u+rw"}, kNobody},
+         {"may not read and write", "mode 0444", "chmod u+rw"},
+         kNobody},
         {"a full disk (the file size limit reached)", MakeStore, {"free some space", "left as it was"}},
     };
     for (const auto& c : cases) {

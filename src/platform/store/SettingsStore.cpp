@@ -309,14 +309,14 @@ std::unique_ptr<SettingsStore> SettingsStore::OpenFile(const fs::path& path) {
     // Checked by type before anything opens the path: opening a FIFO to read it waits forever.
     if (const auto what = NotARegularFile(path)) {
         throw refuse("cannot be opened: it is " + *what +
-                   ", not a file; move it out of the way (the game "
-                   "then starts a fresh store) and start again. It was left as it was");
+                     ", not a file; move it out of the way (the game "
+                     "then starts a fresh store) and start again. It was left as it was");
     }
     for (const char* suffix : {"-wal", "-shm"}) {
         const fs::path side = WithSuffix(path, suffix);
         if (const auto what = NotARegularFile(side)) {
             throw refuse("cannot save: " + side.string() + " is not a regular file (it is " + *what +
-                       "); move it out of the way and start again. The store was left as it was");
+                         "); move it out of the way and start again. The store was left as it was");
         }
     }
     try {
@@ -326,7 +326,7 @@ std::unique_ptr<SettingsStore> SettingsStore::OpenFile(const fs::path& path) {
         }
     } catch (const fs::filesystem_error& e) {
         throw refuse("cannot finish the repair that was stopped halfway: " + e.code().message() + " (" +
-                   e.path1().string() + ")");
+                     e.path1().string() + ")");
     }
     const bool existed = PathExists(path);
     // A failed open leaves the folder as it found it: side files sqlite made for it go again.
@@ -334,7 +334,8 @@ std::unique_ptr<SettingsStore> SettingsStore::OpenFile(const fs::path& path) {
     const bool hadShm = PathExists(WithSuffix(path, "-shm"));
     const auto fail = [&](const std::string& what) -> SettingsStoreError {
         std::error_code ec;
-        if (!hadLog && fs::file_size(WithSuffix(path, "-wal"), ec) == 0 && !ec) fs::remove(WithSuffix(path, "-wal"), ec);
+        if (!hadLog && fs::file_size(WithSuffix(path, "-wal"), ec) == 0 && !ec)
+            fs::remove(WithSuffix(path, "-wal"), ec);
         if (!hadShm) fs::remove(WithSuffix(path, "-shm"), ec);
         return SettingsStoreError("Settings store " + name + " " + what);
     };
