@@ -3,6 +3,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <map>
 #include <stdexcept>
 
 #include "AdOptions.h"
@@ -95,8 +96,10 @@ SessionResult PlaySession(const SessionConfig& config, std::ostream& out) {
         out << stamped << "\n";
     };
 
+    // The walks the bot takes, as the store at the start of the run has them (declared before the
+    // bot, which holds the one it plays).
+    std::optional<WalkPath> walk, levelWalk;
     std::optional<Bot> bot;
-    if (config.path) bot.emplace(*config.path, print, config.seed);
     const RunLogSink sink(print, [&](std::string_view line) {
         if (bot) bot->OnLog(line);
     });
@@ -114,6 +117,17 @@ SessionResult PlaySession(const SessionConfig& config, std::ostream& out) {
     // A path written for a player who came through the game starts from what that player has.
     if (config.path) {
         for (const auto& [key, value] : config.path->given) engine.Settings().SetInt(key, value);
+    }
+    // A screen shown once per installation that this store has seen is not waited for.
+    std::map<std::string, bool> seenAtStart;
+    for (const auto& entry : engine.Settings().Entries()) seenAtStart[entry.key] = entry.text != "0";
+    const auto seen = [&seenAtStart](const std::string& key) {
+        const auto it = seenAtStart.find(key);
+        return it != seenAtStart.end() && it->second;
+    };
+    if (config.path) {
+        walk = config.path->ForStore(seen);
+        bot.emplace(*walk, print, config.seed);
     }
     std::optional<MenuPilot> pilot;
     if (config.fromSplash && config.autoplay && !config.path) pilot.emplace(print);
@@ -153,10 +167,13 @@ SessionResult PlaySession(const SessionConfig& config, std::ostream& out) {
         if (!levelBotChosen && engine.scenes().ActiveIndex() == gameplayIndex) {
             // The pilot's level has loaded: its walkthrough takes over from here.
             levelBotChosen = true;
-            const WalkPath* walk = config.levelPath ? config.levelPath(game::PrefsHandler::CurrentMode(),
-                                                                       game::PrefsHandler::CurrentLevel())
-                                                    : nullptr;
-            if (walk) bot.emplace(*walk, print, config.seed);
+            const WalkPath* chosen = config.levelPath ? config.levelPath(game::PrefsHandler::CurrentMode(),
+                                                                         game::PrefsHandler::CurrentLevel())
+                                                      : nullptr;
+            if (chosen) {
+                levelWalk = chosen->ForStore(seen);
+                bot.emplace(*levelWalk, print, config.seed);
+            }
         }
         if (config.fps) {
             if (auto* gm = game::GamePlayManager::instance; gm && gm->_FPSCounter)

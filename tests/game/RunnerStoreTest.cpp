@@ -21,6 +21,7 @@
 #include "PlaySession.h"
 #include "Runner.h"
 #include "Walkthrough.h"
+#include "mission/SceneNames.h"
 #include "screens/GameCompleteScript.h"
 #include "store/SettingsStore.h"
 
@@ -179,6 +180,64 @@ TEST(RunnerDataFolder, AWriteThatFailsInPlayIsShownAndNoRewardIsClaimed) {
     EXPECT_FALSE(store->HasKey("Coins"));
     EXPECT_FALSE(store->HasKey("Pacifier"));
     EXPECT_FALSE(store->HasKey("mode0_UnlockLevel"));
+}
+
+// A screen shown once per installation is passed over on a store that has seen it.
+TEST(Walkthrough, AStepUsedUnlessStoredIsPassedOverOnAStoreThatHasSeenIt) {
+    const campus::Walkthrough w = campus::Walkthrough::Parse(R"({
+        "sequences": { "opening": [{ "click": "HUD/SkipBtn" }, { "expectLog": "CutSceneEnds" }] },
+        "paths": [{ "name": "p", "expect": "complete", "steps": [
+            { "use": "opening", "unlessStored": "StartingCutScene" }, { "expectLog": "GameStart" } ] }]
+    })",
+                                                             "w.json");
+    const campus::WalkPath& path = w.paths.front();
+    EXPECT_EQ(path.ForStore([](const std::string&) { return false; }).steps.size(), 3u);
+    const campus::WalkPath seen =
+        path.ForStore([](const std::string& key) { return key == "StartingCutScene"; });
+    ASSERT_EQ(seen.steps.size(), 1u);
+    EXPECT_EQ(seen.steps[0].target, "GameStart");
+    EXPECT_THROW(
+        campus::Walkthrough::Parse(R"({"sequences": {"s": []}, "paths": [{"name": "p", "expect": "complete",
+                                              "steps": [{"use": "s", "timeout": 1}]}]})",
+                                   "w.json"),
+        std::runtime_error);
+}
+
+// Every path plays as written again on the store its first run left: what it needs of the store it
+// says (`given`), and the opening seen once is not waited for.
+TEST(Walkthroughs, EveryPathPlaysAgainOnTheStoreItsFirstRunLeft) {
+    const campus::LevelTable table = campus::ReadLevelTable(kContent);
+    struct Level {
+        int mode, level;
+        std::string scene, file;
+    };
+    std::vector<Level> levels;
+    for (int m = 0; m < table.ModeCount(); ++m)
+        for (int l = 0; l < table.LevelCount(m); ++l)
+            levels.push_back({m, l, "gameplay", campus::WalkthroughFile(kContent, table, m, l).string()});
+    for (std::size_t v = 0; v < table.fightClub.size(); ++v)
+        levels.push_back({table.FightClubMode(), static_cast<int>(v), game::kFightClubScene,
+                          (kContent / table.fightClub[v].walkthrough.path).string()});
+    for (const Level& level : levels) {
+        const campus::Walkthrough walk = campus::Walkthrough::Load(level.file);
+        for (const campus::WalkPath& path : walk.paths) {
+            SCOPED_TRACE(level.file + ": " + path.name);
+            TempFolder data;
+            campus::SessionConfig config;
+            config.contentDir = kContent;
+            config.dataDir = data.path();
+            config.mode = level.mode;
+            config.level = level.level;
+            config.scene = level.scene;
+            config.path = &path;
+            for (const char* run : {"first", "second"}) {
+                std::ostringstream out;
+                const campus::SessionResult r = campus::PlaySession(config, out);
+                EXPECT_EQ(campus::ToString(r.end), path.expect) << run << " run: " << r.message << "\n"
+                                                                << out.str();
+            }
+        }
+    }
 }
 
 }  // namespace
