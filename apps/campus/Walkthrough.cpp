@@ -207,8 +207,8 @@ class Reader {
                 if (it.key() == "unlessStored") {
                     unless = String(step, "unlessStored", at);
                 } else if (it.key() != "use") {
-                    Fail(at + "/" + it.key(),
-                         "a {\"use\": ...} step takes no other key than \"unlessStored\"");
+                    Fail(at, "a {\"use\": ...} step takes no other key than \"unlessStored\", not \"" +
+                                 it.key() + "\"");
                 }
             }
             const std::string& name = String(step, "use", at);
