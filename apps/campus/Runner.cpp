@@ -12,6 +12,7 @@
 #include <memory>
 #include <sstream>
 #include <stdexcept>
+#include <utility>
 
 #include "AdOptions.h"
 #include "Bot.h"
@@ -270,7 +271,7 @@ bool HoldFolder(const std::optional<std::string>& given, HeldFolder& held) {
 // one that repairs the store, and its notices go with the run.
 class StoredPlaceReader {
   public:
-    explicit StoredPlaceReader(const std::filesystem::path& dataDir) : dataDir_(dataDir) {}
+    explicit StoredPlaceReader(std::filesystem::path dataDir) : dataDir_(std::move(dataDir)) {}
     // Throws SettingsStoreError when the store cannot be used.
     const StoredPlace& Get() {
         if (!place_) place_ = StoredModeAndLevel(dataDir_);

@@ -129,7 +129,7 @@ void CheckLogBelongs(SqliteDatabase& db, const fs::path& path) {
 fs::path MoveLogAside(const fs::path& path) {
     const fs::path log = WithSuffix(path, "-wal");
     for (int n = 1;; ++n) {
-        const fs::path aside = WithSuffix(log, ".foreign-" + std::to_string(n));
+        fs::path aside = WithSuffix(log, ".foreign-" + std::to_string(n));
         if (PathExists(aside)) continue;
         fs::rename(log, aside);
         std::error_code ignored;  // the shared-memory file only indexes the log; sqlite rebuilds it
@@ -302,7 +302,7 @@ std::unique_ptr<SettingsStore> SettingsStore::OpenFile(const fs::path& path) {
         return store;
     };
     const auto refuse = [&](const std::string& what) -> SettingsStoreError {
-        return SettingsStoreError("Settings store " + name + " " + what);
+        return SettingsStoreError{"Settings store " + name + " " + what};
     };
 
     if (auto removed = RemoveEmptySideFolder(path)) notice(*removed);
@@ -337,7 +337,7 @@ std::unique_ptr<SettingsStore> SettingsStore::OpenFile(const fs::path& path) {
         if (!hadLog && fs::file_size(WithSuffix(path, "-wal"), ec) == 0 && !ec)
             fs::remove(WithSuffix(path, "-wal"), ec);
         if (!hadShm) fs::remove(WithSuffix(path, "-shm"), ec);
-        return SettingsStoreError("Settings store " + name + " " + what);
+        return SettingsStoreError{"Settings store " + name + " " + what};
     };
 
     std::string fault;

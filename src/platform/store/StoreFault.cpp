@@ -34,7 +34,7 @@ std::string FreeSpace(const fs::path& folder) {
     struct statvfs s {};
     if (::statvfs(folder.c_str(), &s) != 0) return {};
     const unsigned long long bytes = static_cast<unsigned long long>(s.f_bavail) * s.f_frsize;
-    return " (" + std::to_string(bytes / (1024 * 1024)) + " MB free on the disk that holds " +
+    return " (" + std::to_string(bytes / (1024ULL * 1024ULL)) + " MB free on the disk that holds " +
            folder.string() + ")";
 }
 

@@ -94,7 +94,7 @@ void SyncFolder(const fs::path& folder) {
 
 fs::path MoveStoreAside(const fs::path& path) {
     for (int n = 1;; ++n) {
-        const fs::path aside = WithSuffix(path, ".corrupt-" + std::to_string(n));
+        fs::path aside = WithSuffix(path, ".corrupt-" + std::to_string(n));
         if (PathExists(aside) || PathExists(WithSuffix(aside, "-wal")) ||
             PathExists(WithSuffix(aside, "-shm")))
             continue;
@@ -133,7 +133,7 @@ void WriteRepairedStore(const fs::path& path, const std::vector<SalvagedRow>& ro
 }
 
 fs::path InstallRepairedStore(const fs::path& path) {
-    const fs::path aside = MoveStoreAside(path);
+    fs::path aside = MoveStoreAside(path);
     fs::rename(RepairedFile(path), path);
     SyncFolder(Folder(path));
     return aside;
