@@ -365,10 +365,14 @@ TEST(RunnerArguments, BadValuesAreUsageErrorsWithTheAcceptedRange) {
         {"play --today 01-05-2024", 2, "takes a date YYYY-MM-DD"},
         {"play --device-model ''", 2, "1 to 64 printable characters"},
         // Bytes that are not printable UTF-8: a stray byte, an overlong form, a surrogate, a C1 control.
-        {"play --device-model \"$(printf 'A\\377')\"", 2, "1 to 64 printable characters"},
-        {"play --device-model \"$(printf '\\300\\200')\"", 2, "1 to 64 printable characters"},
-        {"play --device-model \"$(printf '\\355\\240\\200')\"", 2, "1 to 64 printable characters"},
-        {"play --device-model \"$(printf 'A\\302\\205')\"", 2, "1 to 64 printable characters"},
+        {"play --max-seconds 1 --device-model \"$(printf 'A\\377')\"" + data, 2,
+         "1 to 64 printable characters"},
+        {"play --max-seconds 1 --device-model \"$(printf '\\300\\200')\"" + data, 2,
+         "1 to 64 printable characters"},
+        {"play --max-seconds 1 --device-model \"$(printf '\\355\\240\\200')\"" + data, 2,
+         "1 to 64 printable characters"},
+        {"play --max-seconds 1 --device-model \"$(printf 'A\\302\\205')\"" + data, 2,
+         "1 to 64 printable characters"},
         // --mode and --level are decimal numbers, as typed.
         {"play --mode ''" + data, 2, "takes a whole decimal number"},
         {"play --mode 0x1" + data, 2, "takes a whole decimal number"},
