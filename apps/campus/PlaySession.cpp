@@ -231,13 +231,15 @@ SessionResult PlaySession(const SessionConfig& config, std::ostream& out) {
     }
     // A level that ended while its progress could not be saved did not end as the player saw it.
     const platform::SettingsStore& store = engine.Settings();
-    const bool played = result.end == SessionResult::End::Complete ||
-                        result.end == SessionResult::End::Failed || result.end == SessionResult::End::Timeout;
+    // A walk that went wrong because a purchase could not be saved is that fault too.
+    const bool played =
+        result.end == SessionResult::End::Complete || result.end == SessionResult::End::Failed ||
+        result.end == SessionResult::End::Timeout || result.end == SessionResult::End::StepFailed;
     if (played && store.FailedWrites() > 0) {
-        result.message = std::to_string(store.FailedWrites()) + " write" +
-                         (store.FailedWrites() == 1 ? "" : "s") +
-                         " of progress could not be saved (the run ended " + ToString(result.end) +
-                         "); the last: " + store.LastWriteFault();
+        result.message =
+            std::to_string(store.FailedWrites()) + " write" + (store.FailedWrites() == 1 ? "" : "s") +
+            " of progress could not be saved (the run ended " + ToString(result.end) +
+            (result.message.empty() ? "" : ": " + result.message) + "); the last: " + store.LastWriteFault();
         result.end = SessionResult::End::Unsaved;
     }
     if (shots) {

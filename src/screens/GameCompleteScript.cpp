@@ -1,16 +1,13 @@
 #include "screens/GameCompleteScript.h"
 
-#include <limits>
 #include <string>
 
 #include "anim/Animator.h"
 #include "core/Engine.h"
 #include "core/Log.h"
 #include "core/SceneObject.h"
-#include "mission/GamePlayManager.h"
 #include "progress/PrefsHandler.h"
 #include "reflect/Reflection.h"
-#include "screens/GamePlayUIManager.h"
 #include "screens/SoundController.h"
 #include "services/Data_Varnok.h"
 #include "store/SettingsStore.h"
@@ -23,11 +20,14 @@ void GameCompleteScript::Start() {
     animator = Owner().GetComponent<platform::Animator>();
     if (SoundController::instance) SoundController::instance->PlayGameCompleteSound();
     ShowReward();
-    PrefsHandler::Coins(PrefsHandler::SaturatingAdd(PrefsHandler::Coins(), _RewardCoins));
-    PrefsHandler::Trophies(PrefsHandler::SaturatingAdd(PrefsHandler::Trophies(), _RewardTrophies));
+    Pay();
     ShowIfUnsaved();
-    if (GamePlayManager::instance && GamePlayManager::instance->_UIManager)
-        GamePlayManager::instance->_UIManager->RefreshCoinsCounterTextValue();
+}
+
+void GameCompleteScript::Pay() const {
+    Wallet wallet = PrefsHandler::CurrentWallet();
+    wallet.AddCoins(_RewardCoins);
+    wallet.AddTrophies(_RewardTrophies);
 }
 
 void GameCompleteScript::ShowIfUnsaved() {
@@ -48,14 +48,11 @@ void GameCompleteScript::OnDisable() {
 }
 
 void GameCompleteScript::GiveCoinsReward_2x() {
-    PrefsHandler::Coins(PrefsHandler::SaturatingAdd(PrefsHandler::Coins(), _RewardCoins));
-    PrefsHandler::Trophies(PrefsHandler::SaturatingAdd(PrefsHandler::Trophies(), _RewardTrophies));
-    _RewardCoins = PrefsHandler::SaturatingAdd(_RewardCoins, _RewardCoins);
-    _RewardTrophies = PrefsHandler::SaturatingAdd(_RewardTrophies, _RewardTrophies);
+    Pay();
+    _RewardCoins = Wallet::SaturatingAdd(_RewardCoins, _RewardCoins);
+    _RewardTrophies = Wallet::SaturatingAdd(_RewardTrophies, _RewardTrophies);
     ShowReward();
     ShowIfUnsaved();
-    if (GamePlayManager::instance && GamePlayManager::instance->_UIManager)
-        GamePlayManager::instance->_UIManager->RefreshCoinsCounterTextValue();
 }
 
 void GameCompleteScript::DisablePreviousAnimator() {

@@ -37,6 +37,8 @@ class GameCompleteScript : public platform::Component {
 
   private:
     void ShowReward();
+    // Adds the reward shown to the balances.
+    void Pay() const;
     void ShowIfUnsaved();
 };
 

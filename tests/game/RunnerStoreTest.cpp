@@ -149,37 +149,50 @@ class WritesFailFromTheFirstFrame {
 };
 
 TEST(RunnerDataFolder, AWriteThatFailsInPlayIsShownAndNoRewardIsClaimed) {
-    TempFolder data;
-    const campus::Walkthrough walk =
-        campus::Walkthrough::Load(campus::WalkthroughFile(kContent, campus::ReadLevelTable(kContent), 0, 0));
-    campus::SessionConfig config;
-    config.contentDir = kContent;
-    config.dataDir = data.path();
-    config.mode = 0;
-    config.level = 0;
-    config.path = &walk.paths.front();
-    config.maxSeconds = 300;
-    int status = 0;
-    std::ostringstream out;
-    {
-        WritesFailFromTheFirstFrame full;
-        config.afterFrame = [&full] { full.AfterFrame(); };
-        std::streambuf* const saved = std::cout.rdbuf(out.rdbuf());
-        status = campus::PlayAndReport(config);
-        std::cout.rdbuf(saved);
+    const struct {
+        const char* name;
+        int mode, level;
+        bool completes;  // false: the walk needs a purchase, which the wallet refuses when it cannot save
+    } cases[] = {
+        {"Freshman 4, a walk to the end", 0, 3, true},
+        {"Freshman 1, the schoolbooks bought on the way", 0, 0, false},
+    };
+    const campus::LevelTable table = campus::ReadLevelTable(kContent);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempFolder data;
+        const campus::Walkthrough walk =
+            campus::Walkthrough::Load(campus::WalkthroughFile(kContent, table, c.mode, c.level));
+        campus::SessionConfig config;
+        config.contentDir = kContent;
+        config.dataDir = data.path();
+        config.mode = c.mode;
+        config.level = c.level;
+        config.path = &walk.paths.front();
+        config.maxSeconds = 300;
+        int status = 0;
+        std::ostringstream out;
+        {
+            WritesFailFromTheFirstFrame full;
+            config.afterFrame = [&full] { full.AfterFrame(); };
+            std::streambuf* const saved = std::cout.rdbuf(out.rdbuf());
+            status = campus::PlayAndReport(config);
+            std::cout.rdbuf(saved);
+        }
+        EXPECT_EQ(status, campus::kExitUnsaved) << out.str();
+        EXPECT_NE(out.str().find("Result: unsaved"), std::string::npos) << out.str();
+        // The completion screen says the reward was not saved instead of showing it.
+        const std::string unsaved = game::GameCompleteScript::kUnsavedText;
+        EXPECT_EQ(out.str().find("Completion screen shown: reward " + unsaved + " coins, " + unsaved +
+                                 " trophies") != std::string::npos,
+                  c.completes)
+            << out.str();
+        EXPECT_EQ(out.str().find("Completion screen shown: reward 1"), std::string::npos) << out.str();
+        const auto store = platform::SettingsStore::OpenFile(data.path() / "settings.db");
+        EXPECT_FALSE(store->HasKey("Coins"));
+        EXPECT_FALSE(store->HasKey("Pacifier"));
+        EXPECT_FALSE(store->HasKey("mode0_UnlockLevel"));
     }
-    EXPECT_EQ(status, campus::kExitUnsaved) << out.str();
-    EXPECT_NE(out.str().find("Result: unsaved"), std::string::npos) << out.str();
-    // The completion screen says the reward was not saved instead of showing it.
-    const std::string unsaved = game::GameCompleteScript::kUnsavedText;
-    EXPECT_NE(
-        out.str().find("Completion screen shown: reward " + unsaved + " coins, " + unsaved + " trophies"),
-        std::string::npos)
-        << out.str();
-    const auto store = platform::SettingsStore::OpenFile(data.path() / "settings.db");
-    EXPECT_FALSE(store->HasKey("Coins"));
-    EXPECT_FALSE(store->HasKey("Pacifier"));
-    EXPECT_FALSE(store->HasKey("mode0_UnlockLevel"));
 }
 
 // A screen shown once per installation is passed over on a store that has seen it.
