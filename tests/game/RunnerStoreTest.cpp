@@ -216,9 +216,9 @@ TEST(Walkthrough, AStepUsedUnlessStoredIsPassedOverOnAStoreThatHasSeenIt) {
         std::runtime_error);
 }
 
-// Every path plays as written again on the store its first run left: what it needs of the store it
+// Every path plays as written on a store that has played its level: what it needs of the store it
 // says (`given`), and the opening seen once is not waited for.
-TEST(Walkthroughs, EveryPathPlaysAgainOnTheStoreItsFirstRunLeft) {
+TEST(Walkthroughs, EveryPathPlaysOnAStoreThatHasPlayedItsLevel) {
     const campus::LevelTable table = campus::ReadLevelTable(kContent);
     struct Level {
         int mode, level;
@@ -233,22 +233,23 @@ TEST(Walkthroughs, EveryPathPlaysAgainOnTheStoreItsFirstRunLeft) {
                           (kContent / table.fightClub[v].walkthrough.path).string()});
     for (const Level& level : levels) {
         const campus::Walkthrough walk = campus::Walkthrough::Load(level.file);
-        for (const campus::WalkPath& path : walk.paths) {
-            SCOPED_TRACE(level.file + ": " + path.name);
-            TempFolder data;
-            campus::SessionConfig config;
-            config.contentDir = kContent;
-            config.dataDir = data.path();
-            config.mode = level.mode;
-            config.level = level.level;
-            config.scene = level.scene;
-            config.path = &path;
-            for (const char* run : {"first", "second"}) {
-                std::ostringstream out;
-                const campus::SessionResult r = campus::PlaySession(config, out);
-                EXPECT_EQ(campus::ToString(r.end), path.expect) << run << " run: " << r.message << "\n"
-                                                                << out.str();
-            }
+        // The level played once by its first path, then every path in turn on the same folder: each
+        // run starts from a store that has played the level before.
+        TempFolder data;
+        campus::SessionConfig config;
+        config.contentDir = kContent;
+        config.dataDir = data.path();
+        config.mode = level.mode;
+        config.level = level.level;
+        config.scene = level.scene;
+        std::vector<const campus::WalkPath*> runs{&walk.paths.front()};
+        for (const campus::WalkPath& path : walk.paths) runs.push_back(&path);
+        for (std::size_t i = 0; i < runs.size(); ++i) {
+            SCOPED_TRACE(level.file + ": " + runs[i]->name + (i == 0 ? " (first run)" : " (again)"));
+            config.path = runs[i];
+            std::ostringstream out;
+            const campus::SessionResult r = campus::PlaySession(config, out);
+            EXPECT_EQ(campus::ToString(r.end), runs[i]->expect) << r.message << "\n" << out.str();
         }
     }
 }
