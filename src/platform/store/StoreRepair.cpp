@@ -98,9 +98,9 @@ fs::path MoveStoreAside(const fs::path& path) {
         if (PathExists(aside) || PathExists(WithSuffix(aside, "-wal")) ||
             PathExists(WithSuffix(aside, "-shm")))
             continue;
-        // The log belongs with its database: left behind, a stale -wal would be replayed into the
-        // store that takes the path next.
-        for (const char* suffix : {"", "-wal", "-shm"}) {
+        // The log (and a rollback journal) belongs with its database: left behind, it would be
+        // replayed into the store that takes the path next.
+        for (const char* suffix : {"", "-wal", "-shm", "-journal"}) {
             const fs::path from = WithSuffix(path, suffix);
             if (PathExists(from)) fs::rename(from, WithSuffix(aside, suffix));
         }
@@ -143,7 +143,8 @@ std::optional<fs::path> FinishInterruptedRepair(const fs::path& path) {
     RemoveWithSideFiles(PartialFile(path));
     if (!PathExists(RepairedFile(path))) return std::nullopt;
     fs::path aside;
-    if (PathExists(path) || PathExists(WithSuffix(path, "-wal")) || PathExists(WithSuffix(path, "-shm")))
+    if (PathExists(path) || PathExists(WithSuffix(path, "-wal")) || PathExists(WithSuffix(path, "-shm")) ||
+        PathExists(WithSuffix(path, "-journal")))
         aside = MoveStoreAside(path);
     fs::rename(RepairedFile(path), path);
     SyncFolder(Folder(path));

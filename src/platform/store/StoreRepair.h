@@ -19,8 +19,8 @@ inline constexpr const char* kCreatePrefsTable =
 // takes their place, the folder synced after each rename. At any moment the folder holds either the
 // damaged store or the complete repaired one (FinishInterruptedRepair completes the second case).
 
-// "<path>.corrupt-<n>" (and its -wal, -shm) with the first n that clobbers nothing; moves whichever
-// of the three exist there and returns the new name of the store file. Throws filesystem_error.
+// "<path>.corrupt-<n>" (and its -wal, -shm, -journal) with the first n that clobbers nothing; moves
+// whichever of the four exist there and returns the new name of the store file. Throws filesystem_error.
 std::filesystem::path MoveStoreAside(const std::filesystem::path& path);
 
 // Writes the rows into a new store file beside `path` and syncs it, ready to take the damaged
