@@ -67,6 +67,8 @@ std::string ToString(SessionResult::End end) {
             return "bad-content";
         case SessionResult::End::Unsaved:
             return "unsaved";
+        case SessionResult::End::StoreUnusable:
+            return "store-unusable";
     }
     return "?";
 }
@@ -78,6 +80,10 @@ SessionResult PlaySession(const SessionConfig& config, std::ostream& out) {
     std::optional<game::Game> gameHolder;
     try {
         gameHolder.emplace(game::GameOptions{config.contentDir, config.dataDir, config.seed});
+    } catch (const platform::SettingsStoreError& e) {
+        result.end = SessionResult::End::StoreUnusable;
+        result.message = e.what();
+        return result;
     } catch (const std::exception& e) {
         result.end = SessionResult::End::BadContent;
         result.message = e.what();

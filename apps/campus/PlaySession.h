@@ -50,7 +50,8 @@ struct SessionConfig {
 
 struct SessionResult {
     // Unsaved: the level ended (or ran out of time) but some write of progress failed.
-    enum class End { Complete, Failed, Timeout, StepFailed, BadContent, Unsaved };
+    // StoreUnusable: the data folder's store cannot be opened or saved (the message says why).
+    enum class End { Complete, Failed, Timeout, StepFailed, BadContent, Unsaved, StoreUnusable };
     End end = End::Timeout;
     std::string message;
     double gameSeconds = 0;

@@ -49,6 +49,8 @@ int ExitFor(SessionResult::End end) {
             return kExitUsage;
         case SessionResult::End::Unsaved:
             return kExitUnsaved;
+        case SessionResult::End::StoreUnusable:
+            return kExitUsage;
     }
     return kExitUsage;
 }

@@ -107,6 +107,8 @@ TEST(RunnerDataFolder, AStoreThatCannotBeUsedStopsThePlayAndIsLeftAsItWas) {
             EXPECT_EQ(r.status, campus::kExitUsage) << r.output;
             EXPECT_NE(r.output.find(c.said), std::string::npos) << r.output;
             EXPECT_FALSE(fs::exists(data.path() / "settings.db.corrupt-1"));
+            // A run that reaches the game says the store is at fault, not the content.
+            EXPECT_EQ(r.output.find("Result: bad-content"), std::string::npos) << r.output;
         }
     }
 }
