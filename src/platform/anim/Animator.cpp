@@ -159,6 +159,7 @@ void Animator::Bind() {
     transforms_ = found;
     restPos_.resize(found.size());
     restRot_.resize(found.size());
+    restScale_.resize(found.size());
     for (std::size_t i = 0; i < found.size(); ++i) {
         Bone& b = bones_[i];
         b.transform = found[i];
@@ -167,6 +168,7 @@ void Animator::Bind() {
         b.subtreeEnd = i + 1;
         restPos_[i] = found[i]->localPosition;
         restRot_[i] = found[i]->localRotation;
+        restScale_[i] = found[i]->localScale;
     }
     for (std::size_t i = found.size(); i-- > 0;) {
         if (const int p = bones_[i].parent; p >= 0) {
@@ -225,6 +227,8 @@ void Animator::Bind() {
 
     const std::size_t n = bones_.size();
     for (auto* v : {&pos_, &layerPos_, &fromPos_, &worldPos_, &worldScale_}) v->assign(n, Vec3(0.0f));
+    for (auto* v : {&scale_, &layerScale_, &fromScale_}) v->assign(n, Vec3(1.0f));
+    scaledBones_.clear();
     for (auto* v : {&rot_, &layerRot_, &fromRot_, &worldRot_}) v->assign(n, Quat(1, 0, 0, 0));
 
     if (!c_) return;
@@ -266,13 +270,21 @@ void Animator::Bind() {
             const AnimationClip& clip = c_->clips[k];
             TrackSpan& span = spans_[l * c_->clips.size() + k];
             span.begin = static_cast<std::uint32_t>(tracks_.size());
-            for (const bool positions : {true, false}) {
-                if (!positions) span.rotations = static_cast<std::uint32_t>(tracks_.size());
+            for (const CurveProperty property :
+                 {CurveProperty::Position, CurveProperty::Rotation, CurveProperty::Scale}) {
+                if (property == CurveProperty::Rotation)
+                    span.rotations = static_cast<std::uint32_t>(tracks_.size());
+                if (property == CurveProperty::Scale)
+                    span.scales = static_cast<std::uint32_t>(tracks_.size());
                 for (std::size_t i = 0; i < clip.curves.size(); ++i) {
                     const int bone = curveBones[k][i];
                     if (bone < 0 || !mask[static_cast<std::size_t>(bone)]) continue;
-                    if ((clip.curves[i].property == CurveProperty::Position) != positions) continue;
+                    if (clip.curves[i].property != property) continue;
                     tracks_.push_back({static_cast<std::uint32_t>(i), static_cast<std::uint32_t>(bone), 0});
+                    const auto b = static_cast<std::uint32_t>(bone);
+                    if (property == CurveProperty::Scale &&
+                        std::find(scaledBones_.begin(), scaledBones_.end(), b) == scaledBones_.end())
+                        scaledBones_.push_back(b);
                 }
             }
             span.end = static_cast<std::uint32_t>(tracks_.size());
@@ -612,21 +624,28 @@ void Animator::ApplyState(int layer, int state, float time, float weight) {
     Track* tracks = tracks_.data();
     Vec3* pos = pos_.data();
     Quat* rot = rot_.data();
+    Vec3* scale = scale_.data();
     // The weight is tested once, not per curve: a sampled value then goes straight to its bone.
     if (weight >= 1) {
         for (std::uint32_t k = span.begin; k < span.rotations; ++k)
             pos[tracks[k].bone] = SamplePositionFrom(curves[tracks[k].curve], t, tracks[k].cursor);
-        for (std::uint32_t k = span.rotations; k < span.end; ++k)
+        for (std::uint32_t k = span.rotations; k < span.scales; ++k)
             rot[tracks[k].bone] = SampleRotationFrom(curves[tracks[k].curve], t, tracks[k].cursor);
+        for (std::uint32_t k = span.scales; k < span.end; ++k)
+            scale[tracks[k].bone] = SampleScaleFrom(curves[tracks[k].curve], t, tracks[k].cursor);
         return;
     }
     for (std::uint32_t k = span.begin; k < span.rotations; ++k) {
         Vec3& p = pos[tracks[k].bone];
         p = glm::mix(p, SamplePositionFrom(curves[tracks[k].curve], t, tracks[k].cursor), weight);
     }
-    for (std::uint32_t k = span.rotations; k < span.end; ++k) {
+    for (std::uint32_t k = span.rotations; k < span.scales; ++k) {
         Quat& r = rot[tracks[k].bone];
         r = Blend(r, SampleRotationFrom(curves[tracks[k].curve], t, tracks[k].cursor), weight);
+    }
+    for (std::uint32_t k = span.scales; k < span.end; ++k) {
+        Vec3& v = scale[tracks[k].bone];
+        v = glm::mix(v, SampleScaleFrom(curves[tracks[k].curve], t, tracks[k].cursor), weight);
     }
 }
 
@@ -639,17 +658,24 @@ void Animator::SampleMarked(int layer, int state, float time, bool from) {
     const ClipCurve* curves = clip->curves.data();
     std::vector<Vec3>& pos = from ? fromPos_ : layerPos_;
     std::vector<Quat>& rot = from ? fromRot_ : layerRot_;
+    std::vector<Vec3>& scale = from ? fromScale_ : layerScale_;
     for (std::uint32_t k = span.begin; k < span.rotations; ++k) {
         Track& tr = tracks_[k];
         pos[tr.bone] = SamplePositionFrom(curves[tr.curve], t, tr.cursor);
         Marks& m = marks_[tr.bone];
         (from ? m.fromPos : m.toPos) = mark_;
     }
-    for (std::uint32_t k = span.rotations; k < span.end; ++k) {
+    for (std::uint32_t k = span.rotations; k < span.scales; ++k) {
         Track& tr = tracks_[k];
         rot[tr.bone] = SampleRotationFrom(curves[tr.curve], t, tr.cursor);
         Marks& m = marks_[tr.bone];
         (from ? m.fromRot : m.toRot) = mark_;
+    }
+    for (std::uint32_t k = span.scales; k < span.end; ++k) {
+        Track& tr = tracks_[k];
+        scale[tr.bone] = SampleScaleFrom(curves[tr.curve], t, tr.cursor);
+        Marks& m = marks_[tr.bone];
+        (from ? m.fromScale : m.toScale) = mark_;
     }
 }
 
@@ -673,6 +699,11 @@ void Animator::ApplyFade(int layer, const LayerState& L, float weight) {
             const Quat v = Blend(a, z, f);
             rot_[b] = weight >= 1 ? v : Blend(rot_[b], v, weight);
         }
+        if (m.fromScale == mark_ || m.toScale == mark_) {
+            const Vec3& a = m.fromScale == mark_ ? fromScale_[b] : scale_[b];
+            const Vec3& z = m.toScale == mark_ ? layerScale_[b] : scale_[b];
+            scale_[b] = glm::mix(scale_[b], glm::mix(a, z, f), weight);
+        }
     }
 }
 
@@ -681,6 +712,7 @@ void Animator::Pose() {
     if (n == 0) return;
     std::copy(restPos_.begin(), restPos_.end(), pos_.begin());
     std::copy(restRot_.begin(), restRot_.end(), rot_.begin());
+    for (const std::uint32_t b : scaledBones_) scale_[b] = restScale_[b];
     for (int l = 0; l < LayerCount(); ++l) {
         const LayerState& L = layers_[static_cast<std::size_t>(l)];
         if (L.weight <= 0) continue;
@@ -695,6 +727,7 @@ void Animator::Pose() {
         t.localPosition = pos_[i];
         t.localRotation = rot_[i];
     }
+    for (const std::uint32_t b : scaledBones_) transforms_[b]->localScale = scale_[b];
 }
 
 void Animator::WriteRotation(int bone) {

@@ -24,9 +24,9 @@ template <>
 inline const EnumNames EnumNamesOf<ConditionMode> = {{"If", 0},   {"IfNot", 1},  {"Greater", 2},
                                                      {"Less", 3}, {"Equals", 4}, {"NotEqual", 5}};
 
-enum class CurveProperty { Position, Rotation };
+enum class CurveProperty { Position, Rotation, Scale };
 template <>
-inline const EnumNames EnumNamesOf<CurveProperty> = {{"Position", 0}, {"Rotation", 1}};
+inline const EnumNames EnumNamesOf<CurveProperty> = {{"Position", 0}, {"Rotation", 1}, {"Scale", 2}};
 
 struct AnimatorParameter {
     std::string name;
@@ -68,15 +68,15 @@ struct ClipEvent {
     static void Describe(TypeBuilder<ClipEvent>& t);
 };
 
-// A key of a curve: a position, or a rotation written as Euler angles in degrees.
+// A key of a curve: a position, a scale, or a rotation written as Euler angles in degrees.
 struct CurveKey {
     float time = 0;
     Vec3 value{0.0f};
     static void Describe(TypeBuilder<CurveKey>& t);
 };
 
-// One property of one child transform of the rig over time: positions interpolate linearly,
-// rotations spherically. `target` is a child's name anywhere under the animator's object, or a
+// One property of one child transform of the rig over time: positions and scales interpolate
+// linearly, rotations spherically. `target` is a child's name anywhere under the animator's object, or a
 // path ("Hips/Torso").
 struct ClipCurve {
     std::string target;
@@ -86,11 +86,15 @@ struct ClipCurve {
     std::vector<float> times;
     std::vector<Vec3> positions;
     std::vector<Quat> rotations;
+    std::vector<Vec3> scales;
     static void Describe(TypeBuilder<ClipCurve>& t);
 };
 
 struct AnimationClip {
     std::string name;
+    // The animation of this name in the controller's model plays as this clip's curves (after any
+    // authored ones), and the clip lasts as long as it; empty: the clip is authored here.
+    std::string animation;
     float length = 1;  // seconds
     bool loop = false;
     std::vector<ClipCurve> curves;
@@ -127,6 +131,9 @@ struct AnimatorLayer {
 };
 
 struct AnimatorController {
+    // The glTF model (.glb, a path under content/) whose animations the clips name, and whose
+    // joints every curve and layer mask must name; empty: the clips are authored here.
+    std::string model;
     std::vector<AnimatorParameter> parameters;
     std::vector<AnimationClip> clips;
     std::vector<AnimatorLayer> layers;
