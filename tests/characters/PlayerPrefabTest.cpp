@@ -7,6 +7,8 @@
 #include "core/SceneObject.h"
 #include "core/Transform.h"
 #include "game/ComponentTypes.h"
+#include "input/Input.h"
+#include "kit/CharacterMotor.h"
 #include "render/ShapeRenderer.h"
 #include "scene/Scenes.h"
 
@@ -80,6 +82,23 @@ TEST_F(PlayerPrefabTest, EveryOutfitItemIsOnTheRigAndTheDefaultLookShowsTheFirst
     EXPECT_NE(torso->color, worn);
     EXPECT_TRUE(look->shirt[0]->activeSelf());
     EXPECT_FALSE(look->shirt[2]->activeSelf());
+}
+
+TEST_F(PlayerPrefabTest, HoldingForwardForASecondWalksThePlayerAndItsAnimatorPlaysTheWalk) {
+    auto* motor = player->GetComponent<platform::CharacterMotor>();
+    ASSERT_NE(motor, nullptr);
+    motor->stopMove = false;
+    motor->freeSpeed.walkByDefault = true;
+    EXPECT_EQ(animator->CurrentStateName(0), "Idle");
+    engine().input().SetAxis("Vertical", 1);
+    RunSeconds(1.0);
+    const float speed = animator->GetFloat(animator->ParameterId("Speed"));
+    EXPECT_NEAR(speed, motor->freeSpeed.walkSpeed, 0.01f);
+    EXPECT_EQ(animator->CurrentStateName(0), "Walk");
+    engine().input().SetAxis("Vertical", 0);
+    RunSeconds(1.0);
+    EXPECT_EQ(animator->GetFloat(animator->ParameterId("Speed")), 0.0f);
+    EXPECT_EQ(animator->CurrentStateName(0), "Idle");
 }
 
 }  // namespace

@@ -99,4 +99,68 @@ TEST_F(AnimatorModelClipTest, NamesTheModelLacksAreLoadErrorsNamingFileAndPlace)
     }
 }
 
+// Idle holds the torso at x 0; walk sweeps it 0 to 1 over its 1 s, run 0 to 3 over its 0.5 s.
+TEST_F(AnimatorModelClipTest, ABlendStatePlaysTheMotionsEitherSideOfItsParameterInStep) {
+    Animator& a = Character(R"({
+      "parameters": [ { "name": "Speed", "type": "Float" } ],
+      "clips": [
+        { "name": "Idle", "curves": [ { "target": "Torso", "property": "Position", "keys": [ { "time": 0 } ] } ] },
+        { "name": "Walk", "length": 1, "loop": true, "curves": [ { "target": "Torso", "property": "Position",
+          "keys": [ { "time": 0 }, { "time": 1, "value": [1, 0, 0] } ] } ] },
+        { "name": "Run", "length": 0.5, "loop": true, "curves": [ { "target": "Torso", "property": "Position",
+          "keys": [ { "time": 0 }, { "time": 0.5, "value": [3, 0, 0] } ] } ] } ],
+      "layers": [ { "name": "Base", "states": [ { "name": "Move", "blendParameter": "Speed", "motions": [
+        { "clip": "Idle", "threshold": 0 }, { "clip": "Walk", "threshold": 1.5 }, { "clip": "Run", "threshold": 4 } ] } ] } ] })");
+    auto& torso = a.Owner().Find("Hips/Torso")->transform();
+    struct Case {
+        const char* what;
+        float speed;
+        float passLength;  // seconds of one pass at that speed
+        float x;           // at a quarter pass
+    } cases[] = {
+        {"standing", 0, 1, 0},
+        {"walking", 1.5f, 1, 0.25f},
+        {"halfway to running: both a quarter through", 2.75f, 0.75f, 0.5f * 0.25f + 0.5f * 0.75f},
+        {"running", 4, 0.5f, 0.75f},
+        {"beyond the last motion", 9, 0.5f, 0.75f},
+    };
+    for (const Case& c : cases) {
+        a.Play(0, 0);
+        a.SetFloat(0, c.speed);
+        // A quarter of a pass, in whole frames of 1/64 s.
+        Frames(static_cast<int>(std::lround(c.passLength * 0.25f * 64)));
+        EXPECT_NEAR(a.NormalizedTime(0), 0.25f, 0.02f) << c.what;
+        EXPECT_NEAR(torso.localPosition.value().x, c.x, 0.05f) << c.what;
+    }
+}
+
+TEST_F(AnimatorModelClipTest, ABlendStateNamesAFloatAndRisingThresholds) {
+    const std::string clips = R"("clips": [ { "name": "A" }, { "name": "B" } ])";
+    struct Case {
+        const char* what;
+        std::string state;
+        std::string message;
+    } cases[] = {
+        {"no such parameter", R"("blendParameter": "Pace", "motions": [ { "clip": "A" } ])",
+         "/layers/0/states/0/blendParameter: no float parameter \"Pace\""},
+        {"thresholds out of order",
+         R"("blendParameter": "Speed", "motions": [ { "clip": "A", "threshold": 1 }, { "clip": "B", "threshold": 1 } ])",
+         "/layers/0/states/0/motions/1/threshold: thresholds rise"},
+        {"an unknown clip", R"("blendParameter": "Speed", "motions": [ { "clip": "C" } ])",
+         "/layers/0/states/0/motions/0/clip: no clip \"C\""},
+    };
+    for (const Case& c : cases) {
+        std::string message;
+        try {
+            (void)Controller(R"({ "parameters": [ { "name": "Speed", "type": "Float" } ], )" + clips +
+                                 R"(, "layers": [ { "name": "Base", "states": [ { "name": "Move", )" +
+                                 c.state + " } ] } ] }",
+                             "bad");
+        } catch (const platform::SceneError& e) {
+            message = e.what();
+        }
+        EXPECT_NE(message.find(c.message), std::string::npos) << c.what << "\n  got: " << message;
+    }
+}
+
 }  // namespace

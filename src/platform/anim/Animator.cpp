@@ -498,7 +498,8 @@ void Animator::AdvanceLayer(int layer, float dt) {
         LayerState& L = layers_[li];
         const int from = L.from;
         const float t0 = L.fromTime;
-        L.fromTime += dt * authored.states[static_cast<std::size_t>(from)].speed;
+        const AnimatorState& fromState = authored.states[static_cast<std::size_t>(from)];
+        L.fromTime += dt * fromState.speed / (fromState.motions.empty() ? 1.0f : PassLength(fromState));
         L.fade += dt;
         const float t1 = L.fromTime;
         const bool done = L.fade >= L.fadeLength;
@@ -510,7 +511,9 @@ void Animator::AdvanceLayer(int layer, float dt) {
     }
     const int state = layers_[li].state;
     const float t0 = layers_[li].time;
-    layers_[li].time += dt * authored.states[static_cast<std::size_t>(state)].speed;
+    const AnimatorState& playing = authored.states[static_cast<std::size_t>(state)];
+    // A blend state's time counts passes, each as long as the blend of its motions is now.
+    layers_[li].time += dt * playing.speed / (playing.motions.empty() ? 1.0f : PassLength(playing));
     FireEvents(state, layer, t0, layers_[li].time);
     // No transition starts while a cross-fade runs; it waits for the fade to end.
     if (layers_[li].from >= 0 || layers_[li].state != state) return;
@@ -615,9 +618,44 @@ const AnimationClip* Animator::ClipOf(int layer, int state) const {
     return clip < 0 ? nullptr : &c_->clips[static_cast<std::size_t>(clip)];
 }
 
+Animator::BlendPick Animator::PickMotions(const AnimatorState& s) const {
+    const float v = GetFloat(s.blendParameterId);
+    const auto& m = s.motions;
+    if (v <= m.front().threshold) return {m.front().clipIndex, -1, 0};
+    if (v >= m.back().threshold) return {m.back().clipIndex, -1, 0};
+    std::size_t i = 1;
+    while (m[i].threshold < v) ++i;
+    const float f = (v - m[i - 1].threshold) / (m[i].threshold - m[i - 1].threshold);
+    return {m[i - 1].clipIndex, m[i].clipIndex, f};
+}
+
+float Animator::PassLength(const AnimatorState& s) const {
+    if (s.motions.empty())
+        return s.clipIndex < 0 ? 1.0f : c_->clips[static_cast<std::size_t>(s.clipIndex)].length;
+    const BlendPick p = PickMotions(s);
+    const float a = c_->clips[static_cast<std::size_t>(p.a)].length;
+    return p.b < 0 ? a : a + (c_->clips[static_cast<std::size_t>(p.b)].length - a) * p.f;
+}
+
 void Animator::ApplyState(int layer, int state, float time, float weight) {
+    if (IsBlend(layer, state)) {
+        // Both motions at the same fraction of their clips: the time counts passes.
+        const BlendPick p =
+            PickMotions(c_->layers[static_cast<std::size_t>(layer)].states[static_cast<std::size_t>(state)]);
+        const AnimationClip& a = c_->clips[static_cast<std::size_t>(p.a)];
+        ApplyClip(layer, a, time * a.length, weight);
+        if (p.b >= 0 && p.f > 0) {
+            const AnimationClip& b = c_->clips[static_cast<std::size_t>(p.b)];
+            ApplyClip(layer, b, time * b.length, weight * p.f);
+        }
+        return;
+    }
     const AnimationClip* clip = ClipOf(layer, state);
-    if (!clip) return;
+    if (clip) ApplyClip(layer, *clip, time, weight);
+}
+
+void Animator::ApplyClip(int layer, const AnimationClip& clipRef, float time, float weight) {
+    const AnimationClip* clip = &clipRef;
     const float t = ClipTime(*clip, time);
     const TrackSpan span = SpanOf(layer, *clip);
     const ClipCurve* curves = clip->curves.data();
@@ -649,33 +687,55 @@ void Animator::ApplyState(int layer, int state, float time, float weight) {
     }
 }
 
-// Samples a state's clip into `pos`/`rot`, stamping what it sets with the pass's mark.
+// Samples a state's clip (or both motions of a blend) into the fade's arrays, stamping what it sets
+// with the pass's mark.
 void Animator::SampleMarked(int layer, int state, float time, bool from) {
-    const AnimationClip* clip = ClipOf(layer, state);
-    if (!clip) return;
-    const float t = ClipTime(*clip, time);
-    const TrackSpan span = SpanOf(layer, *clip);
-    const ClipCurve* curves = clip->curves.data();
+    if (IsBlend(layer, state)) {
+        const BlendPick p =
+            PickMotions(c_->layers[static_cast<std::size_t>(layer)].states[static_cast<std::size_t>(state)]);
+        const AnimationClip& a = c_->clips[static_cast<std::size_t>(p.a)];
+        SampleClipMarked(layer, a, time * a.length, from, 1);
+        if (p.b >= 0 && p.f > 0) {
+            const AnimationClip& b = c_->clips[static_cast<std::size_t>(p.b)];
+            SampleClipMarked(layer, b, time * b.length, from, p.f);
+        }
+        return;
+    }
+    if (const AnimationClip* clip = ClipOf(layer, state)) SampleClipMarked(layer, *clip, time, from, 1);
+}
+
+// `share` below 1 blends the sample over what this pass already set (else over the layers below).
+void Animator::SampleClipMarked(int layer, const AnimationClip& clip, float time, bool from, float share) {
+    const float t = ClipTime(clip, time);
+    const TrackSpan span = SpanOf(layer, clip);
+    const ClipCurve* curves = clip.curves.data();
     std::vector<Vec3>& pos = from ? fromPos_ : layerPos_;
     std::vector<Quat>& rot = from ? fromRot_ : layerRot_;
     std::vector<Vec3>& scale = from ? fromScale_ : layerScale_;
+    const bool whole = share >= 1;
     for (std::uint32_t k = span.begin; k < span.rotations; ++k) {
         Track& tr = tracks_[k];
-        pos[tr.bone] = SamplePositionFrom(curves[tr.curve], t, tr.cursor);
         Marks& m = marks_[tr.bone];
-        (from ? m.fromPos : m.toPos) = mark_;
+        std::uint32_t& mark = from ? m.fromPos : m.toPos;
+        const Vec3 v = SamplePositionFrom(curves[tr.curve], t, tr.cursor);
+        pos[tr.bone] = whole ? v : glm::mix(mark == mark_ ? pos[tr.bone] : pos_[tr.bone], v, share);
+        mark = mark_;
     }
     for (std::uint32_t k = span.rotations; k < span.scales; ++k) {
         Track& tr = tracks_[k];
-        rot[tr.bone] = SampleRotationFrom(curves[tr.curve], t, tr.cursor);
         Marks& m = marks_[tr.bone];
-        (from ? m.fromRot : m.toRot) = mark_;
+        std::uint32_t& mark = from ? m.fromRot : m.toRot;
+        const Quat v = SampleRotationFrom(curves[tr.curve], t, tr.cursor);
+        rot[tr.bone] = whole ? v : Blend(mark == mark_ ? rot[tr.bone] : rot_[tr.bone], v, share);
+        mark = mark_;
     }
     for (std::uint32_t k = span.scales; k < span.end; ++k) {
         Track& tr = tracks_[k];
-        scale[tr.bone] = SampleScaleFrom(curves[tr.curve], t, tr.cursor);
         Marks& m = marks_[tr.bone];
-        (from ? m.fromScale : m.toScale) = mark_;
+        std::uint32_t& mark = from ? m.fromScale : m.toScale;
+        const Vec3 v = SampleScaleFrom(curves[tr.curve], t, tr.cursor);
+        scale[tr.bone] = whole ? v : glm::mix(mark == mark_ ? scale[tr.bone] : scale_[tr.bone], v, share);
+        mark = mark_;
     }
 }
 

@@ -208,8 +208,23 @@ class Animator : public Component {
         return spans_[static_cast<std::size_t>(layer) * c_->clips.size() +
                       static_cast<std::size_t>(&clip - c_->clips.data())];
     }
+    // The motions of a blend state that play now: all of clip a, and b over it by f.
+    struct BlendPick {
+        int a = -1, b = -1;
+        float f = 0;
+    };
+    BlendPick PickMotions(const AnimatorState& s) const;
+    // Seconds of a state's pass: its clip's length (1 without one); a blend's, by its motions.
+    float PassLength(const AnimatorState& s) const;
+    bool IsBlend(int layer, int state) const {
+        return !c_->layers[static_cast<std::size_t>(layer)]
+                    .states[static_cast<std::size_t>(state)]
+                    .motions.empty();
+    }
     void ApplyState(int layer, int state, float time, float weight);
+    void ApplyClip(int layer, const AnimationClip& clip, float t, float weight);
     void SampleMarked(int layer, int state, float time, bool from);
+    void SampleClipMarked(int layer, const AnimationClip& clip, float t, bool from, float share);
     void ApplyFade(int layer, const LayerState& L, float weight);
     // World poses of the IK bones from ikBones_[from] to before ikBones_[to].
     void ComputeWorld(std::size_t from, std::size_t to);

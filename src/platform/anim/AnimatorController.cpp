@@ -60,9 +60,16 @@ void AnimationClip::Describe(TypeBuilder<AnimationClip>& t) {
     t.Field("events", &AnimationClip::events);
 }
 
+void BlendMotion::Describe(TypeBuilder<BlendMotion>& t) {
+    t.Field("clip", &BlendMotion::clip);
+    t.Field("threshold", &BlendMotion::threshold);
+}
+
 void AnimatorState::Describe(TypeBuilder<AnimatorState>& t) {
     t.Field("name", &AnimatorState::name);
     t.Field("clip", &AnimatorState::clip);
+    t.Field("blendParameter", &AnimatorState::blendParameter);
+    t.Field("motions", &AnimatorState::motions);
     t.Field("speed", &AnimatorState::speed);
     t.Field("behaviours", &AnimatorState::behaviours);
     t.Field("transitions", &AnimatorState::transitions);
@@ -326,6 +333,27 @@ void AnimatorController::AfterRead(AnimatorController& c, const AssetLocation& w
                     if (c.clips[k].name == state.clip) state.clipIndex = static_cast<int>(k);
                 }
                 if (state.clipIndex < 0) sp.At("clip").Fail("no clip " + Quoted(state.clip));
+            }
+            state.blendParameterId = -1;
+            if (!state.motions.empty() || !state.blendParameter.empty()) {
+                if (!state.clip.empty()) sp.At("clip").Fail("a blend state plays its motions, not a clip");
+                if (state.motions.empty()) sp.At("motions").Fail("a blend state needs at least one motion");
+                state.blendParameterId = c.ParameterId(state.blendParameter);
+                if (state.blendParameterId < 0 ||
+                    c.parameters[static_cast<std::size_t>(state.blendParameterId)].type !=
+                        ParameterType::Float)
+                    sp.At("blendParameter").Fail("no float parameter " + Quoted(state.blendParameter));
+                for (std::size_t m = 0; m < state.motions.size(); ++m) {
+                    BlendMotion& motion = state.motions[m];
+                    const Place mp = sp.At("motions", m);
+                    motion.clipIndex = -1;
+                    for (std::size_t k = 0; k < c.clips.size(); ++k) {
+                        if (c.clips[k].name == motion.clip) motion.clipIndex = static_cast<int>(k);
+                    }
+                    if (motion.clipIndex < 0) mp.At("clip").Fail("no clip " + Quoted(motion.clip));
+                    if (m > 0 && !(motion.threshold > state.motions[m - 1].threshold))
+                        mp.At("threshold").Fail("thresholds rise from motion to motion");
+                }
             }
             if (state.speed < 0) sp.At("speed").Fail("a state cannot play backwards (speed below 0)");
             state.behaviourTypes.clear();

@@ -102,15 +102,30 @@ struct AnimationClip {
     static void Describe(TypeBuilder<AnimationClip>& t);
 };
 
+// One clip of a blend state, played fully where the blend's parameter is at `threshold`.
+struct BlendMotion {
+    std::string clip;
+    float threshold = 0;
+    int clipIndex = -1;  // resolved at load
+    static void Describe(TypeBuilder<BlendMotion>& t);
+};
+
 struct AnimatorState {
     std::string name;
     std::string clip;  // empty: a state that poses nothing and lasts one second per pass
+    // A blend state instead plays `motions` (in rising thresholds) by the float parameter
+    // `blendParameter`: the two motions either side of its value, weighted by where it lies
+    // between their thresholds, in step (each at the same fraction of its own clip), so a walk
+    // blends into a run foot for foot. A pass lasts the blend of the two clips' lengths.
+    std::string blendParameter;
+    std::vector<BlendMotion> motions;
     float speed = 1;
     // Component types on the animator's object told when this state is entered and left (they
     // implement StateBehaviour).
     std::vector<std::string> behaviours;
     std::vector<StateTransition> transitions;
     int clipIndex = -1;                           // resolved at load
+    int blendParameterId = -1;                    // resolved at load
     std::vector<const TypeInfo*> behaviourTypes;  // resolved at load
     static void Describe(TypeBuilder<AnimatorState>& t);
 };
