@@ -9,7 +9,8 @@
 #include "game/ComponentTypes.h"
 #include "input/Input.h"
 #include "kit/CharacterMotor.h"
-#include "render/ShapeRenderer.h"
+#include "anim/ModelAnimations.h"
+#include "render/ModelRenderer.h"
 #include "scene/Scenes.h"
 
 namespace {
@@ -68,20 +69,38 @@ TEST_F(PlayerPrefabTest, LimbsHangFromEachOtherSoAHandReachesItsGoal) {
     EXPECT_LT(glm::distance(hand, at), 0.001f);
 }
 
-TEST_F(PlayerPrefabTest, EveryOutfitItemIsOnTheRigAndTheDefaultLookShowsTheFirstOfEach) {
+// Each outfit item is a part of the student's model drawn on the player's own skeleton, so the
+// items switched on are what the player wears.
+TEST_F(PlayerPrefabTest, EveryOutfitItemIsAPartOfTheModelOnTheRigAndTheDefaultLookShowsTheFirstOfEach) {
     auto* look = player->GetComponent<game::PlayerCustomization>();
     ASSERT_NE(look, nullptr);
+    auto* body = player->GetComponent<platform::ModelRenderer>();
+    ASSERT_NE(body, nullptr);
+    const auto model = platform::ModelAnimations::Load(std::string(CAMPUS_CONTENT_DIR) + "/" + body->model.path);
+    EXPECT_TRUE(model.HasNode(body->part)) << body->part;
     for (const auto* category : {&look->pent, &look->shirt, &look->hairs, &look->feet}) {
         EXPECT_GE(category->size(), 3u);
-        for (const SceneObject* item : *category) EXPECT_NE(item, nullptr);
+        for (const SceneObject* item : *category) {
+            ASSERT_NE(item, nullptr);
+            const auto* part = item->GetComponent<platform::ModelRenderer>();
+            ASSERT_NE(part, nullptr) << item->name;
+            EXPECT_EQ(part->model.path, body->model.path) << item->name;
+            EXPECT_EQ(part->skeleton, player) << item->name;
+            EXPECT_TRUE(model.HasNode(part->part)) << item->name << " draws " << part->part;
+        }
+    }
+    // The model's joints are the rig's bones, where the model has them.
+    for (int b = 0; b < platform::kHumanBoneCount; ++b) {
+        const platform::Transform* bone = animator->BoneTransform(static_cast<HumanBone>(b));
+        ASSERT_NE(bone, nullptr);
+        EXPECT_TRUE(model.HasNode(bone->Owner().name)) << bone->Owner().name;
     }
     look->SetShirt(2);
-    auto* torso = animator->BoneTransform(HumanBone::Spine)->Owner().GetComponent<platform::ShapeRenderer>();
-    const platform::Color worn = torso->color;
     look->SetDefaultLook();
-    EXPECT_NE(torso->color, worn);
-    EXPECT_TRUE(look->shirt[0]->activeSelf());
-    EXPECT_FALSE(look->shirt[2]->activeSelf());
+    for (const auto* category : {&look->pent, &look->shirt, &look->hairs, &look->feet}) {
+        for (std::size_t i = 0; i < category->size(); ++i)
+            EXPECT_EQ((*category)[i]->activeSelf(), i == 0) << (*category)[i]->name;
+    }
 }
 
 TEST_F(PlayerPrefabTest, HoldingForwardForASecondWalksThePlayerAndItsAnimatorPlaysTheWalk) {
