@@ -23,10 +23,6 @@
 #include "render/gl/Meshes.h"
 #include "render/gl/RendererImpl.h"
 #include "ui/Button.h"
-#include "ui/Image.h"
-#include "ui/InputField.h"
-#include "ui/Slider.h"
-#include "ui/Text.h"
 
 namespace platform {
 namespace {
@@ -258,6 +254,7 @@ GLuint Renderer::Impl::RuntimeTexture(const std::string& name) {
 
 bool Renderer::Impl::DrawListIsCurrent(const Engine& engine) const {
     if (&engine != drawnEngine || engine.liveChanges() != drawnChanges) return false;
+    if (uiStack.BandsChanged()) return false;
     // Meshes and pictures are plain fields, so a change shows only by looking.
     for (const DrawnShape& d : drawnShapes) {
         if (d.mesh != static_cast<int>(d.renderer->shape) || d.texture != d.renderer->texture.path)
@@ -281,8 +278,8 @@ void Renderer::Impl::RebuildDrawList(Engine& engine) {
     skinPoses.clear();
     skinnedDraws.clear();
     pending.clear();
-    uiObjects.clear();
     for (const auto& root : engine.Roots()) Collect(*root);
+    uiStack.Rebuild(engine);
     // Same mesh and picture next to each other; tree order within a batch. Skinned parts last, each
     // on its own: two people of one model share a mesh but not a pose.
     std::stable_sort(pending.begin(), pending.end(), [](const Pending& a, const Pending& b) {
@@ -309,7 +306,6 @@ void Renderer::Impl::RebuildDrawList(Engine& engine) {
 
 void Renderer::Impl::Collect(SceneObject& object) {
     if (!object.ActiveInHierarchy()) return;
-    bool ui = false;
     for (const auto& c : object.Components()) {
         Component* p = c.get();
         if (!p->IsLive()) continue;
@@ -319,12 +315,8 @@ void Renderer::Impl::Collect(SceneObject& object) {
             AddModel(*model);
         } else if (auto* cam = dynamic_cast<Camera*>(p)) {
             cameras.push_back(cam);
-        } else if (dynamic_cast<Image*>(p) || dynamic_cast<Text*>(p) || dynamic_cast<Button*>(p) ||
-                   dynamic_cast<Slider*>(p) || dynamic_cast<InputField*>(p)) {
-            ui = true;
         }
     }
-    if (ui) uiObjects.push_back(&object);
     for (std::size_t i = 0; i < object.ChildCount(); ++i) Collect(object.Child(i));
 }
 
@@ -692,7 +684,9 @@ FrameStats Renderer::Draw(Engine& engine, int width, int height, const Button* p
     glViewport(0, 0, width, height);
     r.BeginUi();
     const UiCanvas canvas{static_cast<float>(width), static_cast<float>(height)};
-    for (SceneObject* object : r.uiObjects) r.DrawElement(*object, canvas, pressed, stats);
+    for (const UiStack::Entry& e : r.uiStack.Entries()) {
+        if (Renderer::Impl::Draws(*e.object)) r.DrawElement(*e.object, canvas, pressed, stats);
+    }
     r.FlushUi(width, height, stats);
     stats.picturesUploaded = r.picturesUploaded;
     return stats;
