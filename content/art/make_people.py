@@ -4,8 +4,9 @@ of 23 joints (four weights a vertex), with the clips idle, walk, run, cheer, wav
 
 Every piece of clothing is its own node, all on the one skin, so an outfit is the set of nodes
 drawn: the body (skin, face: eyes, brows, mouth, nose, ears), shirts (ShirtBlue: the school
-blazer over a white shirt, ShirtRed, ShirtGreen, ShirtGown: the graduation gown), trousers
-(TrousersGrey, TrousersJeans, TrousersKhaki, TrousersBlack), hairstyles (Hair0 short brown,
+blazer over a white shirt, ShirtGown: the graduation gown, ShirtWhite: the summer uniform,
+ShirtGreen: the sports hoodie), trousers (TrousersGrey, TrousersBlack, TrousersKhaki: shorts,
+TrousersTrack), hairstyles (Hair0 short brown,
 Hair1 black crop, Hair2 auburn with a ponytail) and shoes (ShoesBlack, ShoesWhite, ShoesRed).
 
 The joints carry the names the animator's humanoid rig looks for (Hips, Torso, Chest, Neck, Head,
@@ -331,10 +332,12 @@ def shirt(name):
         tie.add(*box((0, WORLD["Chest"][1] + 0.02, 0.105), (0.035, 0.2, 0.012)), ["Torso", "Chest"], 4)
         blazer = hexcol("#2E6FBA")
         return [torso_shell(blazer), sleeves(blazer), collar, tie]
-    if name == "ShirtRed":
-        red = hexcol("#C8383A")
-        return [torso_shell(red), sleeves(red, short=True)]
-    if name == "ShirtGreen":  # a hoodie with its hood down
+    if name == "ShirtWhite":  # the summer uniform: a short-sleeved white shirt with the school tie
+        white = hexcol("#F4F2EC")
+        tie = Mesh(hexcol("#2E6FBA"))
+        tie.add(*box((0, WORLD["Chest"][1] + 0.02, 0.11), (0.035, 0.2, 0.012)), ["Torso", "Chest"], 4)
+        return [torso_shell(white), sleeves(white, short=True), tie]
+    if name == "ShirtGreen":  # the sports hoodie, its hood down
         green = hexcol("#3E9A56")
         hood = Mesh(green)
         hood.add(*ellipsoid((0, WORLD["Neck"][1] + 0.005, -0.06), (0.11, 0.05, 0.07), 3, 10), ["Chest", "Neck"], 4)
@@ -347,16 +350,19 @@ def shirt(name):
     return [torso_shell(gown, length=0.45, chest=(0.165, 0.11), waist=(0.16, 0.105)), sleeves(gown), stole]
 
 
+# In the order of the outfit slots: a complete look bought online takes shirt and trousers 1 (the
+# graduation gown, product 0), shirt 2 with trousers 0 (the uniform, product 1) or shirt and
+# trousers 3 (the sportswear, product 2).
 OUTFITS = [
     ("Body", body()),
     ("ShirtBlue", shirt("ShirtBlue")),
-    ("ShirtRed", shirt("ShirtRed")),
-    ("ShirtGreen", shirt("ShirtGreen")),
     ("ShirtGown", shirt("ShirtGown")),
+    ("ShirtWhite", shirt("ShirtWhite")),
+    ("ShirtGreen", shirt("ShirtGreen")),
     ("TrousersGrey", [trousers(hexcol("#74767F"))]),
-    ("TrousersJeans", [trousers(hexcol("#2B3E73"))]),
-    ("TrousersKhaki", [trousers(hexcol("#B79E6B"), shorts=True)]),
     ("TrousersBlack", [trousers(hexcol("#202127"))]),
+    ("TrousersKhaki", [trousers(hexcol("#B79E6B"), shorts=True)]),
+    ("TrousersTrack", [trousers(hexcol("#2B3E73"))]),
     ("Hair0", [hair(0, hexcol("#4A3020"))]),
     ("Hair1", [hair(1, hexcol("#151313"))]),
     ("Hair2", [hair(2, hexcol("#9E5B2C"))]),

@@ -2,6 +2,7 @@
 
 #include "EngineFixture.h"
 #include "anim/Animator.h"
+#include "anim/ModelAnimations.h"
 #include "characters/PlayerController.h"
 #include "characters/PlayerCustomization.h"
 #include "core/SceneObject.h"
@@ -9,7 +10,6 @@
 #include "game/ComponentTypes.h"
 #include "input/Input.h"
 #include "kit/CharacterMotor.h"
-#include "anim/ModelAnimations.h"
 #include "render/ModelRenderer.h"
 #include "scene/Scenes.h"
 
@@ -76,7 +76,8 @@ TEST_F(PlayerPrefabTest, EveryOutfitItemIsAPartOfTheModelOnTheRigAndTheDefaultLo
     ASSERT_NE(look, nullptr);
     auto* body = player->GetComponent<platform::ModelRenderer>();
     ASSERT_NE(body, nullptr);
-    const auto model = platform::ModelAnimations::Load(std::string(CAMPUS_CONTENT_DIR) + "/" + body->model.path);
+    const auto model =
+        platform::ModelAnimations::Load(std::string(CAMPUS_CONTENT_DIR) + "/" + body->model.path);
     EXPECT_TRUE(model.HasNode(body->part)) << body->part;
     for (const auto* category : {&look->pent, &look->shirt, &look->hairs, &look->feet}) {
         EXPECT_GE(category->size(), 3u);
