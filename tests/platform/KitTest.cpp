@@ -8,6 +8,8 @@
 #include "kit/CharacterMotor.h"
 #include "kit/FollowCamera.h"
 #include "kit/ThirdPersonInput.h"
+#include "physics/Collider.h"
+#include "physics/RigidBody.h"
 #include "render/Camera.h"
 
 namespace {
@@ -322,6 +324,42 @@ TEST_F(CameraRelativeTest, TheMotorTellsTheAnimatorHowFastItReallyMoved) {
     player.transform().SetPosition(Vec3(100, 0, 0));
     Frame();
     EXPECT_EQ(animator.GetFloat(0), 0.0f);
+}
+
+// The follow camera's spring arm against what stands behind the player.
+TEST_F(FollowCameraTest, TheArmComesInBeforeAStaticWallAndEasesBackOutOnceItIsGone) {
+    rig.armReturnSpeed = 2;
+    target.AddComponent<platform::CapsuleCollider>();  // the player's own body is passed through
+    Frame();
+    EXPECT_NEAR(rigObject.transform().position().z, -3, 1e-4f) << "the default state's 3 m behind";
+    struct Case {
+        const char* what;
+        bool moving;  // on a rigid body: not a wall
+        float z;      // where the camera stands
+    } cases[] = {{"a wall 2 m behind", false, -2 + 0.25f + 0.05f}, {"a ball rolling by", true, -3}};
+    for (const Case& c : cases) {
+        SceneObject& wall = engine().CreateObject("Wall");
+        wall.transform().localPosition = Vec3(0, 1.5f, -2.5f);  // its near face at z = -2
+        wall.AddComponent<platform::BoxCollider>().size = Vec3(4, 4, 1);
+        if (c.moving) wall.AddComponent<platform::RigidBody>().isKinematic = true;
+        Frame();
+        EXPECT_NEAR(rigObject.transform().position().z, c.z, 0.02f) << c.what;
+        engine().Destroy(wall);
+        RunSeconds(1);  // back out
+    }
+    // Out again, at the return speed: 0.2 s gain 0.4 m.
+    rig.ChangeState("Default");
+    SceneObject& wall = engine().CreateObject("Wall");
+    wall.transform().localPosition = Vec3(0, 1.5f, -2.5f);
+    wall.AddComponent<platform::BoxCollider>().size = Vec3(4, 4, 1);
+    Frame();
+    const float in = rigObject.transform().position().z;
+    engine().Destroy(wall);
+    Frame();
+    RunSeconds(0.2 - frameTime);
+    EXPECT_NEAR(rigObject.transform().position().z, in - 0.4f, 0.05f);
+    RunSeconds(2);
+    EXPECT_NEAR(rigObject.transform().position().z, -3, 1e-4f);
 }
 
 }  // namespace
