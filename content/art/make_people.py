@@ -6,7 +6,7 @@ Every piece of clothing is its own node, all on the one skin, so an outfit is th
 drawn: the body (skin, face: eyes, brows, mouth, nose, ears), shirts (ShirtBlue: the school
 blazer over a white shirt, ShirtGown: the graduation gown, ShirtWhite: the summer uniform,
 ShirtGreen: the sports hoodie), trousers (TrousersGrey, TrousersBlack, TrousersKhaki: shorts,
-TrousersTrack), hairstyles (Hair0 short brown,
+TrousersTrack), ShirtTee and TrousersPlain (light, for tinting), hairstyles (Hair0 short brown,
 Hair1 black crop, Hair2 auburn with a ponytail) and shoes (ShoesBlack, ShoesWhite, ShoesRed).
 
 The joints carry the names the animator's humanoid rig looks for (Hips, Torso, Chest, Neck, Head,
@@ -369,6 +369,9 @@ OUTFITS = [
     ("ShoesBlack", shoes(hexcol("#24242A"), "#3A3A40")),
     ("ShoesWhite", shoes(hexcol("#EDEDED"), "#C9C9C9")),
     ("ShoesRed", shoes(hexcol("#C62F2F"))),
+    # Plain light pieces for the campus's other people, tinted by their renderers' colours.
+    ("ShirtTee", [torso_shell(hexcol("#F2F2F2")), sleeves(hexcol("#F2F2F2"), short=True)]),
+    ("TrousersPlain", [trousers(hexcol("#D8D8DC"))]),
 ]
 
 
@@ -551,5 +554,41 @@ def main():
     print(f"{OUT}: {len(glb)} bytes, {len(JOINTS)} joints, {sum(len(p) for _, p in OUTFITS)} primitives")
 
 
+def write_person_prefab():
+    """content/prefabs/person.json: the model's skeleton as scene objects (the joints the animator
+    turns and the skin follows) with the body and one of each outfit category drawn on it."""
+    def joint(name):
+        kids = [joint(n) for n, parent, _ in JOINTS if parent == name]
+        o = {"name": name, "transform": {"position": [round(v, 4) for v in JOINTS[INDEX[name]][2]]}}
+        if kids:
+            o["children"] = kids
+        return o
+
+    def part(name, param, color):
+        return {"name": name, "components": [{"type": "ModelRenderer", "model": "models/student.glb", "part": param,
+                                              "color": color, "skeleton": "."}]}
+
+    prefab = {
+        "params": {"shirt": "ShirtTee", "shirtColor": [0.85, 0.3, 0.25], "trousers": "TrousersPlain",
+                   "trousersColor": [0.25, 0.27, 0.36], "hair": "Hair0", "hairColor": [1, 1, 1], "shoes": "ShoesBlack",
+                   "skin": [1, 1, 1]},
+        "objects": [{
+            "name": "Person",
+            "components": [{"type": "ModelRenderer", "model": "models/student.glb", "part": "Body", "color": "$skin"}],
+            "children": [joint("Hips"), part("Shirt", "$shirt", "$shirtColor"),
+                         part("Trousers", "$trousers", "$trousersColor"), part("Hair", "$hair", "$hairColor"),
+                         part("Shoes", "$shoes", [1, 1, 1])],
+        }],
+    }
+    out = OUT.parent.parent / "prefabs" / "person.json"
+    header = ("// One of the campus's people, made by content/art/make_people.py with models/student.glb: the\n"
+              "// model's skeleton as joints (an animator above finds them by name) and the body with a shirt,\n"
+              "// trousers, hair and shoes drawn on it, each a part of the model tinted by its colour.\n"
+              "//   shirt, trousers, hair, shoes: the parts worn; shirtColor, trousersColor, hairColor, skin: tints\n")
+    out.write_text(header + json.dumps(prefab, indent=2) + "\n")
+    print(f"{out}")
+
+
 if __name__ == "__main__":
     main()
+    write_person_prefab()
