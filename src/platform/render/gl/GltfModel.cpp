@@ -60,7 +60,7 @@ std::shared_ptr<const ModelSkin> ReadSkin(const tinygltf::Model& model, int inde
         if (joint.empty())
             throw std::runtime_error(name + ": joint node " + std::to_string(j) + " has no name");
         if (std::find(out->joints.begin(), out->joints.end(), joint) != out->joints.end())
-            throw std::runtime_error(name + ": a second joint \"" + joint + "\"");
+            throw std::runtime_error(name + ": a second joint \"" + std::string(joint) + "\"");
         out->joints.push_back(joint);
     }
     out->inverseBind.assign(skin.joints.size(), glm::mat4(1.0f));
