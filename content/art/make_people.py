@@ -14,7 +14,9 @@ UpperArmL, LowerArmL, HandL, ..., UpperLegL, LowerLegL, FootL, ...) and stand un
 a clip's rotation is the turn from the rest pose (what the game's hand-written clips assume too).
 1 unit = 1 metre, y up, the student faces +z with the left side towards -x, feet on y = 0.
 
-Run: python3 content/art/make_people.py (plain Python, no packages).
+Also writes content/prefabs/person.json, the skeleton as scene objects with the parts on it.
+Run: python3 content/art/make_people.py (plain Python, no packages), then ./build/campus fmt on
+content/prefabs/person.json.
 """
 import json
 import math
