@@ -938,10 +938,18 @@ void Animator::WorldPoseAndLookAt() {
         const Vec3 dir = toTarget / distance;
         const float d = std::clamp(pose_math::Dot(facing, dir), -1.0f, 1.0f);
         Quat delta;
-        if (look.weight * weight >= 1 && d >= cosLimit_ && d > -1.0f + 1e-6f) {
-            // The whole way to the target, within the clamp: the turn between the two directions,
-            // with no angle to work out.
+        const float share = look.weight * weight;
+        if (d >= cosLimit_ && d > -1.0f + 1e-6f) {
+            // Within the clamp: the turn between the two directions, with no angle to work out; a
+            // share of it is the normalized blend from no turn (exact at a half, within a degree or
+            // so elsewhere, and free of the inverse cosine and the sines).
             delta = two_bone_detail::TurnBetweenEqual(facing, dir, 1.0f);
+            if (share < 1) {
+                const float u = 1.0f - share;
+                const Quat r(u + delta.w * share, delta.x * share, delta.y * share, delta.z * share);
+                const float k = 1.0f / std::sqrt(r.w * r.w + r.x * r.x + r.y * r.y + r.z * r.z);
+                delta = Quat(r.w * k, r.x * k, r.y * k, r.z * k);
+            }
         } else {
             const float full = std::acos(d);
             Vec3 axis = pose_math::Cross(facing, dir);
