@@ -410,28 +410,70 @@ def cycle(length, keys, poses):
     return times, rotations, hips
 
 
-def walk(p, stride=26, knee=40, arm=20, lean=3, bob=0.025, elbow=12):
-    s = math.sin(2 * math.pi * p)
-    c = math.cos(2 * math.pi * p)
-    # Left leg forward at p = 0.25; the knee bends as the leg swings through (second half).
-    kl = knee * max(0.0, math.sin(2 * math.pi * p + math.pi * 0.9)) + 5
-    kr = knee * max(0.0, math.sin(2 * math.pi * p - math.pi * 0.1)) + 5
-    return {
-        "UpperLegL": (-stride * s, 0, 0), "UpperLegR": (stride * s, 0, 0),
-        "LowerLegL": (kl, 0, 0), "LowerLegR": (kr, 0, 0),
-        "FootL": (stride * 0.35 * s - kl * 0.3, 0, 0), "FootR": (-stride * 0.35 * s - kr * 0.3, 0, 0),
-        "UpperArmL": (arm * s, 0, -4), "UpperArmR": (-arm * s, 0, 4),
-        "LowerArmL": (-elbow - 6 * max(0, s), 0, 0), "LowerArmR": (-elbow - 6 * max(0, -s), 0, 0),
-        "Torso": (lean, 4 * s, 0), "Chest": (0, -7 * s, 0), "Head": (-lean, 3 * s, 0),
-        "Hips": (0, -5 * s, 0),
-        "Hips@": (0, bob * abs(c) - bob, 0),
-    }
+THIGH = -JOINTS[INDEX["LowerLegL"]][2][1]
+SHIN = -JOINTS[INDEX["FootL"]][2][1]
+HIP_DROP = -JOINTS[INDEX["UpperLegL"]][2][1]  # from the hips joint down to the hip joints
+ANKLE = WORLD["FootL"][1]  # the ankle's height with the sole on the ground
+
+
+def gait(p, length, speed, stance, lift, lean, arm, elbow, reach=0.985):
+    """A stride that keeps pace with the ground: each foot, while it stands (`stance` of the cycle),
+    moves back under the body at exactly `speed`, so it stays planted while the character moves
+    forward at that speed; then it swings forward, lifted by `lift`. The hips ride as high as the
+    standing legs reach (`reach` of their length, so the knee never locks); thighs and knees are the
+    two-bone solution for each foot, and the foot stays level."""
+    travel = speed * length * stance  # how far a standing foot goes back under the body
+    feet = {}
+    for side, offset in (("L", 0.0), ("R", 0.5)):
+        q = (p + offset) % 1.0
+        if q < stance:
+            z = travel / 2 - travel * q / stance
+            y = 0.0
+            standing = True
+        else:
+            s = (q - stance) / (1 - stance)
+            ease = 0.5 - 0.5 * math.cos(math.pi * s)
+            z = -travel / 2 + travel * ease
+            y = lift * math.sin(math.pi * s)
+            standing = False
+        feet[side] = (z, y, standing)
+    legs = (THIGH + SHIN) * reach
+    heights = [math.sqrt(max(legs * legs - z * z, 0.0)) for z, _, st in feet.values() if st]
+    top = math.sqrt(legs * legs - (travel / 2) ** 2) if not heights else min(heights)
+    # With no foot down (a run's flight) the hips carry on at the standing height.
+    hip = ANKLE + (top if heights else legs * 0.97)
+    pose = {}
+    for side, (z, y, _) in feet.items():
+        dz, dy = z, (ANKLE + y) - hip
+        r = min(math.hypot(dz, dy), (THIGH + SHIN) * 0.999)
+        knee = math.pi - math.acos((THIGH ** 2 + SHIN ** 2 - r * r) / (2 * THIGH * SHIN))
+        along = math.atan2(dz, -dy)  # forward of straight down
+        bend = math.acos(max(-1.0, min(1.0, (THIGH ** 2 + r * r - SHIN ** 2) / (2 * THIGH * r))))
+        thigh = along + bend
+        pose["UpperLeg" + side] = (-math.degrees(thigh), 0, 0)
+        pose["LowerLeg" + side] = (math.degrees(knee), 0, 0)
+        pose["Foot" + side] = (math.degrees(thigh - knee), 0, 0)
+    swing = math.sin(2 * math.pi * p)  # the left leg leads at p = 0: the right arm swings forward
+    pose.update({
+        "UpperArmL": (arm * swing, 0, -4), "UpperArmR": (-arm * swing, 0, 4),
+        "LowerArmL": (-elbow - 6 * max(0, swing), 0, 0), "LowerArmR": (-elbow - 6 * max(0, -swing), 0, 0),
+        # The shoulders counter the legs; the hips do not turn, or they would swing the standing foot.
+        "Torso": (lean, -5 * swing, 0), "Chest": (0, -5 * swing, 0), "Head": (-lean, 6 * swing, 0),
+        "Hips@": (0, hip + HIP_DROP - WORLD["Hips"][1], 0),
+    })
+    return pose
+
+
+# The motor's walking and running speeds (CharacterMotor: walkSpeed, runningSpeed).
+WALK_SPEED, RUN_SPEED = 1.5, 4.0
+
+
+def walk(p):
+    return gait(p, 1.0, WALK_SPEED, 0.6, 0.08, 3, 20, 12)
 
 
 def run(p):
-    pose = walk(p, stride=44, knee=85, arm=40, lean=12, bob=0.06, elbow=75)
-    pose["Hips@"] = (0, 0.05 * abs(math.cos(2 * math.pi * p)) - 0.05, 0)
-    return pose
+    return gait(p, 0.64, RUN_SPEED, 0.36, 0.16, 12, 40, 75)
 
 
 def idle(p):
@@ -463,7 +505,7 @@ def talk(p):
             "UpperArmL": (-10, 0, -8), "LowerArmL": (-30 + 10 * s, 0, 0), "Chest": (0, 4 * s, 0)}
 
 
-CLIPS = [("idle", 2.0, 8, idle), ("walk", 1.0, 16, walk), ("run", 0.64, 16, run), ("cheer", 2.0, 16, cheer),
+CLIPS = [("idle", 2.0, 8, idle), ("walk", 1.0, 32, walk), ("run", 0.64, 32, run), ("cheer", 2.0, 16, cheer),
          ("wave", 1.5, 12, wave), ("talk", 2.0, 12, talk)]
 
 

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <vector>
+
 #include "EngineFixture.h"
 #include "anim/Animator.h"
 #include "anim/ModelAnimations.h"
@@ -119,6 +122,55 @@ TEST_F(PlayerPrefabTest, HoldingForwardForASecondWalksThePlayerAndItsAnimatorPla
     RunSeconds(1.0);
     EXPECT_EQ(animator->GetFloat(animator->ParameterId("Speed")), 0.0f);
     EXPECT_EQ(animator->CurrentStateName(0), "Idle");
+}
+
+// At walk and at run speed the stride keeps pace with the ground: a foot that stands moves less
+// than 3 cm over its stance, and the feet take turns.
+TEST_F(PlayerPrefabTest, AtWalkAndRunSpeedAStandingFootStaysPutAndTheFeetTakeTurns) {
+    auto* motor = player->GetComponent<platform::CharacterMotor>();
+    ASSERT_NE(motor, nullptr);
+    motor->stopMove = false;
+    frameTime = 1.0 / 100;
+    const platform::Transform* feet[2] = {animator->BoneTransform(HumanBone::LeftFoot),
+                                          animator->BoneTransform(HumanBone::RightFoot)};
+    for (const bool running : {false, true}) {
+        SCOPED_TRACE(running ? "running" : "walking");
+        motor->freeSpeed.walkByDefault = !running;
+        engine().input().SetAxis("Vertical", 1);
+        RunSeconds(1.5);  // into the stride
+        std::vector<Vec3> track[2];
+        for (int f = 0; f < 300; ++f) {
+            Frame();
+            for (int k = 0; k < 2; ++k) track[k].push_back(feet[k]->position());
+        }
+        // A foot stands while it is at its lowest; each stance's first and last places on the ground.
+        std::vector<std::pair<int, int>> stances;  // start frame, foot
+        for (int k = 0; k < 2; ++k) {
+            float low = 1e9f;
+            for (const Vec3& at : track[k]) low = std::min(low, at.y);
+            int start = -1;
+            for (int f = 0; f <= 300; ++f) {
+                const bool down = f < 300 && track[k][static_cast<std::size_t>(f)].y < low + 0.008f;
+                if (down && start < 0) start = f;
+                if (!down && start >= 0) {
+                    if (f - start >= 4 && start > 0 && f < 300) {
+                        const Vec3 a = track[k][static_cast<std::size_t>(start)];
+                        const Vec3 b = track[k][static_cast<std::size_t>(f - 1)];
+                        EXPECT_LT(glm::length(Vec3(b.x - a.x, 0, b.z - a.z)), 0.03f)
+                            << "foot " << k << " standing from frame " << start << " to " << f;
+                        stances.emplace_back(start, k);
+                    }
+                    start = -1;
+                }
+            }
+        }
+        std::sort(stances.begin(), stances.end());
+        ASSERT_GE(stances.size(), 3u);
+        for (std::size_t i = 1; i < stances.size(); ++i)
+            EXPECT_NE(stances[i].second, stances[i - 1].second) << "two stances of one foot in a row";
+        engine().input().SetAxis("Vertical", 0);
+        RunSeconds(1.0);
+    }
 }
 
 }  // namespace
