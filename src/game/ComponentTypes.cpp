@@ -22,6 +22,7 @@
 #include "characters/IKAnimation.h"
 #include "characters/OutfitColour.h"
 #include "characters/PlayerCustomization.h"
+#include "characters/SavedOutfit.h"
 #include "mission/AnimatorDisablor.h"
 #include "mission/MessageBehaviour.h"
 #include "screens/OutfitShop.h"
@@ -159,6 +160,7 @@ void RegisterComponentTypes() {
         r.Register<game::AnimatorMasking>("AnimatorMasking");
         r.Register<game::PlayerCustomization>("PlayerCustomization");
         r.Register<game::OutfitColour>("OutfitColour");
+        r.Register<game::SavedOutfit>("SavedOutfit");
         r.Register<game::MessageBehaviour>("MessageBehaviour");
         r.Register<game::AnimatorDisablor>("AnimatorDisablor");
         r.Register<game::OutfitShop>("OutfitShop");
