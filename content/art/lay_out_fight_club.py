@@ -63,15 +63,26 @@ def part(name, shape, size, centre, colour, position=None, children=None):
     return o
 
 
-def fighter_model(name, gi, belt, skin, hair, active=True):
-    arm = lambda side, x: part("Arm" + side, "Capsule", [0.09, 0.26, 0.09], [0, -0.24, 0], gi, [x, 0.55, 0],
-                               [part("Hand" + side, "Sphere", [0.09, 0.09, 0.09], [0, -0.5, 0], skin)])
-    leg = lambda side, x: part("Leg" + side, "Capsule", [0.12, 0.42, 0.12], [0, -0.44, 0], gi, [x, 0, 0])
-    body = part("Body", "Capsule", [0.34, 0.32, 0.22], [0, 0.32, 0], gi, [0, 0.9, 0], [
-        part("Belt", "Box", [0.36, 0.06, 0.24], [0, 0.08, 0], belt),
-        part("Head", "Sphere", [0.24, 0.26, 0.24], [0, 0.0, 0], skin, [0, 0.78, 0],
-             [part("Hair", "Sphere", [0.26, 0.16, 0.26], [0, 0.08, -0.02], hair)]),
-        arm("L", -0.22), arm("R", 0.22), leg("L", -0.1), leg("R", 0.1)])
+# The people's model's own colours: a fighter's skin and hair are tints of these.
+MODEL_SKIN, MODEL_HAIR = [0.945, 0.784, 0.647], {"Hair0": [0.29, 0.19, 0.125], "Hair1": [0.082, 0.075, 0.075],
+                                                 "Hair2": [0.62, 0.357, 0.173]}
+
+
+def tint(colour, base):
+    return [round(min(1.0, c / b), 3) for c, b in zip(colour[:3], base)]
+
+
+def fighter_model(name, gi, belt, skin, hair, active=True, style="Hair0"):
+    """A fighter on the campus's people model: the player's fighter wears the outfit chosen in the
+    menu (prefabs/student.json), an opponent a gi of the plain shirt and trousers. The belt's colour
+    is kept for the opponents' table but not drawn: the model has no belt part."""
+    if name == "Girl":
+        body = {"name": "Student", "prefab": "prefabs/student.json"}
+    else:
+        body = {"name": "Person", "prefab": "prefabs/person.json",
+                "params": {"shirt": "ShirtTee", "shirtColor": gi[:3], "trousers": "TrousersPlain",
+                           "trousersColor": gi[:3], "hair": style, "hairColor": tint(hair, MODEL_HAIR[style]),
+                           "skin": tint(skin, MODEL_SKIN), "shoes": "ShoesWhite"}}
     dust = {"name": "Dust", "active": False, "transform": {"position": [0, 0.05, -0.9]},
             "components": [{"type": "ParticleBurst", "speed": 1.4, "rise": 0.5, "lifetime": 0.9}],
             "children": [part("Speck%d" % i, "Sphere", [0.12, 0.12, 0.12], [0, 0, 0], [0.72, 0.66, 0.55, 1],
@@ -106,10 +117,10 @@ def prefab_paths(obj, root):
 
 
 OPPONENTS = [
-    ("Mei", [0.92, 0.92, 0.95, 1], [0.1, 0.1, 0.1, 1], [0.96, 0.82, 0.7, 1], [0.24, 0.16, 0.12, 1]),
-    ("Lan", [0.25, 0.35, 0.7, 1], [0.9, 0.9, 0.9, 1], [0.88, 0.7, 0.55, 1], [0.08, 0.08, 0.1, 1]),
-    ("Hui", [0.75, 0.2, 0.25, 1], [0.1, 0.1, 0.1, 1], [0.98, 0.86, 0.76, 1], [0.78, 0.58, 0.24, 1]),
-    ("Ning", [0.2, 0.2, 0.22, 1], [0.94, 0.72, 0.2, 1], [0.78, 0.58, 0.43, 1], [0.16, 0.1, 0.08, 1]),
+    ("Mei", [0.92, 0.92, 0.95, 1], [0.1, 0.1, 0.1, 1], [0.96, 0.82, 0.7, 1], [0.24, 0.16, 0.12, 1], "Hair2"),
+    ("Lan", [0.25, 0.35, 0.7, 1], [0.9, 0.9, 0.9, 1], [0.88, 0.7, 0.55, 1], [0.08, 0.08, 0.1, 1], "Hair1"),
+    ("Hui", [0.75, 0.2, 0.25, 1], [0.1, 0.1, 0.1, 1], [0.98, 0.86, 0.76, 1], [0.78, 0.58, 0.24, 1], "Hair2"),
+    ("Ning", [0.2, 0.2, 0.22, 1], [0.94, 0.72, 0.2, 1], [0.78, 0.58, 0.43, 1], [0.16, 0.1, 0.08, 1], "Hair0"),
 ]
 
 
@@ -120,8 +131,8 @@ def fighters():
               "children": [prefab_paths(fighter_model("Girl", [0.97, 0.97, 0.97, 1], [0.12, 0.12, 0.12, 1],
                                                       [0.96, 0.82, 0.69, 1], [0.1, 0.07, 0.05, 1]),
                                         "Fighters/Player/Girl")]}
-    models = [prefab_paths(fighter_model(n, gi, belt, skin, hair, i == 0), "Fighters/Opponent/" + n)
-              for i, (n, gi, belt, skin, hair) in enumerate(OPPONENTS)]
+    models = [prefab_paths(fighter_model(n, gi, belt, skin, hair, i == 0, style), "Fighters/Opponent/" + n)
+              for i, (n, gi, belt, skin, hair, style) in enumerate(OPPONENTS)]
     opponent = {"name": "Opponent", "active": False,
                 "transform": {"position": [0.55, 0, 0], "rotation": [0, -90, 0]},
                 "components": [{"type": "KarateKid", "isPlayer": False}], "children": models}
@@ -338,44 +349,53 @@ GUARD = [-70, 0, 0]
 
 
 def fighter_controller():
+    """The moves on the people model's joints: the hips carry the fighter (and the whole body in a
+    fall), the torso leans and bows over planted legs, the upper arms raise the guard."""
+    # Every clip keys the hips' and the torso's turn, so none keeps a turn the clip before left.
     triggers = ["Idle", "Grab", "PushDown", "GetDown", "KarateGreet"]
     clips = [
         {"name": "Greet", "length": 2.0, "curves": [
-            curve("Body", "Rotation", [(0, [0, 0, 0]), (0.7, [35, 0, 0]), (1.3, [35, 0, 0]), (1.9, [0, 0, 0])]),
-            curve("ArmL", "Rotation", [(0, [0, 0, 0]), (1.9, [0, 0, 0])]),
-            curve("ArmR", "Rotation", [(0, [0, 0, 0]), (1.9, [0, 0, 0])])],
+            curve("Hips", "Rotation", [(0, [0, 0, 0]), (2.0, [0, 0, 0])]),
+            curve("Torso", "Rotation", [(0, [0, 0, 0]), (0.7, [35, 0, 0]), (1.3, [35, 0, 0]), (1.9, [0, 0, 0])]),
+            curve("UpperArmL", "Rotation", [(0, [0, 0, 0]), (1.9, [0, 0, 0])]),
+            curve("UpperArmR", "Rotation", [(0, [0, 0, 0]), (1.9, [0, 0, 0])])],
          "events": [event(1.95, "StartMatch")]},
         {"name": "Idle", "length": 1.6, "loop": True, "curves": [
-            curve("Body", "Position", [(0, [0, 0.9, 0]), (0.8, [0, 0.87, 0]), (1.6, [0, 0.9, 0])]),
-            curve("Body", "Rotation", [(0, [0, 0, 0]), (1.6, [0, 0, 0])]),
-            curve("ArmL", "Rotation", [(0, GUARD), (0.8, [-75, 0, 0]), (1.6, GUARD)]),
-            curve("ArmR", "Rotation", [(0, GUARD), (0.8, [-65, 0, 0]), (1.6, GUARD)])]},
+            curve("Hips", "Rotation", [(0, [0, 0, 0]), (1.6, [0, 0, 0])]),
+            curve("Hips", "Position", [(0, [0, 0.9, 0]), (0.8, [0, 0.87, 0]), (1.6, [0, 0.9, 0])]),
+            curve("Torso", "Rotation", [(0, [0, 0, 0]), (1.6, [0, 0, 0])]),
+            curve("UpperArmL", "Rotation", [(0, GUARD), (0.8, [-75, 0, 0]), (1.6, GUARD)]),
+            curve("UpperArmR", "Rotation", [(0, GUARD), (0.8, [-65, 0, 0]), (1.6, GUARD)])]},
         {"name": "Grab", "length": 0.8, "loop": True, "curves": [
-            curve("Body", "Position", [(0, [0, 0.88, 0.12]), (0.4, [0, 0.88, 0.16]), (0.8, [0, 0.88, 0.12])]),
-            curve("Body", "Rotation", [(0, [22, 0, 0]), (0.4, [26, 0, 0]), (0.8, [22, 0, 0])]),
-            curve("ArmL", "Rotation", [(0, [-95, 0, 0]), (0.8, [-95, 0, 0])]),
-            curve("ArmR", "Rotation", [(0, [-95, 0, 0]), (0.8, [-95, 0, 0])])]},
+            curve("Hips", "Rotation", [(0, [0, 0, 0]), (0.8, [0, 0, 0])]),
+            curve("Hips", "Position", [(0, [0, 0.88, 0.12]), (0.4, [0, 0.88, 0.16]), (0.8, [0, 0.88, 0.12])]),
+            curve("Torso", "Rotation", [(0, [22, 0, 0]), (0.4, [26, 0, 0]), (0.8, [22, 0, 0])]),
+            curve("UpperArmL", "Rotation", [(0, [-95, 0, 0]), (0.8, [-95, 0, 0])]),
+            curve("UpperArmR", "Rotation", [(0, [-95, 0, 0]), (0.8, [-95, 0, 0])])]},
         {"name": "PushDown", "length": 1.6, "curves": [
-            curve("Body", "Position", [(0, [0, 0.88, 0.14]), (0.35, [0, 0.86, 0.4]), (1.6, [0, 0.9, 0])]),
-            curve("Body", "Rotation", [(0, [24, 0, 0]), (0.35, [38, 0, 0]), (1.6, [0, 0, 0])]),
-            curve("ArmL", "Rotation", [(0, [-95, 0, 0]), (0.35, [-100, 0, 0]), (1.6, GUARD)]),
-            curve("ArmR", "Rotation", [(0, [-95, 0, 0]), (0.35, [-100, 0, 0]), (1.6, GUARD)])],
+            curve("Hips", "Rotation", [(0, [0, 0, 0]), (1.6, [0, 0, 0])]),
+            curve("Hips", "Position", [(0, [0, 0.88, 0.14]), (0.35, [0, 0.86, 0.4]), (1.6, [0, 0.9, 0])]),
+            curve("Torso", "Rotation", [(0, [24, 0, 0]), (0.35, [38, 0, 0]), (1.6, [0, 0, 0])]),
+            curve("UpperArmL", "Rotation", [(0, [-95, 0, 0]), (0.35, [-100, 0, 0]), (1.6, GUARD)]),
+            curve("UpperArmR", "Rotation", [(0, [-95, 0, 0]), (0.35, [-100, 0, 0]), (1.6, GUARD)])],
          "events": [event(0.05, "PlayCameraAnimation"), event(0.25, "ShowBlurEffect", 1),
                     event(0.35, "PlayGirlHitSound"), event(1.1, "ShowBlurEffect", 0)]},
         {"name": "GetDown", "length": 5.0, "curves": [
-            curve("Body", "Position", [(0, [0, 0.9, 0]), (0.4, [0, 0.8, -0.3]), (0.8, [0, 0.25, -0.7]),
+            curve("Torso", "Rotation", [(0, [0, 0, 0]), (5.0, [0, 0, 0])]),
+            curve("Hips", "Position", [(0, [0, 0.9, 0]), (0.4, [0, 0.8, -0.3]), (0.8, [0, 0.25, -0.7]),
                                        (5.0, [0, 0.25, -0.7])]),
-            curve("Body", "Rotation", [(0, [0, 0, 0]), (0.4, [-30, 0, 0]), (0.8, [-85, 0, 0]), (5.0, [-85, 0, 0])]),
-            curve("ArmL", "Rotation", [(0, [-95, 0, 0]), (0.8, [-160, 0, 0]), (5.0, [-160, 0, 0])]),
-            curve("ArmR", "Rotation", [(0, [-95, 0, 0]), (0.8, [-160, 0, 0]), (5.0, [-160, 0, 0])])],
+            curve("Hips", "Rotation", [(0, [0, 0, 0]), (0.4, [-30, 0, 0]), (0.8, [-85, 0, 0]), (5.0, [-85, 0, 0])]),
+            curve("UpperArmL", "Rotation", [(0, [-95, 0, 0]), (0.8, [-160, 0, 0]), (5.0, [-160, 0, 0])]),
+            curve("UpperArmR", "Rotation", [(0, [-95, 0, 0]), (0.8, [-160, 0, 0]), (5.0, [-160, 0, 0])])],
          "events": [event(0.8, "PlayGroundHitSound"), event(0.8, "ShakeCamera"), event(0.8, "ShowFallenParticles"),
                     event(2.0, "RoundEnded"), event(4.5, "StartNextRound"),
                     event(4.6, "PlayGirlAnimation", text_arg="Idle")]},
         {"name": "Happy", "length": 0.8, "loop": True, "curves": [
-            curve("Body", "Position", [(0, [0, 0.9, 0]), (0.4, [0, 1.1, 0]), (0.8, [0, 0.9, 0])]),
-            curve("Body", "Rotation", [(0, [0, 0, 0]), (0.8, [0, 0, 0])]),
-            curve("ArmL", "Rotation", [(0, [-170, 0, 0]), (0.4, [-150, 0, 0]), (0.8, [-170, 0, 0])]),
-            curve("ArmR", "Rotation", [(0, [-170, 0, 0]), (0.4, [-150, 0, 0]), (0.8, [-170, 0, 0])])]},
+            curve("Hips", "Rotation", [(0, [0, 0, 0]), (0.8, [0, 0, 0])]),
+            curve("Hips", "Position", [(0, [0, 0.9, 0]), (0.4, [0, 1.1, 0]), (0.8, [0, 0.9, 0])]),
+            curve("Torso", "Rotation", [(0, [0, 0, 0]), (0.8, [0, 0, 0])]),
+            curve("UpperArmL", "Rotation", [(0, [-170, 0, 0]), (0.4, [-150, 0, 0]), (0.8, [-170, 0, 0])]),
+            curve("UpperArmR", "Rotation", [(0, [-170, 0, 0]), (0.4, [-150, 0, 0]), (0.8, [-170, 0, 0])])]},
     ]
     to = lambda state, trig: {"to": state, "conditions": [{"parameter": trig, "mode": "If"}], "duration": 0.15}
     states = [
@@ -386,7 +406,8 @@ def fighter_controller():
         {"name": "GetDown", "clip": "GetDown"},
         {"name": "Happy", "clip": "Happy"},
     ]
-    return {"parameters": [{"name": t, "type": "Trigger"} for t in triggers],
+    return {"model": "models/student.glb",
+            "parameters": [{"name": t, "type": "Trigger"} for t in triggers],
             "clips": clips,
             "layers": [{"name": "Base", "defaultState": "Greet", "states": states,
                         "anyState": [to("Idle", "Idle"), to("Grab", "Grab"), to("PushDown", "PushDown"),

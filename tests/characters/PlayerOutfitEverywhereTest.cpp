@@ -1,5 +1,6 @@
 // The outfit chosen in the menu is what the player wears in every level, read from the model parts
-// drawn on the player, and buying the gown online dresses the player at once.
+// drawn on the player, and on those who stand for the player (a cut scene's student, the bicycle's
+// rider, the Fight Club's fighter); buying the gown online dresses the player at once.
 #include <gtest/gtest.h>
 
 #include <set>
@@ -48,6 +49,12 @@ class PlayerOutfitEverywhereTest : public testing_support::EngineFixture {
         Frame();
         return *gm;
     }
+    // The parts drawn on a person: its own renderer's and those switched on under it.
+    static std::set<std::string> DrawnOn(const SceneObject& person) {
+        std::set<std::string> parts;
+        CollectParts(person, parts);
+        return parts;
+    }
     std::set<std::string> Worn(const game::GamePlayManager& gm) {
         std::set<std::string> parts;
         if (!gm._CurrentPlayer) return parts;
@@ -75,6 +82,46 @@ TEST_F(PlayerOutfitEverywhereTest, TheOutfitChosenInTheMenuIsDrawnInEveryLevel) 
             ASSERT_NE(gm._CurrentPlayer, nullptr);
             EXPECT_EQ(Worn(gm), chosen);
         }
+    }
+}
+
+TEST_F(PlayerOutfitEverywhereTest, TheOutfitChosenInTheMenuIsDrawnOnWhoeverStandsForThePlayer) {
+    // Chosen in the menu: the sports hoodie, the track trousers, the flat crop and white shoes.
+    PrefsHandler::UnlockPlayerShirt(3);
+    PrefsHandler::PlayerShirtNo(3);
+    PrefsHandler::UnlockPlayerPent(3);
+    PrefsHandler::PlayerPentNo(3);
+    PrefsHandler::PlayerHairsNo(1);
+    PrefsHandler::PlayerFeetNo(1);
+    const std::set<std::string> chosen{"Body", "ShirtGreen", "TrousersTrack", "Hair1", "ShoesWhite"};
+    struct Case {
+        const char* who;
+        int mode;  // -1: the Fight Club's scene, else the gameplay scene on this level
+        int level;
+        const char* shown;   // switched on as the game switches it on
+        const char* person;  // whose drawn parts are read
+    };
+    const Case cases[] = {
+        {"the student of the lawn's telling-off cut scene", 0, 4, "Levels/Freshman/Level5/FailCutScene",
+         "Levels/Freshman/Level5/FailCutScene/Student"},
+        {"the bicycle's rider", 1, 1, "Bicycle", "Bicycle/Rider"},
+        {"the Fight Club's fighter", -1, 0, "Fighters/Player", "Fighters/Player/Girl"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.who);
+        if (c.mode < 0) {
+            engine().scenes().Load(3);
+            Frames(2);
+        } else {
+            Play(c.mode, c.level);
+        }
+        SceneObject* shown = engine().Find(c.shown);
+        ASSERT_NE(shown, nullptr);
+        shown->SetActive(true);
+        Frame();
+        const SceneObject* person = engine().Find(c.person);
+        ASSERT_NE(person, nullptr);
+        EXPECT_EQ(DrawnOn(*person), chosen);
     }
 }
 
