@@ -481,6 +481,10 @@ TEST_F(MatchFixture, TheKnockDownClipsBlurSetsTheTimeScaleAndResetsIt) {
     std::filesystem::create_directories(folder.path() / "animators");
     std::filesystem::copy_file(std::filesystem::path(CAMPUS_CONTENT_DIR) / "animators/fighter.json",
                                folder.path() / "animators/authored_fighter.json");
+    // The controller moves the people model's joints and names the model it checks them against.
+    std::filesystem::create_directories(folder.path() / "models");
+    std::filesystem::copy_file(std::filesystem::path(CAMPUS_CONTENT_DIR) / "models/student.glb",
+                               folder.path() / "models/student.glb");
     SceneObject& fighter = engine().CreateObject("AuthoredFighter");
     auto& animator = fighter.AddComponent<platform::Animator>();
     animator.SetController(
