@@ -46,6 +46,7 @@
 #include "screens/GameCompleteScript.h"
 #include "screens/GameOverScript.h"
 #include "screens/GamePlayUIManager.h"
+#include "screens/GoalArrow.h"
 #include "screens/GraphicsSettings.h"
 #include "screens/LevelSelectionScript.h"
 #include "screens/LoadingScript.h"
@@ -54,6 +55,7 @@
 #include "screens/SettingsScript.h"
 #include "screens/SoundController.h"
 #include "screens/SplashScript.h"
+#include "screens/StepGoal.h"
 #include "screens/StoreScript.h"
 #include "services/AdsIds_Varnok.h"
 #include "services/AdsManager_Varnok.h"
@@ -161,6 +163,8 @@ void RegisterComponentTypes() {
         r.Register<game::PlayerCustomization>("PlayerCustomization");
         r.Register<game::OutfitColour>("OutfitColour");
         r.Register<game::SavedOutfit>("SavedOutfit");
+        r.Register<game::StepGoal>("StepGoal");
+        r.Register<game::GoalArrow>("GoalArrow");
         r.Register<game::MessageBehaviour>("MessageBehaviour");
         r.Register<game::AnimatorDisablor>("AnimatorDisablor");
         r.Register<game::OutfitShop>("OutfitShop");
