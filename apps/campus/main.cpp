@@ -9,6 +9,7 @@
 #include "AdOptions.h"
 #include "Content.h"
 #include "ContentFormat.h"
+#include "Monkey.h"
 #include "Runner.h"
 #include "SchemaWriter.h"
 #include "Window.h"
@@ -99,6 +100,22 @@ int Run(int argc, char** argv) {
         ->needs(fullFlag);
     fullFlag->excludes(shotsOption);
 
+    campus::MonkeyOptions monkey;
+    auto* monkeyCmd = app.add_subcommand(
+        "monkey", "play levels with random player doings mixed into their walkthroughs, checking every frame");
+    monkeyCmd->add_option("--runs", monkey.runs, "how many runs (each a level from its seed)")
+        ->check(CLI::Range(1, 1000000));
+    monkeyCmd->add_option("--seed", monkey.seed, "the first run's seed: a run's seed replays it exactly")
+        ->check(Accepts(campus::CheckSeed, "N"));
+    monkeyCmd->add_option("--mode", monkey.mode, modes + ", with --level: every run plays that level");
+    monkeyCmd->add_option("--level", monkey.level, "level index within the mode (from 0)");
+    monkeyCmd->add_option("--forks", monkey.forks,
+                          "at most this many replays per run with the clock or hunger running out at a "
+                          "screen change (default: one at every change)")
+        ->check(CLI::Range(0, 1000000));
+    monkeyCmd->add_flag("--verbose", monkey.verbose, "print every play's lines as they happen");
+    monkeyCmd->add_option("--frame-ms", monkey.frameMs, "frame time in milliseconds" + frameRange)->check(frameMs);
+
     std::optional<std::string> prefsDir;
     auto* prefsCmd = app.add_subcommand("prefs", "print every saved key and its value");
     prefsCmd->add_option("--data-dir", prefsDir, "the player's data folder")->check(dataDir);
@@ -136,6 +153,7 @@ int Run(int argc, char** argv) {
 
     if (*playCmd) return campus::RunPlay(play);
     if (*verifyCmd) return campus::RunVerify(verify);
+    if (*monkeyCmd) return campus::RunMonkey(monkey);
     if (*prefsCmd) return campus::RunPrefs(prefsDir);
     if (*checkCmd) return campus::RunCheck();
     if (*windowCmd || app.get_subcommands().empty()) return campus::RunWindowCommand(window);

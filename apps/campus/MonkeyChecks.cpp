@@ -1,0 +1,268 @@
+#include "MonkeyChecks.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <fstream>
+#include <functional>
+#include <nlohmann/json.hpp>
+
+#include "MonkeyScreens.h"
+#include "analytics/Analytics.h"
+#include "characters/MyCarController.h"
+#include "characters/PlayerController.h"
+#include "core/Engine.h"
+#include "core/SceneObject.h"
+#include "kit/CarDriverInput.h"
+#include "mission/GamePlayManager.h"
+#include "progress/PrefsHandler.h"
+#include "screens/GamePlayUIManager.h"
+#include "ui/Text.h"
+
+namespace campus {
+namespace {
+
+using Progression = platform::Analytics::Progression;
+
+bool Shown(const platform::SceneObject* o) {
+    return o && o->ActiveInHierarchy();
+}
+
+// The ways on a player has while the level runs: walking, driving or riding.
+bool PlayerCanMove(const game::GamePlayManager& gm) {
+    const game::GamePlayUIManager* hud = gm._UIManager;
+    if (!hud) return false;
+    if (Shown(hud->_HumanControlsScreen) && gm._CurrentPlayer && Shown(&gm._CurrentPlayer->Owner()) &&
+        !gm._CurrentPlayer->stopMovement)
+        return true;
+    if (!Shown(hud->_VehicleControlsScreen)) return false;
+    const game::MyCarController* car = gm._Vehicle;
+    if (car && Shown(&car->Owner()) && car->carUserControl && car->carUserControl->allowDrive) return true;
+    return Shown(gm._Bicycle);
+}
+
+// Buttons always on the HUD that do not move the play on: pausing, the hint, food for a video.
+bool MovesPlayOn(const platform::SceneObject& button) {
+    return button.name != "PauseBtn" && button.name != "HintBtn" && button.name != "HungerVideoBtn";
+}
+
+std::string Signed(long long v) {
+    return (v > 0 ? "+" : "") + std::to_string(v);
+}
+
+}  // namespace
+
+void MonkeyChecks::OnLog(std::string_view line) {
+    if (line == "GameComplete") completeLogged_ = true;
+}
+
+std::vector<long long> MonkeyChecks::NumbersIn(std::string_view text) {
+    std::vector<long long> numbers;
+    std::size_t i = 0;
+    while (i < text.size()) {
+        if (text[i] < '0' || text[i] > '9') {
+            ++i;
+            continue;
+        }
+        long long v = 0;
+        // Digits, with thousands commas between them; the value saturates rather than wraps.
+        for (; i < text.size(); ++i) {
+            const char c = text[i];
+            if (c >= '0' && c <= '9') {
+                v = v > 100000000000LL ? v : v * 10 + (c - '0');
+            } else if (c != ',' || i + 1 >= text.size() || text[i + 1] < '0' || text[i + 1] > '9') {
+                break;
+            }
+        }
+        numbers.push_back(v);
+    }
+    return numbers;
+}
+
+MonkeyChecks::Balances MonkeyChecks::ReadBalances() {
+    Balances b;
+    b.coins = game::PrefsHandler::Coins();
+    b.trophies = game::PrefsHandler::Trophies();
+    for (int mode = 0; mode < 4; ++mode) b.unlocks.push_back(game::PrefsHandler::UnlockLevelOfMode(mode));
+    for (int mode = 0; mode < 6; ++mode) b.unlocks.push_back(game::PrefsHandler::IsModeUnlocked(mode) ? 1 : 0);
+    b.unlocks.push_back(game::PrefsHandler::CurrentMode());
+    b.unlocks.push_back(game::PrefsHandler::CurrentLevel());
+    return b;
+}
+
+std::string MonkeyChecks::AfterFrame(platform::Engine& engine, const Seen& seen, bool screensChanged) {
+    ++frame_;
+    if (std::string broken = EndRules(engine, seen); !broken.empty()) return broken;
+    if (std::string broken = BalanceRules(engine, screensChanged); !broken.empty()) return broken;
+    // Reaching buttons means hit-testing the UI; a state has to last seconds to count as stuck, so
+    // a look every few frames sees it as well.
+    if (frame_ % 5 == 0) return WayOnRules(engine);
+    return {};
+}
+
+std::string MonkeyChecks::EndRules(platform::Engine& engine, const Seen& seen) {
+    const auto& records = engine.analytics().Records();
+    for (; records_ < records.size(); ++records_) {
+        const platform::Analytics::Record& r = records[records_];
+        if (r.kind != "progression") continue;
+        switch (static_cast<Progression>(r.status)) {
+            case Progression::Start:
+                if (started_) return "a second start event in one play (" + r.name + ")";
+                started_ = true;
+                break;
+            case Progression::Complete:
+                if (failed_) return "a completion event after the fail (" + r.name + ")";
+                if (completeRecorded_) return "a second completion event (" + r.name + ")";
+                completeRecorded_ = completed_ = true;
+                break;
+            case Progression::Fail:
+                if (completed_) return "a fail event after the completion (" + r.name + ")";
+                if (failRecorded_) return "a second fail event (" + r.name + ")";
+                failRecorded_ = failed_ = true;
+                break;
+        }
+    }
+    if (seen.failShown && !failScreen_) {
+        failScreen_ = true;
+        if (completed_) return "the fail screen shows after the completion";
+        failed_ = true;
+    }
+    if (seen.completionShown && !completionScreen_) {
+        completionScreen_ = true;
+        if (failed_) return "the completion screen shows after the fail";
+        completed_ = true;
+    }
+    if (completeLogged_) {
+        completeLogged_ = false;
+        if (failed_) return "the level completes (GameComplete) after the fail";
+        completed_ = true;
+    }
+    return {};
+}
+
+void MonkeyChecks::ReadShownAmounts(platform::Engine& engine) {
+    const double now = engine.clock().realTime;
+    // The balance counters show the balance, not an amount paid or earned.
+    std::vector<const platform::Text*> counters;
+    if (const auto* gm = game::GamePlayManager::instance; gm && gm->_UIManager)
+        counters = {gm->_UIManager->_CoinsCounterText.begin(), gm->_UIManager->_CoinsCounterText.end()};
+    const std::function<void(const platform::SceneObject&)> read = [&](const platform::SceneObject& o) {
+        if (!o.ActiveInHierarchy()) return;
+        if (const auto* t = o.GetComponent<platform::Text>();
+            t && t->IsLive() && std::find(counters.begin(), counters.end(), t) == counters.end()) {
+            for (long long v : NumbersIn(t->text)) {
+                auto it = std::find_if(shown_.begin(), shown_.end(), [v](const auto& s) { return s.first == v; });
+                if (it == shown_.end())
+                    shown_.emplace_back(v, now);
+                else
+                    it->second = now;
+            }
+        }
+        for (std::size_t i = 0; i < o.ChildCount(); ++i) read(o.Child(i));
+    };
+    for (const auto& root : engine.Roots()) read(*root);
+}
+
+std::string MonkeyChecks::BalanceRules(platform::Engine& engine, bool screensChanged) {
+    const Balances now = ReadBalances();
+    if (!haveBalances_) {
+        balances_ = now;
+        haveBalances_ = true;
+        return {};
+    }
+    // The fail screen's own buttons (skipping the level for a video) are the way on after a fail.
+    if (failed_ && !MonkeyScreens::FailScreenShown()) {
+        if (now.coins > balances_.coins)
+            return "coins " + Signed(static_cast<long long>(now.coins) - balances_.coins) + " after the fail";
+        if (now.trophies > balances_.trophies)
+            return "trophies " + Signed(static_cast<long long>(now.trophies) - balances_.trophies) +
+                   " after the fail";
+        if (now.unlocks != balances_.unlocks) return "the stored progress (unlocks, next level) moves after the fail";
+    }
+    const double t = engine.clock().realTime;
+    if (now.coins != balances_.coins)
+        pending_.push_back({static_cast<long long>(now.coins) - balances_.coins, t});
+    balances_ = now;
+    if (screensChanged || !pending_.empty()) ReadShownAmounts(engine);
+    std::erase_if(pending_, [&](const Pending& p) {
+        return std::any_of(shown_.begin(), shown_.end(), [&](const auto& s) {
+            return s.first == std::llabs(p.amount) && s.second >= p.at - kShownWithin;
+        });
+    });
+    std::erase_if(shown_, [&](const auto& s) { return s.second < t - kShownWithin; });
+    for (const Pending& p : pending_) {
+        if (t - p.at > kShownWithin)
+            return "coins " + Signed(p.amount) + ": no screen or notification showed that amount";
+    }
+    return {};
+}
+
+std::string MonkeyChecks::WayOnRules(platform::Engine& engine) {
+    const double real = engine.clock().realTime, game = engine.clock().time;
+    const std::vector<platform::SceneObject*> modals = MonkeyScreens::ModalScreens();
+    if (!modals.empty()) {
+        playStuckSince_ = overSince_ = -1;
+        const platform::SceneObject* top = modals.back();
+        if (!MonkeyScreens::ReachableButtons(engine, top).empty()) {
+            modalStuckSince_ = -1;
+            return {};
+        }
+        if (modalStuckSince_ < 0) modalStuckSince_ = real;
+        if (real - modalStuckSince_ <= kModalGrace) return {};
+        const auto buttons = MonkeyScreens::ShownButtons(engine, top);
+        return top->Path() + " shows, but no button on it can be reached" +
+               (buttons.empty() ? std::string(": it has none live")
+                                : ": a tap on " + buttons.front()->Path() + " lands on " +
+                                      MonkeyScreens::CoveredBy(engine, *buttons.front()));
+    }
+    if (engine.clock().timeScale == 0) {
+        playStuckSince_ = overSince_ = -1;
+        if (modalStuckSince_ < 0) modalStuckSince_ = real;
+        if (real - modalStuckSince_ > kModalGrace) return "the game stands still (time scale 0) with no modal screen";
+        return {};
+    }
+    modalStuckSince_ = -1;
+    const game::GamePlayManager* gm = fightClub_ ? nullptr : game::GamePlayManager::instance;
+    if (!gm) return {};
+    if (gm->IsGameReadyToPlay()) {
+        overSince_ = -1;
+        const auto buttons = PlayerCanMove(*gm) ? std::vector<platform::SceneObject*>{}
+                                                : MonkeyScreens::ReachableButtons(engine);
+        if (PlayerCanMove(*gm) || std::any_of(buttons.begin(), buttons.end(),
+                                              [](const platform::SceneObject* b) { return MovesPlayOn(*b); })) {
+            playStuckSince_ = -1;
+            return {};
+        }
+        if (playStuckSince_ < 0) playStuckSince_ = game;
+        if (game - playStuckSince_ > kPlayGrace)
+            return "playing, but the player can neither move nor reach a button that moves the play on";
+        return {};
+    }
+    playStuckSince_ = -1;
+    if (gm->gameOverFlag || gm->gameCompleteFlag) {
+        if (overSince_ < 0) overSince_ = game;
+        if (game - overSince_ > kPlayGrace) return "the level is over, but no end screen shows";
+    } else {
+        overSince_ = -1;
+    }
+    return {};
+}
+
+std::string MonkeyChecks::CheckAnalyticsFile(const std::filesystem::path& file) {
+    std::ifstream in(file);
+    std::string line;
+    int starts = 0, ends = 0;
+    while (std::getline(in, line)) {
+        const auto j = nlohmann::json::parse(line, nullptr, false);
+        if (j.is_discarded() || !j.is_object()) return "the analytics file holds a line that is not JSON";
+        if (j.value("kind", "") != "progression") continue;
+        const int status = j.value("status", 0);
+        if (status == static_cast<int>(Progression::Start)) ++starts;
+        if (status == static_cast<int>(Progression::Complete) || status == static_cast<int>(Progression::Fail))
+            ++ends;
+    }
+    if (starts != 1) return "the analytics file holds " + std::to_string(starts) + " start events for one play";
+    if (ends > 1) return "the analytics file holds " + std::to_string(ends) + " end events for one play";
+    return {};
+}
+
+}  // namespace campus

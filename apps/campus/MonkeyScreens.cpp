@@ -1,0 +1,191 @@
+#include "MonkeyScreens.h"
+
+#include <algorithm>
+
+#include "activities/fightclub/FightClubUIManager.h"
+#include "activities/fightclub/KarateManager.h"
+#include "core/Engine.h"
+#include "core/SceneObject.h"
+#include "mission/GamePlayManager.h"
+#include "screens/GamePlayUIManager.h"
+#include "ui/Button.h"
+#include "ui/Image.h"
+#include "ui/InputField.h"
+#include "ui/PointerTrigger.h"
+#include "ui/Slider.h"
+#include "ui/UiLayout.h"
+#include "ui/UiPointer.h"
+
+namespace campus {
+namespace {
+
+constexpr platform::UiCanvas kCanvas{};  // the reference canvas, as the bot taps it
+
+bool Shown(const platform::SceneObject* o) {
+    return o && o->ActiveInHierarchy();
+}
+
+// The element, or the nearest parent, that answers a pointer (as the pointer picks it).
+const platform::SceneObject* Responder(const platform::SceneObject* o) {
+    for (; o; o = o->Parent()) {
+        if (o->GetComponent<platform::Button>() || o->GetComponent<platform::Slider>() ||
+            o->GetComponent<platform::PointerTrigger>() || o->GetComponent<platform::InputField>())
+            return o;
+    }
+    return nullptr;
+}
+
+bool Centre(const platform::SceneObject& o, float& x, float& y) {
+    const platform::ScreenRect r = platform::RectOf(o, kCanvas);
+    x = r.x + r.w / 2;
+    y = r.y + r.h / 2;
+    return r.w > 0 && r.h > 0 && x >= 0 && y >= 0 && x < kCanvas.width && y < kCanvas.height;
+}
+
+// Calls `visit` on every live object under `o`, `o` included, in tree order.
+template <class Visit>
+void EachShown(const platform::SceneObject& o, Visit& visit) {
+    if (!o.ActiveInHierarchy()) return;
+    visit(o);
+    for (std::size_t i = 0; i < o.ChildCount(); ++i) EachShown(o.Child(i), visit);
+}
+
+template <class Visit>
+void EachShown(platform::Engine& engine, const platform::SceneObject* root, Visit visit) {
+    if (root) {
+        EachShown(*root, visit);
+        return;
+    }
+    for (const auto& r : engine.Roots()) EachShown(*r, visit);
+}
+
+bool IsScreen(const platform::SceneObject& o) {
+    if (!o.GetComponent<platform::UiLayout>()) return false;
+    const platform::SceneObject* parent = o.Parent();
+    if (!parent || !parent->GetComponent<platform::UiLayout>()) return true;
+    return o.ChildCount() > 0 && o.GetComponent<platform::Image>();
+}
+
+}  // namespace
+
+std::vector<platform::SceneObject*> MonkeyScreens::ModalScreens() {
+    std::vector<platform::SceneObject*> shown;
+    const auto add = [&shown](platform::SceneObject* o) {
+        if (Shown(o)) shown.push_back(o);
+    };
+    if (const auto* gm = game::GamePlayManager::instance; gm && gm->_UIManager) {
+        const game::GamePlayUIManager& hud = *gm->_UIManager;
+        for (platform::SceneObject* o : {hud._HintsScreen, hud._PauseScreen, hud._GameOverScreen,
+                                         hud._GameCompleteScreen, hud._LoadingScreen})
+            add(o);
+    }
+    if (const auto* match = game::KarateManager::Instance; match && match->uiManager) {
+        const game::FightClubUIManager& ui = *match->uiManager;
+        for (platform::SceneObject* o :
+             {ui.pauseScreen, ui.gameOverScreen, ui.gameCompleteScreen, ui.loadingScreen})
+            add(o);
+    }
+    // Later siblings draw over earlier ones; the screens are siblings in their HUD.
+    const auto index = [](const platform::SceneObject* o) {
+        const platform::SceneObject* parent = o->Parent();
+        if (!parent) return std::size_t{0};
+        for (std::size_t i = 0; i < parent->ChildCount(); ++i) {
+            if (&parent->Child(i) == o) return i;
+        }
+        return std::size_t{0};
+    };
+    std::stable_sort(shown.begin(), shown.end(),
+                     [&](const platform::SceneObject* a, const platform::SceneObject* b) {
+                         return index(a) < index(b);
+                     });
+    return shown;
+}
+
+bool MonkeyScreens::FailScreenShown() {
+    const auto* gm = game::GamePlayManager::instance;
+    if (gm && gm->_UIManager && Shown(gm->_UIManager->_GameOverScreen)) return true;
+    const auto* match = game::KarateManager::Instance;
+    return match && match->uiManager && Shown(match->uiManager->gameOverScreen);
+}
+
+bool MonkeyScreens::Leaving() {
+    const auto* gm = game::GamePlayManager::instance;
+    if (gm && gm->_UIManager && Shown(gm->_UIManager->_LoadingScreen)) return true;
+    const auto* match = game::KarateManager::Instance;
+    return match && match->uiManager && Shown(match->uiManager->loadingScreen);
+}
+
+bool MonkeyScreens::Answers(platform::Engine& engine, const platform::SceneObject& object) {
+    float x = 0, y = 0;
+    if (!Centre(object, x, y)) return false;
+    return Responder(platform::UiElementAt(engine, kCanvas, x, y)) == &object;
+}
+
+bool MonkeyScreens::Reachable(platform::Engine& engine, const platform::SceneObject& button) {
+    const auto* b = button.GetComponent<platform::Button>();
+    return b && b->IsLive() && b->interactable && Answers(engine, button);
+}
+
+std::vector<platform::SceneObject*> MonkeyScreens::ShownButtons(platform::Engine& engine,
+                                                                const platform::SceneObject* root) {
+    std::vector<platform::SceneObject*> buttons;
+    EachShown(engine, root, [&](const platform::SceneObject& o) {
+        const auto* b = o.GetComponent<platform::Button>();
+        if (b && b->IsLive() && b->interactable) buttons.push_back(const_cast<platform::SceneObject*>(&o));
+    });
+    return buttons;
+}
+
+std::vector<platform::SceneObject*> MonkeyScreens::ReachableButtons(platform::Engine& engine,
+                                                                    const platform::SceneObject* root) {
+    std::vector<platform::SceneObject*> buttons = ShownButtons(engine, root);
+    std::erase_if(buttons, [&](const platform::SceneObject* o) { return !Reachable(engine, *o); });
+    return buttons;
+}
+
+std::string MonkeyScreens::CoveredBy(platform::Engine& engine, const platform::SceneObject& object) {
+    float x = 0, y = 0;
+    if (!Centre(object, x, y)) return "off the screen";
+    const platform::SceneObject* top = platform::UiElementAt(engine, kCanvas, x, y);
+    return top ? top->Path() : "nothing";
+}
+
+platform::SceneObject* MonkeyScreens::FindNamed(platform::Engine& engine, std::string_view name,
+                                                const platform::SceneObject* root) {
+    const platform::SceneObject* found = nullptr;
+    EachShown(engine, root, [&](const platform::SceneObject& o) {
+        if (!found && o.name == name) found = &o;
+    });
+    return const_cast<platform::SceneObject*>(found);
+}
+
+void MonkeyScreens::Tap(platform::Engine& engine, const platform::SceneObject& object) {
+    float x = 0, y = 0;
+    Centre(object, x, y);
+    platform::UiPointer finger;
+    finger.Down(engine, kCanvas, x, y);
+    finger.Up(engine, kCanvas, x, y);
+}
+
+bool MonkeyScreens::Changed(platform::Engine& engine) {
+    if (engine.liveChanges() == collectedAt_) return false;
+    collectedAt_ = engine.liveChanges();
+    std::vector<const platform::SceneObject*> now;
+    EachShown(engine, nullptr, [&](const platform::SceneObject& o) {
+        if (IsScreen(o)) now.push_back(&o);
+    });
+    if (now == screens_) return false;
+    // Named by the first screen that is new, else by the count that closed.
+    lastChange_.clear();
+    for (const platform::SceneObject* o : now) {
+        if (std::find(screens_.begin(), screens_.end(), o) == screens_.end()) {
+            lastChange_ = "opened " + o->Path();
+            break;
+        }
+    }
+    if (lastChange_.empty()) lastChange_ = "closed a screen";
+    screens_ = std::move(now);
+    return true;
+}
+
+}  // namespace campus

@@ -1,0 +1,57 @@
+#pragma once
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace platform {
+class Engine;
+class SceneObject;
+}  // namespace platform
+
+namespace campus {
+
+// What the monkey reads off the screen as a finger would find it: the modal screens shown, the
+// buttons a tap at their centre would reach, and the screens that open and close.
+class MonkeyScreens {
+  public:
+    // The modal screens shown now (pause, fail, completion, hint, loading), the topmost last. Read
+    // from the HUD's and the Fight Club's screen fields: the one place that knows which they are.
+    static std::vector<platform::SceneObject*> ModalScreens();
+
+    // The fail screen shows.
+    static bool FailScreenShown();
+    // A loading screen shows: the level is being left for another scene (or itself again).
+    static bool Leaving();
+    // The live, interactable buttons under `root` (every root when null), in tree order.
+    static std::vector<platform::SceneObject*> ShownButtons(platform::Engine& engine,
+                                                            const platform::SceneObject* root = nullptr);
+    // The live, interactable buttons under `root` (every root when null) that a pointer pressed at
+    // their centre would reach, in tree order.
+    static std::vector<platform::SceneObject*> ReachableButtons(platform::Engine& engine,
+                                                                const platform::SceneObject* root = nullptr);
+    // The button at `button` answers a tap at its centre.
+    static bool Reachable(platform::Engine& engine, const platform::SceneObject& button);
+    // A pointer pressed at the centre of `object` reaches it (it answers the pointer itself).
+    static bool Answers(platform::Engine& engine, const platform::SceneObject& object);
+    // What a tap at the centre of `object` lands on, for messages ("nothing" when no element).
+    static std::string CoveredBy(platform::Engine& engine, const platform::SceneObject& object);
+    // The first live object of that name, in tree order; null when none.
+    static platform::SceneObject* FindNamed(platform::Engine& engine, std::string_view name,
+                                            const platform::SceneObject* root = nullptr);
+    // A tap at the centre of `object` (pointer down and up), as the window's mouse does it.
+    static void Tap(platform::Engine& engine, const platform::SceneObject& object);
+
+    // After each frame: true when a screen opened or closed since the last call. A screen is a UI
+    // panel: an element with a picture and elements under it, or a top UI element of its tree.
+    bool Changed(platform::Engine& engine);
+    // The screen that changed last, for messages ("opened Levels/.../CompletePopUp").
+    const std::string& lastChange() const { return lastChange_; }
+
+  private:
+    std::vector<const platform::SceneObject*> screens_;  // shown at the last change, in tree order
+    std::uint64_t collectedAt_ = ~std::uint64_t{0};  // the engine's live count when screens_ was built
+    std::string lastChange_;
+};
+
+}  // namespace campus
