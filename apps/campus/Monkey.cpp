@@ -1,5 +1,6 @@
 #include "Monkey.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <iostream>
@@ -119,8 +120,14 @@ int RunMonkey(const MonkeyOptions& options) {
         if (plain.hunger) kinds.push_back(MonkeyActions::RunOut::Hunger);
         int forks = 0;
         double forkWall = 0;
-        for (int change = 1; !kinds.empty() && change <= plain.screenChanges; ++change) {
-            if (options.forks && forks >= *options.forks) break;
+        // With a bound on the forks they spread evenly over the changes, from a place the seed picks.
+        const int changes = plain.screenChanges;
+        const int wanted = options.forks ? std::min(*options.forks, changes) : changes;
+        for (int i = 0; !kinds.empty() && i < wanted; ++i) {
+            const int change = wanted == changes
+                                   ? i + 1
+                                   : 1 + static_cast<int>((static_cast<std::uint64_t>(i) * changes / wanted + seed) %
+                                                          static_cast<std::uint64_t>(changes));
             // Both bars alternate over the changes, starting from the seed's side.
             const MonkeyActions::RunOut what = kinds[(static_cast<std::size_t>(change) + seed) % kinds.size()];
             config.fork = MonkeyPlayConfig::Fork{change, what};

@@ -78,9 +78,10 @@ std::vector<long long> MonkeyChecks::NumbersIn(std::string_view text) {
     return numbers;
 }
 
-MonkeyChecks::Balances MonkeyChecks::ReadBalances() {
+MonkeyChecks::Balances MonkeyChecks::ReadBalances(bool all) {
     Balances b;
     b.coins = game::PrefsHandler::Coins();
+    if (!all) return b;
     b.trophies = game::PrefsHandler::Trophies();
     for (int mode = 0; mode < 4; ++mode) b.unlocks.push_back(game::PrefsHandler::UnlockLevelOfMode(mode));
     for (int mode = 0; mode < 6; ++mode) b.unlocks.push_back(game::PrefsHandler::IsModeUnlocked(mode) ? 1 : 0);
@@ -162,11 +163,40 @@ void MonkeyChecks::ReadShownAmounts(platform::Engine& engine) {
     for (const auto& root : engine.Roots()) read(*root);
 }
 
+bool MonkeyChecks::MadeOfShown(long long amount, double since) const {
+    // A frame may hold several payments (two purchases tapped at once): up to three amounts add up.
+    std::vector<long long> seen;
+    for (const auto& [value, at] : shown_) {
+        if (at >= since && value > 0 && value <= amount) seen.push_back(value);
+    }
+    for (std::size_t i = 0; i < seen.size(); ++i) {
+        if (seen[i] == amount) return true;
+        for (std::size_t j = i; j < seen.size(); ++j) {
+            if (seen[i] + seen[j] == amount) return true;
+            for (std::size_t k = j; k < seen.size(); ++k) {
+                if (seen[i] + seen[j] + seen[k] == amount) return true;
+            }
+        }
+    }
+    return false;
+}
+
 std::string MonkeyChecks::BalanceRules(platform::Engine& engine, bool screensChanged) {
-    const Balances now = ReadBalances();
-    if (!haveBalances_) {
+    // Each read is a query of the store on disk, so the balances are read every few frames, and
+    // at once when the level fails (what it held then is what nothing may add to). Trophies and the
+    // unlocks are only watched after a fail.
+    const bool failedNow = failed_ && !haveAll_;
+    if (frame_ % kBalanceFrames != 0 && !failedNow) {
+        if (screensChanged) ReadShownAmounts(engine);
+        return {};
+    }
+    const Balances now = ReadBalances(failed_);
+    if (!haveBalances_ || failedNow) {
+        if (haveBalances_ && now.coins != balances_.coins)
+            pending_.push_back({static_cast<long long>(now.coins) - balances_.coins, engine.clock().realTime});
         balances_ = now;
         haveBalances_ = true;
+        haveAll_ = failed_;
         return {};
     }
     // The fail screen's own buttons (skipping the level for a video) are the way on after a fail.
@@ -183,11 +213,7 @@ std::string MonkeyChecks::BalanceRules(platform::Engine& engine, bool screensCha
         pending_.push_back({static_cast<long long>(now.coins) - balances_.coins, t});
     balances_ = now;
     if (screensChanged || !pending_.empty()) ReadShownAmounts(engine);
-    std::erase_if(pending_, [&](const Pending& p) {
-        return std::any_of(shown_.begin(), shown_.end(), [&](const auto& s) {
-            return s.first == std::llabs(p.amount) && s.second >= p.at - kShownWithin;
-        });
-    });
+    std::erase_if(pending_, [&](const Pending& p) { return MadeOfShown(std::llabs(p.amount), p.at - kShownWithin); });
     std::erase_if(shown_, [&](const auto& s) { return s.second < t - kShownWithin; });
     for (const Pending& p : pending_) {
         if (t - p.at > kShownWithin)

@@ -30,6 +30,7 @@ class MonkeyChecks {
     static constexpr double kPlayGrace = 20.0;
     // How long after a coin change the amount may still be shown (the payment's notification).
     static constexpr double kShownWithin = 5.0;
+    static constexpr std::uint64_t kBalanceFrames = 5;
 
     explicit MonkeyChecks(bool fightClub) : fightClub_(fightClub) {}
 
@@ -52,6 +53,8 @@ class MonkeyChecks {
     std::string EndRules(platform::Engine& engine, const Seen& seen);
     std::string BalanceRules(platform::Engine& engine, bool screensChanged);
     std::string WayOnRules(platform::Engine& engine);
+    // `amount` is an amount shown since `since`, or the sum of up to three of them.
+    bool MadeOfShown(long long amount, double since) const;
     // Reads every number shown now into shown_, stamped with the real time.
     void ReadShownAmounts(platform::Engine& engine);
 
@@ -59,7 +62,8 @@ class MonkeyChecks {
         int coins = 0, trophies = 0;
         std::vector<int> unlocks;  // the stored unlock counts, open modes and current place
     };
-    static Balances ReadBalances();
+    // The coins; with `all` the trophies and the unlocks too.
+    static Balances ReadBalances(bool all);
 
     bool fightClub_;
     bool started_ = false;
@@ -69,6 +73,7 @@ class MonkeyChecks {
     bool completeLogged_ = false;
     bool failRecorded_ = false, completeRecorded_ = false;
     bool haveBalances_ = false;
+    bool haveAll_ = false;  // balances_ holds the trophies and unlocks (read from the fail on)
     Balances balances_;
     // Coin changes not yet matched by an amount shown: the amount and the real time it happened.
     struct Pending {
