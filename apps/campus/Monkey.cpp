@@ -27,15 +27,91 @@ void Count(Tally& tally, const MonkeyPlayResult& r) {
     tally.gameSeconds += r.gameSeconds;
 }
 
-// A broken rule as the report gives it: where, when, and the play's last lines.
-void ReportBroken(const MonkeyLevel& level, std::uint64_t seed, const std::string& play,
+// A broken rule as the report gives it: where, when, how to replay it, and the play's last lines.
+void ReportBroken(const MonkeyLevel& level, std::uint64_t seed, const std::optional<MonkeyPlayConfig::Fork>& fork,
                   const MonkeyPlayResult& r, bool withTail) {
+    const std::string play =
+        fork ? std::string(fork->what == MonkeyActions::RunOut::Clock ? "the clock" : "the hunger") +
+                   " out at screen change " + std::to_string(fork->change)
+             : std::string("the play");
     std::printf("BROKEN seed %llu, %s (path \"%s\"), %s, frame %llu (%.2f s of game time): %s\n",
                 static_cast<unsigned long long>(seed), level.label.c_str(), r.path.c_str(), play.c_str(),
                 static_cast<unsigned long long>(r.frame), r.gameSeconds, r.broken.c_str());
-    std::printf("  replay: campus monkey %s\n", ReplayFlags(level, seed).c_str());
+    const std::string forkFlag = fork ? " --fork " + std::to_string(fork->change) : "";
+    std::printf("  replay: campus monkey %s%s --verbose\n", ReplayFlags(level, seed).c_str(), forkFlag.c_str());
     if (!withTail) return;
     for (const std::string& line : r.tail) std::printf("    %s\n", line.c_str());
+}
+
+// What runs out at a fork: the clock and the hunger, whichever the play had, alternate over the
+// changes, starting from the seed's side.
+MonkeyActions::RunOut ForkRunOut(const MonkeyPlayResult& plain, int change, std::uint64_t seed) {
+    if (!plain.timer) return MonkeyActions::RunOut::Hunger;
+    if (!plain.hunger) return MonkeyActions::RunOut::Clock;
+    return (static_cast<std::uint64_t>(change) + seed) % 2 == 0 ? MonkeyActions::RunOut::Clock
+                                                                : MonkeyActions::RunOut::Hunger;
+}
+
+// The screen changes a run forks at: every one, or `forks` of them spread evenly from a place the
+// seed picks, or the one --fork names.
+std::vector<int> ForkChanges(const MonkeyOptions& options, const MonkeyPlayResult& plain, std::uint64_t seed) {
+    std::vector<int> changes;
+    if (!plain.timer && !plain.hunger) return changes;
+    const int count = plain.screenChanges;
+    if (options.fork) {
+        if (*options.fork <= count) changes.push_back(*options.fork);
+        return changes;
+    }
+    const int wanted = options.forks ? std::min(*options.forks, count) : count;
+    for (int i = 0; i < wanted; ++i) {
+        const auto spread = (static_cast<std::uint64_t>(i) * static_cast<std::uint64_t>(count) /
+                                 static_cast<std::uint64_t>(wanted) +
+                             seed) %
+                            static_cast<std::uint64_t>(count);
+        changes.push_back(wanted == count ? i + 1 : 1 + static_cast<int>(spread));
+    }
+    return changes;
+}
+
+// One run: the play with the monkey's doings, then its forks.
+void PlayRun(const MonkeyOptions& options, const MonkeyLevel& level, std::uint64_t seed, int number, Tally& tally) {
+    MonkeyPlayConfig config;
+    config.contentDir = ContentDir();
+    config.level = &level;
+    config.seed = seed;
+    config.frameSeconds = options.frameMs / 1000.0;
+    config.maxSeconds = options.maxSeconds;
+    // A replay of one fork shows that fork's lines only.
+    config.verbose = options.verbose && !options.fork;
+    const MonkeyPlayResult plain = PlayMonkey(config);
+    ++tally.runs;
+    Count(tally, plain);
+    int broken = 0;
+    if (!plain.broken.empty() && !options.fork) {
+        ++broken;
+        ReportBroken(level, seed, std::nullopt, plain, true);
+    }
+    // The same play again, with the clock or the hunger running out at a screen change.
+    int forks = 0;
+    double wall = plain.wallSeconds;
+    config.verbose = options.verbose;
+    for (const int change : ForkChanges(options, plain, seed)) {
+        config.fork = MonkeyPlayConfig::Fork{change, ForkRunOut(plain, change, seed)};
+        const MonkeyPlayResult r = PlayMonkey(config);
+        ++forks;
+        wall += r.wallSeconds;
+        Count(tally, r);
+        if (r.broken.empty()) continue;
+        ReportBroken(level, seed, config.fork, r, broken == 0);
+        ++broken;
+    }
+    tally.broken += broken;
+    std::printf("run %d seed %llu %s path \"%s\": %s, %.1f game s, %d doings, %d screen changes, %d forks, "
+                "%d broken, %.2f wall s\n",
+                number, static_cast<unsigned long long>(seed), level.label.c_str(), plain.path.c_str(),
+                plain.broken.empty() ? plain.end.c_str() : "broken", plain.gameSeconds, plain.doings,
+                plain.screenChanges, forks, broken, wall);
+    std::fflush(stdout);
 }
 
 }  // namespace
@@ -98,56 +174,7 @@ int RunMonkey(const MonkeyOptions& options) {
     const std::uint64_t first = options.seed.value_or(1);
     for (int run = 0; run < options.runs; ++run) {
         const std::uint64_t seed = first + static_cast<std::uint64_t>(run);
-        const MonkeyLevel& level = only ? *only : levels[seed % levels.size()];
-        MonkeyPlayConfig config;
-        config.contentDir = content;
-        config.level = &level;
-        config.seed = seed;
-        config.frameSeconds = options.frameMs / 1000.0;
-        config.maxSeconds = options.maxSeconds;
-        config.verbose = options.verbose;
-        const MonkeyPlayResult plain = PlayMonkey(config);
-        ++tally.runs;
-        Count(tally, plain);
-        int broken = 0;
-        if (!plain.broken.empty()) {
-            ++broken;
-            ReportBroken(level, seed, "the play", plain, true);
-        }
-        // The same play again, with the clock or the hunger running out at each screen change.
-        std::vector<MonkeyActions::RunOut> kinds;
-        if (plain.timer) kinds.push_back(MonkeyActions::RunOut::Clock);
-        if (plain.hunger) kinds.push_back(MonkeyActions::RunOut::Hunger);
-        int forks = 0;
-        double forkWall = 0;
-        // With a bound on the forks they spread evenly over the changes, from a place the seed picks.
-        const int changes = plain.screenChanges;
-        const int wanted = options.forks ? std::min(*options.forks, changes) : changes;
-        for (int i = 0; !kinds.empty() && i < wanted; ++i) {
-            const int change = wanted == changes
-                                   ? i + 1
-                                   : 1 + static_cast<int>((static_cast<std::uint64_t>(i) * changes / wanted + seed) %
-                                                          static_cast<std::uint64_t>(changes));
-            // Both bars alternate over the changes, starting from the seed's side.
-            const MonkeyActions::RunOut what = kinds[(static_cast<std::size_t>(change) + seed) % kinds.size()];
-            config.fork = MonkeyPlayConfig::Fork{change, what};
-            const MonkeyPlayResult r = PlayMonkey(config);
-            ++forks;
-            forkWall += r.wallSeconds;
-            Count(tally, r);
-            if (r.broken.empty()) continue;
-            const std::string play = std::string(what == MonkeyActions::RunOut::Clock ? "clock" : "hunger") +
-                                     " out at screen change " + std::to_string(change);
-            ReportBroken(level, seed, play, r, broken == 0);
-            ++broken;
-        }
-        tally.broken += broken;
-        std::printf("run %d seed %llu %s path \"%s\": %s, %.1f game s, %d doings, %d screen changes, %d forks, "
-                    "%d broken, %.2f wall s\n",
-                    run + 1, static_cast<unsigned long long>(seed), level.label.c_str(), plain.path.c_str(),
-                    plain.broken.empty() ? plain.end.c_str() : "broken", plain.gameSeconds, plain.doings,
-                    plain.screenChanges, forks, broken, plain.wallSeconds + forkWall);
-        std::fflush(stdout);
+        PlayRun(options, only ? *only : levels[seed % levels.size()], seed, run + 1, tally);
     }
     const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
     std::printf("monkey: %d runs, %d plays, %.1f game seconds, %.1f wall seconds: %s\n", tally.runs, tally.plays,

@@ -18,6 +18,8 @@ struct MonkeyOptions {
     double maxSeconds = 900;
     // Forks per run at the screen changes (see MonkeyPlayConfig::Fork); all of them when not given.
     std::optional<int> forks;
+    // Only the fork at this screen change (a broken rule's report names it), after its play.
+    std::optional<int> fork;
     bool verbose = false;  // print every play's lines as they happen
 };
 

@@ -117,8 +117,11 @@ void MonkeyActions::Start(platform::Engine& engine, double now) {
                 return b->name == "PauseBtn" || UnderAny(b, modals);
             });
             if (buttons.empty()) return;
+            // The HUD's helpers (the hint, food for a video) are tapped less than what the play offers.
+            std::vector<double> weights;
+            for (const platform::SceneObject* b : buttons) weights.push_back(MonkeyScreens::Helper(*b) ? 1 : 4);
             const platform::SceneObject* b =
-                buttons[std::uniform_int_distribution<std::size_t>(0, buttons.size() - 1)(rng_)];
+                buttons[static_cast<std::size_t>(std::discrete_distribution<int>(weights.begin(), weights.end())(rng_))];
             print_("Monkey: tap " + b->Path());
             MonkeyScreens::Tap(engine, *b);
             return;

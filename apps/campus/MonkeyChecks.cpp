@@ -40,11 +40,6 @@ bool PlayerCanMove(const game::GamePlayManager& gm) {
     return Shown(gm._Bicycle);
 }
 
-// Buttons always on the HUD that do not move the play on: pausing, the hint, food for a video.
-bool MovesPlayOn(const platform::SceneObject& button) {
-    return button.name != "PauseBtn" && button.name != "HintBtn" && button.name != "HungerVideoBtn";
-}
-
 std::string Signed(long long v) {
     return (v > 0 ? "+" : "") + std::to_string(v);
 }
@@ -90,14 +85,39 @@ MonkeyChecks::Balances MonkeyChecks::ReadBalances(bool all) {
     return b;
 }
 
-std::string MonkeyChecks::AfterFrame(platform::Engine& engine, const Seen& seen, bool screensChanged) {
+std::string MonkeyChecks::AfterFrame(platform::Engine& engine, const Seen& seen, bool screensChanged,
+                                     const std::vector<const platform::SceneObject*>& screens) {
     ++frame_;
+    if (std::string broken = PauseRules(screens, screensChanged); !broken.empty()) return broken;
     if (std::string broken = EndRules(engine, seen); !broken.empty()) return broken;
     if (std::string broken = BalanceRules(engine, screensChanged); !broken.empty()) return broken;
     // Reaching buttons means hit-testing the UI; a state has to last seconds to count as stuck, so
     // a look every few frames sees it as well.
     if (frame_ % 5 == 0) return WayOnRules(engine);
     return {};
+}
+
+std::string MonkeyChecks::PauseRules(const std::vector<const platform::SceneObject*>& screens,
+                                     bool screensChanged) {
+    const bool paused = MonkeyScreens::PauseShown();
+    std::string broken;
+    if (paused && !pauseShown_) {
+        // What the player had open just before pause was pressed: the last frame's screens.
+        openAtPause_.clear();
+        for (const platform::SceneObject* o : lastScreens_) {
+            if (MonkeyScreens::OfLevel(*o)) openAtPause_.emplace_back(o, o->Path());
+        }
+    } else if (!paused && pauseShown_ && !ended()) {
+        for (const auto& [o, path] : openAtPause_) {
+            if (std::find(screens.begin(), screens.end(), o) == screens.end()) {
+                broken = "Resume leaves " + path + " closed, open when pause was pressed";
+                break;
+            }
+        }
+    }
+    pauseShown_ = paused;
+    if (screensChanged) lastScreens_ = screens;
+    return broken;
 }
 
 std::string MonkeyChecks::EndRules(platform::Engine& engine, const Seen& seen) {
@@ -254,7 +274,7 @@ std::string MonkeyChecks::WayOnRules(platform::Engine& engine) {
         const auto buttons = PlayerCanMove(*gm) ? std::vector<platform::SceneObject*>{}
                                                 : MonkeyScreens::ReachableButtons(engine);
         if (PlayerCanMove(*gm) || std::any_of(buttons.begin(), buttons.end(),
-                                              [](const platform::SceneObject* b) { return MovesPlayOn(*b); })) {
+                                              [](const platform::SceneObject* b) { return !MonkeyScreens::Helper(*b); })) {
             playStuckSince_ = -1;
             return {};
         }

@@ -9,7 +9,8 @@
 
 namespace platform {
 class Engine;
-}
+class SceneObject;
+}  // namespace platform
 
 namespace campus {
 
@@ -38,7 +39,9 @@ class MonkeyChecks {
     void OnLog(std::string_view line);
     // After each frame; the first broken rule, or "" while all hold. `screensChanged`: a screen
     // opened or closed this frame (the amounts shown are read again).
-    std::string AfterFrame(platform::Engine& engine, const Seen& seen, bool screensChanged);
+    // `screens`: the screens shown now (MonkeyScreens::shown()).
+    std::string AfterFrame(platform::Engine& engine, const Seen& seen, bool screensChanged,
+                           const std::vector<const platform::SceneObject*>& screens);
 
     bool failed() const { return failed_; }
     bool completed() const { return completed_; }
@@ -53,6 +56,8 @@ class MonkeyChecks {
     std::string EndRules(platform::Engine& engine, const Seen& seen);
     std::string BalanceRules(platform::Engine& engine, bool screensChanged);
     std::string WayOnRules(platform::Engine& engine);
+    // A pause is a pause: Resume shows again every level screen that was open when pause was pressed.
+    std::string PauseRules(const std::vector<const platform::SceneObject*>& screens, bool screensChanged);
     // `amount` is an amount shown since `since`, or the sum of up to three of them.
     bool MadeOfShown(long long amount, double since) const;
     // Reads every number shown now into shown_, stamped with the real time.
@@ -83,6 +88,9 @@ class MonkeyChecks {
     std::vector<Pending> pending_;
     std::vector<std::pair<long long, double>> shown_;  // amount, real time last seen
     std::uint64_t frame_ = 0;
+    bool pauseShown_ = false;
+    std::vector<const platform::SceneObject*> lastScreens_;  // shown at the end of the last frame
+    std::vector<std::pair<const platform::SceneObject*, std::string>> openAtPause_;  // level screens
     double modalStuckSince_ = -1, playStuckSince_ = -1, overSince_ = -1;
 };
 

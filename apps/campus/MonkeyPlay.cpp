@@ -105,7 +105,7 @@ MonkeyPlayResult PlayMonkey(const MonkeyPlayConfig& config) {
         }
         const MonkeyChecks::Seen seen{watcher.FailShown() || fightWatcher.FailShown(),
                                       watcher.CompletionShown() || fightWatcher.CompletionShown()};
-        result.broken = checks.AfterFrame(engine, seen, changed);
+        result.broken = checks.AfterFrame(engine, seen, changed, screens.shown());
         if (!result.broken.empty()) break;
         const double now = engine.clock().realTime;
         if (engine.scenes().ActiveIndex() != scene || engine.QuitRequested() || MonkeyScreens::Leaving()) {

@@ -101,6 +101,28 @@ std::vector<platform::SceneObject*> MonkeyScreens::ModalScreens() {
     return shown;
 }
 
+bool MonkeyScreens::Helper(const platform::SceneObject& button) {
+    return button.name == "PauseBtn" || button.name == "HintBtn" || button.name == "HungerVideoBtn";
+}
+
+bool MonkeyScreens::PauseShown() {
+    const auto* gm = game::GamePlayManager::instance;
+    if (gm && gm->_UIManager && Shown(gm->_UIManager->_PauseScreen)) return true;
+    const auto* match = game::KarateManager::Instance;
+    return match && match->uiManager && Shown(match->uiManager->pauseScreen);
+}
+
+bool MonkeyScreens::OfLevel(const platform::SceneObject& object) {
+    const auto* gm = game::GamePlayManager::instance;
+    const platform::SceneObject* hud = gm && gm->_UIManager ? &gm->_UIManager->Owner() : nullptr;
+    const auto* match = game::KarateManager::Instance;
+    const platform::SceneObject* fight = match && match->uiManager ? &match->uiManager->Owner() : nullptr;
+    for (const platform::SceneObject* o = &object; o; o = o->Parent()) {
+        if (o == hud || o == fight) return false;
+    }
+    return true;
+}
+
 bool MonkeyScreens::FailScreenShown() {
     const auto* gm = game::GamePlayManager::instance;
     if (gm && gm->_UIManager && Shown(gm->_UIManager->_GameOverScreen)) return true;

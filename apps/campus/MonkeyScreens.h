@@ -19,6 +19,12 @@ class MonkeyScreens {
     // from the HUD's and the Fight Club's screen fields: the one place that knows which they are.
     static std::vector<platform::SceneObject*> ModalScreens();
 
+    // A pause screen shows.
+    static bool PauseShown();
+    // `object` belongs to a level or an activity, not to the HUD or the Fight Club's screens.
+    static bool OfLevel(const platform::SceneObject& object);
+    // A button always on the HUD that does not move the play on: pausing, the hint, food for a video.
+    static bool Helper(const platform::SceneObject& button);
     // The fail screen shows.
     static bool FailScreenShown();
     // A loading screen shows: the level is being left for another scene (or itself again).
@@ -45,6 +51,8 @@ class MonkeyScreens {
     // After each frame: true when a screen opened or closed since the last call. A screen is a UI
     // panel: an element with a picture and elements under it, or a top UI element of its tree.
     bool Changed(platform::Engine& engine);
+    // The screens shown after the last call, in tree order.
+    const std::vector<const platform::SceneObject*>& shown() const { return screens_; }
     // The screen that changed last, for messages ("opened Levels/.../CompletePopUp").
     const std::string& lastChange() const { return lastChange_; }
 

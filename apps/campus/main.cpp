@@ -113,6 +113,8 @@ int Run(int argc, char** argv) {
                           "at most this many replays per run with the clock or hunger running out at a "
                           "screen change (default: one at every change)")
         ->check(CLI::Range(0, 1000000));
+    monkeyCmd->add_option("--fork", monkey.fork, "only the replay that runs out at this screen change")
+        ->check(CLI::Range(1, 1000000));
     monkeyCmd->add_flag("--verbose", monkey.verbose, "print every play's lines as they happen");
     monkeyCmd->add_option("--frame-ms", monkey.frameMs, "frame time in milliseconds" + frameRange)->check(frameMs);
 
