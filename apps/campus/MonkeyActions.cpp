@@ -82,6 +82,15 @@ bool MonkeyActions::BeforeFrame(platform::Engine& engine, Bot& bot, const WalkSt
 
 void MonkeyActions::Start(platform::Engine& engine, double now) {
     ++done_;
+    // A hint the player opened is read and closed, most times at the next doing.
+    if (platform::SceneObject* hint = MonkeyScreens::HintShown(); hint && std::bernoulli_distribution(0.8)(rng_)) {
+        const std::vector<platform::SceneObject*> buttons = MonkeyScreens::ReachableControls(engine, hint);
+        if (!buttons.empty()) {
+            print_("Monkey: tap " + buttons.front()->Path());
+            MonkeyScreens::Tap(engine, *buttons.front());
+        }
+        return;
+    }
     enum Choice { kPause, kEscape, kSkip, kTap, kWalk, kIdle, kClock, kHunger };
     static constexpr double kWeights[] = {22, 10, 10, 22, 16, 12, 1, 1};
     const auto choice =
@@ -111,7 +120,7 @@ void MonkeyActions::Start(platform::Engine& engine, double now) {
         case kTap: {
             // Any button a finger reaches, but not the modal screens' (leaving the level, or the
             // paused level's own buttons, are the pause's doing).
-            std::vector<platform::SceneObject*> buttons = MonkeyScreens::ReachableButtons(engine);
+            std::vector<platform::SceneObject*> buttons = MonkeyScreens::ReachableControls(engine);
             const std::vector<platform::SceneObject*> modals = MonkeyScreens::ModalScreens();
             std::erase_if(buttons, [&](const platform::SceneObject* b) {
                 return b->name == "PauseBtn" || UnderAny(b, modals);

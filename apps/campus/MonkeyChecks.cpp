@@ -245,23 +245,22 @@ std::string MonkeyChecks::BalanceRules(platform::Engine& engine, bool screensCha
 std::string MonkeyChecks::WayOnRules(platform::Engine& engine) {
     const double real = engine.clock().realTime, game = engine.clock().time;
     const std::vector<platform::SceneObject*> modals = MonkeyScreens::ModalScreens();
+    // A modal screen or a pause interrupts a stuck play; it does not end it.
     if (!modals.empty()) {
-        playStuckSince_ = overSince_ = -1;
         const platform::SceneObject* top = modals.back();
-        if (!MonkeyScreens::ReachableButtons(engine, top).empty()) {
+        if (!MonkeyScreens::ReachableControls(engine, top).empty()) {
             modalStuckSince_ = -1;
             return {};
         }
         if (modalStuckSince_ < 0) modalStuckSince_ = real;
         if (real - modalStuckSince_ <= kModalGrace) return {};
-        const auto buttons = MonkeyScreens::ShownButtons(engine, top);
+        const auto buttons = MonkeyScreens::ShownControls(engine, top);
         return top->Path() + " shows, but no button on it can be reached" +
                (buttons.empty() ? std::string(": it has none live")
                                 : ": a tap on " + buttons.front()->Path() + " lands on " +
                                       MonkeyScreens::CoveredBy(engine, *buttons.front()));
     }
     if (engine.clock().timeScale == 0) {
-        playStuckSince_ = overSince_ = -1;
         if (modalStuckSince_ < 0) modalStuckSince_ = real;
         if (real - modalStuckSince_ > kModalGrace) return "the game stands still (time scale 0) with no modal screen";
         return {};
@@ -272,7 +271,7 @@ std::string MonkeyChecks::WayOnRules(platform::Engine& engine) {
     if (gm->IsGameReadyToPlay()) {
         overSince_ = -1;
         const auto buttons = PlayerCanMove(*gm) ? std::vector<platform::SceneObject*>{}
-                                                : MonkeyScreens::ReachableButtons(engine);
+                                                : MonkeyScreens::ReachableControls(engine);
         if (PlayerCanMove(*gm) || std::any_of(buttons.begin(), buttons.end(),
                                               [](const platform::SceneObject* b) { return !MonkeyScreens::Helper(*b); })) {
             playStuckSince_ = -1;

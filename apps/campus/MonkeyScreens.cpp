@@ -59,6 +59,16 @@ void EachShown(platform::Engine& engine, const platform::SceneObject* root, Visi
     for (const auto& r : engine.Roots()) EachShown(*r, visit);
 }
 
+// A live control a finger can work: an interactable button, a hold-to-act control, a text field
+// or a slider.
+bool Control(const platform::SceneObject& o) {
+    if (const auto* b = o.GetComponent<platform::Button>()) return b->IsLive() && b->interactable;
+    const platform::Component* c = o.GetComponent<platform::PointerTrigger>();
+    if (!c) c = o.GetComponent<platform::InputField>();
+    if (!c) c = o.GetComponent<platform::Slider>();
+    return c && c->IsLive();
+}
+
 bool IsScreen(const platform::SceneObject& o) {
     if (!o.GetComponent<platform::UiLayout>()) return false;
     const platform::SceneObject* parent = o.Parent();
@@ -105,6 +115,12 @@ bool MonkeyScreens::Helper(const platform::SceneObject& button) {
     return button.name == "PauseBtn" || button.name == "HintBtn" || button.name == "HungerVideoBtn";
 }
 
+platform::SceneObject* MonkeyScreens::HintShown() {
+    const auto* gm = game::GamePlayManager::instance;
+    platform::SceneObject* hint = gm && gm->_UIManager ? gm->_UIManager->_HintsScreen : nullptr;
+    return Shown(hint) ? hint : nullptr;
+}
+
 bool MonkeyScreens::PauseShown() {
     const auto* gm = game::GamePlayManager::instance;
     if (gm && gm->_UIManager && Shown(gm->_UIManager->_PauseScreen)) return true;
@@ -143,24 +159,22 @@ bool MonkeyScreens::Answers(platform::Engine& engine, const platform::SceneObjec
     return Responder(platform::UiElementAt(engine, kCanvas, x, y)) == &object;
 }
 
-bool MonkeyScreens::Reachable(platform::Engine& engine, const platform::SceneObject& button) {
-    const auto* b = button.GetComponent<platform::Button>();
-    return b && b->IsLive() && b->interactable && Answers(engine, button);
+bool MonkeyScreens::Reachable(platform::Engine& engine, const platform::SceneObject& control) {
+    return Control(control) && Answers(engine, control);
 }
 
-std::vector<platform::SceneObject*> MonkeyScreens::ShownButtons(platform::Engine& engine,
+std::vector<platform::SceneObject*> MonkeyScreens::ShownControls(platform::Engine& engine,
                                                                 const platform::SceneObject* root) {
     std::vector<platform::SceneObject*> buttons;
     EachShown(engine, root, [&](const platform::SceneObject& o) {
-        const auto* b = o.GetComponent<platform::Button>();
-        if (b && b->IsLive() && b->interactable) buttons.push_back(const_cast<platform::SceneObject*>(&o));
+        if (Control(o)) buttons.push_back(const_cast<platform::SceneObject*>(&o));
     });
     return buttons;
 }
 
-std::vector<platform::SceneObject*> MonkeyScreens::ReachableButtons(platform::Engine& engine,
+std::vector<platform::SceneObject*> MonkeyScreens::ReachableControls(platform::Engine& engine,
                                                                     const platform::SceneObject* root) {
-    std::vector<platform::SceneObject*> buttons = ShownButtons(engine, root);
+    std::vector<platform::SceneObject*> buttons = ShownControls(engine, root);
     std::erase_if(buttons, [&](const platform::SceneObject* o) { return !Reachable(engine, *o); });
     return buttons;
 }

@@ -19,6 +19,8 @@ class MonkeyScreens {
     // from the HUD's and the Fight Club's screen fields: the one place that knows which they are.
     static std::vector<platform::SceneObject*> ModalScreens();
 
+    // The hint screen when it shows (a modal screen the player reads and closes), else null.
+    static platform::SceneObject* HintShown();
     // A pause screen shows.
     static bool PauseShown();
     // `object` belongs to a level or an activity, not to the HUD or the Fight Club's screens.
@@ -29,14 +31,14 @@ class MonkeyScreens {
     static bool FailScreenShown();
     // A loading screen shows: the level is being left for another scene (or itself again).
     static bool Leaving();
-    // The live, interactable buttons under `root` (every root when null), in tree order.
-    static std::vector<platform::SceneObject*> ShownButtons(platform::Engine& engine,
+    // The live controls under `root` (every root when null), in tree order: interactable buttons,
+    // hold-to-act controls, text fields and sliders.
+    static std::vector<platform::SceneObject*> ShownControls(platform::Engine& engine,
                                                             const platform::SceneObject* root = nullptr);
-    // The live, interactable buttons under `root` (every root when null) that a pointer pressed at
-    // their centre would reach, in tree order.
-    static std::vector<platform::SceneObject*> ReachableButtons(platform::Engine& engine,
+    // Those of them that a pointer pressed at their centre would reach.
+    static std::vector<platform::SceneObject*> ReachableControls(platform::Engine& engine,
                                                                 const platform::SceneObject* root = nullptr);
-    // The button at `button` answers a tap at its centre.
+    // The control `control` is live and answers a tap at its centre.
     static bool Reachable(platform::Engine& engine, const platform::SceneObject& button);
     // A pointer pressed at the centre of `object` reaches it (it answers the pointer itself).
     static bool Answers(platform::Engine& engine, const platform::SceneObject& object);
