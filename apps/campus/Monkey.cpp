@@ -28,8 +28,9 @@ void Count(Tally& tally, const MonkeyPlayResult& r) {
 }
 
 // A broken rule as the report gives it: where, when, how to replay it, and the play's last lines.
-void ReportBroken(const MonkeyLevel& level, std::uint64_t seed, const std::optional<MonkeyPlayConfig::Fork>& fork,
-                  const MonkeyPlayResult& r, bool withTail) {
+void ReportBroken(const MonkeyLevel& level, std::uint64_t seed,
+                  const std::optional<MonkeyPlayConfig::Fork>& fork, const MonkeyPlayResult& r,
+                  bool withTail) {
     const std::string play =
         fork ? std::string(fork->what == MonkeyActions::RunOut::Clock ? "the clock" : "the hunger") +
                    " out at screen change " + std::to_string(fork->change)
@@ -38,7 +39,8 @@ void ReportBroken(const MonkeyLevel& level, std::uint64_t seed, const std::optio
                 static_cast<unsigned long long>(seed), level.label.c_str(), r.path.c_str(), play.c_str(),
                 static_cast<unsigned long long>(r.frame), r.gameSeconds, r.broken.c_str());
     const std::string forkFlag = fork ? " --fork " + std::to_string(fork->change) : "";
-    std::printf("  replay: campus monkey %s%s --verbose\n", ReplayFlags(level, seed).c_str(), forkFlag.c_str());
+    std::printf("  replay: campus monkey %s%s --verbose\n", ReplayFlags(level, seed).c_str(),
+                forkFlag.c_str());
     if (!withTail) return;
     for (const std::string& line : r.tail) std::printf("    %s\n", line.c_str());
 }
@@ -54,7 +56,8 @@ MonkeyActions::RunOut ForkRunOut(const MonkeyPlayResult& plain, int change, std:
 
 // The screen changes a run forks at: every one, or `forks` of them spread evenly from a place the
 // seed picks, or the one --fork names.
-std::vector<int> ForkChanges(const MonkeyOptions& options, const MonkeyPlayResult& plain, std::uint64_t seed) {
+std::vector<int> ForkChanges(const MonkeyOptions& options, const MonkeyPlayResult& plain,
+                             std::uint64_t seed) {
     std::vector<int> changes;
     if (!plain.timer && !plain.hunger) return changes;
     const int count = plain.screenChanges;
@@ -74,7 +77,8 @@ std::vector<int> ForkChanges(const MonkeyOptions& options, const MonkeyPlayResul
 }
 
 // One run: the play with the monkey's doings, then its forks.
-void PlayRun(const MonkeyOptions& options, const MonkeyLevel& level, std::uint64_t seed, int number, Tally& tally) {
+void PlayRun(const MonkeyOptions& options, const MonkeyLevel& level, std::uint64_t seed, int number,
+             Tally& tally) {
     MonkeyPlayConfig config;
     config.contentDir = ContentDir();
     config.level = &level;
@@ -106,11 +110,12 @@ void PlayRun(const MonkeyOptions& options, const MonkeyLevel& level, std::uint64
         ++broken;
     }
     tally.broken += broken;
-    std::printf("run %d seed %llu %s path \"%s\": %s, %.1f game s, %d doings, %d screen changes, %d forks, "
-                "%d broken, %.2f wall s\n",
-                number, static_cast<unsigned long long>(seed), level.label.c_str(), plain.path.c_str(),
-                plain.broken.empty() ? plain.end.c_str() : "broken", plain.gameSeconds, plain.doings,
-                plain.screenChanges, forks, broken, wall);
+    std::printf(
+        "run %d seed %llu %s path \"%s\": %s, %.1f game s, %d doings, %d screen changes, %d forks, "
+        "%d broken, %.2f wall s\n",
+        number, static_cast<unsigned long long>(seed), level.label.c_str(), plain.path.c_str(),
+        plain.broken.empty() ? plain.end.c_str() : "broken", plain.gameSeconds, plain.doings,
+        plain.screenChanges, forks, broken, wall);
     std::fflush(stdout);
 }
 
@@ -126,7 +131,8 @@ std::vector<MonkeyLevel> MonkeyLevels(const LevelTable& table, const std::filesy
             l.mode = mode;
             l.level = level;
             l.label = game::PrefsHandler::GetModeName(mode) + " " + std::to_string(level + 1);
-            l.walk = Walkthrough::Load(WalkthroughFile(contentDir, table, mode, level), entry.walkthrough.path);
+            l.walk =
+                Walkthrough::Load(WalkthroughFile(contentDir, table, mode, level), entry.walkthrough.path);
             levels.push_back(std::move(l));
         }
     }
@@ -161,7 +167,8 @@ int RunMonkey(const MonkeyOptions& options) {
             if (l.mode == mode && l.level == level) only = &l;
         }
         if (!only) {
-            std::cerr << "campus: no level with a walkthrough at --mode " << mode << " --level " << level << "\n";
+            std::cerr << "campus: no level with a walkthrough at --mode " << mode << " --level " << level
+                      << "\n";
             return kExitUsage;
         }
     }
@@ -177,8 +184,8 @@ int RunMonkey(const MonkeyOptions& options) {
         PlayRun(options, only ? *only : levels[seed % levels.size()], seed, run + 1, tally);
     }
     const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
-    std::printf("monkey: %d runs, %d plays, %.1f game seconds, %.1f wall seconds: %s\n", tally.runs, tally.plays,
-                tally.gameSeconds, wall,
+    std::printf("monkey: %d runs, %d plays, %.1f game seconds, %.1f wall seconds: %s\n", tally.runs,
+                tally.plays, tally.gameSeconds, wall,
                 tally.broken == 0 ? "every rule held" : (std::to_string(tally.broken) + " broken").c_str());
     return tally.broken == 0 ? 0 : 1;
 }

@@ -83,7 +83,8 @@ bool MonkeyActions::BeforeFrame(platform::Engine& engine, Bot& bot, const WalkSt
 void MonkeyActions::Start(platform::Engine& engine, double now) {
     ++done_;
     // A hint the player opened is read and closed, most times at the next doing.
-    if (platform::SceneObject* hint = MonkeyScreens::HintShown(); hint && std::bernoulli_distribution(0.8)(rng_)) {
+    if (platform::SceneObject* hint = MonkeyScreens::HintShown();
+        hint && std::bernoulli_distribution(0.8)(rng_)) {
         const std::vector<platform::SceneObject*> buttons = MonkeyScreens::ReachableControls(engine, hint);
         if (!buttons.empty()) {
             print_("Monkey: tap " + buttons.front()->Path());
@@ -128,9 +129,10 @@ void MonkeyActions::Start(platform::Engine& engine, double now) {
             if (buttons.empty()) return;
             // The HUD's helpers (the hint, food for a video) are tapped less than what the play offers.
             std::vector<double> weights;
-            for (const platform::SceneObject* b : buttons) weights.push_back(MonkeyScreens::Helper(*b) ? 1 : 4);
-            const platform::SceneObject* b =
-                buttons[static_cast<std::size_t>(std::discrete_distribution<int>(weights.begin(), weights.end())(rng_))];
+            for (const platform::SceneObject* b : buttons)
+                weights.push_back(MonkeyScreens::Helper(*b) ? 1 : 4);
+            const platform::SceneObject* b = buttons[static_cast<std::size_t>(
+                std::discrete_distribution<int>(weights.begin(), weights.end())(rng_))];
             print_("Monkey: tap " + b->Path());
             MonkeyScreens::Tap(engine, *b);
             return;
@@ -152,7 +154,8 @@ void MonkeyActions::Start(platform::Engine& engine, double now) {
         case kClock:
         case kHunger: {
             const RunOut what = choice == kClock ? RunOut::Clock : RunOut::Hunger;
-            if (Exhaust(what)) print_(what == RunOut::Clock ? "Monkey: wait out the clock" : "Monkey: wait out the hunger");
+            if (Exhaust(what))
+                print_(what == RunOut::Clock ? "Monkey: wait out the clock" : "Monkey: wait out the hunger");
             return;
         }
     }

@@ -41,13 +41,15 @@ class MonkeyActions {
     void Start(platform::Engine& engine, double now);
     void Pause(platform::Engine& engine, double now);
     void Finish(platform::Engine& engine, Bot& bot, double now);
-    double Uniform(double low, double high) { return std::uniform_real_distribution<double>(low, high)(rng_); }
+    double Uniform(double low, double high) {
+        return std::uniform_real_distribution<double>(low, high)(rng_);
+    }
 
     Print print_;
     std::mt19937_64 rng_;
     double nextAt_ = -1;  // real time of the next doing
     Doing doing_ = Doing::Nothing;
-    double until_ = 0;      // when the current doing ends
+    double until_ = 0;        // when the current doing ends
     double pressAgain_ = -1;  // paused: when pause is pressed a second time (-1: not this time)
     int done_ = 0;
     // The bot's step restarts after a doing only so often: a step that cannot end (the doing did

@@ -79,7 +79,8 @@ MonkeyChecks::Balances MonkeyChecks::ReadBalances(bool all) {
     if (!all) return b;
     b.trophies = game::PrefsHandler::Trophies();
     for (int mode = 0; mode < 4; ++mode) b.unlocks.push_back(game::PrefsHandler::UnlockLevelOfMode(mode));
-    for (int mode = 0; mode < 6; ++mode) b.unlocks.push_back(game::PrefsHandler::IsModeUnlocked(mode) ? 1 : 0);
+    for (int mode = 0; mode < 6; ++mode)
+        b.unlocks.push_back(game::PrefsHandler::IsModeUnlocked(mode) ? 1 : 0);
     b.unlocks.push_back(game::PrefsHandler::CurrentMode());
     b.unlocks.push_back(game::PrefsHandler::CurrentLevel());
     return b;
@@ -171,7 +172,8 @@ void MonkeyChecks::ReadShownAmounts(platform::Engine& engine) {
         if (const auto* t = o.GetComponent<platform::Text>();
             t && t->IsLive() && std::find(counters.begin(), counters.end(), t) == counters.end()) {
             for (long long v : NumbersIn(t->text)) {
-                auto it = std::find_if(shown_.begin(), shown_.end(), [v](const auto& s) { return s.first == v; });
+                auto it =
+                    std::find_if(shown_.begin(), shown_.end(), [v](const auto& s) { return s.first == v; });
                 if (it == shown_.end())
                     shown_.emplace_back(v, now);
                 else
@@ -213,7 +215,8 @@ std::string MonkeyChecks::BalanceRules(platform::Engine& engine, bool screensCha
     const Balances now = ReadBalances(failed_);
     if (!haveBalances_ || failedNow) {
         if (haveBalances_ && now.coins != balances_.coins)
-            pending_.push_back({static_cast<long long>(now.coins) - balances_.coins, engine.clock().realTime});
+            pending_.push_back(
+                {static_cast<long long>(now.coins) - balances_.coins, engine.clock().realTime});
         balances_ = now;
         haveBalances_ = true;
         haveAll_ = failed_;
@@ -226,14 +229,16 @@ std::string MonkeyChecks::BalanceRules(platform::Engine& engine, bool screensCha
         if (now.trophies > balances_.trophies)
             return "trophies " + Signed(static_cast<long long>(now.trophies) - balances_.trophies) +
                    " after the fail";
-        if (now.unlocks != balances_.unlocks) return "the stored progress (unlocks, next level) moves after the fail";
+        if (now.unlocks != balances_.unlocks)
+            return "the stored progress (unlocks, next level) moves after the fail";
     }
     const double t = engine.clock().realTime;
     if (now.coins != balances_.coins)
         pending_.push_back({static_cast<long long>(now.coins) - balances_.coins, t});
     balances_ = now;
     if (screensChanged || !pending_.empty()) ReadShownAmounts(engine);
-    std::erase_if(pending_, [&](const Pending& p) { return MadeOfShown(std::llabs(p.amount), p.at - kShownWithin); });
+    std::erase_if(pending_,
+                  [&](const Pending& p) { return MadeOfShown(std::llabs(p.amount), p.at - kShownWithin); });
     std::erase_if(shown_, [&](const auto& s) { return s.second < t - kShownWithin; });
     for (const Pending& p : pending_) {
         if (t - p.at > kShownWithin)
@@ -262,7 +267,8 @@ std::string MonkeyChecks::WayOnRules(platform::Engine& engine) {
     }
     if (engine.clock().timeScale == 0) {
         if (modalStuckSince_ < 0) modalStuckSince_ = real;
-        if (real - modalStuckSince_ > kModalGrace) return "the game stands still (time scale 0) with no modal screen";
+        if (real - modalStuckSince_ > kModalGrace)
+            return "the game stands still (time scale 0) with no modal screen";
         return {};
     }
     modalStuckSince_ = -1;
@@ -272,8 +278,9 @@ std::string MonkeyChecks::WayOnRules(platform::Engine& engine) {
         overSince_ = -1;
         const auto buttons = PlayerCanMove(*gm) ? std::vector<platform::SceneObject*>{}
                                                 : MonkeyScreens::ReachableControls(engine);
-        if (PlayerCanMove(*gm) || std::any_of(buttons.begin(), buttons.end(),
-                                              [](const platform::SceneObject* b) { return !MonkeyScreens::Helper(*b); })) {
+        if (PlayerCanMove(*gm) ||
+            std::any_of(buttons.begin(), buttons.end(),
+                        [](const platform::SceneObject* b) { return !MonkeyScreens::Helper(*b); })) {
             playStuckSince_ = -1;
             return {};
         }
@@ -302,10 +309,12 @@ std::string MonkeyChecks::CheckAnalyticsFile(const std::filesystem::path& file) 
         if (j.value("kind", "") != "progression") continue;
         const int status = j.value("status", 0);
         if (status == static_cast<int>(Progression::Start)) ++starts;
-        if (status == static_cast<int>(Progression::Complete) || status == static_cast<int>(Progression::Fail))
+        if (status == static_cast<int>(Progression::Complete) ||
+            status == static_cast<int>(Progression::Fail))
             ++ends;
     }
-    if (starts != 1) return "the analytics file holds " + std::to_string(starts) + " start events for one play";
+    if (starts != 1)
+        return "the analytics file holds " + std::to_string(starts) + " start events for one play";
     if (ends > 1) return "the analytics file holds " + std::to_string(ends) + " end events for one play";
     return {};
 }

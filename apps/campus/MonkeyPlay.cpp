@@ -63,6 +63,7 @@ MonkeyPlayResult PlayMonkey(const MonkeyPlayConfig& config) {
     const auto print = [&](const std::string& line) {
         tail.push_back(Stamped(engine.clock().time, line));
         if (config.verbose) std::printf("    %s\n", tail.back().c_str());
+        if (config.keepLines) result.lines.push_back(tail.back());
         if (tail.size() > kTailLines) tail.pop_front();
     };
     MonkeyChecks checks(level.fightClub);
@@ -83,6 +84,7 @@ MonkeyPlayResult PlayMonkey(const MonkeyPlayConfig& config) {
     MonkeyScreens screens;
     double endedAt = -1, lostAt = -1;
     int overlooked = 0;
+    std::string armedBy;  // the fork's change has come: what it was, until its bar runs out
     for (;;) {
         const WalkStep* step = bot.Done() ? nullptr : &path.steps[bot.stepIndex()];
         const bool botPlays = !config.actions || actions.BeforeFrame(engine, bot, step);
@@ -96,12 +98,15 @@ MonkeyPlayResult PlayMonkey(const MonkeyPlayConfig& config) {
         const bool changed = screens.Changed(engine);
         if (changed) {
             ++result.screenChanges;
-            if (config.fork && config.fork->change == result.screenChanges) {
-                const bool clock = config.fork->what == MonkeyActions::RunOut::Clock;
-                if (MonkeyActions::Exhaust(config.fork->what))
-                    print(std::string("Monkey: the ") + (clock ? "clock" : "hunger") + " runs out as " +
-                          screens.lastChange());
-            }
+            if (config.fork && config.fork->change == result.screenChanges) armedBy = screens.lastChange();
+        }
+        // The fork's bar runs out at its change, or as soon after it as the bar runs (a change in
+        // the intro or the pause).
+        if (!armedBy.empty() && MonkeyActions::Exhaust(config.fork->what)) {
+            print(std::string("Monkey: the ") +
+                  (config.fork->what == MonkeyActions::RunOut::Clock ? "clock" : "hunger") +
+                  " runs out at screen change " + std::to_string(config.fork->change) + " (" + armedBy + ")");
+            armedBy.clear();
         }
         const MonkeyChecks::Seen seen{watcher.FailShown() || fightWatcher.FailShown(),
                                       watcher.CompletionShown() || fightWatcher.CompletionShown()};
@@ -142,8 +147,7 @@ MonkeyPlayResult PlayMonkey(const MonkeyPlayConfig& config) {
     if (bot.Failed()) result.tail.push_back("bot: " + bot.failure());
     result.doings = actions.done();
     result.gameSeconds = engine.clock().time;
-    result.wallSeconds =
-        std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
+    result.wallSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
     return result;
 }
 

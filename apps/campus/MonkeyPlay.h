@@ -33,21 +33,23 @@ struct MonkeyPlayConfig {
         MonkeyActions::RunOut what = MonkeyActions::RunOut::Clock;
     };
     std::optional<Fork> fork;
-    bool actions = true;  // false: the walkthrough alone, with the checks
-    bool verbose = false;  // every line of the play to stdout as it happens
+    bool actions = true;     // false: the walkthrough alone, with the checks
+    bool verbose = false;    // every line of the play to stdout as it happens
+    bool keepLines = false;  // every line of the play in the result's `lines`
 };
 
 struct MonkeyPlayResult {
-    std::string end;     // "complete", "fail", "left" (a button left the level), "lost" (the walk
-                         // could not go on), "timeout"
-    std::string broken;  // the broken rule; empty when every rule held
+    std::string end;          // "complete", "fail", "left" (a button left the level), "lost" (the walk
+                              // could not go on), "timeout"
+    std::string broken;       // the broken rule; empty when every rule held
     std::uint64_t frame = 0;  // the frame it broke at (or the last frame)
-    std::string path;          // the walkthrough path played
+    std::string path;         // the walkthrough path played
     double gameSeconds = 0, wallSeconds = 0;
-    int screenChanges = 0;  // screens opened or closed, the forks' places
+    int screenChanges = 0;               // screens opened or closed, the forks' places
     bool timer = false, hunger = false;  // the level's clock and hunger ran at some point
     int doings = 0;
-    std::vector<std::string> tail;  // the play's last lines, for a broken rule's report
+    std::vector<std::string> tail;   // the play's last lines, for a broken rule's report
+    std::vector<std::string> lines;  // with keepLines: all of them
 };
 
 MonkeyPlayResult PlayMonkey(const MonkeyPlayConfig& config);

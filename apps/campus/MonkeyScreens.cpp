@@ -104,10 +104,9 @@ std::vector<platform::SceneObject*> MonkeyScreens::ModalScreens() {
         }
         return std::size_t{0};
     };
-    std::stable_sort(shown.begin(), shown.end(),
-                     [&](const platform::SceneObject* a, const platform::SceneObject* b) {
-                         return index(a) < index(b);
-                     });
+    std::stable_sort(
+        shown.begin(), shown.end(),
+        [&](const platform::SceneObject* a, const platform::SceneObject* b) { return index(a) < index(b); });
     return shown;
 }
 
@@ -164,7 +163,7 @@ bool MonkeyScreens::Reachable(platform::Engine& engine, const platform::SceneObj
 }
 
 std::vector<platform::SceneObject*> MonkeyScreens::ShownControls(platform::Engine& engine,
-                                                                const platform::SceneObject* root) {
+                                                                 const platform::SceneObject* root) {
     std::vector<platform::SceneObject*> buttons;
     EachShown(engine, root, [&](const platform::SceneObject& o) {
         if (Control(o)) buttons.push_back(const_cast<platform::SceneObject*>(&o));
@@ -173,7 +172,7 @@ std::vector<platform::SceneObject*> MonkeyScreens::ShownControls(platform::Engin
 }
 
 std::vector<platform::SceneObject*> MonkeyScreens::ReachableControls(platform::Engine& engine,
-                                                                    const platform::SceneObject* root) {
+                                                                     const platform::SceneObject* root) {
     std::vector<platform::SceneObject*> buttons = ShownControls(engine, root);
     std::erase_if(buttons, [&](const platform::SceneObject* o) { return !Reachable(engine, *o); });
     return buttons;

@@ -34,10 +34,10 @@ class MonkeyScreens {
     // The live controls under `root` (every root when null), in tree order: interactable buttons,
     // hold-to-act controls, text fields and sliders.
     static std::vector<platform::SceneObject*> ShownControls(platform::Engine& engine,
-                                                            const platform::SceneObject* root = nullptr);
+                                                             const platform::SceneObject* root = nullptr);
     // Those of them that a pointer pressed at their centre would reach.
     static std::vector<platform::SceneObject*> ReachableControls(platform::Engine& engine,
-                                                                const platform::SceneObject* root = nullptr);
+                                                                 const platform::SceneObject* root = nullptr);
     // The control `control` is live and answers a tap at its centre.
     static bool Reachable(platform::Engine& engine, const platform::SceneObject& button);
     // A pointer pressed at the centre of `object` reaches it (it answers the pointer itself).
@@ -60,7 +60,7 @@ class MonkeyScreens {
 
   private:
     std::vector<const platform::SceneObject*> screens_;  // shown at the last change, in tree order
-    std::uint64_t collectedAt_ = ~std::uint64_t{0};  // the engine's live count when screens_ was built
+    std::uint64_t collectedAt_ = ~std::uint64_t{0};      // the engine's live count when screens_ was built
     std::string lastChange_;
 };
 

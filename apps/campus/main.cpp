@@ -102,21 +102,24 @@ int Run(int argc, char** argv) {
 
     campus::MonkeyOptions monkey;
     auto* monkeyCmd = app.add_subcommand(
-        "monkey", "play levels with random player doings mixed into their walkthroughs, checking every frame");
+        "monkey",
+        "play levels with random player doings mixed into their walkthroughs, checking every frame");
     monkeyCmd->add_option("--runs", monkey.runs, "how many runs (each a level from its seed)")
         ->check(CLI::Range(1, 1000000));
     monkeyCmd->add_option("--seed", monkey.seed, "the first run's seed: a run's seed replays it exactly")
         ->check(Accepts(campus::CheckSeed, "N"));
     monkeyCmd->add_option("--mode", monkey.mode, modes + ", with --level: every run plays that level");
     monkeyCmd->add_option("--level", monkey.level, "level index within the mode (from 0)");
-    monkeyCmd->add_option("--forks", monkey.forks,
-                          "at most this many replays per run with the clock or hunger running out at a "
-                          "screen change (default: one at every change)")
+    monkeyCmd
+        ->add_option("--forks", monkey.forks,
+                     "at most this many replays per run with the clock or hunger running out at a "
+                     "screen change (default: one at every change)")
         ->check(CLI::Range(0, 1000000));
     monkeyCmd->add_option("--fork", monkey.fork, "only the replay that runs out at this screen change")
         ->check(CLI::Range(1, 1000000));
     monkeyCmd->add_flag("--verbose", monkey.verbose, "print every play's lines as they happen");
-    monkeyCmd->add_option("--frame-ms", monkey.frameMs, "frame time in milliseconds" + frameRange)->check(frameMs);
+    monkeyCmd->add_option("--frame-ms", monkey.frameMs, "frame time in milliseconds" + frameRange)
+        ->check(frameMs);
 
     std::optional<std::string> prefsDir;
     auto* prefsCmd = app.add_subcommand("prefs", "print every saved key and its value");
