@@ -76,7 +76,7 @@ bool MonkeyActions::BeforeFrame(platform::Engine& engine, Bot& bot, const WalkSt
     // A drag or an aim in the middle of its move is left to finish.
     if (step && (step->kind == WalkStep::Kind::Drag || step->kind == WalkStep::Kind::Aim)) return true;
     Start(engine, now);
-    nextAt_ = now + 0.5 + std::exponential_distribution<double>(1.0 / 3.5)(rng_);
+    nextAt_ = now + 0.5 + std::exponential_distribution<double>(1.0 / 4.5)(rng_);
     return doing_ == Doing::Nothing;
 }
 
@@ -93,7 +93,8 @@ void MonkeyActions::Start(platform::Engine& engine, double now) {
         return;
     }
     enum Choice { kPause, kEscape, kSkip, kTap, kWalk, kIdle, kClock, kHunger };
-    static constexpr double kWeights[] = {22, 10, 10, 22, 16, 12, 1, 1};
+    // Walking off and standing idle cost the level's clock, so they come less often than the rest.
+    static constexpr double kWeights[] = {26, 12, 10, 24, 10, 6, 1, 1};
     const auto choice =
         static_cast<Choice>(std::discrete_distribution<int>(std::begin(kWeights), std::end(kWeights))(rng_));
     switch (choice) {

@@ -48,9 +48,13 @@ MonkeyPlayResult PlayMonkey(const MonkeyPlayConfig& config) {
     const auto wallStart = std::chrono::steady_clock::now();
     const MonkeyLevel& level = *config.level;
     MonkeyPlayResult result;
+    // Paths that complete the level go through more of it than those that fail it, so they are
+    // played three times as often.
     std::mt19937_64 pick(config.seed);
-    const WalkPath& path =
-        level.walk.paths[std::uniform_int_distribution<std::size_t>(0, level.walk.paths.size() - 1)(pick)];
+    std::vector<double> weights;
+    for (const WalkPath& p : level.walk.paths) weights.push_back(p.expect == "complete" ? 3 : 1);
+    const WalkPath& path = level.walk.paths[static_cast<std::size_t>(
+        std::discrete_distribution<int>(weights.begin(), weights.end())(pick))];
     result.path = path.name;
 
     TempFolder data("campus-monkey");
