@@ -130,6 +130,7 @@ void MonkeyActions::Start(platform::Engine& engine, double now) {
             if (buttons.empty()) return;
             // The HUD's helpers (the hint, food for a video) are tapped less than what the play offers.
             std::vector<double> weights;
+            weights.reserve(buttons.size());
             for (const platform::SceneObject* b : buttons)
                 weights.push_back(MonkeyScreens::Helper(*b) ? 1 : 4);
             const platform::SceneObject* b = buttons[static_cast<std::size_t>(

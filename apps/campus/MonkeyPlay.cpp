@@ -52,6 +52,7 @@ MonkeyPlayResult PlayMonkey(const MonkeyPlayConfig& config) {
     // played three times as often.
     std::mt19937_64 pick(config.seed);
     std::vector<double> weights;
+    weights.reserve(level.walk.paths.size());
     for (const WalkPath& p : level.walk.paths) weights.push_back(p.expect == "complete" ? 3 : 1);
     const WalkPath& path = level.walk.paths[static_cast<std::size_t>(
         std::discrete_distribution<int>(weights.begin(), weights.end())(pick))];

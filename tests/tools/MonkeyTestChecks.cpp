@@ -9,13 +9,20 @@
 #include <vector>
 
 #include "EngineFixture.h"
+#include "LevelSceneBuilder.h"
 #include "MonkeyChecks.h"
 #include "analytics/Analytics.h"
+#include "characters/PlayerController.h"
 #include "core/SceneObject.h"
 #include "device/TempFolder.h"
+#include "mission/LevelBasedParams.h"
 #include "progress/PrefsHandler.h"
+#include "screens/GamePlayUIManager.h"
 #include "store/SettingsStore.h"
+#include "ui/Button.h"
+#include "ui/Image.h"
 #include "ui/Text.h"
+#include "ui/UiLayout.h"
 
 namespace {
 
@@ -185,6 +192,92 @@ TEST_F(MonkeyChecksFixture, CoinsMoveOnlyByAnAmountTheScreenShows) {
         else
             EXPECT_THAT(broken, HasSubstr("no screen or notification showed that amount")) << c.what;
         engine().Destroy(note);
+        Frame();
+    }
+}
+
+// The rules that need a level: pause and resume, and a way on while playing.
+class MonkeyChecksLevelFixture : public testing_support::LevelSceneFixture {
+  protected:
+    // The first broken rule over `seconds` of frames, the screens shown being `screens`.
+    std::string Run(campus::MonkeyChecks& checks, double seconds,
+                    const std::vector<const platform::SceneObject*>& screens, bool changed) {
+        const double end = clock().realTime + seconds;
+        do {
+            Frame();
+            if (std::string broken = checks.AfterFrame(engine(), {}, changed, screens); !broken.empty())
+                return broken;
+            changed = false;
+        } while (clock().realTime < end);
+        return {};
+    }
+};
+
+TEST_F(MonkeyChecksLevelFixture, ResumeShowsAgainTheLevelScreensOpenAtThePause) {
+    struct Case {
+        const char* what;
+        bool levelScreen;  // the screen belongs to the level (else to the HUD)
+        bool openAfterResume;
+        bool holds;
+    };
+    const Case cases[] = {
+        {"the level's board open again", true, true, true},
+        {"the level's board left closed", true, false, false},
+        {"a HUD screen that closed meanwhile", false, false, true},
+    };
+    Build();
+    RunToGameStart();
+    for (const Case& c : cases) {
+        platform::SceneObject& parent = c.levelScreen ? scene.Level(0, 0).Owner() : scene.hud->Owner();
+        platform::SceneObject& board = parent.CreateChild("Board");
+        const std::vector<const platform::SceneObject*> open{&board}, closed{};
+        campus::MonkeyChecks checks(false);
+        EXPECT_EQ(Run(checks, 0.2, open, true), "") << c.what;
+        scene.hud->_PauseScreen->SetActive(true);
+        EXPECT_EQ(Run(checks, 0.2, closed, true), "") << c.what;
+        scene.hud->_PauseScreen->SetActive(false);
+        const std::string broken = Run(checks, 0.2, c.openAfterResume ? open : closed, true);
+        if (c.holds)
+            EXPECT_EQ(broken, "") << c.what;
+        else
+            EXPECT_EQ(broken, "Resume leaves " + board.Path() + " closed, open when pause was pressed")
+                << c.what;
+        engine().Destroy(board);
+        Frame();
+    }
+}
+
+TEST_F(MonkeyChecksLevelFixture, WhilePlayingThePlayerCanMoveOrReachAControl) {
+    struct Case {
+        const char* what;
+        bool stopped;  // the character stands still
+        bool button;   // a button the play offers is on screen
+        bool holds;
+    };
+    const Case cases[] = {
+        {"walking", false, false, true},
+        {"stopped at a shop with its buttons", true, true, true},
+        {"stopped with nothing to tap", true, false, false},
+    };
+    Build();
+    RunToGameStart();
+    for (const Case& c : cases) {
+        scene.hud->_HumanControlsScreen->SetActive(true);
+        scene.player->stopMovement = c.stopped;
+        platform::SceneObject& buy = engine().CreateObject("BuyBtn");
+        auto& layout = buy.AddComponent<platform::UiLayout>();
+        layout.anchorMin = layout.anchorMax = {0.5f, 0.5f};
+        layout.size = {100, 40};
+        buy.AddComponent<platform::Image>();
+        buy.AddComponent<platform::Button>();
+        buy.SetActive(c.button);
+        campus::MonkeyChecks checks(false);
+        const std::string broken = Run(checks, campus::MonkeyChecks::kPlayGrace + 1, {}, false);
+        if (c.holds)
+            EXPECT_EQ(broken, "") << c.what;
+        else
+            EXPECT_THAT(broken, HasSubstr("the player can neither move nor reach")) << c.what;
+        engine().Destroy(buy);
         Frame();
     }
 }
