@@ -93,7 +93,7 @@ void PlayRun(const MonkeyOptions& options, const MonkeyLevel& level, std::uint64
     int broken = 0;
     if (!plain.broken.empty() && !options.fork) {
         ++broken;
-        ReportBroken(level, seed, std::nullopt, plain, true);
+        ReportBroken(level, seed, std::nullopt, plain, !options.verbose);
     }
     // The same play again, with the clock or the hunger running out at a screen change.
     int forks = 0;
@@ -106,7 +106,7 @@ void PlayRun(const MonkeyOptions& options, const MonkeyLevel& level, std::uint64
         wall += r.wallSeconds;
         Count(tally, r);
         if (r.broken.empty()) continue;
-        ReportBroken(level, seed, config.fork, r, broken == 0);
+        ReportBroken(level, seed, config.fork, r, broken == 0 && !options.verbose);
         ++broken;
     }
     tally.broken += broken;
