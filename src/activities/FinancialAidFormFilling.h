@@ -30,13 +30,11 @@ class FinancialAidFormFilling : public LevelActivity {
     // Its parent is what the last step closes.
     platform::SceneObject* formCanvas = nullptr;
     platform::SceneObject* notification = nullptr;
-    platform::Text* coinsCounterText = nullptr;
     std::vector<DataField> dataFields;
     int counter = 0;
     platform::AudioSource* wrongAnswerBuzzer = nullptr;
 
     void StartFilling();
-    void RefreshCoinsCounterTextValue();
     // The right choice of row `index`.
     void Submit(int index);
     void WrongData();

@@ -13,10 +13,10 @@ class TypeBuilder;
 namespace game {
 
 // The get-coins screen: coins for watched videos. The single pack pays each video; packs 1, 2 and
-// 3 pay on every second, third and fourth video, their progress kept in the store.
+// 3 pay on every second, third and fourth video, their progress kept in the store. Its coin counter
+// is a BalanceText, which follows the payments by itself.
 class OnlineSelling : public platform::Component {
   public:
-    platform::Text* _CoinsText = nullptr;
     std::vector<platform::Text*> videoCounterTexts;  // packs 1, 2, 3
     platform::SceneObject* watchVideosPanel = nullptr;
 
@@ -34,7 +34,7 @@ class OnlineSelling : public platform::Component {
     static void Describe(platform::TypeBuilder<OnlineSelling>& t);
 
   private:
-    void RefreshCoinsCounter(int value);
+    void PayCoins(int value);
     // One more video of pack `pack` (0..2), which pays `coins` on its `videos`-th video.
     void CountPackVideo(int pack, int videos, int coins);
 };

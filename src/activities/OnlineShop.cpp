@@ -9,7 +9,6 @@
 #include "mission/LevelBasedParams.h"
 #include "progress/PrefsHandler.h"
 #include "reflect/Reflection.h"
-#include "screens/GamePlayUIManager.h"
 #include "screens/MenusManager.h"
 #include "ui/Image.h"
 #include "ui/Text.h"
@@ -23,11 +22,6 @@ constexpr std::size_t kListRows = 4;
 template <class T>
 T* Slot(const std::vector<T*>& slots, std::size_t i) {
     return i < slots.size() ? slots[i] : nullptr;
-}
-
-void RefreshHudCoins() {
-    GamePlayManager* manager = GamePlayManager::instance;
-    if (manager && manager->_UIManager) manager->_UIManager->RefreshCoinsCounterTextValue();
 }
 
 void FillCategory(const std::vector<Product>& products, const std::vector<platform::Image*>& images,
@@ -46,7 +40,6 @@ void OnlineShop::OnEnable() {
     purchasingTasks = manager && manager->_CurrentLevel
                           ? manager->_CurrentLevel->Owner().GetComponent<PurchasingTasks>()
                           : nullptr;
-    RefreshCoinsCounter();
     if (const OnlineShopInventory* inventory = _Inventory.get()) {
         FillCategory(inventory->dressesList, dressesImage, dressesNameText, dressesPriceText);
         FillCategory(inventory->lunchesList, lunchesImage, lunchesNameText, lunchesPriceText);
@@ -72,10 +65,6 @@ void OnlineShop::ShowShoppingList() {
             if (picture) picture->color = platform::Color{1, 1, 1, 0};
         }
     }
-}
-
-void OnlineShop::RefreshCoinsCounter() {
-    if (_CoinsText) _CoinsText->text = std::to_string(PrefsHandler::Coins());
 }
 
 void OnlineShop::StoreBtnClicked() {
@@ -119,7 +108,6 @@ void OnlineShop::BuyProduct(int productIndex) {
     const std::vector<Product>* list = CurrentList();
     if (!list || productIndex < 0 || static_cast<std::size_t>(productIndex) >= list->size()) {
         // No such product in this category (or no category): nothing to sell.
-        RefreshCoinsCounter();
         return;
     }
     const Product& product = (*list)[static_cast<std::size_t>(productIndex)];
@@ -128,18 +116,15 @@ void OnlineShop::BuyProduct(int productIndex) {
         TickList(product);
         message = "你选择了 " + product.name;
     } else {
-        if (PrefsHandler::Coins() < product.price) {
+        if (!PrefsHandler::CurrentWallet().TrySpendCoins(product.price)) {
             if (_BuyCoinsPanel) _BuyCoinsPanel->SetActive(true);
-            RefreshCoinsCounter();
             return;
         }
-        PrefsHandler::Coins(PrefsHandler::Coins() - product.price);
         PrefsHandler::UnlockProduct(product.name);
         TickList(product);
         message = "恭喜！你购买了 " + product.name;
     }
     StartRoutine(MessageAndClose(std::move(message)));
-    RefreshCoinsCounter();
 }
 
 void OnlineShop::TickList(const Product& product) {
@@ -166,10 +151,7 @@ platform::Routine OnlineShop::MessageAndClose(std::string message) {
     if (itemAlreadyUnlockedMsg) itemAlreadyUnlockedMsg->SetActive(false);
     if (purchasingTasks) {
         if (!IsPurchasingCompleted(purchasingTasks)) co_return;  // the shop stays open for the rest
-        RefreshHudCoins();
         purchasingTasks->OnPurchasingCompletion.Invoke();
-    } else {
-        RefreshHudCoins();
     }
     Owner().SetActive(false);
 }
@@ -180,7 +162,6 @@ void OnlineShop::Describe(platform::TypeBuilder<OnlineShop>& t) {
     t.Field("listItemsImages", &OnlineShop::listItemsImages);
     t.Field("itemAlreadyUnlockedMsg", &OnlineShop::itemAlreadyUnlockedMsg);
     t.Field("_BuyCoinsPanel", &OnlineShop::_BuyCoinsPanel);
-    t.Field("_CoinsText", &OnlineShop::_CoinsText);
     t.Field("dressesImage", &OnlineShop::dressesImage);
     t.Field("dressesNameText", &OnlineShop::dressesNameText);
     t.Field("dressesPriceText", &OnlineShop::dressesPriceText);
@@ -191,7 +172,6 @@ void OnlineShop::Describe(platform::TypeBuilder<OnlineShop>& t) {
     t.Field("giftsNameText", &OnlineShop::giftsNameText);
     t.Field("giftsPriceText", &OnlineShop::giftsPriceText);
     t.Field("currentType", &OnlineShop::currentType);
-    t.Method<&OnlineShop::RefreshCoinsCounter>("RefreshCoinsCounter");
     t.Method<&OnlineShop::StoreBtnClicked>("StoreBtnClicked");
     t.Method<&OnlineShop::SelectProductToPurchase>("SelectProductToPurchase");
     t.Method<&OnlineShop::BuyProduct>("BuyProduct");

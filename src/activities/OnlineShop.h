@@ -33,7 +33,6 @@ class OnlineShop : public platform::Component {
     int currentItemNo = 0;
     platform::SceneObject* itemAlreadyUnlockedMsg = nullptr;
     platform::SceneObject* _BuyCoinsPanel = nullptr;
-    platform::Text* _CoinsText = nullptr;
     std::vector<platform::Image*> dressesImage;
     std::vector<platform::Text*> dressesNameText;
     std::vector<platform::Text*> dressesPriceText;
@@ -45,7 +44,6 @@ class OnlineShop : public platform::Component {
     std::vector<platform::Text*> giftsPriceText;
     ProductType currentType = ProductType::DressesPurchasing;
 
-    void RefreshCoinsCounter();
     void StoreBtnClicked();
     void SelectProductToPurchase(int typeNo);
     void BuyProduct(int productIndex);

@@ -202,7 +202,6 @@ void GamePlayManager::GameStart() {
         return;
     }
     SetActive(_CurrentLevel->playArea, true);
-    if (_UIManager) _UIManager->RefreshCoinsCounterTextValue();
     SetCurrentTask(0);
     if (_TimeController) {
         _TimeController->StartTimerLevel(_CurrentLevel->time);
@@ -495,7 +494,7 @@ void GamePlayManager::UnlockMode() {
 }
 
 void GamePlayManager::DeductMoney(int value) {
-    if (PrefsHandler::Coins() < value) {
+    if (!PrefsHandler::CurrentWallet().TrySpendCoins(value)) {
         if (_UIManager) _UIManager->ShowNotificationMsg("你没有足够的钱，先弄点钱！");
         // The shop opens on its get-coins panel.
         SetScreen(&GamePlayUIManager::_OnlinePurchasingScreen, true);
@@ -513,9 +512,7 @@ void GamePlayManager::DeductMoney(int value) {
         return;
     }
     if (SoundController* sound = SoundController::instance) sound->PlayBuySound();
-    PrefsHandler::Coins(PrefsHandler::Coins() - value);
     if (_UIManager) {
-        _UIManager->RefreshCoinsCounterTextValue();
         _UIManager->ShowNotificationMsg("你已经完成了你的付款 " + std::to_string(value) + " Coins!");
     }
 }

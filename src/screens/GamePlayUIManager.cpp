@@ -223,18 +223,6 @@ platform::Routine GamePlayUIManager::LoadSceneAfterDelay(int sceneIndex) {
 }
 
 // ---- counters, bars, texts --------------------------------------------------------------------
-void GamePlayUIManager::RefreshCoinsCounterTextValue() {
-    const std::string coins = std::to_string(PrefsHandler::Coins());
-    const std::string trophies = std::to_string(PrefsHandler::Trophies());
-    for (std::size_t i = 0; i < _CoinsCounterText.size(); ++i) {
-        if (_CoinsCounterText[i]) _CoinsCounterText[i]->text = coins;
-        if (i < _PacifiersCounterText.size() && _PacifiersCounterText[i])
-            _PacifiersCounterText[i]->text = trophies;
-    }
-    if (_PacifiersCounterText.size() < _CoinsCounterText.size())
-        platform::Log::Error("GamePlayUIManager: fewer trophy counters than coin counters");
-}
-
 void GamePlayUIManager::SetParkingProgress(float value) {
     if (_ParkingImage) _ParkingImage->SetFillAmount(value);
 }
@@ -335,8 +323,6 @@ void GamePlayUIManager::CutSceneSkipBtnClicked() {
 
 // ---- reflection -------------------------------------------------------------------------------
 void GamePlayUIManager::Describe(platform::TypeBuilder<GamePlayUIManager>& t) {
-    t.Field("_CoinsCounterText", &GamePlayUIManager::_CoinsCounterText);
-    t.Field("_PacifiersCounterText", &GamePlayUIManager::_PacifiersCounterText);
     t.Field("_ObjectiveText", &GamePlayUIManager::_ObjectiveText);
     t.Field("_HintsText", &GamePlayUIManager::_HintsText);
     t.Field("_Notification", &GamePlayUIManager::_Notification);
@@ -367,7 +353,6 @@ void GamePlayUIManager::Describe(platform::TypeBuilder<GamePlayUIManager>& t) {
     t.Method<&GamePlayUIManager::GameOverScreenBtnsClicked>("GameOverScreenBtnsClicked");
     t.Method<&GamePlayUIManager::GameCompleteScreenBtnsClicked>("GameCompleteScreenBtnsClicked");
     t.Method<&GamePlayUIManager::OpenScene>("OpenScene");
-    t.Method<&GamePlayUIManager::RefreshCoinsCounterTextValue>("RefreshCoinsCounterTextValue");
     t.Method<&GamePlayUIManager::FadeImage>("FadeImage");
     t.Method<&GamePlayUIManager::SetParkingProgress>("SetParkingProgress");
     t.Method<&GamePlayUIManager::SetTestProgress>("SetTestProgress");

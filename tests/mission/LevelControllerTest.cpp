@@ -79,7 +79,7 @@ TEST_F(LevelControllerTest, PaymentWithExactlyEnoughCoinsLeavesNone) {
     scene.manager->DeductMoney(300);
 
     EXPECT_EQ(PrefsHandler::Coins(), 0);
-    EXPECT_EQ(scene.hud->_CoinsCounterText[0]->text, "0");
+    EXPECT_EQ(scene.CoinsText(), "0");
     EXPECT_TRUE(Active(scene.hud->_Notification));
     EXPECT_EQ(FirstChildText(scene.hud->_Notification), "你已经完成了你的付款 300 Coins!");
     EXPECT_FALSE(Active(scene.hud->_OnlinePurchasingScreen));

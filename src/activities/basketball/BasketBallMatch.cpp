@@ -39,7 +39,7 @@ platform::Routine BasketBallMatch::MatchEnd() {
     // The reward is taken now: goals counted later do not change what was paid.
     const int reward = rewardTrophiesPerGoal * goalCount;
     if (rewardText) rewardText->text = std::to_string(reward);
-    PrefsHandler::Trophies(PrefsHandler::Trophies() + reward);
+    PrefsHandler::CurrentWallet().AddTrophies(reward);
     if (completePopUp) completePopUp->SetActive(true);
     co_await platform::Wait(kResultTime);
     if (matchCanvas) matchCanvas->SetActive(false);

@@ -6,7 +6,6 @@
 #include "core/Log.h"
 #include "core/SceneObject.h"
 #include "core/Wait.h"
-#include "mission/GamePlayManager.h"
 #include "progress/PrefsHandler.h"
 #include "reflect/Reflection.h"
 #include "screens/GamePlayUIManager.h"
@@ -74,9 +73,7 @@ platform::Routine Quiz::ShowMessage(std::string message) {
 platform::Routine Quiz::QuizEnd() {
     quizEndFlag = true;
     if (quizEndPopUp) quizEndPopUp->SetActive(true);
-    PrefsHandler::Trophies(PrefsHandler::Trophies() + rewardTrophies);
-    if (GamePlayManager* manager = GamePlayManager::instance; manager && manager->_UIManager)
-        manager->_UIManager->RefreshCoinsCounterTextValue();
+    PrefsHandler::CurrentWallet().AddTrophies(rewardTrophies);
     co_await platform::Wait(kEndPopUpTime);
     if (quizEndPopUp) quizEndPopUp->SetActive(false);
     if (quizCanvas) quizCanvas->SetActive(false);
