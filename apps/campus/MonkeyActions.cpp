@@ -31,9 +31,9 @@ void Escape(platform::Engine& engine) {
     }
 }
 
-bool UnderAny(const platform::SceneObject* o, const std::vector<platform::SceneObject*>& roots) {
-    for (; o; o = o->Parent()) {
-        if (std::find(roots.begin(), roots.end(), o) != roots.end()) return true;
+bool Under(const platform::SceneObject* o, const platform::SceneObject* root) {
+    for (; root && o; o = o->Parent()) {
+        if (o == root) return true;
     }
     return false;
 }
@@ -123,9 +123,9 @@ void MonkeyActions::Start(platform::Engine& engine, double now) {
             // Any button a finger reaches, but not the modal screens' (leaving the level, or the
             // paused level's own buttons, are the pause's doing).
             std::vector<platform::SceneObject*> buttons = MonkeyScreens::ReachableControls(engine);
-            const std::vector<platform::SceneObject*> modals = MonkeyScreens::ModalScreens();
+            const platform::SceneObject* modal = MonkeyScreens::TopModal(engine).screen;
             std::erase_if(buttons, [&](const platform::SceneObject* b) {
-                return b->name == "PauseBtn" || UnderAny(b, modals);
+                return b->name == "PauseBtn" || Under(b, modal);
             });
             if (buttons.empty()) return;
             // The HUD's helpers (the hint, food for a video) are tapped less than what the play offers.

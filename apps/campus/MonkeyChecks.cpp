@@ -15,6 +15,7 @@
 #include "kit/CarDriverInput.h"
 #include "mission/GamePlayManager.h"
 #include "progress/PrefsHandler.h"
+#include "screens/BalanceText.h"
 #include "screens/GamePlayUIManager.h"
 #include "ui/Text.h"
 
@@ -164,13 +165,10 @@ std::string MonkeyChecks::EndRules(platform::Engine& engine, const Seen& seen) {
 void MonkeyChecks::ReadShownAmounts(platform::Engine& engine) {
     const double now = engine.clock().realTime;
     // The balance counters show the balance, not an amount paid or earned.
-    std::vector<const platform::Text*> counters;
-    if (const auto* gm = game::GamePlayManager::instance; gm && gm->_UIManager)
-        counters = {gm->_UIManager->_CoinsCounterText.begin(), gm->_UIManager->_CoinsCounterText.end()};
     const std::function<void(const platform::SceneObject&)> read = [&](const platform::SceneObject& o) {
         if (!o.ActiveInHierarchy()) return;
         if (const auto* t = o.GetComponent<platform::Text>();
-            t && t->IsLive() && std::find(counters.begin(), counters.end(), t) == counters.end()) {
+            t && t->IsLive() && !o.GetComponent<game::BalanceText>()) {
             for (long long v : NumbersIn(t->text)) {
                 auto it =
                     std::find_if(shown_.begin(), shown_.end(), [v](const auto& s) { return s.first == v; });
@@ -249,11 +247,10 @@ std::string MonkeyChecks::BalanceRules(platform::Engine& engine, bool screensCha
 
 std::string MonkeyChecks::WayOnRules(platform::Engine& engine) {
     const double real = engine.clock().realTime, game = engine.clock().time;
-    const std::vector<platform::SceneObject*> modals = MonkeyScreens::ModalScreens();
+    const platform::ModalScreen modal = MonkeyScreens::TopModal(engine);
     // A modal screen or a pause interrupts a stuck play; it does not end it.
-    if (!modals.empty()) {
-        const platform::SceneObject* top = modals.back();
-        if (!MonkeyScreens::ReachableControls(engine, top).empty()) {
+    if (const platform::SceneObject* top = modal.screen) {
+        if (!modal.buttons.empty()) {
             modalStuckSince_ = -1;
             return {};
         }

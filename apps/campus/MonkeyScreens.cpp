@@ -78,36 +78,8 @@ bool IsScreen(const platform::SceneObject& o) {
 
 }  // namespace
 
-std::vector<platform::SceneObject*> MonkeyScreens::ModalScreens() {
-    std::vector<platform::SceneObject*> shown;
-    const auto add = [&shown](platform::SceneObject* o) {
-        if (Shown(o)) shown.push_back(o);
-    };
-    if (const auto* gm = game::GamePlayManager::instance; gm && gm->_UIManager) {
-        const game::GamePlayUIManager& hud = *gm->_UIManager;
-        for (platform::SceneObject* o : {hud._HintsScreen, hud._PauseScreen, hud._GameOverScreen,
-                                         hud._GameCompleteScreen, hud._LoadingScreen})
-            add(o);
-    }
-    if (const auto* match = game::KarateManager::Instance; match && match->uiManager) {
-        const game::FightClubUIManager& ui = *match->uiManager;
-        for (platform::SceneObject* o :
-             {ui.pauseScreen, ui.gameOverScreen, ui.gameCompleteScreen, ui.loadingScreen})
-            add(o);
-    }
-    // Later siblings draw over earlier ones; the screens are siblings in their HUD.
-    const auto index = [](const platform::SceneObject* o) {
-        const platform::SceneObject* parent = o->Parent();
-        if (!parent) return std::size_t{0};
-        for (std::size_t i = 0; i < parent->ChildCount(); ++i) {
-            if (&parent->Child(i) == o) return i;
-        }
-        return std::size_t{0};
-    };
-    std::stable_sort(
-        shown.begin(), shown.end(),
-        [&](const platform::SceneObject* a, const platform::SceneObject* b) { return index(a) < index(b); });
-    return shown;
+platform::ModalScreen MonkeyScreens::TopModal(platform::Engine& engine) {
+    return platform::TopModalScreen(engine, kCanvas);
 }
 
 bool MonkeyScreens::Helper(const platform::SceneObject& button) {

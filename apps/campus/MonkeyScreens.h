@@ -4,6 +4,8 @@
 #include <string_view>
 #include <vector>
 
+#include "ui/UiPointer.h"
+
 namespace platform {
 class Engine;
 class SceneObject;
@@ -15,9 +17,9 @@ namespace campus {
 // buttons a tap at their centre would reach, and the screens that open and close.
 class MonkeyScreens {
   public:
-    // The modal screens shown now (pause, fail, completion, hint, loading), the topmost last. Read
-    // from the HUD's and the Fight Club's screen fields: the one place that knows which they are.
-    static std::vector<platform::SceneObject*> ModalScreens();
+    // The modal screen shown on top (pause, fail, completion, hint, loading, the Fight Club's) and
+    // the buttons on it a tap reaches, as the engine's UI bands have it.
+    static platform::ModalScreen TopModal(platform::Engine& engine);
 
     // The hint screen when it shows (a modal screen the player reads and closes), else null.
     static platform::SceneObject* HintShown();
