@@ -2,7 +2,6 @@
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
-#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -17,7 +16,8 @@ namespace campus {
 // The rules every play must keep whatever the player does, checked after each frame of one play:
 // one end (a fail or a completion) and nothing earned after a fail; always a way on (the game
 // runs, or the topmost modal screen has a button a tap reaches; while playing, the player can move
-// or tap something); coins move only by amounts the player was shown; one start per play.
+// or tap something); a pause is a pause (Resume shows again the level screens open at it); coins
+// move only by amounts the player was shown; one start per play.
 class MonkeyChecks {
   public:
     // What the run's watchers saw this frame.

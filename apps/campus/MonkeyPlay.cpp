@@ -3,6 +3,8 @@
 #include <chrono>
 #include <cstdio>
 #include <deque>
+#include <random>
+#include <vector>
 
 #include "AdOptions.h"
 #include "Bot.h"
