@@ -212,6 +212,11 @@ class Reader {
                 Fail(at + "/use",
                      "no sequence \"" + name + "\" (the file has: " + (known.empty() ? "none" : known) + ")");
             }
+            // Sequences nest no deeper than content does; deeper is a runaway chain of them.
+            if (using_.size() >= static_cast<std::size_t>(JsonDocument::kMaxDepth)) {
+                Fail(at + "/use", "sequences nest deeper than " + std::to_string(JsonDocument::kMaxDepth) +
+                                      " uses (" + using_.front() + " -> ... -> " + name + ")");
+            }
             if (std::find(using_.begin(), using_.end(), name) != using_.end()) {
                 std::string message = "the sequences use each other in a circle: ";
                 for (const auto& u : using_) {
@@ -278,6 +283,7 @@ Walkthrough Read(const JsonDocument& doc, const std::string& name) {
             Fail(where + "/expect", "must be \"complete\" or \"fail\"");
         if (!entry.contains("steps")) Fail(where, "needs \"steps\"");
         reader.Steps(entry.at("steps"), where + "/steps", path.steps);
+        if (path.steps.empty()) Fail(where + "/steps", "a path plays one step or more");
         if (entry.contains("given")) ReadGiven(entry.at("given"), where + "/given", path);
         w.paths.push_back(std::move(path));
     }

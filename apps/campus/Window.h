@@ -17,8 +17,9 @@ struct WindowOptions {
 };
 
 // The game in a window for a person: SDL2 with an OpenGL 3.3 core context, keyboard, mouse and
-// gamepad input, F11 fullscreen and F5 (or any change, with `watch`) to reload the content; a content error
-// shows in a panel over the game. Returns the exit status.
+// gamepad input, F11 fullscreen and F5 (or any change, with `watch`) to reload the content. A reload
+// ends the game being played before it starts the next at the same scene; content that does not
+// load shows its error in a panel until a reload succeeds. Returns the exit status.
 int RunWindow(const WindowOptions& options);
 
 }  // namespace campus

@@ -197,6 +197,12 @@ TEST(Runner, WalkthroughFaultsNameTheFileAndStep) {
 // Walkthroughs go through the content's JSON reader and say where a fault is.
 TEST(Walkthrough, FaultsNameTheFileAndThePlace) {
     const std::string deep = std::string(70, '[') + std::string(70, ']');
+    // Sequences each using the next, 65 of them.
+    std::string chain = R"({"sequences": {)";
+    for (int i = 0; i < 65; ++i)
+        chain += "\"s" + std::to_string(i) + R"(": [{"use": "s)" + std::to_string(i + 1) + "\"}], ";
+    chain +=
+        R"("s65": [{"wait": 1}]}, "paths": [{"name": "p", "expect": "fail", "steps": [{"use": "s0"}]}]})";
     const struct {
         const char* what;
         std::string text, wanted;
@@ -226,6 +232,13 @@ TEST(Walkthrough, FaultsNameTheFileAndThePlace) {
          R"({"sequences": {"a": [{"use": "b"}], "b": [{"wait": 1}, {"use": "a"}]},
              "paths": [{"name": "p", "expect": "fail", "steps": [{"use": "a"}]}]})",
          "w.json:/sequences/b/1/use: the sequences use each other in a circle: a -> b -> a"},
+        {"a runaway chain of sequences", chain,
+         "w.json:/sequences/s63/0/use: sequences nest deeper than 64 uses (s0 -> ... -> s64)"},
+        {"a path with no steps", R"({"paths": [{"name": "p", "expect": "complete", "steps": []}]})",
+         "w.json:/paths/0/steps: a path plays one step or more"},
+        {"a path whose sequences hold no steps",
+         R"({"sequences": {"a": []}, "paths": [{"name": "p", "expect": "complete", "steps": [{"use": "a"}]}]})",
+         "w.json:/paths/0/steps: a path plays one step or more"},
         {"a use with more", R"({"sequences": {"a": []},
              "paths": [{"name": "p", "expect": "fail", "steps": [{"use": "a", "timeout": 3}]}]})",
          "w.json:/paths/0/steps/0: a {\"use\": ...} step takes no other key"},
@@ -241,23 +254,23 @@ TEST(Walkthrough, FaultsNameTheFileAndThePlace) {
         {"an aim held for no time",
          R"({"paths": [{"name": "p", "expect": "complete", "steps": [{"aim": 0.5}]}]})",
          "w.json:/paths/0/steps/0: an aim step needs \"for\""},
-        {"two paths of one name", R"({"paths": [{"name": "p", "expect": "fail", "steps": []},
-                                                 {"name": "p", "expect": "fail", "steps": []}]})",
+        {"two paths of one name", R"({"paths": [{"name": "p", "expect": "fail", "steps": [{"wait": 1}]},
+                                                 {"name": "p", "expect": "fail", "steps": [{"wait": 1}]}]})",
          "w.json:/paths/1/name: a second path named \"p\""},
         {"a whole-game path that is not there",
-         R"({"wholeGame": "q", "paths": [{"name": "p", "expect": "complete", "steps": []}]})",
+         R"({"wholeGame": "q", "paths": [{"name": "p", "expect": "complete", "steps": [{"wait": 1}]}]})",
          "w.json:/wholeGame: no path named \"q\""},
         {"a whole-game path that fails",
-         R"({"wholeGame": "p", "paths": [{"name": "p", "expect": "fail", "steps": []}]})",
+         R"({"wholeGame": "p", "paths": [{"name": "p", "expect": "fail", "steps": [{"wait": 1}]}]})",
          "w.json:/wholeGame: names a path that does not expect \"complete\""},
         {"given values that are no object",
-         R"({"paths": [{"name": "p", "expect": "complete", "steps": [], "given": [1]}]})",
+         R"({"paths": [{"name": "p", "expect": "complete", "steps": [{"wait": 1}], "given": [1]}]})",
          "w.json:/paths/0/given: takes {\"stored key\": whole number, ...}"},
         {"a given value past int",
-         R"({"paths": [{"name": "p", "expect": "complete", "steps": [], "given": {"Coins": 3000000000}}]})",
+         R"({"paths": [{"name": "p", "expect": "complete", "steps": [{"wait": 1}], "given": {"Coins": 3000000000}}]})",
          "w.json:/paths/0/given/Coins: takes a whole number within int range"},
         {"a given text",
-         R"({"paths": [{"name": "p", "expect": "complete", "steps": [], "given": {"Coins": "9"}}]})",
+         R"({"paths": [{"name": "p", "expect": "complete", "steps": [{"wait": 1}], "given": {"Coins": "9"}}]})",
          "w.json:/paths/0/given/Coins: takes a whole number"},
     };
     for (const auto& c : cases) {
