@@ -335,6 +335,22 @@ TEST_F(MenuFlowTest, SplashMemoryChoosesTheQuality) {
     }
 }
 
+TEST_F(MenuFlowTest, BuyingAnOutfitInTheMenuGrantsTheOutfitAchievement) {
+    Launch game(data.path());
+    game.ToMenu();
+    PrefsHandler::Coins(1000);
+    ASSERT_TRUE(game.Click("MainMenu/CharacterBtn"));
+    ASSERT_TRUE(game.Click("CharacterSelection/Category1"));  // shirts
+    ASSERT_TRUE(game.Click("CharacterSelection/NextBtn"));
+    ASSERT_TRUE(game.Click("CharacterSelection/WearBtn"));  // bought for 150 and worn
+    EXPECT_EQ(PrefsHandler::Coins(), 850);
+    ASSERT_TRUE(game.Click("CharacterSelection/BackBtn"));
+    ASSERT_TRUE(game.Click("MainMenu/AchievementsBtn"));
+    game.Run(kFrame);  // the screen weighs the progress as it comes on
+    ASSERT_TRUE(game.Click("Achievements/Achievement6/ClaimBtn"));
+    EXPECT_EQ(PrefsHandler::Coins(), 1850);
+}
+
 }  // namespace
 
 // A level or match played with "Sound" off pauses the listener; the menu after it plays again (its
