@@ -41,10 +41,12 @@ struct Element {
     const platform::Image* image = nullptr;  // a picture that shows (some colour, some fill)
     bool control = false;
     bool button = false;
-    bool backdrop =
-        false;  // a picture over the whole window (a dim, the fade): what lies under it is out of play
-    bool moving = false;                           // dragged or sliding: checked where it comes to rest
-    const platform::SceneObject* panel = nullptr;  // the nearest element above it with a picture
+    // A picture over the whole window (a dim, the fade): what lies under it is out of play.
+    bool backdrop = false;
+    // Dragged or sliding: checked where it comes to rest.
+    bool moving = false;
+    // The nearest element above it with a picture: the panel it sits on.
+    const platform::SceneObject* panel = nullptr;
     int fontPixels = 0;
     platform::TextBlock block;
 };
@@ -77,6 +79,15 @@ template <class T>
 const T* Live(const platform::SceneObject& o) {
     const T* c = o.GetComponent<T>();
     return c && c->IsLive() ? c : nullptr;
+}
+
+// A control's caption follows the button colours (white on orange), not the body text rule.
+bool OnControl(const platform::SceneObject& o) {
+    for (const platform::SceneObject* p = &o; p; p = p->Parent()) {
+        if (Live<platform::Button>(*p) || Live<platform::PointerTrigger>(*p) || Live<platform::Slider>(*p))
+            return true;
+    }
+    return false;
 }
 
 float Channel(float c) {
@@ -199,8 +210,7 @@ std::vector<LayoutFault> LayoutCheck::CheckOn(const LayoutSize& size) {
                     ((button && button->interactable) || Live<platform::Slider>(o) ||
                      Live<platform::InputField>(o) || Live<platform::PointerTrigger>(o));
         if (e.rect.w <= 0 || e.rect.h <= 0 || (!e.text && !e.image && !e.control)) continue;
-        e.backdrop =
-            e.image && e.image->color.a >= 0.3f && e.rect.w >= whole.w - 1 && e.rect.h >= whole.h - 1;
+        e.backdrop = e.image && e.rect.w >= whole.w - 1 && e.rect.h >= whole.h - 1;
         if (e.text) {
             e.fontPixels = std::max(1, static_cast<int>(std::lround(e.text->fontSize * scale)));
             e.block = platform::LayOutText(fonts_, e.text->text, e.fontPixels, e.rect.w, e.rect.h,
@@ -216,11 +226,14 @@ std::vector<LayoutFault> LayoutCheck::CheckOn(const LayoutSize& size) {
         e.moving = moving_.contains(entry.object);
         elements.push_back(std::move(e));
     }
-    // The panel a control or text sits on: its nearest ancestor with a picture of its own.
+    // The panel a control or text sits on: its nearest ancestor with a picture of its own, wider and
+    // taller than it (a portrait beside a text, or the bar a caption labels, is not its panel).
     for (Element& e : elements) {
         for (const platform::SceneObject* p = e.object->Parent(); p && !e.panel; p = p->Parent()) {
             const auto* image = Live<platform::Image>(*p);
-            if (image && image->color.a > 0.05f) e.panel = p;
+            if (!image || image->color.a <= 0.05f) continue;
+            const ScreenRect r = platform::RectOf(*p, canvas);
+            if (r.w > e.rect.w && r.h > e.rect.h) e.panel = p;
         }
     }
     elements_ += static_cast<long>(elements.size());
@@ -248,7 +261,7 @@ std::vector<LayoutFault> LayoutCheck::CheckOn(const LayoutSize& size) {
             if (e.text->fontSize < kMinFontSize)
                 add(LayoutFault::Kind::TextTooSmall, path, e.rect,
                     "size " + std::to_string(e.text->fontSize));
-            if (e.text->fontSize < kBodyTextBelow && !e.object->GetComponentInParent<platform::Button>()) {
+            if (e.text->fontSize < kBodyTextBelow && !OnControl(*e.object)) {
                 // What shows behind the text's middle: its own picture, then the pictures under it.
                 const float cx = e.ink.x + e.ink.w / 2, cy = e.ink.y + e.ink.h / 2;
                 // Top down, to the first opaque one.
