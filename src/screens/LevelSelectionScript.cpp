@@ -4,6 +4,7 @@
 
 #include "core/Engine.h"
 #include "core/Log.h"
+#include "device/Toasts.h"
 #include "core/SceneObject.h"
 #include "mission/SceneNames.h"
 #include "progress/PrefsHandler.h"
@@ -68,7 +69,9 @@ void LevelSelectionScript::LevelBtnClicked(int lvlNo) {
 void LevelSelectionScript::KarateModeBtnClicked(int modeNo) {
     MenusManager::ClickSound();
     if (!PrefsHandler::IsModeUnlocked(4)) {
+        // Said where the player looks, with how it opens (the lock's caption says the same).
         platform::Log::Info("Mode 4 is locked");
+        platform::Engine::Current().toasts().Show(kFightClubLockedText);
         return;
     }
     PrefsHandler::CurrentLevel(modeNo);
