@@ -20,6 +20,14 @@ def shop_call(method, arg=None):
     return call(".", method, arg, "OnlineShop")
 
 
+def video_button(b):
+    """A button that shows a video carries the film icon, its caption kept clear of it."""
+    b["children"][0]["components"][0] = {"type": "UiLayout", "position": [20, 0], "size": [-40, 0]}
+    b["children"].insert(0, obj("Film", [box([12, 0], [32, 32], [0, 0.5], [0, 0.5]),
+                                         {"type": "Image", "sprite": "pictures/film.png"}]))
+    return b
+
+
 def category_panel(key, products, index):
     slots = []
     for i, _ in enumerate(products):
@@ -51,8 +59,9 @@ def main():
     pack_rows = []
     for i, (name, kind, caption) in enumerate(packs):
         y = -96 + i * 80
-        pack_rows.append(button(f"{name}Btn", [-60, y], [360, 64], caption,
-                                [call("./BuyCoinsPanel", "WatchVideoForCoins", kind, "OnlineSelling")], ORANGE, 24))
+        pack_rows.append(video_button(button(f"{name}Btn", [-60, y], [360, 64], caption,
+                                             [call("./BuyCoinsPanel", "WatchVideoForCoins", kind, "OnlineSelling")],
+                                             ORANGE, 24)))
         if name != "Single":
             pack_rows.append(obj(f"{name}Count", [box([200, y], [120, 56]), text("0/" + str(i + 1), 26)]))
     coins_panel = obj("BuyCoinsPanel", [{"type": "UiLayout"}, {"type": "Image", "color": DIM}, {
