@@ -6,7 +6,6 @@
 #include "core/Log.h"
 #include "core/SceneObject.h"
 #include "progress/PrefsHandler.h"
-#include "screens/MenusManager.h"
 #include "screens/SoundController.h"
 #include "ui/Button.h"
 
@@ -41,12 +40,27 @@ void AchievementsScript::HandleAchivements() {
     }
 }
 
+int AchievementsScript::NewOutfitItemsOwned() {
+    // Item 0 of each category is every player's from the first launch; the rest are bought.
+    int owned = 0;
+    for (int i = 1; i <= kOutfitItemsLooked; ++i) {
+        owned += PrefsHandler::IsPlayerPentUnlocked(i) ? 1 : 0;
+        owned += PrefsHandler::IsPlayerShirtUnlocked(i) ? 1 : 0;
+        owned += PrefsHandler::IsPlayerHairsUnlocked(i) ? 1 : 0;
+        owned += PrefsHandler::IsPlayerFeetUnlocked(i) ? 1 : 0;
+    }
+    return owned;
+}
+
 void AchievementsScript::UnlockAchievement(int achievementNo) {
     const Achievement* a = At(achievementNo);
-    if (!a || a->achievementType != AchievementType::UnlockLevels) return;
+    if (!a) return;
     if (PrefsHandler::GetUnlockedAchievement(achievementNo) != 0) return;
-    if (a->achievementValue < PrefsHandler::UnlockLevelOfMode(ModeOfAchievement(achievementNo)))
-        PrefsHandler::SetUnlockedAchievement(achievementNo);
+    // Levels: the mode's unlock count beyond the value; outfits: more new items owned than it.
+    const int progress = a->achievementType == AchievementType::UnlockLevels
+                             ? PrefsHandler::UnlockLevelOfMode(ModeOfAchievement(achievementNo))
+                             : NewOutfitItemsOwned();
+    if (a->achievementValue < progress) PrefsHandler::SetUnlockedAchievement(achievementNo);
 }
 
 void AchievementsScript::ClaimBtnClicked(int achievementNo) {
@@ -54,10 +68,9 @@ void AchievementsScript::ClaimBtnClicked(int achievementNo) {
     // Only a reached achievement pays, and only once, whoever calls.
     if (!a || !IsAchievementUnlocked(achievementNo) || IsAchievementClaimed(achievementNo)) return;
     PrefsHandler::SetClaimedAchievement(achievementNo);
-    PrefsHandler::AddCoins(a->coinsRewardPerAchievement);
+    PrefsHandler::CurrentWallet().AddCoins(a->coinsRewardPerAchievement);
     if (a->_ClaimButton) a->_ClaimButton->Owner().SetActive(false);
     platform::Log::Info("Achievement " + std::to_string(achievementNo) + " claimed");
-    if (MenusManager::instance) MenusManager::instance->RefreshCoinsTexts();
     if (SoundController::instance) SoundController::instance->PlayPickUpSound();
 }
 

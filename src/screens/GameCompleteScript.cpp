@@ -1,16 +1,16 @@
 #include "screens/GameCompleteScript.h"
 
-#include <limits>
 #include <string>
 
 #include "anim/Animator.h"
+#include "core/Engine.h"
+#include "core/Log.h"
 #include "core/SceneObject.h"
-#include "mission/GamePlayManager.h"
 #include "progress/PrefsHandler.h"
 #include "reflect/Reflection.h"
-#include "screens/GamePlayUIManager.h"
 #include "screens/SoundController.h"
 #include "services/Data_Varnok.h"
+#include "store/SettingsStore.h"
 #include "ui/Text.h"
 
 namespace game {
@@ -20,10 +20,23 @@ void GameCompleteScript::Start() {
     animator = Owner().GetComponent<platform::Animator>();
     if (SoundController::instance) SoundController::instance->PlayGameCompleteSound();
     ShowReward();
-    PrefsHandler::Coins(PrefsHandler::SaturatingAdd(PrefsHandler::Coins(), _RewardCoins));
-    PrefsHandler::Trophies(PrefsHandler::SaturatingAdd(PrefsHandler::Trophies(), _RewardTrophies));
-    if (GamePlayManager::instance && GamePlayManager::instance->_UIManager)
-        GamePlayManager::instance->_UIManager->RefreshCoinsCounterTextValue();
+    Pay();
+    ShowIfUnsaved();
+}
+
+void GameCompleteScript::Pay() const {
+    Wallet wallet = PrefsHandler::CurrentWallet();
+    wallet.AddCoins(_RewardCoins);
+    wallet.AddTrophies(_RewardTrophies);
+}
+
+void GameCompleteScript::ShowIfUnsaved() {
+    // Once a write of progress has failed (a full disk), the store no longer holds what the game
+    // shows: the screen says so instead of showing winnings the player does not have.
+    if (platform::Engine::Current().Settings().FailedWrites() == 0) return;
+    platform::Log::Error("GameComplete: the reward could not be saved");
+    if (_CoinsRewardText) _CoinsRewardText->text = kUnsavedText;
+    if (_TrophiesRewardText) _TrophiesRewardText->text = kUnsavedText;
 }
 
 void GameCompleteScript::OnEnable() {
@@ -35,13 +48,11 @@ void GameCompleteScript::OnDisable() {
 }
 
 void GameCompleteScript::GiveCoinsReward_2x() {
-    PrefsHandler::Coins(PrefsHandler::SaturatingAdd(PrefsHandler::Coins(), _RewardCoins));
-    PrefsHandler::Trophies(PrefsHandler::SaturatingAdd(PrefsHandler::Trophies(), _RewardTrophies));
-    _RewardCoins = PrefsHandler::SaturatingAdd(_RewardCoins, _RewardCoins);
-    _RewardTrophies = PrefsHandler::SaturatingAdd(_RewardTrophies, _RewardTrophies);
+    Pay();
+    _RewardCoins = Wallet::SaturatingAdd(_RewardCoins, _RewardCoins);
+    _RewardTrophies = Wallet::SaturatingAdd(_RewardTrophies, _RewardTrophies);
     ShowReward();
-    if (GamePlayManager::instance && GamePlayManager::instance->_UIManager)
-        GamePlayManager::instance->_UIManager->RefreshCoinsCounterTextValue();
+    ShowIfUnsaved();
 }
 
 void GameCompleteScript::DisablePreviousAnimator() {

@@ -3,6 +3,7 @@
 #include <limits>
 
 #include "analytics/Analytics.h"
+#include "audio/AudioListener.h"
 #include "core/Engine.h"
 #include "core/Log.h"
 #include "device/AddressOpener.h"
@@ -40,13 +41,14 @@ void MenusManager::OnDestroy() {
 }
 
 void MenusManager::Start() {
-    RefreshCoinsTexts();
+    // The listener is the playing scenes' to pause (a level or match with "Sound" off, their pause
+    // screens): the menu is heard again, its music following "Music" alone.
+    platform::Engine::Current().audio().SetPaused(false);
     RefreshDailyRewardDays();
     if (SoundController::instance) SoundController::instance->PlayMainMenuBackgroundMusic();
 }
 
 void MenusManager::OnEnable() {
-    RefreshCoinsTexts();
     ModeUnlocking();
     Data_Varnok::OnRewardCoins_2x.Add(this, &MenusManager::Give2XReward);
     Data_Varnok::OnRewardMode.Add(this, &MenusManager::RewardMode);
@@ -61,16 +63,6 @@ void MenusManager::OnDisable() {
     Data_Varnok::OnRewardMode.Remove(this, &MenusManager::RewardMode);
     if (claimSource_) claimSource_->onClaim.RemoveListener(claimListener_);
     claimSource_ = nullptr;
-}
-
-void MenusManager::RefreshCoinsTexts() {
-    const std::string coins = std::to_string(PrefsHandler::Coins());
-    const std::string trophies = std::to_string(PrefsHandler::Trophies());
-    for (std::size_t i = 0; i < _CoinsTexts.size(); ++i) {
-        if (_CoinsTexts[i]) _CoinsTexts[i]->text = coins;
-        // A shorter trophy list leaves the rest of the coin places without a trophy partner.
-        if (i < _TrophiesTexts.size() && _TrophiesTexts[i]) _TrophiesTexts[i]->text = trophies;
-    }
 }
 
 void MenusManager::ModeUnlocking() {
@@ -178,13 +170,12 @@ void MenusManager::Claim(int Day) {
     platform::Log::Info("Day=" + std::to_string(Day));
     if (Day < 1 || Day > 7) return;
     if (Day == 7) {
-        PrefsHandler::Trophies(PrefsHandler::SaturatingAdd(PrefsHandler::Trophies(), 100));
+        PrefsHandler::CurrentWallet().AddTrophies(100);
         dailyRewardValue = 100;
     } else {
         dailyRewardValue = Day * 1000;
-        PrefsHandler::Coins(PrefsHandler::SaturatingAdd(PrefsHandler::Coins(), dailyRewardValue));
+        PrefsHandler::CurrentWallet().AddCoins(dailyRewardValue);
     }
-    RefreshCoinsTexts();
     RefreshDailyRewardDays();
 }
 
@@ -223,19 +214,15 @@ void MenusManager::PlayClick() {
 
 void MenusManager::Give2XReward() {
     // Always coins, also after a day paid in trophies.
-    PrefsHandler::Coins(PrefsHandler::SaturatingAdd(PrefsHandler::Coins(), dailyRewardValue));
-    RefreshCoinsTexts();
+    PrefsHandler::CurrentWallet().AddCoins(dailyRewardValue);
 }
 
 void MenusManager::GiveCoinsReward_1000() {
-    PrefsHandler::Coins(PrefsHandler::SaturatingAdd(PrefsHandler::Coins(), 1000));
-    RefreshCoinsTexts();
+    PrefsHandler::CurrentWallet().AddCoins(1000);
 }
 
 void MenusManager::Describe(platform::TypeBuilder<MenusManager>& t) {
     using M = MenusManager;
-    t.Field("_CoinsTexts", &M::_CoinsTexts);
-    t.Field("_TrophiesTexts", &M::_TrophiesTexts);
     t.Field("_MainMenuScreen", &M::_MainMenuScreen);
     t.Field("_ModeSelectionScreen", &M::_ModeSelectionScreen);
     t.Field("_LevelSelectionScreen", &M::_LevelSelectionScreen);
@@ -256,7 +243,6 @@ void MenusManager::Describe(platform::TypeBuilder<MenusManager>& t) {
     t.Field("modeNoToUnlock", &M::modeNoToUnlock);
     t.Field("dailyRewardDays", &M::dailyRewardDays);
     t.Field("dailyRewardDayTexts", &M::dailyRewardDayTexts);
-    t.Method<&M::RefreshCoinsTexts>("RefreshCoinsTexts");
     t.Method<&M::ModeUnlocking>("ModeUnlocking");
     t.Method<&M::UnlockFightClub>("UnlockFightClub");
     t.Method<&M::MainMenuScreenBtnClicked>("MainMenuScreenBtnClicked");

@@ -18,14 +18,13 @@ class DailyRewards;
 namespace game {
 
 // The menu scene's controller: its screens, the balances, the mode locks, the daily reward, the
-// mode-unlock video, outside links and the loading sequence that starts the chosen level.
+// mode-unlock video, outside links and the loading sequence that starts the chosen level. The
+// balances are BalanceTexts, which follow every payment by themselves.
 class MenusManager : public platform::Component {
   public:
     static MenusManager* instance;
     static constexpr double kLoadingSeconds = 1.0;
 
-    std::vector<platform::Text*> _CoinsTexts;
-    std::vector<platform::Text*> _TrophiesTexts;
     platform::SceneObject* _MainMenuScreen = nullptr;
     platform::SceneObject* _ModeSelectionScreen = nullptr;
     platform::SceneObject* _LevelSelectionScreen = nullptr;
@@ -51,7 +50,6 @@ class MenusManager : public platform::Component {
     std::vector<platform::Image*> dailyRewardDays;
     std::vector<platform::Text*> dailyRewardDayTexts;
 
-    void RefreshCoinsTexts();
     void ModeUnlocking();
     void UnlockFightClub();
     void MainMenuScreenBtnClicked(int no);
@@ -61,6 +59,8 @@ class MenusManager : public platform::Component {
     void ModeBtnClicked();
     void ModeBtnClicked(int modeNo);
     void OpenScene(int sceneIndex);
+    // A scene is being opened: the loading screen waits out its second.
+    bool loading() const { return loading_; }
     void OpenLinks(int no);
     void WatchVideoToUnlockMode(int modeNo);
     void RewardMode();
