@@ -4,8 +4,8 @@
 
 #include "core/Engine.h"
 #include "core/Log.h"
-#include "device/Toasts.h"
 #include "core/SceneObject.h"
+#include "device/Toasts.h"
 #include "mission/SceneNames.h"
 #include "progress/PrefsHandler.h"
 #include "reflect/Reflection.h"
