@@ -100,7 +100,13 @@ int Run(int argc, char** argv) {
     verifyCmd
         ->add_flag("--every-level", verify.everyLevel, "with --full: a level without a walkthrough fails")
         ->needs(fullFlag);
+    auto* layoutFlag = verifyCmd->add_flag(
+        "--layout", verify.layout,
+        "check the UI at every change of what shows, at 1280x720, 1920x1080, 2560x1440, 2048x1536 and a "
+        "2400x1080 phone with a notch: texts that do not fit, covered or overlapping controls and texts, "
+        "anything off the window or its safe area, and the UI style's sizes and contrast");
     fullFlag->excludes(shotsOption);
+    fullFlag->excludes(layoutFlag);
 
     campus::MonkeyOptions monkey;
     auto* monkeyCmd = app.add_subcommand(
