@@ -73,6 +73,7 @@ class Component {
     friend class SceneObject;
     friend class Engine;
     friend class Scheduler;
+    friend class HookList;
 
     void RunAwakeIfNeeded();
     void RunOnDestroy();     // OnDestroy when it woke, and the survivor place given up
@@ -94,6 +95,8 @@ class Component {
     std::uint32_t listIndex_[4] = {kNotListed, kNotListed, kNotListed, kNotListed};
     // Head of this component's timed sequences in the scheduler (an intrusive list).
     std::uint32_t routineHead_ = kNotListed;
+    // When it last went live: the hook lists call components in this order.
+    std::uint64_t liveTicket_ = 0;
 };
 
 // The hooks that T overrides, read off the types of its member pointers: a type that declares its
