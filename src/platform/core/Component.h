@@ -1,8 +1,11 @@
 #pragma once
+#include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <new>
 #include <type_traits>
 
+#include "core/BlockPool.h"
 #include "core/Routine.h"
 
 namespace platform {
@@ -36,6 +39,16 @@ class Component {
     Component(const Component& other) : enabled_(other.enabled_) {}
     Component& operator=(const Component&) = delete;
     virtual ~Component();
+
+    // From the block pool (see BlockPool): made and dropped by the thousand with each level.
+    static void* operator new(std::size_t size) { return BlockPool::Allocate(size); }
+    static void operator delete(void* p, std::size_t size) noexcept { BlockPool::Release(p, size); }
+    static void* operator new(std::size_t size, std::align_val_t align) { return ::operator new(size, align); }
+    static void operator delete(void* p, std::size_t size, std::align_val_t align) noexcept {
+        ::operator delete(p, size, align);
+    }
+    static void* operator new(std::size_t, void* where) noexcept { return where; }
+    static void operator delete(void*, void*) noexcept {}
 
     SceneObject& Owner() const { return *owner_; }
     Transform& transform() const;

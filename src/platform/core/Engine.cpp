@@ -301,8 +301,12 @@ void Engine::RunDestroys() {
         // From the back: components destroyed together are taken last-requested first, so a set
         // destroyed in order leaves from the end of the list and moves nothing.
         auto& list = c->owner_->components_;
-        auto it = std::find_if(list.rbegin(), list.rend(), [&](const auto& p) { return p.get() == c; });
-        if (it != list.rend()) list.erase(std::next(it).base());
+        for (std::size_t i = list.size(); i-- > 0;) {
+            if (list[i].get() == c) {
+                list.erase(i);
+                break;
+            }
+        }
     }
     while (!destroyObjects_.empty()) {
         SceneObject* o = destroyObjects_.back();
