@@ -1,5 +1,6 @@
 #include "core/Scheduler.h"
 
+#include <algorithm>
 #include <cassert>
 #include <cstdlib>
 #include <new>
@@ -14,24 +15,43 @@ namespace platform {
 namespace {
 constexpr std::size_t kPoolGranule = 64;
 constexpr std::size_t kPoolClasses = 16;  // frames up to 1 KiB are pooled
+constexpr std::size_t kSlabBytes = 16u << 10;
 struct FreeFrame {
     FreeFrame* next;
 };
 // Process-wide on purpose: it holds only free memory, no world state. A frame made under one engine
-// may end under another (a test's engine inside another), and memory does not care which.
-FreeFrame* g_freeFrames[kPoolClasses] = {};
+// may end under another (a test's engine inside another), and memory does not care which. Per
+// class: the free frames, how many there are, how many are in use and the most ever in use.
+struct FrameClass {
+    FreeFrame* free = nullptr;
+    std::size_t freeCount = 0, inUse = 0, mostInUse = 0;
+};
+FrameClass g_frames[kPoolClasses] = {};
+
+// A slab's worth of frames of one class, linked in address order onto the class's free list.
+void CarveSlab(FrameClass& c, std::size_t frameBytes) {
+    auto* slab = static_cast<char*>(std::malloc(kSlabBytes));
+    if (!slab) throw std::bad_alloc();
+    const std::size_t count = kSlabBytes / frameBytes;
+    for (std::size_t i = count; i-- > 0;) {
+        auto* f = reinterpret_cast<FreeFrame*>(slab + i * frameBytes);
+        f->next = c.free;
+        c.free = f;
+    }
+    c.freeCount += count;
+}
 }  // namespace
 
 void* FramePool::Allocate(std::size_t size) {
     const std::size_t cls = (size + kPoolGranule - 1) / kPoolGranule;
     if (cls < kPoolClasses) {
-        if (FreeFrame* f = g_freeFrames[cls]) {
-            g_freeFrames[cls] = f->next;
-            return f;
-        }
-        void* p = std::malloc(cls * kPoolGranule);
-        if (!p) throw std::bad_alloc();
-        return p;
+        FrameClass& c = g_frames[cls];
+        if (!c.free) CarveSlab(c, cls * kPoolGranule);
+        FreeFrame* f = c.free;
+        c.free = f->next;
+        --c.freeCount;
+        c.mostInUse = std::max(c.mostInUse, ++c.inUse);
+        return f;
     }
     void* p = std::malloc(size);
     if (!p) throw std::bad_alloc();
@@ -41,12 +61,22 @@ void* FramePool::Allocate(std::size_t size) {
 void FramePool::Release(void* p, std::size_t size) noexcept {
     const std::size_t cls = (size + kPoolGranule - 1) / kPoolGranule;
     if (cls < kPoolClasses) {
+        FrameClass& c = g_frames[cls];
         auto* f = static_cast<FreeFrame*>(p);
-        f->next = g_freeFrames[cls];
-        g_freeFrames[cls] = f;
+        f->next = c.free;
+        c.free = f;
+        ++c.freeCount;
+        --c.inUse;
         return;
     }
     std::free(p);
+}
+
+void FramePool::Reserve() {
+    for (std::size_t cls = 1; cls < kPoolClasses; ++cls) {
+        FrameClass& c = g_frames[cls];
+        while (c.inUse + c.freeCount < 2 * c.mostInUse) CarveSlab(c, cls * kPoolGranule);
+    }
 }
 
 void RoutinePromiseBase::unhandled_exception() noexcept {
@@ -77,6 +107,13 @@ Scheduler::Scheduler() {
 
 Scheduler::~Scheduler() {
     StopAll();
+}
+
+void Scheduler::Reserve() {
+    const std::size_t room = std::max<std::size_t>(256, 2 * slots_.size());
+    slots_.reserve(room);
+    for (auto* list : {&nextFrame_, &nextFrameSpare_, &until_, &untilSpare_, &endOfFrame_, &endOfFrameSpare_})
+        list->reserve(room);
 }
 
 RoutineHandle Scheduler::Start(Component& owner, Routine routine, bool endsWithObject) {
