@@ -214,8 +214,8 @@ void BM_EveryWalkthroughFramesThatAllocate(benchmark::State& state) {
                         if (made > 0) {
                             ++allocating;
                             allocations += made;
-                            std::fprintf(stderr, "mode %d level %d frame %llu: %llu allocations\n", mode, level,
-                                         static_cast<unsigned long long>(frame),
+                            std::fprintf(stderr, "mode %d level %d frame %llu: %llu allocations\n", mode,
+                                         level, static_cast<unsigned long long>(frame),
                                          static_cast<unsigned long long>(made));
                             for (int i = 0; trace && i < g_traceCount; ++i) {
                                 std::fprintf(stderr, "  allocation %d:\n", i);
@@ -235,7 +235,8 @@ void BM_EveryWalkthroughFramesThatAllocate(benchmark::State& state) {
                 g_tracing = false;
                 ++levels;
                 if (r.end != campus::SessionResult::End::Complete)
-                    std::fprintf(stderr, "mode %d level %d did not complete: %s\n", mode, level, r.message.c_str());
+                    std::fprintf(stderr, "mode %d level %d did not complete: %s\n", mode, level,
+                                 r.message.c_str());
             }
         }
     }

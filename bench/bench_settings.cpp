@@ -78,7 +78,8 @@ class PageWriter {
         fd_ = ::open(path.c_str(), O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
         if (fd_ < 0) return;
         for (std::size_t i = 0; i < pages_; ++i) {
-            if (::pwrite(fd_, page_.data(), kPage, static_cast<off_t>(i * kPage)) != static_cast<ssize_t>(kPage))
+            if (::pwrite(fd_, page_.data(), kPage, static_cast<off_t>(i * kPage)) !=
+                static_cast<ssize_t>(kPage))
                 return;
         }
         ok_ = ::fsync(fd_) == 0;

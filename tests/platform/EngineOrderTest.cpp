@@ -295,15 +295,14 @@ TEST_F(EngineOrderTest, HooksRunInTheOrderComponentsWentLiveAndSkipOnesSwitchedO
         host.AddComponent<LatePlain>();
     };
     Frames(3);
-    EXPECT_EQ(hooksOfFrame(2), (std::vector<std::string>{"2 b.Update", "2 plain.Update", "2 d.Update",
-                                                          "2 a.Update", "2 b.LateUpdate", "2 d.LateUpdate",
-                                                          "2 a.LateUpdate"}));
+    EXPECT_EQ(hooksOfFrame(2),
+              (std::vector<std::string>{"2 b.Update", "2 plain.Update", "2 d.Update", "2 a.Update",
+                                        "2 b.LateUpdate", "2 d.LateUpdate", "2 a.LateUpdate"}));
     EXPECT_EQ(hooksOfFrame(3), (std::vector<std::string>{"3 b.Update", "3 plain.Update", "3 b.LateUpdate",
-                                                          "3 a.LateUpdate", "3 lateplain.LateUpdate"}));
-    EXPECT_EQ(hooksOfFrame(4),
-              (std::vector<std::string>{"4 b.Update", "4 plain.Update", "4 a.Update", "4 e.Update",
-                                        "4 b.LateUpdate", "4 a.LateUpdate", "4 e.LateUpdate",
-                                        "4 lateplain.LateUpdate"}));
+                                                         "3 a.LateUpdate", "3 lateplain.LateUpdate"}));
+    EXPECT_EQ(hooksOfFrame(4), (std::vector<std::string>{"4 b.Update", "4 plain.Update", "4 a.Update",
+                                                         "4 e.Update", "4 b.LateUpdate", "4 a.LateUpdate",
+                                                         "4 e.LateUpdate", "4 lateplain.LateUpdate"}));
 }
 
 TEST_F(EngineOrderTest, ComponentAddedMidFrameStartsBeforeItsFirstUpdate) {

@@ -58,7 +58,8 @@ void HookList::Settle() {
             firstMoved = std::min(firstMoved, items_.size());
             items_.insert(items_.end(), waiting_.begin(), waiting_.end());
         } else {
-            const auto joinAt = std::upper_bound(items_.begin(), items_.end(), waiting_.front(), WentLiveEarlier);
+            const auto joinAt =
+                std::upper_bound(items_.begin(), items_.end(), waiting_.front(), WentLiveEarlier);
             firstMoved = std::min(firstMoved, static_cast<std::size_t>(joinAt - items_.begin()));
             scratch_.clear();
             std::merge(joinAt, items_.end(), waiting_.begin(), waiting_.end(), std::back_inserter(scratch_),
