@@ -47,7 +47,8 @@ class Component {
         return ::operator new(size, align);
     }
     static void operator delete(void* p, std::size_t size, std::align_val_t align) noexcept {
-        ::operator delete(p, size, align);
+        (void)size;
+        ::operator delete(p, align);
     }
     static void* operator new(std::size_t, void* where) noexcept { return where; }
     static void operator delete(void*, void*) noexcept {}
