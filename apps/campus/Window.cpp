@@ -10,6 +10,7 @@
 #include <memory>
 #include <optional>
 
+#include "activities/fightclub/FightClubUIManager.h"
 #include "audio/mixer/SoundMixer.h"
 #include "core/Engine.h"
 #include "core/Log.h"
@@ -23,6 +24,7 @@
 #include "render/gl/Png.h"
 #include "render/gl/Renderer.h"
 #include "scene/Scenes.h"
+#include "screens/GamePlayUIManager.h"
 #include "store/SettingsStore.h"
 #include "ui/Button.h"
 #include "ui/InputField.h"
@@ -45,6 +47,18 @@ struct SdlSession {
 void Press(platform::Engine& engine, const char* path) {
     if (platform::SceneObject* o = engine.Find(path)) {
         if (auto* b = o->GetComponent<platform::Button>()) b->Click();
+    }
+}
+
+// Escape and the gamepad's Start: the level's HUD (or the Fight Club's screens) pause or, on the
+// pause screen, resume.
+void TogglePause(platform::Engine& engine) {
+    platform::SceneObject* hud = engine.Find("HUD");
+    platform::SceneObject* fightClub = engine.Find("FightClubUI");
+    if (auto* ui = hud ? hud->GetComponent<game::GamePlayUIManager>() : nullptr) {
+        ui->TogglePause();
+    } else if (auto* fight = fightClub ? fightClub->GetComponent<game::FightClubUIManager>() : nullptr) {
+        fight->TogglePause();
     }
 }
 
@@ -130,7 +144,7 @@ void HandleGameEvent(const SDL_Event& e, platform::Engine& engine, const platfor
             if (e.key.keysym.sym == SDLK_SPACE || e.key.keysym.sym == SDLK_RETURN) {
                 Press(engine, "HUD/ActionBtn");
             } else if (e.key.keysym.sym == SDLK_ESCAPE) {
-                Press(engine, "HUD/HumanControls/PauseBtn");
+                TogglePause(engine);
             }
             break;
         case SDL_MOUSEBUTTONDOWN:
@@ -149,7 +163,7 @@ void HandleGameEvent(const SDL_Event& e, platform::Engine& engine, const platfor
             break;
         case SDL_CONTROLLERBUTTONDOWN:
             if (e.cbutton.button == SDL_CONTROLLER_BUTTON_A) Press(engine, "HUD/ActionBtn");
-            if (e.cbutton.button == SDL_CONTROLLER_BUTTON_START) Press(engine, "HUD/HumanControls/PauseBtn");
+            if (e.cbutton.button == SDL_CONTROLLER_BUTTON_START) TogglePause(engine);
             break;
         default:
             break;

@@ -6,7 +6,6 @@
 #include "core/SceneObject.h"
 #include "core/Wait.h"
 #include "mission/GamePlayManager.h"
-#include "progress/PrefsHandler.h"
 #include "reflect/Reflection.h"
 #include "ui/Button.h"
 #include "ui/Text.h"
@@ -15,12 +14,7 @@ namespace game {
 
 void FinancialAidFormFilling::StartFilling() {
     isFillingStarted = true;
-    RefreshCoinsCounterTextValue();
     if (formCanvas) formCanvas->SetActive(true);
-}
-
-void FinancialAidFormFilling::RefreshCoinsCounterTextValue() {
-    if (coinsCounterText) coinsCounterText->text = std::to_string(PrefsHandler::Coins());
 }
 
 void FinancialAidFormFilling::Submit(int index) {
@@ -51,19 +45,7 @@ platform::Routine FinancialAidFormFilling::MessageThenClose(std::string msg) {
     co_await platform::Wait(2);
     if (notification) notification->SetActive(false);
     if (formCanvas && formCanvas->Parent()) formCanvas->Parent()->SetActive(false);
-    if (GamePlayManager::instance) GamePlayManager::instance->EnablePlayer();
-}
-
-void FinancialAidFormFilling::OnLevelFailed() {
-    if (formCanvas) formCanvas->SetActive(false);
-}
-
-void FinancialAidFormFilling::OnLevelPaused() {
-    if (isFillingStarted && formCanvas) formCanvas->SetActive(false);
-}
-
-void FinancialAidFormFilling::OnLevelResumed() {
-    if (isFillingStarted && formCanvas) formCanvas->SetActive(true);
+    if (GamePlayManager* level = Level()) level->EnablePlayer();
 }
 
 void FinancialAidFormFilling::DataField::Describe(platform::TypeBuilder<DataField>& t) {
@@ -75,11 +57,9 @@ void FinancialAidFormFilling::Describe(platform::TypeBuilder<FinancialAidFormFil
     t.Field("isFillingStarted", &FinancialAidFormFilling::isFillingStarted);
     t.Field("formCanvas", &FinancialAidFormFilling::formCanvas);
     t.Field("notification", &FinancialAidFormFilling::notification);
-    t.Field("coinsCounterText", &FinancialAidFormFilling::coinsCounterText);
     t.Field("dataFields", &FinancialAidFormFilling::dataFields);
     t.Field("wrongAnswerBuzzer", &FinancialAidFormFilling::wrongAnswerBuzzer);
     t.Method<&FinancialAidFormFilling::StartFilling>("StartFilling");
-    t.Method<&FinancialAidFormFilling::RefreshCoinsCounterTextValue>("RefreshCoinsCounterTextValue");
     t.Method<&FinancialAidFormFilling::Submit>("Submit");
     t.Method<&FinancialAidFormFilling::WrongData>("WrongData");
     // Bindings pass one argument: the message (the flag has no effect anyway).

@@ -30,22 +30,18 @@ class FinancialAidFormFilling : public LevelActivity {
     // Its parent is what the last step closes.
     platform::SceneObject* formCanvas = nullptr;
     platform::SceneObject* notification = nullptr;
-    platform::Text* coinsCounterText = nullptr;
     std::vector<DataField> dataFields;
     int counter = 0;
     platform::AudioSource* wrongAnswerBuzzer = nullptr;
 
     void StartFilling();
-    void RefreshCoinsCounterTextValue();
     // The right choice of row `index`.
     void Submit(int index);
     void WrongData();
     // Shows `msg`, then closes the form as the last submission does. The flag changes nothing.
     void ShowNotificationMsg(const std::string& msg, bool gameOverFlag);
 
-    void OnLevelFailed() override;
-    void OnLevelPaused() override;
-    void OnLevelResumed() override;
+    platform::SceneObject* ActivityScreen() const override { return formCanvas; }
 
     static void Describe(platform::TypeBuilder<FinancialAidFormFilling>& t);
 

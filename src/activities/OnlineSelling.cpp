@@ -4,7 +4,6 @@
 #include "mission/GamePlayManager.h"
 #include "progress/PrefsHandler.h"
 #include "reflect/Reflection.h"
-#include "screens/GamePlayUIManager.h"
 #include "screens/MenusManager.h"
 #include "services/Data_Varnok.h"
 #include "services/RewardedAdsController.h"
@@ -29,7 +28,7 @@ void OnlineSelling::OnEnable() {
     Data_Varnok::OnRewardCoins_3000.Add(this, &OnlineSelling::RewardPack1);
     Data_Varnok::OnRewardCoins_5000.Add(this, &OnlineSelling::RewardPack2);
     Data_Varnok::OnRewardCoins_10000.Add(this, &OnlineSelling::RewardPack3);
-    if (_CoinsText) _CoinsText->text = std::to_string(PrefsHandler::Coins());
+    if (GamePlayManager* manager = Level()) manager->RegisterActivity(*this);
 }
 
 void OnlineSelling::OnDisable() {
@@ -37,6 +36,11 @@ void OnlineSelling::OnDisable() {
     Data_Varnok::OnRewardCoins_3000.Remove(this, &OnlineSelling::RewardPack1);
     Data_Varnok::OnRewardCoins_5000.Remove(this, &OnlineSelling::RewardPack2);
     Data_Varnok::OnRewardCoins_10000.Remove(this, &OnlineSelling::RewardPack3);
+}
+
+void OnlineSelling::OnDestroy() {
+    // Not on disable: a pause that closes the panel must still reach it on resume.
+    if (GamePlayManager* manager = Level()) manager->UnregisterActivity(*this);
 }
 
 void OnlineSelling::WatchVideoForCoins(int adType) {
@@ -50,7 +54,7 @@ void OnlineSelling::OnlineSellingScreenBtnClicked(int no) {
 }
 
 void OnlineSelling::RewardCoins1000() {
-    RefreshCoinsCounter(1000);
+    PayCoins(1000);
 }
 void OnlineSelling::RewardPack1() {
     CountPackVideo(0, 2, 3000);
@@ -67,7 +71,7 @@ void OnlineSelling::CountPackVideo(int pack, int videos, int coins) {
     int counter = p.get();
     // A stored count past the paying one (an older or edited store) pays at once instead of never.
     if (counter >= videos - 1) {
-        RefreshCoinsCounter(coins);
+        PayCoins(coins);
         counter = 0;
     } else {
         ++counter;
@@ -79,15 +83,11 @@ void OnlineSelling::CountPackVideo(int pack, int videos, int coins) {
             std::to_string(counter) + "/" + std::to_string(videos);
 }
 
-void OnlineSelling::RefreshCoinsCounter(int value) {
-    PrefsHandler::AddCoins(value);
-    if (_CoinsText) _CoinsText->text = std::to_string(PrefsHandler::Coins());
-    GamePlayManager* manager = GamePlayManager::instance;
-    if (manager && manager->_UIManager) manager->_UIManager->RefreshCoinsCounterTextValue();
+void OnlineSelling::PayCoins(int value) {
+    PrefsHandler::CurrentWallet().AddCoins(value);
 }
 
 void OnlineSelling::Describe(platform::TypeBuilder<OnlineSelling>& t) {
-    t.Field("_CoinsText", &OnlineSelling::_CoinsText);
     t.Field("videoCounterTexts", &OnlineSelling::videoCounterTexts);
     t.Field("watchVideosPanel", &OnlineSelling::watchVideosPanel);
     t.Method<&OnlineSelling::WatchVideoForCoins>("WatchVideoForCoins");

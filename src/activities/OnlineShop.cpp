@@ -3,13 +3,13 @@
 #include "activities/Notice.h"
 #include "activities/OnlineShopInventory.h"
 #include "activities/PurchasingTasks.h"
+#include "characters/PlayerController.h"
 #include "core/SceneObject.h"
 #include "core/Wait.h"
 #include "mission/GamePlayManager.h"
 #include "mission/LevelBasedParams.h"
 #include "progress/PrefsHandler.h"
 #include "reflect/Reflection.h"
-#include "screens/GamePlayUIManager.h"
 #include "screens/MenusManager.h"
 #include "ui/Image.h"
 #include "ui/Text.h"
@@ -25,11 +25,6 @@ T* Slot(const std::vector<T*>& slots, std::size_t i) {
     return i < slots.size() ? slots[i] : nullptr;
 }
 
-void RefreshHudCoins() {
-    GamePlayManager* manager = GamePlayManager::instance;
-    if (manager && manager->_UIManager) manager->_UIManager->RefreshCoinsCounterTextValue();
-}
-
 void FillCategory(const std::vector<Product>& products, const std::vector<platform::Image*>& images,
                   const std::vector<platform::Text*>& names, const std::vector<platform::Text*>& prices) {
     for (std::size_t i = 0; i < products.size(); ++i) {
@@ -42,17 +37,39 @@ void FillCategory(const std::vector<Product>& products, const std::vector<platfo
 }  // namespace
 
 void OnlineShop::OnEnable() {
-    GamePlayManager* manager = GamePlayManager::instance;
+    GamePlayManager* manager = Level();
+    if (manager) manager->RegisterActivity(*this);
     purchasingTasks = manager && manager->_CurrentLevel
                           ? manager->_CurrentLevel->Owner().GetComponent<PurchasingTasks>()
                           : nullptr;
-    RefreshCoinsCounter();
     if (const OnlineShopInventory* inventory = _Inventory.get()) {
         FillCategory(inventory->dressesList, dressesImage, dressesNameText, dressesPriceText);
         FillCategory(inventory->lunchesList, lunchesImage, lunchesNameText, lunchesPriceText);
         FillCategory(inventory->giftsList, giftsImage, giftsNameText, giftsPriceText);
     }
     ShowShoppingList();
+}
+
+void OnlineShop::OnPaymentRefused() {
+    if (Owner().ActiveInHierarchy() && _BuyCoinsPanel) _BuyCoinsPanel->SetActive(true);
+}
+
+void OnlineShop::OnDestroy() {
+    if (GamePlayManager* manager = Level()) manager->UnregisterActivity(*this);
+}
+
+void OnlineShop::CloseShop() {
+    MenusManager::ClickSound();
+    Owner().SetActive(false);
+    GamePlayManager* manager = Level();
+    // A shop closed over a lost or won level gives nothing back: that level's screens take over.
+    if (!manager || !manager->State().IsPlaying()) return;
+    // Held still: the level's shop step opened it (a refused payment opens it with the player free,
+    // and its steps are rewound already).
+    const bool openedByItsStep = manager->_CurrentPlayer && manager->_CurrentPlayer->stopMovement;
+    manager->EnablePlayer();
+    if (openedByItsStep && purchasingTasks && !IsPurchasingCompleted(purchasingTasks))
+        purchasingTasks->OnShopClosed.Invoke();
 }
 
 void OnlineShop::ShowShoppingList() {
@@ -72,10 +89,6 @@ void OnlineShop::ShowShoppingList() {
             if (picture) picture->color = platform::Color{1, 1, 1, 0};
         }
     }
-}
-
-void OnlineShop::RefreshCoinsCounter() {
-    if (_CoinsText) _CoinsText->text = std::to_string(PrefsHandler::Coins());
 }
 
 void OnlineShop::StoreBtnClicked() {
@@ -119,7 +132,6 @@ void OnlineShop::BuyProduct(int productIndex) {
     const std::vector<Product>* list = CurrentList();
     if (!list || productIndex < 0 || static_cast<std::size_t>(productIndex) >= list->size()) {
         // No such product in this category (or no category): nothing to sell.
-        RefreshCoinsCounter();
         return;
     }
     const Product& product = (*list)[static_cast<std::size_t>(productIndex)];
@@ -128,23 +140,20 @@ void OnlineShop::BuyProduct(int productIndex) {
         TickList(product);
         message = "你选择了 " + product.name;
     } else {
-        if (PrefsHandler::Coins() < product.price) {
+        if (!PrefsHandler::CurrentWallet().TrySpendCoins(product.price)) {
             if (_BuyCoinsPanel) _BuyCoinsPanel->SetActive(true);
-            RefreshCoinsCounter();
             return;
         }
-        PrefsHandler::Coins(PrefsHandler::Coins() - product.price);
         PrefsHandler::UnlockProduct(product.name);
         TickList(product);
         message = "恭喜！你购买了 " + product.name;
     }
     StartRoutine(MessageAndClose(std::move(message)));
-    RefreshCoinsCounter();
 }
 
 void OnlineShop::TickList(const Product& product) {
     if (!purchasingTasks) return;
-    if (GamePlayManager::instance) GamePlayManager::instance->CurrentPurchasedItemNo(currentItemNo);
+    if (GamePlayManager* level = Level()) level->CurrentPurchasedItemNo(currentItemNo);
     for (auto& task : purchasingTasks->tasks) {
         if (task.itemName != product.name) continue;
         task.isPurchased = true;
@@ -166,10 +175,7 @@ platform::Routine OnlineShop::MessageAndClose(std::string message) {
     if (itemAlreadyUnlockedMsg) itemAlreadyUnlockedMsg->SetActive(false);
     if (purchasingTasks) {
         if (!IsPurchasingCompleted(purchasingTasks)) co_return;  // the shop stays open for the rest
-        RefreshHudCoins();
         purchasingTasks->OnPurchasingCompletion.Invoke();
-    } else {
-        RefreshHudCoins();
     }
     Owner().SetActive(false);
 }
@@ -180,7 +186,6 @@ void OnlineShop::Describe(platform::TypeBuilder<OnlineShop>& t) {
     t.Field("listItemsImages", &OnlineShop::listItemsImages);
     t.Field("itemAlreadyUnlockedMsg", &OnlineShop::itemAlreadyUnlockedMsg);
     t.Field("_BuyCoinsPanel", &OnlineShop::_BuyCoinsPanel);
-    t.Field("_CoinsText", &OnlineShop::_CoinsText);
     t.Field("dressesImage", &OnlineShop::dressesImage);
     t.Field("dressesNameText", &OnlineShop::dressesNameText);
     t.Field("dressesPriceText", &OnlineShop::dressesPriceText);
@@ -191,10 +196,10 @@ void OnlineShop::Describe(platform::TypeBuilder<OnlineShop>& t) {
     t.Field("giftsNameText", &OnlineShop::giftsNameText);
     t.Field("giftsPriceText", &OnlineShop::giftsPriceText);
     t.Field("currentType", &OnlineShop::currentType);
-    t.Method<&OnlineShop::RefreshCoinsCounter>("RefreshCoinsCounter");
     t.Method<&OnlineShop::StoreBtnClicked>("StoreBtnClicked");
     t.Method<&OnlineShop::SelectProductToPurchase>("SelectProductToPurchase");
     t.Method<&OnlineShop::BuyProduct>("BuyProduct");
+    t.Method<&OnlineShop::CloseShop>("CloseShop");
 }
 
 }  // namespace game

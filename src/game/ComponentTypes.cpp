@@ -41,6 +41,7 @@
 // (end of story headers)
 
 // Game component headers: screens and services
+#include "screens/BalanceText.h"
 #include "screens/GameCompleteScript.h"
 #include "screens/GameOverScript.h"
 #include "screens/GamePlayUIManager.h"
@@ -128,6 +129,7 @@ void RegisterComponentTypes() {
 
         // Screens and services
         r.Register<game::GamePlayUIManager>("GamePlayUIManager");
+        r.Register<game::BalanceText>("BalanceText");
         r.Register<game::GameCompleteScript>("GameCompleteScript");
         r.Register<game::GameOverScript>("GameOverScript");
         r.Register<game::LoadingScript>("LoadingScript");

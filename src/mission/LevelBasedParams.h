@@ -13,11 +13,16 @@ class Transform;
 
 namespace game {
 
+class GamePlayManager;
 class PlayerController;
 
 // How GamePlayManager runs the level whose object carries this. No behaviour of its own.
 class LevelBasedParams : public platform::Component {
   public:
+    // The controller running this level, set as it sets the level up; what plays in the level
+    // reaches it here.
+    GamePlayManager* controller = nullptr;
+
     // The level's start and end cut scenes (their scene objects; switched on to play).
     platform::SceneObject* levelStartCutScene = nullptr;
     platform::SceneObject* levelEndCutScene = nullptr;

@@ -31,6 +31,7 @@
 #include "ui/Slider.h"
 #include "ui/SpriteRenderer.h"
 #include "ui/Text.h"
+#include "ui/UiLayer.h"
 #include "ui/UiLayout.h"
 
 namespace platform {
@@ -48,6 +49,7 @@ void RegisterPlatformTypes() {
     r.Register<ShapeRenderer>("ShapeRenderer");
     r.Register<ModelRenderer>("ModelRenderer");
     r.Register<UiLayout>("UiLayout");
+    r.Register<UiLayer>("UiLayer");
     r.Register<AudioSource>("AudioSource");
     r.Register<CharacterMotor>("CharacterMotor");
     r.Register<FollowCamera>("FollowCamera");

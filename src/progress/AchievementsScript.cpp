@@ -6,7 +6,6 @@
 #include "core/Log.h"
 #include "core/SceneObject.h"
 #include "progress/PrefsHandler.h"
-#include "screens/MenusManager.h"
 #include "screens/SoundController.h"
 #include "ui/Button.h"
 
@@ -54,10 +53,9 @@ void AchievementsScript::ClaimBtnClicked(int achievementNo) {
     // Only a reached achievement pays, and only once, whoever calls.
     if (!a || !IsAchievementUnlocked(achievementNo) || IsAchievementClaimed(achievementNo)) return;
     PrefsHandler::SetClaimedAchievement(achievementNo);
-    PrefsHandler::AddCoins(a->coinsRewardPerAchievement);
+    PrefsHandler::CurrentWallet().AddCoins(a->coinsRewardPerAchievement);
     if (a->_ClaimButton) a->_ClaimButton->Owner().SetActive(false);
     platform::Log::Info("Achievement " + std::to_string(achievementNo) + " claimed");
-    if (MenusManager::instance) MenusManager::instance->RefreshCoinsTexts();
     if (SoundController::instance) SoundController::instance->PlayPickUpSound();
 }
 

@@ -1,8 +1,5 @@
 #include "progress/PrefsHandler.h"
 
-#include <algorithm>
-#include <limits>
-
 #include "core/Engine.h"
 #include "store/SettingsStore.h"
 
@@ -27,19 +24,26 @@ std::string Numbered(const char* prefix, int n) {
 
 }  // namespace
 
+int PrefsHandler::IntDefault(std::string_view key) {
+    if (key == coins) return coinsDefault;
+    for (const char* unlockCount : {mode0_UnlockLevelString, mode1_UnlockLevelString, mode2_UnlockLevelString,
+                                    mode3_UnlockLevelString}) {
+        if (key == unlockCount) return unlockLevelDefault;
+    }
+    return 0;
+}
+
+Wallet PrefsHandler::CurrentWallet() {
+    return Wallet(Store());
+}
 int PrefsHandler::Coins() {
-    return Read(coins, 1000);
+    return CurrentWallet().Coins();
 }
 void PrefsHandler::Coins(int value) {
     Write(coins, value);
 }
-int PrefsHandler::SaturatingAdd(int balance, int amount) {
-    const long long sum = static_cast<long long>(balance) + amount;
-    return static_cast<int>(
-        std::clamp<long long>(sum, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
-}
 int PrefsHandler::Trophies() {
-    return Read(trophies, 0);
+    return CurrentWallet().Trophies();
 }
 void PrefsHandler::Trophies(int value) {
     Write(trophies, value);
@@ -57,25 +61,25 @@ void PrefsHandler::CurrentLevel(int value) {
     Write(currentLevelString, value);
 }
 int PrefsHandler::Mode0_UnlockLevel() {
-    return Read(mode0_UnlockLevelString, 1);
+    return Read(mode0_UnlockLevelString, unlockLevelDefault);
 }
 void PrefsHandler::Mode0_UnlockLevel(int value) {
     Write(mode0_UnlockLevelString, value);
 }
 int PrefsHandler::Mode1_UnlockLevel() {
-    return Read(mode1_UnlockLevelString, 1);
+    return Read(mode1_UnlockLevelString, unlockLevelDefault);
 }
 void PrefsHandler::Mode1_UnlockLevel(int value) {
     Write(mode1_UnlockLevelString, value);
 }
 int PrefsHandler::Mode2_UnlockLevel() {
-    return Read(mode2_UnlockLevelString, 1);
+    return Read(mode2_UnlockLevelString, unlockLevelDefault);
 }
 void PrefsHandler::Mode2_UnlockLevel(int value) {
     Write(mode2_UnlockLevelString, value);
 }
 int PrefsHandler::Mode3_UnlockLevel() {
-    return Read(mode3_UnlockLevelString, 1);
+    return Read(mode3_UnlockLevelString, unlockLevelDefault);
 }
 void PrefsHandler::Mode3_UnlockLevel(int value) {
     Write(mode3_UnlockLevelString, value);

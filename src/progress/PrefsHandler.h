@@ -1,5 +1,8 @@
 #pragma once
 #include <string>
+#include <string_view>
+
+#include "progress/Wallet.h"
 
 namespace game {
 
@@ -46,11 +49,17 @@ class PrefsHandler {
     // Chosen for this run only; lost when the game closes.
     static inline GameQuality QualityState = GameQuality::Low;
 
+    // Defaults of the int keys that do not read 0 when missing.
+    static constexpr int coinsDefault = 1000;  // a new player starts with these
+    static constexpr int unlockLevelDefault = 1;
+    // What a missing int key reads as: the defaults above for their keys, 0 for every other one.
+    static int IntDefault(std::string_view key);
+
+    // Coins and trophies change through the wallet (adding, spending); the plain setters below only
+    // put a balance in place.
+    static Wallet CurrentWallet();
     static int Coins();
     static void Coins(int value);
-    // Balances never wrap: past either end of an int the sum just stays at that end.
-    static int SaturatingAdd(int balance, int amount);
-    static void AddCoins(int amount) { Coins(SaturatingAdd(Coins(), amount)); }
     static int Trophies();
     static void Trophies(int value);
     static int CurrentMode();

@@ -1,14 +1,11 @@
 #include "screens/GameCompleteScript.h"
 
-#include <limits>
 #include <string>
 
 #include "anim/Animator.h"
 #include "core/SceneObject.h"
-#include "mission/GamePlayManager.h"
 #include "progress/PrefsHandler.h"
 #include "reflect/Reflection.h"
-#include "screens/GamePlayUIManager.h"
 #include "screens/SoundController.h"
 #include "services/Data_Varnok.h"
 #include "ui/Text.h"
@@ -20,10 +17,13 @@ void GameCompleteScript::Start() {
     animator = Owner().GetComponent<platform::Animator>();
     if (SoundController::instance) SoundController::instance->PlayGameCompleteSound();
     ShowReward();
-    PrefsHandler::Coins(PrefsHandler::SaturatingAdd(PrefsHandler::Coins(), _RewardCoins));
-    PrefsHandler::Trophies(PrefsHandler::SaturatingAdd(PrefsHandler::Trophies(), _RewardTrophies));
-    if (GamePlayManager::instance && GamePlayManager::instance->_UIManager)
-        GamePlayManager::instance->_UIManager->RefreshCoinsCounterTextValue();
+    Pay();
+}
+
+void GameCompleteScript::Pay() const {
+    Wallet wallet = PrefsHandler::CurrentWallet();
+    wallet.AddCoins(_RewardCoins);
+    wallet.AddTrophies(_RewardTrophies);
 }
 
 void GameCompleteScript::OnEnable() {
@@ -35,13 +35,10 @@ void GameCompleteScript::OnDisable() {
 }
 
 void GameCompleteScript::GiveCoinsReward_2x() {
-    PrefsHandler::Coins(PrefsHandler::SaturatingAdd(PrefsHandler::Coins(), _RewardCoins));
-    PrefsHandler::Trophies(PrefsHandler::SaturatingAdd(PrefsHandler::Trophies(), _RewardTrophies));
-    _RewardCoins = PrefsHandler::SaturatingAdd(_RewardCoins, _RewardCoins);
-    _RewardTrophies = PrefsHandler::SaturatingAdd(_RewardTrophies, _RewardTrophies);
+    Pay();
+    _RewardCoins = Wallet::SaturatingAdd(_RewardCoins, _RewardCoins);
+    _RewardTrophies = Wallet::SaturatingAdd(_RewardTrophies, _RewardTrophies);
     ShowReward();
-    if (GamePlayManager::instance && GamePlayManager::instance->_UIManager)
-        GamePlayManager::instance->_UIManager->RefreshCoinsCounterTextValue();
 }
 
 void GameCompleteScript::DisablePreviousAnimator() {

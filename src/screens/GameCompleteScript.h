@@ -34,6 +34,8 @@ class GameCompleteScript : public platform::Component {
 
   private:
     void ShowReward();
+    // Adds the reward shown to the balances.
+    void Pay() const;
 };
 
 }  // namespace game

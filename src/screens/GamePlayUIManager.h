@@ -15,14 +15,12 @@ class TypeBuilder;
 
 namespace game {
 
-// The gameplay scene's screen layer: counters, the typed-out objective, the task line,
-// notifications, the fade panel, the skip button, the pause screen and the scene-changing buttons
-// of the end screens. The screens are authored objects; this switches them and fills their texts.
+// The gameplay scene's screen layer (its coin and trophy counters are BalanceTexts): the typed-out objective,
+// the task line, notifications, the fade panel, the skip button, the pause screen and the scene-changing
+// buttons of the end screens. The screens are authored objects; this switches them and fills their texts.
 // GamePlayManager holds it in _UIManager.
 class GamePlayUIManager : public platform::Component {
   public:
-    std::vector<platform::Text*> _CoinsCounterText;
-    std::vector<platform::Text*> _PacifiersCounterText;  // same index as the coin counters
     platform::Text* _ObjectiveText = nullptr;
     platform::Text* _HintsText = nullptr;
     platform::SceneObject* _Notification = nullptr;  // first child carries the text
@@ -51,6 +49,8 @@ class GamePlayUIManager : public platform::Component {
     void WatchVideoBtnClicked(int rewardNo);
     void OkBtnClicked(platform::SceneObject* ob);
     void PauseBtnClick();
+    // Escape and the gamepad's Start: pause while playing, resume on the pause screen.
+    void TogglePause();
     // 0 resume, 1 restart, anything else menu.
     void PauseScreenBtnsClicked(int no);
     // 0 retry, anything else menu.
@@ -61,7 +61,6 @@ class GamePlayUIManager : public platform::Component {
     void OpenScene(int sceneIndex);
     // The gameplay music stops and the menu scene opens as OpenScene does.
     void LeaveToMenu();
-    void RefreshCoinsCounterTextValue();
     // Timed, one step per frame on game time: true fades the black panel away, false to black.
     void FadeImage(bool fadeAway);
     void SetParkingProgress(float value);

@@ -40,12 +40,10 @@ void MenusManager::OnDestroy() {
 }
 
 void MenusManager::Start() {
-    RefreshCoinsTexts();
     if (SoundController::instance) SoundController::instance->PlayMainMenuBackgroundMusic();
 }
 
 void MenusManager::OnEnable() {
-    RefreshCoinsTexts();
     ModeUnlocking();
     Data_Varnok::OnRewardCoins_2x.Add(this, &MenusManager::Give2XReward);
     Data_Varnok::OnRewardMode.Add(this, &MenusManager::RewardMode);
@@ -60,16 +58,6 @@ void MenusManager::OnDisable() {
     Data_Varnok::OnRewardMode.Remove(this, &MenusManager::RewardMode);
     if (claimSource_) claimSource_->onClaim.RemoveListener(claimListener_);
     claimSource_ = nullptr;
-}
-
-void MenusManager::RefreshCoinsTexts() {
-    const std::string coins = std::to_string(PrefsHandler::Coins());
-    const std::string trophies = std::to_string(PrefsHandler::Trophies());
-    for (std::size_t i = 0; i < _CoinsTexts.size(); ++i) {
-        if (_CoinsTexts[i]) _CoinsTexts[i]->text = coins;
-        // A shorter trophy list leaves the rest of the coin places without a trophy partner.
-        if (i < _TrophiesTexts.size() && _TrophiesTexts[i]) _TrophiesTexts[i]->text = trophies;
-    }
 }
 
 void MenusManager::ModeUnlocking() {
@@ -177,30 +165,25 @@ void MenusManager::Claim(int Day) {
     platform::Log::Info("Day=" + std::to_string(Day));
     if (Day < 1 || Day > 7) return;
     if (Day == 7) {
-        PrefsHandler::Trophies(PrefsHandler::SaturatingAdd(PrefsHandler::Trophies(), 100));
+        PrefsHandler::CurrentWallet().AddTrophies(100);
         dailyRewardValue = 100;
     } else {
         dailyRewardValue = Day * 1000;
-        PrefsHandler::Coins(PrefsHandler::SaturatingAdd(PrefsHandler::Coins(), dailyRewardValue));
+        PrefsHandler::CurrentWallet().AddCoins(dailyRewardValue);
     }
-    RefreshCoinsTexts();
 }
 
 void MenusManager::Give2XReward() {
     // Always coins, also after a day paid in trophies.
-    PrefsHandler::Coins(PrefsHandler::SaturatingAdd(PrefsHandler::Coins(), dailyRewardValue));
-    RefreshCoinsTexts();
+    PrefsHandler::CurrentWallet().AddCoins(dailyRewardValue);
 }
 
 void MenusManager::GiveCoinsReward_1000() {
-    PrefsHandler::Coins(PrefsHandler::SaturatingAdd(PrefsHandler::Coins(), 1000));
-    RefreshCoinsTexts();
+    PrefsHandler::CurrentWallet().AddCoins(1000);
 }
 
 void MenusManager::Describe(platform::TypeBuilder<MenusManager>& t) {
     using M = MenusManager;
-    t.Field("_CoinsTexts", &M::_CoinsTexts);
-    t.Field("_TrophiesTexts", &M::_TrophiesTexts);
     t.Field("_MainMenuScreen", &M::_MainMenuScreen);
     t.Field("_ModeSelectionScreen", &M::_ModeSelectionScreen);
     t.Field("_LevelSelectionScreen", &M::_LevelSelectionScreen);
@@ -219,7 +202,6 @@ void MenusManager::Describe(platform::TypeBuilder<MenusManager>& t) {
     t.Field("_MainMenuLiveScene", &M::_MainMenuLiveScene);
     t.Field("_CharacterSelectionLiveScene", &M::_CharacterSelectionLiveScene);
     t.Field("modeNoToUnlock", &M::modeNoToUnlock);
-    t.Method<&M::RefreshCoinsTexts>("RefreshCoinsTexts");
     t.Method<&M::ModeUnlocking>("ModeUnlocking");
     t.Method<&M::UnlockFightClub>("UnlockFightClub");
     t.Method<&M::MainMenuScreenBtnClicked>("MainMenuScreenBtnClicked");

@@ -17,14 +17,13 @@ class DailyRewards;
 namespace game {
 
 // The menu scene's controller: its screens, the balances, the mode locks, the daily reward, the
-// mode-unlock video, outside links and the loading sequence that starts the chosen level.
+// mode-unlock video, outside links and the loading sequence that starts the chosen level. The
+// balances are BalanceTexts, which follow every payment by themselves.
 class MenusManager : public platform::Component {
   public:
     static MenusManager* instance;
     static constexpr double kLoadingSeconds = 1.0;
 
-    std::vector<platform::Text*> _CoinsTexts;
-    std::vector<platform::Text*> _TrophiesTexts;
     platform::SceneObject* _MainMenuScreen = nullptr;
     platform::SceneObject* _ModeSelectionScreen = nullptr;
     platform::SceneObject* _LevelSelectionScreen = nullptr;
@@ -46,7 +45,6 @@ class MenusManager : public platform::Component {
     int modeNoToUnlock = 1;
     int dailyRewardValue = 0;
 
-    void RefreshCoinsTexts();
     void ModeUnlocking();
     void UnlockFightClub();
     void MainMenuScreenBtnClicked(int no);

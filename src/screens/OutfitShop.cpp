@@ -110,11 +110,10 @@ void OutfitShop::BuyOrWear() {
     if (!Owned(item)) {
         const std::vector<int>& prices = Prices();
         const int price = item < static_cast<int>(prices.size()) ? prices[static_cast<std::size_t>(item)] : 0;
-        if (PrefsHandler::Coins() < price) {
+        if (!PrefsHandler::CurrentWallet().TrySpendCoins(price)) {
             if (_PriceText) _PriceText->text = "金币不足";
             return;
         }
-        PrefsHandler::Coins(PrefsHandler::Coins() - price);
         switch (category_) {
             case Pent:
                 PrefsHandler::UnlockPlayerPent(item);
@@ -151,7 +150,6 @@ void OutfitShop::BuyOrWear() {
 }
 
 void OutfitShop::Refresh() {
-    if (_CoinsText) _CoinsText->text = std::to_string(PrefsHandler::Coins());
     if (!_PriceText) return;
     const int item = ShownItem();
     const std::vector<int>& prices = Prices();
@@ -185,7 +183,6 @@ void OutfitShop::Describe(platform::TypeBuilder<OutfitShop>& t) {
     t.Field("hairsPrices", &OutfitShop::hairsPrices);
     t.Field("feetPrices", &OutfitShop::feetPrices);
     t.Field("_PriceText", &OutfitShop::_PriceText);
-    t.Field("_CoinsText", &OutfitShop::_CoinsText);
     t.Method<&OutfitShop::SelectCategory>("SelectCategory");
     t.Method<&OutfitShop::NextItem>("NextItem");
     t.Method<&OutfitShop::PreviousItem>("PreviousItem");

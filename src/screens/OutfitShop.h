@@ -27,7 +27,6 @@ class OutfitShop : public platform::Component {
     std::vector<int> hairsPrices;
     std::vector<int> feetPrices;
     platform::Text* _PriceText = nullptr;
-    platform::Text* _CoinsText = nullptr;
 
     // 0 trousers, 1 shirts, 2 hairstyles, 3 shoes; other numbers are ignored.
     void SelectCategory(int category);

@@ -20,7 +20,7 @@ void StoreScript::RewardCoins1000() {
     if (MenusManager::instance) {
         MenusManager::instance->GiveCoinsReward_1000();
     } else {
-        PrefsHandler::Coins(PrefsHandler::Coins() + 1000);
+        PrefsHandler::CurrentWallet().AddCoins(1000);
     }
 }
 

@@ -1,7 +1,7 @@
 #pragma once
-#include "core/Component.h"
 #include "core/Event.h"
 #include "core/Routine.h"
+#include "mission/LevelActivity.h"
 #include "reflect/Authored.h"
 
 namespace platform {
@@ -15,7 +15,7 @@ class DialoguesSystem;
 // Frames an authored cut scene (its cameras, characters and animations play while its object is
 // on): announces the start, offers the skip button, runs the conversation on the same object if
 // it has one, and at the end fades and hands the game back as its type says.
-class CutSceneManager : public platform::Component {
+class CutSceneManager : public LevelActivity {
   public:
     enum class CutSceneType { GameStart = 0, LevelStart = 1, LevelComplete = 2, GameOver = 3, Custom = 4 };
 
@@ -35,6 +35,12 @@ class CutSceneManager : public platform::Component {
     // Timed: clears the screen, waits fadingWaitTime, darkens it again.
     void FadingInOut();
     bool EndingStarted() const { return endingStarted_; }
+    // The HUD's skip: starts the ending and raises OnSkip; false, and nothing happens, once the
+    // ending has begun.
+    bool Skip();
+
+    // A lost level stops the scene where it stands; its ending (and what that hands over to) never comes.
+    void OnLevelFailed() override;
 
     void Start() override;
 

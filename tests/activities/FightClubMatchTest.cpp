@@ -431,4 +431,38 @@ TEST(FightClubPause, ResumingRestartsOnlyAContestThatWasRunning) {
     }
 }
 
+// The match obeys one state as a level does: a second pause keeps the contest for the resume, a
+// resume not from a pause changes nothing, and an ended match can be neither paused nor ended again.
+TEST(FightClubPause, ASecondPauseAResumeNotFromAPauseAndASecondEndAreRefused) {
+    MatchFixture run;
+    run.Build();
+    run.match->StartMatch();
+    run.RunIntro();
+    run.match->GrabBtnClicked();
+    run.ui->PauseBtnClick();
+    run.ui->PauseBtnClick();  // Escape on the pause screen
+    run.ui->PauseScreenBtnClicked(0);
+    EXPECT_TRUE(run.match->_startProgress);
+    EXPECT_FALSE(run.Shown(run.pause));
+    run.ui->PauseScreenBtnClicked(0);  // nothing to resume
+    EXPECT_EQ(run.clock().timeScale, 1.0f);
+    run.ui->TogglePause();
+    EXPECT_TRUE(run.Shown(run.pause));
+    run.ui->TogglePause();
+    EXPECT_FALSE(run.Shown(run.pause));
+    run.match->CloseProgression();
+
+    run.PlayRounds("WWW");
+    ASSERT_TRUE(run.match->isMatchEnded);
+    run.RunSeconds(2);
+    ASSERT_TRUE(run.Shown(run.completeScreen));
+    const std::size_t events = run.ProgressionEvents().size();
+    run.match->MatchEnded();  // a late second end
+    run.RunSeconds(3);
+    EXPECT_EQ(run.ProgressionEvents().size(), events) << "the match ended twice";
+    run.ui->PauseBtnClick();
+    EXPECT_FALSE(run.Shown(run.pause)) << "the pause screen covers the ended match's screen";
+    EXPECT_EQ(run.clock().timeScale, 1.0f);
+}
+
 }  // namespace

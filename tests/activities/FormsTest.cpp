@@ -132,16 +132,13 @@ TEST_F(FormsTest, TheThirdSubmittedRowFinishesTheFormWhateverTheRows) {
     form.formCanvas = &frame.CreateChild("Form");
     form.formCanvas->SetActive(false);
     form.notification = &Notice(frame);
-    form.coinsCounterText = &frame.CreateChild("Coins").AddComponent<platform::Text>();
     for (int row = 0; row < 3; ++row) {
         auto& field = form.dataFields.emplace_back();
         for (int b = 0; b < 2; ++b)
             field.buttons.push_back(&frame.CreateChild("Choice").AddComponent<platform::Button>());
     }
-    game::PrefsHandler::Coins(4321);
     form.StartFilling();
     EXPECT_TRUE(form.formCanvas->activeSelf());
-    EXPECT_EQ(form.coinsCounterText->text, "4321");
 
     form.Submit(0);
     EXPECT_TRUE(form.dataFields[0].filledFlag);
@@ -285,7 +282,7 @@ TEST_F(FormsTest, PauseClosesTheStartedScreensResumeReopensThemAndALossClosesTyp
     Frame();
     EXPECT_FALSE(assignment.assignmentCanvas->activeSelf());
     EXPECT_FALSE(form.formCanvas->activeSelf());
-    EXPECT_TRUE(interview.interviewCanvas->activeSelf()) << "the login is left as it was";
+    EXPECT_FALSE(interview.interviewCanvas->activeSelf()) << "a lost level leaves no login to log in on";
 }
 
 }  // namespace

@@ -20,6 +20,7 @@
 #include "progress/PrefsHandler.h"
 #include "scene/AssetCache.h"
 #include "scene/SceneError.h"
+#include "screens/BalanceText.h"
 #include "screens/GamePlayUIManager.h"
 #include "services/Data_Varnok.h"
 #include "services/RewardedAdsController.h"
@@ -51,7 +52,8 @@ class ShopTest : public testing_support::LevelSceneFixture {
         inventory->lunchesList = {{"盒饭", {"pictures/coin.png"}, 300}};
         inventory->giftsList = {{"鲜花", {"pictures/coin.png"}, 1000}};
         shop->_Inventory = {inventory, "shop/catalogue.json"};
-        shop->_CoinsText = &screen.CreateChild("Coins").AddComponent<platform::Text>();
+        coinsText = &screen.CreateChild("Coins").AddComponent<platform::Text>();
+        coinsText->Owner().AddComponent<game::BalanceText>();
         shop->_BuyCoinsPanel = &screen.CreateChild("BuyCoinsPanel");
         shop->_BuyCoinsPanel->SetActive(false);
         message = &screen.CreateChild("Message");
@@ -97,13 +99,14 @@ class ShopTest : public testing_support::LevelSceneFixture {
     SceneObject* shopObject = nullptr;
     OnlineShop* shop = nullptr;
     SceneObject* message = nullptr;
+    platform::Text* coinsText = nullptr;  // the shop's coin counter
     int completions = 0;
 };
 
 TEST_F(ShopTest, OpeningFillsTheCategoriesAndTheCoins) {
     PrefsHandler::Coins(4321);
     Open();
-    EXPECT_EQ(shop->_CoinsText->text, "4321");
+    EXPECT_EQ(coinsText->text, "4321");
     EXPECT_EQ(shop->dressesNameText[1]->text, "运动服");
     EXPECT_EQ(shop->dressesPriceText[1]->text, " 800");
     EXPECT_EQ(shop->dressesImage[0]->sprite.path, "pictures/coin.png");
@@ -170,7 +173,7 @@ TEST_F(ShopTest, PricesAreChargedEachTimeAndExactlyEnoughLeavesZero) {
     Buy(0, 0);  // a dress of exactly 500
     EXPECT_EQ(PrefsHandler::Coins(), 0);
     EXPECT_TRUE(PrefsHandler::IsProductUnlocked("校服"));
-    EXPECT_EQ(shop->_CoinsText->text, "0");
+    EXPECT_EQ(coinsText->text, "0");
     Buy(0, 0);
     EXPECT_EQ(PrefsHandler::Coins(), 0) << "an owned dress is not charged again";
 }
@@ -194,7 +197,7 @@ TEST_F(ShopTest, WithoutAListEveryPurchaseClosesTheShopAfterItsMessage) {
     EXPECT_TRUE(shopObject->activeSelf());
     RunSeconds(0.2);
     EXPECT_FALSE(shopObject->activeSelf());
-    EXPECT_EQ(scene.hud->_CoinsCounterText[0]->text, "700") << "the HUD's coins follow";
+    EXPECT_EQ(scene.CoinsText(), "700") << "the HUD's coins follow";
 }
 
 TEST_F(ShopTest, TheListIsAnnouncedOnceAfterThePurchaseThatCompletesIt) {
@@ -220,7 +223,8 @@ TEST_F(ShopTest, VideoPacksPayOnTheirLastVideoAndKeepTheirCountInTheStore) {
     engine().CreateObject("RewardedAds").AddComponent<game::RewardedAdsController>();
     SceneObject& screen = engine().CreateObject("OnlineSelling");
     auto& selling = screen.AddComponent<game::OnlineSelling>();
-    selling._CoinsText = &screen.CreateChild("Coins").AddComponent<platform::Text>();
+    auto& sellingCoins = screen.CreateChild("Coins").AddComponent<platform::Text>();
+    sellingCoins.Owner().AddComponent<game::BalanceText>();
     for (int i = 0; i < 3; ++i)
         selling.videoCounterTexts.push_back(&screen.CreateChild("Pack").AddComponent<platform::Text>());
     PrefsHandler::Coins(0);
@@ -232,8 +236,8 @@ TEST_F(ShopTest, VideoPacksPayOnTheirLastVideoAndKeepTheirCountInTheStore) {
     selling.WatchVideoForCoins(2);
     EXPECT_EQ(selling.videoCounterTexts[0]->text, "0/2");
     EXPECT_EQ(PrefsHandler::Coins(), 3000);
-    EXPECT_EQ(selling._CoinsText->text, "3000");
-    EXPECT_EQ(scene.hud->_CoinsCounterText[0]->text, "3000");
+    EXPECT_EQ(sellingCoins.text, "3000");
+    EXPECT_EQ(scene.CoinsText(), "3000");
 
     for (int v = 0; v < 3; ++v) selling.WatchVideoForCoins(6);
     EXPECT_EQ(selling.videoCounterTexts[2]->text, "3/4");

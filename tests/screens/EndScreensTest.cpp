@@ -70,7 +70,8 @@ TEST_F(EndScreensTest, CompletionScreenPaysItsRewardOnce) {
     EXPECT_EQ(PrefsHandler::Trophies(), 10);
     EXPECT_EQ(ShownCoins(), "1000");
     EXPECT_EQ(ShownTrophies(), "10");
-    EXPECT_EQ(scene.hud->_CoinsCounterText[0]->text, "2000");
+    EXPECT_EQ(scene.CoinsText(), "2000");
+    EXPECT_EQ(scene.TrophiesText(), "10");
     EXPECT_EQ(effects->lastPlayedName(), "complete");
 
     // Showing the screen again in the same run pays nothing more.
@@ -105,7 +106,8 @@ TEST_F(EndScreensTest, EachDoubleCoinsVideoPaysTheShownWinningsAgainAndDoublesTh
     EXPECT_EQ(PrefsHandler::Trophies(), 40);
     EXPECT_EQ(ShownCoins(), "4000");
     EXPECT_EQ(ShownTrophies(), "40");
-    EXPECT_EQ(scene.hud->_CoinsCounterText[0]->text, "5000");
+    EXPECT_EQ(scene.CoinsText(), "5000");
+    EXPECT_EQ(scene.TrophiesText(), "40");
 }
 
 TEST_F(EndScreensTest, FailScreenPlaysTheGameOverSound) {

@@ -170,30 +170,6 @@ TEST_F(GamePlayUIManagerTest, NotificationHidesFourSecondsAfterTheFirstMessage) 
     EXPECT_FALSE(Active(hud()._Notification));
 }
 
-TEST_F(GamePlayUIManagerTest, CountersShowTheStoredCoinsAndTrophies) {
-    Build();
-    Frame();
-    SceneObject& owner = hud().Owner();
-    auto text = [&](const char* name) { return &owner.CreateChild(name).AddComponent<platform::Text>(); };
-    hud()._CoinsCounterText = {text("Coins1"), text("Coins2")};
-    hud()._PacifiersCounterText = {text("Trophies1"), text("Trophies2")};
-
-    PrefsHandler::Coins(2500);
-    PrefsHandler::Trophies(7);
-    hud().RefreshCoinsCounterTextValue();
-    for (std::size_t i = 0; i < 2; ++i) {
-        EXPECT_EQ(hud()._CoinsCounterText[i]->text, "2500");
-        EXPECT_EQ(hud()._PacifiersCounterText[i]->text, "7");
-    }
-
-    // Too few trophy counters: the coin counters still update and nothing is read out of range.
-    hud()._PacifiersCounterText.pop_back();
-    PrefsHandler::Coins(40);
-    hud().RefreshCoinsCounterTextValue();
-    EXPECT_EQ(hud()._CoinsCounterText[1]->text, "40");
-    EXPECT_TRUE(LogHas("GamePlayUIManager: fewer trophy counters than coin counters"));
-}
-
 TEST_F(GamePlayUIManagerTest, BarsAndTaskLineReachTheirOwnElements) {
     Build();
     Frame();

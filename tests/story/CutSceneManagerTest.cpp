@@ -97,7 +97,8 @@ TEST_F(CutSceneManagerTest, CompleteAndFailScenesHandOverAfterTheirWaits) {
 }
 
 // A skip during the scene's conversation ends it cutSceneEndWaitTime later with the usual hand-over,
-// stops the lines, and however many times an ending is asked for, the scene hands over once.
+// stops the lines, and however many times an ending is asked for, the scene hands over once; a
+// skip once the ending has begun raises nothing.
 TEST_F(CutSceneManagerTest, SkipsEndTheSceneOnceWithItsHandOver) {
     const struct {
         const char* name;
@@ -139,7 +140,7 @@ TEST_F(CutSceneManagerTest, SkipsEndTheSceneOnceWithItsHandOver) {
         RunToGameStart();
         EXPECT_EQ(scene.ObjectiveText(), testing_support::StatementOf(0, 0));
         EXPECT_EQ(ends, 1);
-        EXPECT_EQ(skips, static_cast<int>(k.skipsAt.size()));
+        EXPECT_EQ(skips, 1) << "a skip once the ending has begun does nothing";
         EXPECT_EQ(SkipEvents().front(),
                   "Mode Freshman Level 1 CutSceneType CutSceneManager CutScenePlacement LevelStart");
         for (auto& root : engine().Roots()) engine().Destroy(*root);

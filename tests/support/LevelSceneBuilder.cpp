@@ -19,6 +19,7 @@
 #include "physics/RigidBody.h"
 #include "progress/PrefsHandler.h"
 #include "render/Camera.h"
+#include "screens/BalanceText.h"
 #include "screens/GamePlayUIManager.h"
 #include "ui/Image.h"
 #include "ui/Text.h"
@@ -66,6 +67,12 @@ SceneObject& LevelScene::Hud(const std::string& path) const {
 std::string LevelScene::TaskText() const {
     return game::GamePlayUIManager::FirstChildText(hud->_CurrentTaskUI)->text;
 }
+std::string LevelScene::CoinsText() const {
+    return Hud("CoinsCounter").GetComponent<platform::Text>()->text;
+}
+std::string LevelScene::TrophiesText() const {
+    return Hud("PacifiersCounter").GetComponent<platform::Text>()->text;
+}
 std::string LevelScene::ObjectiveText() const {
     return hud->_ObjectiveText->text;
 }
@@ -96,8 +103,10 @@ LevelScene BuildLevelScene(platform::Engine& engine, const LevelSceneOptions& op
     SceneObject& hudObject = root("HUD");
     auto& hud = hudObject.AddComponent<game::GamePlayUIManager>();
     scene.hud = &hud;
-    hud._CoinsCounterText = {&TextChild(hudObject, "CoinsCounter")};
-    hud._PacifiersCounterText = {&TextChild(hudObject, "PacifiersCounter")};
+    // The counters as the HUD authors them: texts that follow their stored balance.
+    TextChild(hudObject, "CoinsCounter").Owner().AddComponent<game::BalanceText>();
+    TextChild(hudObject, "PacifiersCounter").Owner().AddComponent<game::BalanceText>().key =
+        game::PrefsHandler::trophies;
     SceneObject& objective = Child(hudObject, "ObjectiveScreen", false);
     hud._ObjectiveScreen = &objective;
     hud._ObjectiveText = &TextChild(objective, "ObjectiveText");

@@ -57,6 +57,9 @@ struct LevelScene {
 
     platform::SceneObject& Hud(const std::string& path) const;  // "HumanControlsScreen"
     std::string TaskText() const;
+    // The HUD's coin and trophy counters.
+    std::string CoinsText() const;
+    std::string TrophiesText() const;
     std::string ObjectiveText() const;
     std::string ClockText() const;
     platform::Image& LifeBar() const;

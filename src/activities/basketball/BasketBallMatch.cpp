@@ -39,25 +39,11 @@ platform::Routine BasketBallMatch::MatchEnd() {
     // The reward is taken now: goals counted later do not change what was paid.
     const int reward = rewardTrophiesPerGoal * goalCount;
     if (rewardText) rewardText->text = std::to_string(reward);
-    PrefsHandler::Trophies(PrefsHandler::Trophies() + reward);
+    PrefsHandler::CurrentWallet().AddTrophies(reward);
     if (completePopUp) completePopUp->SetActive(true);
     co_await platform::Wait(kResultTime);
     if (matchCanvas) matchCanvas->SetActive(false);
-    if (GamePlayManager* manager = GamePlayManager::instance) manager->GameComplete(0);
-}
-
-void BasketBallMatch::OnLevelFailed() {
-    if (matchCanvas) matchCanvas->SetActive(false);
-}
-
-void BasketBallMatch::OnLevelPaused() {
-    openAtPause_ = matchCanvas && matchCanvas->activeSelf();
-    if (matchCanvas) matchCanvas->SetActive(false);
-}
-
-void BasketBallMatch::OnLevelResumed() {
-    if (matchCanvas && openAtPause_) matchCanvas->SetActive(true);
-    openAtPause_ = false;
+    if (GamePlayManager* level = Level()) level->GameComplete(0);
 }
 
 void BasketBallMatch::Describe(platform::TypeBuilder<BasketBallMatch>& t) {

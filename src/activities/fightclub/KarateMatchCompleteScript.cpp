@@ -1,6 +1,5 @@
 #include "activities/fightclub/KarateMatchCompleteScript.h"
 
-#include <limits>
 #include <string>
 
 #include "activities/fightclub/FightClubUIManager.h"
@@ -18,15 +17,6 @@
 
 namespace game {
 
-namespace {
-// Doubling again and again must not wrap a balance negative.
-int SaturatingAdd(int a, int b) {
-    constexpr int kMax = std::numeric_limits<int>::max();
-    if (b > 0 && a > kMax - b) return kMax;
-    return a + b;
-}
-}  // namespace
-
 void KarateMatchCompleteScript::Start() {
     // Start runs once per showing of the scene, so the match pays once.
     animator = Owner().GetComponent<platform::Animator>();
@@ -41,8 +31,13 @@ void KarateMatchCompleteScript::Start() {
         survivalModeBtn->SetActive(true);
     }
     ShowReward();
-    PrefsHandler::Coins(SaturatingAdd(PrefsHandler::Coins(), _RewardCoins));
-    PrefsHandler::Trophies(SaturatingAdd(PrefsHandler::Trophies(), _RewardTrophies));
+    Pay();
+}
+
+void KarateMatchCompleteScript::Pay() const {
+    Wallet wallet = PrefsHandler::CurrentWallet();
+    wallet.AddCoins(_RewardCoins);
+    wallet.AddTrophies(_RewardTrophies);
 }
 
 void KarateMatchCompleteScript::OnEnable() {
@@ -54,10 +49,10 @@ void KarateMatchCompleteScript::OnDisable() {
 }
 
 void KarateMatchCompleteScript::GiveCoinsReward_2x() {
-    PrefsHandler::Coins(SaturatingAdd(PrefsHandler::Coins(), _RewardCoins));
-    PrefsHandler::Trophies(SaturatingAdd(PrefsHandler::Trophies(), _RewardTrophies));
-    _RewardCoins = SaturatingAdd(_RewardCoins, _RewardCoins);
-    _RewardTrophies = SaturatingAdd(_RewardTrophies, _RewardTrophies);
+    Pay();
+    // Doubling again and again must not wrap the shown reward negative.
+    _RewardCoins = Wallet::SaturatingAdd(_RewardCoins, _RewardCoins);
+    _RewardTrophies = Wallet::SaturatingAdd(_RewardTrophies, _RewardTrophies);
     ShowReward();
 }
 

@@ -40,6 +40,8 @@ class KarateMatchCompleteScript : public platform::Component {
   private:
     void GiveCoinsReward_2x();
     void ShowReward();
+    // Adds the reward shown to the balances.
+    void Pay() const;
 };
 
 }  // namespace game

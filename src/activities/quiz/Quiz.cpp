@@ -6,7 +6,6 @@
 #include "core/Log.h"
 #include "core/SceneObject.h"
 #include "core/Wait.h"
-#include "mission/GamePlayManager.h"
 #include "progress/PrefsHandler.h"
 #include "reflect/Reflection.h"
 #include "screens/GamePlayUIManager.h"
@@ -74,27 +73,15 @@ platform::Routine Quiz::ShowMessage(std::string message) {
 platform::Routine Quiz::QuizEnd() {
     quizEndFlag = true;
     if (quizEndPopUp) quizEndPopUp->SetActive(true);
-    PrefsHandler::Trophies(PrefsHandler::Trophies() + rewardTrophies);
-    if (GamePlayManager* manager = GamePlayManager::instance; manager && manager->_UIManager)
-        manager->_UIManager->RefreshCoinsCounterTextValue();
+    PrefsHandler::CurrentWallet().AddTrophies(rewardTrophies);
     co_await platform::Wait(kEndPopUpTime);
     if (quizEndPopUp) quizEndPopUp->SetActive(false);
     if (quizCanvas) quizCanvas->SetActive(false);
     OnQuizEnd.Invoke();
 }
 
-void Quiz::OnLevelFailed() {
-    if (quizCanvas) quizCanvas->SetActive(false);
-}
-
-void Quiz::OnLevelPaused() {
-    openAtPause_ = quizCanvas && quizCanvas->activeSelf();
-    if (quizCanvas) quizCanvas->SetActive(false);
-}
-
 void Quiz::OnLevelResumed() {
-    if (quizCanvas && quizStartedFlag && openAtPause_) quizCanvas->SetActive(true);
-    openAtPause_ = false;
+    if (quizStartedFlag) LevelActivity::OnLevelResumed();
 }
 
 void Quiz::CheckAuthored(const Quiz& quiz) {

@@ -8,6 +8,7 @@
 #include "core/Transform.h"
 #include "mission/GamePlayManager.h"
 #include "mission/GenericActions.h"
+#include "mission/LevelManifest.h"
 #include "reflect/Reflection.h"
 #include "ui/Image.h"
 
@@ -103,7 +104,7 @@ bool WaterGunPlay::InSpray(const platform::Vec3& from, const platform::Vec3& fac
 }
 
 void WaterGunPlay::Fire() {
-    GamePlayManager* manager = GamePlayManager::instance;
+    GamePlayManager* manager = Level();
     if (!timeStart || !manager || !manager->_CurrentPlayer) return;
     manager->PlayerShootingAimingState();
     sprayLeft_ = sprayTime;
@@ -124,11 +125,22 @@ void WaterGunPlay::Update() {
     sprayLeft_ -= static_cast<float>(platform::Engine::Current().clock().deltaTime);
     if (sprayLeft_ > 0) return;
     sprayLeft_ = 0;
-    if (GamePlayManager::instance) GamePlayManager::instance->PlayerShootingIdleState();
+    if (GamePlayManager* manager = Level()) manager->PlayerShootingIdleState();
 }
 
 void WaterGunPlay::OnLevelFailed() {
     if (isWaterGunPlayStarted) PauseTimer();
+    LevelActivity::OnLevelFailed();
+}
+
+bool WaterGunPlay::OnFireButton() {
+    if (!timeStart) return false;  // not armed yet: the press may be another activity's
+    Fire();
+    return true;
+}
+
+void WaterGunPlay::ApplyYearDifficulty(const Difficulty& difficulty) {
+    defaultDecValue *= difficulty.waterDrainFactor;
 }
 
 void WaterGunPlay::OnLevelPaused() {

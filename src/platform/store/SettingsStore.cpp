@@ -454,16 +454,22 @@ void SettingsStore::RollBackIfOpen() {
     }
 }
 
+bool SettingsStore::Changed(bool committed, std::string_view key) {
+    if (committed) keyChanged_.Invoke(key);
+    return committed;
+}
+
 bool SettingsStore::SetInt(std::string_view key, int value) {
-    return Write(
-        [&] {
-            SqliteStatement& s = statements_->upsert;
-            SqliteResetGuard reset(s);
-            s.BindText(1, key);
-            s.BindInt64(2, value);
-            s.Step();
-        },
-        [&] { return "save '" + std::string(key) + "'"; });
+    return Changed(Write(
+                       [&] {
+                           SqliteStatement& s = statements_->upsert;
+                           SqliteResetGuard reset(s);
+                           s.BindText(1, key);
+                           s.BindInt64(2, value);
+                           s.Step();
+                       },
+                       [&] { return "save '" + std::string(key) + "'"; }),
+                   key);
 }
 
 bool SettingsStore::SetFloat(std::string_view key, float value) {
@@ -472,48 +478,57 @@ bool SettingsStore::SetFloat(std::string_view key, float value) {
                    "': NaN cannot be stored");
         return false;
     }
-    return Write(
-        [&] {
-            SqliteStatement& s = statements_->upsert;
-            SqliteResetGuard reset(s);
-            s.BindText(1, key);
-            s.BindDouble(2, static_cast<double>(value));
-            s.Step();
-        },
-        [&] { return "save '" + std::string(key) + "'"; });
+    return Changed(Write(
+                       [&] {
+                           SqliteStatement& s = statements_->upsert;
+                           SqliteResetGuard reset(s);
+                           s.BindText(1, key);
+                           s.BindDouble(2, static_cast<double>(value));
+                           s.Step();
+                       },
+                       [&] { return "save '" + std::string(key) + "'"; }),
+                   key);
 }
 
 bool SettingsStore::SetString(std::string_view key, std::string_view value) {
-    return Write(
-        [&] {
-            SqliteStatement& s = statements_->upsert;
-            SqliteResetGuard reset(s);
-            s.BindText(1, key);
-            s.BindText(2, value);
-            s.Step();
-        },
-        [&] { return "save '" + std::string(key) + "'"; });
+    return Changed(Write(
+                       [&] {
+                           SqliteStatement& s = statements_->upsert;
+                           SqliteResetGuard reset(s);
+                           s.BindText(1, key);
+                           s.BindText(2, value);
+                           s.Step();
+                       },
+                       [&] { return "save '" + std::string(key) + "'"; }),
+                   key);
 }
 
 bool SettingsStore::DeleteKey(std::string_view key) {
-    return Write(
-        [&] {
-            SqliteStatement& s = statements_->erase;
-            SqliteResetGuard reset(s);
-            s.BindText(1, key);
-            s.Step();
-        },
-        [&] { return "delete '" + std::string(key) + "'"; });
+    return Changed(Write(
+                       [&] {
+                           SqliteStatement& s = statements_->erase;
+                           SqliteResetGuard reset(s);
+                           s.BindText(1, key);
+                           s.Step();
+                       },
+                       [&] { return "delete '" + std::string(key) + "'"; }),
+                   key);
 }
 
 bool SettingsStore::DeleteAll() {
-    return Write(
+    // Listeners hear each removed key by name, so the keys are read before they go.
+    const std::vector<StoredEntry> removed = keyChanged_.Empty() ? std::vector<StoredEntry>{} : Entries();
+    const bool committed = Write(
         [&] {
             SqliteStatement& s = statements_->eraseAll;
             SqliteResetGuard reset(s);
             s.Step();
         },
         [] { return std::string("delete all keys"); });
+    if (committed) {
+        for (const StoredEntry& entry : removed) keyChanged_.Invoke(entry.key);
+    }
+    return committed;
 }
 
 std::vector<StoredEntry> SettingsStore::Entries() const {

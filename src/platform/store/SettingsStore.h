@@ -5,6 +5,8 @@
 #include <string_view>
 #include <vector>
 
+#include "core/Event.h"
+
 namespace platform {
 
 class SqliteDatabase;
@@ -64,6 +66,11 @@ class SettingsStore {
     bool DeleteKey(std::string_view key);
     bool DeleteAll();
 
+    // Raised with the key after each write of it (set or delete) has committed, once per write,
+    // also when the value is unchanged; DeleteAll raises it for every key it removed. A failed
+    // write raises nothing: what listeners read back is always what the store holds.
+    Event<std::string_view>& KeyChanged() { return keyChanged_; }
+
     // Every int, float and string entry, sorted by key (byte order).
     std::vector<StoredEntry> Entries() const;
 
@@ -82,7 +89,10 @@ class SettingsStore {
     void Notice(std::string text);
     bool Restore(const std::vector<SalvagedRow>& rows);  // false (with a notice) if it failed
 
+    bool Changed(bool committed, std::string_view key);
+
     std::vector<std::string> notices_;
+    Event<std::string_view> keyChanged_;
 
     std::string name_;  // the file, or "in-memory", for log lines
     std::unique_ptr<SqliteDatabase> db_;

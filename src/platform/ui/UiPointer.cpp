@@ -5,34 +5,13 @@
 
 #include "core/Engine.h"
 #include "ui/Button.h"
-#include "ui/Image.h"
 #include "ui/InputField.h"
 #include "ui/PointerTrigger.h"
 #include "ui/Slider.h"
+#include "ui/UiStack.h"
 
 namespace platform {
 namespace {
-
-bool TakesPointer(const SceneObject& o) {
-    for (const auto& c : o.Components()) {
-        if (!c->IsLive()) continue;
-        const Component* p = c.get();
-        if (const auto* image = dynamic_cast<const Image*>(p); image && !image->blocksPointer) continue;
-        if (dynamic_cast<const Image*>(p) || dynamic_cast<const Button*>(p) ||
-            dynamic_cast<const Slider*>(p) || dynamic_cast<const PointerTrigger*>(p) ||
-            dynamic_cast<const InputField*>(p)) {
-            return true;
-        }
-    }
-    return false;
-}
-
-// Later elements in tree order draw over earlier ones, so the last hit is the topmost.
-void Hit(SceneObject& o, const UiCanvas& canvas, float x, float y, SceneObject*& top) {
-    if (!o.ActiveInHierarchy()) return;
-    if (TakesPointer(o) && RectOf(o, canvas).Contains(x, y)) top = &o;
-    for (std::size_t i = 0; i < o.ChildCount(); ++i) Hit(o.Child(i), canvas, x, y, top);
-}
 
 // The element, or the nearest parent, that answers a pointer.
 SceneObject* Responder(SceneObject* o) {
@@ -68,8 +47,28 @@ float HandleGrip(const Slider& slider, const SceneObject& o, const UiCanvas& can
 }  // namespace
 
 SceneObject* UiElementAt(Engine& engine, const UiCanvas& canvas, float x, float y) {
-    SceneObject* top = nullptr;
-    for (const auto& root : engine.Roots()) Hit(*root, canvas, x, y, top);
+    UiStack stack;
+    stack.Rebuild(engine);
+    return stack.ElementAt(canvas, x, y);
+}
+
+ModalScreen TopModalScreen(Engine& engine, const UiCanvas& canvas) {
+    UiStack stack;
+    stack.Rebuild(engine);
+    ModalScreen top;
+    const auto& entries = stack.Entries();
+    for (auto it = entries.rbegin(); it != entries.rend() && !top.screen; ++it) {
+        if (it->band == UiLayer::Band::Modal) top.screen = it->screen;
+    }
+    if (!top.screen) return top;
+    for (const UiStack::Entry& e : entries) {
+        if (e.screen != top.screen) continue;
+        auto* button = e.object->GetComponent<Button>();
+        if (!button || !button->IsLive() || !button->interactable) continue;
+        const ScreenRect r = RectOf(*e.object, canvas);
+        if (Responder(stack.ElementAt(canvas, r.x + r.w / 2, r.y + r.h / 2)) == e.object)
+            top.buttons.push_back(button);
+    }
     return top;
 }
 

@@ -20,10 +20,6 @@
 #include "render/gl/Meshes.h"
 #include "render/gl/RendererImpl.h"
 #include "ui/Button.h"
-#include "ui/Image.h"
-#include "ui/InputField.h"
-#include "ui/Slider.h"
-#include "ui/Text.h"
 
 namespace platform {
 namespace {
@@ -223,6 +219,7 @@ GLuint Renderer::Impl::RuntimeTexture(const std::string& name) {
 
 bool Renderer::Impl::DrawListIsCurrent(const Engine& engine) const {
     if (&engine != drawnEngine || engine.liveChanges() != drawnChanges) return false;
+    if (uiStack.BandsChanged()) return false;
     // Meshes and pictures are plain fields, so a change shows only by looking.
     for (const DrawnShape& d : drawnShapes) {
         if (d.mesh != static_cast<int>(d.renderer->shape) || d.texture != d.renderer->texture.path)
@@ -242,8 +239,8 @@ void Renderer::Impl::RebuildDrawList(Engine& engine) {
     drawnModels.clear();
     modelSlots.clear();
     pending.clear();
-    uiObjects.clear();
     for (const auto& root : engine.Roots()) Collect(*root);
+    uiStack.Rebuild(engine);
     // Same mesh and picture next to each other; tree order within a batch.
     std::stable_sort(pending.begin(), pending.end(), [](const Pending& a, const Pending& b) {
         return a.mesh != b.mesh ? a.mesh < b.mesh : a.texture < b.texture;
@@ -263,7 +260,6 @@ void Renderer::Impl::RebuildDrawList(Engine& engine) {
 
 void Renderer::Impl::Collect(SceneObject& object) {
     if (!object.ActiveInHierarchy()) return;
-    bool ui = false;
     for (const auto& c : object.Components()) {
         Component* p = c.get();
         if (!p->IsLive()) continue;
@@ -273,12 +269,8 @@ void Renderer::Impl::Collect(SceneObject& object) {
             AddModel(*model);
         } else if (auto* cam = dynamic_cast<Camera*>(p)) {
             cameras.push_back(cam);
-        } else if (dynamic_cast<Image*>(p) || dynamic_cast<Text*>(p) || dynamic_cast<Button*>(p) ||
-                   dynamic_cast<Slider*>(p) || dynamic_cast<InputField*>(p)) {
-            ui = true;
         }
     }
-    if (ui) uiObjects.push_back(&object);
     for (std::size_t i = 0; i < object.ChildCount(); ++i) Collect(object.Child(i));
 }
 
@@ -545,7 +537,9 @@ FrameStats Renderer::Draw(Engine& engine, int width, int height, const Button* p
     glViewport(0, 0, width, height);
     r.BeginUi();
     const UiCanvas canvas{static_cast<float>(width), static_cast<float>(height)};
-    for (SceneObject* object : r.uiObjects) r.DrawElement(*object, canvas, pressed, stats);
+    for (const UiStack::Entry& e : r.uiStack.Entries()) {
+        if (Renderer::Impl::Draws(*e.object)) r.DrawElement(*e.object, canvas, pressed, stats);
+    }
     r.FlushUi(width, height, stats);
     stats.picturesUploaded = r.picturesUploaded;
     return stats;

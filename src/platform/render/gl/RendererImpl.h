@@ -19,6 +19,7 @@
 #include "render/gl/Png.h"
 #include "render/gl/Renderer.h"
 #include "ui/UiLayout.h"
+#include "ui/UiStack.h"
 
 namespace platform {
 
@@ -99,6 +100,8 @@ struct Renderer::Impl {
     void Quad(GLuint texture, float x0, float y0, float x1, float y1, float u0, float v0, float u1, float v1,
               const float rgba[4]);
     void Triangle(GLuint texture, const UiVertex& a, const UiVertex& b, const UiVertex& c);
+    // Whether an element of the UI stack has something to draw (pointer events alone do not).
+    static bool Draws(const SceneObject& object);
     void DrawElement(SceneObject& object, const UiCanvas& canvas, const Button* pressed, FrameStats& stats);
     void DrawSlider(const Slider& slider, const ScreenRect& rect, float scale);
     void DrawInputField(const InputField& field, const ScreenRect& rect, bool hasImage, float scale,
@@ -182,7 +185,7 @@ struct Renderer::Impl {
     std::size_t uploadedInstances = 0;
     std::unique_ptr<FrameBuffer> sceneTarget, resolveTarget;
     int sceneSamples = 0;  // as asked for (the target may have fewer)
-    std::vector<SceneObject*> uiObjects;
+    UiStack uiStack;       // the UI in the order it draws and takes the pointer
     std::vector<UiVertex> uiVertices;
     std::vector<UiBatch> uiBatches;
     std::unordered_map<const void*, CachedLayout> layouts;

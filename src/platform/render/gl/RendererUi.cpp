@@ -1,4 +1,5 @@
-// The renderer's UI half: panels, images, fills, buttons and text, on the canvas in tree order.
+// The renderer's UI half: panels, images, fills, buttons and text, on the canvas in the UI stack's
+// order (band by band, tree order within a band), the order the pointer tries from the top.
 #include <algorithm>
 #include <cmath>
 #include <limits>
@@ -125,6 +126,17 @@ void Renderer::Impl::PlaceGlyphs(const TextBlock& block, const ScreenRect& box, 
              static_cast<float>(slot->x + slot->width) * inv,
              static_cast<float>(slot->y + slot->height) * inv, rgba);
     }
+}
+
+bool Renderer::Impl::Draws(const SceneObject& object) {
+    for (const auto& c : object.Components()) {
+        const Component* p = c.get();
+        if (p->IsLive() && (dynamic_cast<const Image*>(p) || dynamic_cast<const Text*>(p) ||
+                            dynamic_cast<const Button*>(p) || dynamic_cast<const Slider*>(p) ||
+                            dynamic_cast<const InputField*>(p)))
+            return true;
+    }
+    return false;
 }
 
 void Renderer::Impl::DrawElement(SceneObject& object, const UiCanvas& canvas, const Button* pressed,
