@@ -13,6 +13,7 @@
 #endif
 
 namespace platform {
+#ifndef CAMPUS_PLAIN_HEAP
 namespace {
 constexpr std::size_t kGranule = 16;  // the heap's own alignment
 constexpr std::size_t kClasses = 33;  // blocks up to 512 bytes are pooled
@@ -39,6 +40,7 @@ FreeBlock* CarveSlab(std::size_t blockBytes) {
     return head;
 }
 }  // namespace
+#endif
 
 void* BlockPool::Allocate(std::size_t size) {
 #ifndef CAMPUS_PLAIN_HEAP
