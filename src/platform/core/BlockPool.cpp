@@ -18,6 +18,13 @@ namespace {
 constexpr std::size_t kGranule = 16;  // the heap's own alignment
 constexpr std::size_t kClasses = 33;  // blocks up to 512 bytes are pooled
 constexpr std::size_t kSlabBytes = 64u << 10;
+constexpr std::size_t kLine = 64;
+// Blocks past a few granules are whole cache lines, on line boundaries: a pass over many objects then
+// reads the one line that holds what it needs (see SceneObject), not two.
+constexpr std::size_t BlockBytes(std::size_t cls) {
+    const std::size_t bytes = cls * kGranule;
+    return bytes > 3 * kGranule ? (bytes + kLine - 1) / kLine * kLine : bytes;
+}
 struct FreeBlock {
     FreeBlock* next;
 };
@@ -27,7 +34,7 @@ struct FreeBlock {
 FreeBlock* g_free[kClasses] = {};
 
 FreeBlock* CarveSlab(std::size_t blockBytes) {
-    auto* slab = static_cast<char*>(std::malloc(kSlabBytes));
+    auto* slab = static_cast<char*>(std::aligned_alloc(kLine, kSlabBytes));
     if (!slab) throw std::bad_alloc();
     // Linked in address order, so blocks taken one after another lie one after another.
     const std::size_t count = kSlabBytes / blockBytes;
@@ -47,7 +54,7 @@ void* BlockPool::Allocate(std::size_t size) {
     const std::size_t cls = std::max<std::size_t>(1, (size + kGranule - 1) / kGranule);
     if (cls < kClasses) {
         FreeBlock* b = g_free[cls];
-        if (!b) b = CarveSlab(cls * kGranule);
+        if (!b) b = CarveSlab(BlockBytes(cls));
         g_free[cls] = b->next;
         return b;
     }

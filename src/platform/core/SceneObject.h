@@ -17,9 +17,10 @@ class Engine;
 
 // A node of the scene graph: name, tag, layer, active switch, children and components in order.
 class SceneObject {
-    // The engine's bookkeeping first, with the flag a scene unload reads: passes over a whole scene
-    // (activation, unload) then touch the object's first cache line and its components only. The
-    // transform with its cached world pose goes last.
+    // The engine's bookkeeping first, with the flag a scene unload reads: the pool puts the object on
+    // a cache-line boundary, so passes over a whole scene (activation, unload) read one line of it
+    // (the flags, the parent, the components and where the children begin and end) and its
+    // components. The transform with its cached world pose goes last.
     bool activeSelf_ = true;
     bool activeInHierarchy_ = false;
     bool inWorld_ = false;
@@ -31,8 +32,8 @@ class SceneObject {
 
   private:
     SceneObject* parent_ = nullptr;
-    std::vector<std::unique_ptr<SceneObject>> children_;
     ComponentList components_;
+    std::vector<std::unique_ptr<SceneObject>> children_;
 
   public:
     explicit SceneObject(std::string name = "Object");
