@@ -33,7 +33,7 @@ struct FreeBlock {
 // engine is. Slabs are never handed back: the next level reuses them.
 FreeBlock* g_free[kClasses] = {};
 
-FreeBlock* CarveSlab(std::size_t blockBytes) {
+[[gnu::noinline]] FreeBlock* CarveSlab(std::size_t blockBytes) {
     auto* slab = static_cast<char*>(std::aligned_alloc(kLine, kSlabBytes));
     if (!slab) throw std::bad_alloc();
     // Linked in address order, so blocks taken one after another lie one after another.

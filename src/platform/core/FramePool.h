@@ -8,8 +8,8 @@ namespace platform {
 struct FramePool {
     static void* Allocate(std::size_t size);
     static void Release(void* p, std::size_t size) noexcept;
-    // Called as a level loads: each size of frame gets room for twice the most ever in use at once,
-    // so the level's frames do not reach the heap.
+    // Called as a level loads: each size of frame in use gets a slab's worth free beyond the frames
+    // in use (16 KiB: 256 of the smallest), so the level's frames do not reach the heap.
     static void Reserve();
 };
 

@@ -21,10 +21,10 @@ struct FreeFrame {
 };
 // Process-wide on purpose: it holds only free memory, no world state. A frame made under one engine
 // may end under another (a test's engine inside another), and memory does not care which. Per
-// class: the free frames, how many there are, how many are in use and the most ever in use.
+// class: the free frames, how many were carved and how many are in use.
 struct FrameClass {
     FreeFrame* free = nullptr;
-    std::size_t freeCount = 0, inUse = 0, mostInUse = 0;
+    std::size_t carved = 0, inUse = 0;
 };
 FrameClass g_frames[kPoolClasses] = {};
 
@@ -38,24 +38,33 @@ void CarveSlab(FrameClass& c, std::size_t frameBytes) {
         f->next = c.free;
         c.free = f;
     }
-    c.freeCount += count;
+    c.carved += count;
+}
+
+// The uncommon ways to a frame, out of line so the common one needs no stack frame of its own.
+[[gnu::noinline]] void* FrameAfterCarving(FrameClass& c, std::size_t frameBytes) {
+    CarveSlab(c, frameBytes);
+    FreeFrame* f = c.free;
+    c.free = f->next;
+    ++c.inUse;
+    return f;
+}
+[[gnu::noinline]] void* LargeFrame(std::size_t size) {
+    void* p = std::malloc(size);
+    if (!p) throw std::bad_alloc();
+    return p;
 }
 }  // namespace
 
 void* FramePool::Allocate(std::size_t size) {
     const std::size_t cls = (size + kPoolGranule - 1) / kPoolGranule;
-    if (cls < kPoolClasses) {
-        FrameClass& c = g_frames[cls];
-        if (!c.free) CarveSlab(c, cls * kPoolGranule);
-        FreeFrame* f = c.free;
-        c.free = f->next;
-        --c.freeCount;
-        c.mostInUse = std::max(c.mostInUse, ++c.inUse);
-        return f;
-    }
-    void* p = std::malloc(size);
-    if (!p) throw std::bad_alloc();
-    return p;
+    if (cls >= kPoolClasses) return LargeFrame(size);
+    FrameClass& c = g_frames[cls];
+    FreeFrame* f = c.free;
+    if (!f) return FrameAfterCarving(c, cls * kPoolGranule);
+    c.free = f->next;
+    ++c.inUse;
+    return f;
 }
 
 void FramePool::Release(void* p, std::size_t size) noexcept {
@@ -65,7 +74,6 @@ void FramePool::Release(void* p, std::size_t size) noexcept {
         auto* f = static_cast<FreeFrame*>(p);
         f->next = c.free;
         c.free = f;
-        ++c.freeCount;
         --c.inUse;
         return;
     }
@@ -75,7 +83,10 @@ void FramePool::Release(void* p, std::size_t size) noexcept {
 void FramePool::Reserve() {
     for (std::size_t cls = 1; cls < kPoolClasses; ++cls) {
         FrameClass& c = g_frames[cls];
-        while (c.inUse + c.freeCount < 2 * c.mostInUse) CarveSlab(c, cls * kPoolGranule);
+        // Classes in use keep a whole slab free beyond what is in use.
+        if (c.carved == 0) continue;
+        const std::size_t perSlab = kSlabBytes / (cls * kPoolGranule);
+        while (c.carved - c.inUse < perSlab) CarveSlab(c, cls * kPoolGranule);
     }
 }
 
