@@ -1,6 +1,7 @@
 // The outfit chosen in the menu is what the player wears in every level, read from the model parts
 // drawn on the player, and on those who stand for the player (a cut scene's student, the bicycle's
-// rider, the Fight Club's fighter); buying the gown online dresses the player at once.
+// rider, the shoot-out's shooter, the Fight Club's fighter); buying the gown online dresses the
+// player at once.
 #include <gtest/gtest.h>
 
 #include <set>
@@ -105,6 +106,8 @@ TEST_F(PlayerOutfitEverywhereTest, TheOutfitChosenInTheMenuIsDrawnOnWhoeverStand
         {"the student of the lawn's telling-off cut scene", 0, 4, "Levels/Freshman/Level5/FailCutScene",
          "Levels/Freshman/Level5/FailCutScene/Student"},
         {"the bicycle's rider", 1, 1, "Bicycle", "Bicycle/Rider"},
+        {"the shoot-out's shooter", 1, 3, "Levels/Sophomore/Level4/Court",
+         "Levels/Sophomore/Level4/Court/Shooter"},
         {"the Fight Club's fighter", -1, 0, "Fighters/Player", "Fighters/Player/Girl"},
     };
     for (const Case& c : cases) {
