@@ -54,6 +54,8 @@ LOOK = {
     "TopBar/Coins": ([box([0, 0.5], [0, 0.5], [60, 0], [96, 48])], text_style(26, DARK)),
     "TopBar/TrophyIcon": ([box([1, 0.5], [1, 0.5], [-12, 0], [40, 40]), sprite("pictures/trophy.png")], None),
     "TopBar/Trophies": ([box([1, 0.5], [1, 0.5], [-60, 0], [96, 48])], text_style(26, DARK, "Right")),
+    # Stands at the screen's edge where the game puts it; laid out at the centre it is measured from.
+    "GoalArrow/Arrow": ([box(CENTRE, CENTRE, [0, 0], [64, 64])], None),
     "CurrentTask": ([box(TOP_LEFT, TOP_LEFT, [24, 24], [440, 88]), image(PANEL)], None),
     "CurrentTask/Text": ([inset(16, 8)], text_style(26, DARK)),
     "ObjectiveScreen": ([box(CENTRE, CENTRE, [0, 0], [720, 360]), image(PANEL)], None),
@@ -126,6 +128,7 @@ LABELS = {
 COMMENTS = {
     "ParkingBar": "The parking bar: levels that park show it; it fills while the car stands in a parking zone.",
     "DriveHint": "How to drive or ride, at the bottom left where the thumb rests.",
+    "GoalArrow": "The way to the current step's goal while it is off screen, at the screen's edge.",
     "Dialogues": "The dialogue box: a speaker slot at each end, its portrait with its own text box beside it.",
 }
 
