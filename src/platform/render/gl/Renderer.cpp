@@ -12,6 +12,7 @@
 
 #include "core/Engine.h"
 #include "core/Log.h"
+#include "fx/ParticleEmitter.h"
 #include "render/Camera.h"
 #include "render/CameraView.h"
 #include "render/ModelRenderer.h"
@@ -132,6 +133,26 @@ Renderer::Impl::Impl(std::filesystem::path contentRoot, std::vector<FontFace> fa
     shapeProgram = Program(root / "shaders", "shape");
     uiProgram = Program(root / "shaders", "ui");
     shadowProgram = Program(root / "shaders", "shadow");
+    particleProgram = Program(root / "shaders", "particle");
+    glGenVertexArrays(1, &particleVao);
+    glBindVertexArray(particleVao);
+    glGenBuffers(1, &particleCorners);
+    glBindBuffer(GL_ARRAY_BUFFER, particleCorners);
+    const float corners[8] = {-0.5f, -0.5f, 0.5f, -0.5f, -0.5f, 0.5f, 0.5f, 0.5f};
+    glBufferData(GL_ARRAY_BUFFER, sizeof corners, corners, GL_STATIC_DRAW);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, 2 * sizeof(float), nullptr);
+    glGenBuffers(1, &particleVbo);
+    glBindBuffer(GL_ARRAY_BUFFER, particleVbo);
+    const auto particleStride = static_cast<GLsizei>(sizeof(ParticleInstance));
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 4, GL_FLOAT, GL_FALSE, particleStride, nullptr);
+    glVertexAttribDivisor(1, 1);
+    glEnableVertexAttribArray(2);
+    glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, particleStride,
+                          BufferOffset(offsetof(ParticleInstance, color)));
+    glVertexAttribDivisor(2, 1);
+    glBindVertexArray(0);
     glGenBuffers(1, &instanceVbo);
     meshes.push_back(Upload(BoxMesh(), instanceVbo));
     meshes.push_back(Upload(SphereMesh(10, 16), instanceVbo));
@@ -173,6 +194,10 @@ Renderer::Impl::~Impl() {
         glDeleteBuffers(1, &m.ibo);
     }
     glDeleteBuffers(1, &instanceVbo);
+    glDeleteBuffers(1, &particleCorners);
+    glDeleteBuffers(1, &particleVbo);
+    glDeleteVertexArrays(1, &particleVao);
+    glDeleteProgram(particleProgram);
     glDeleteBuffers(1, &uiVbo);
     glDeleteVertexArrays(1, &uiVao);
     for (auto& [path, texture] : textures) {
@@ -235,6 +260,7 @@ void Renderer::Impl::RebuildDrawList(Engine& engine) {
     drawnEngine = &engine;
     drawnChanges = engine.liveChanges();
     cameras.clear();
+    emitters.clear();
     drawnShapes.clear();
     drawnModels.clear();
     modelSlots.clear();
@@ -269,6 +295,8 @@ void Renderer::Impl::Collect(SceneObject& object) {
             AddModel(*model);
         } else if (auto* cam = dynamic_cast<Camera*>(p)) {
             cameras.push_back(cam);
+        } else if (auto* emitter = dynamic_cast<ParticleEmitter*>(p)) {
+            emitters.push_back(emitter);
         }
     }
     for (std::size_t i = 0; i < object.ChildCount(); ++i) Collect(object.Child(i));
@@ -336,7 +364,7 @@ void Renderer::Impl::WriteInstances() {
 }
 
 void Renderer::Impl::DrawWorld(int width, int height, FrameStats& stats) {
-    if (batches.empty() || !camera) return;
+    if ((batches.empty() && emitters.empty()) || !camera) return;
     WriteInstances();
     glBindBuffer(GL_ARRAY_BUFFER, instanceVbo);
     const auto bytes = static_cast<GLsizeiptr>(staging.size() * sizeof(ShapeInstance));
@@ -378,7 +406,47 @@ void Renderer::Impl::DrawWorld(int width, int height, FrameStats& stats) {
     glDepthFunc(GL_LESS);
     glDisable(GL_BLEND);
     DrawBuckets(stats, true);
+    DrawParticles(viewProjection, stats);
     glDisable(GL_DEPTH_TEST);
+}
+
+void Renderer::Impl::DrawParticles(const glm::mat4& viewProjection, FrameStats& stats) {
+    particleStaging.clear();
+    for (const ParticleEmitter* e : emitters) {
+        for (const Particle& p : e->particles()) {
+            const Color c = e->ColorOf(p);
+            particleStaging.push_back(
+                {{p.position.x, p.position.y, p.position.z}, e->SizeOf(p), {c.r, c.g, c.b, c.a}});
+        }
+    }
+    if (particleStaging.empty()) return;
+    glBindBuffer(GL_ARRAY_BUFFER, particleVbo);
+    const auto bytes = static_cast<GLsizeiptr>(particleStaging.size() * sizeof(ParticleInstance));
+    if (particleStaging.size() > particleCapacity) {
+        particleCapacity = particleStaging.capacity();
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(particleCapacity * sizeof(ParticleInstance)),
+                     nullptr, GL_DYNAMIC_DRAW);
+    }
+    glBufferSubData(GL_ARRAY_BUFFER, 0, bytes, particleStaging.data());
+    // The camera's right and up in the world, so each square faces it.
+    const glm::mat4 view = ViewOf(*camera);
+    const glm::vec3 right(view[0][0], view[1][0], view[2][0]), up(view[0][1], view[1][1], view[2][1]);
+    glUseProgram(particleProgram);
+    glUniformMatrix4fv(glGetUniformLocation(particleProgram, "uViewProjection"), 1, GL_FALSE,
+                       glm::value_ptr(viewProjection));
+    glUniform3fv(glGetUniformLocation(particleProgram, "uRight"), 1, glm::value_ptr(right));
+    glUniform3fv(glGetUniformLocation(particleProgram, "uUp"), 1, glm::value_ptr(up));
+    // Over what is drawn, hidden behind it, and never hiding each other.
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    glDepthMask(GL_FALSE);
+    glBindVertexArray(particleVao);
+    glDrawArraysInstanced(GL_TRIANGLE_STRIP, 0, 4, static_cast<GLsizei>(particleStaging.size()));
+    glBindVertexArray(0);
+    glDepthMask(GL_TRUE);
+    glDisable(GL_BLEND);
+    ++stats.drawCalls;
+    stats.particlesDrawn = static_cast<int>(particleStaging.size());
 }
 
 void Renderer::Impl::DrawBuckets(FrameStats& stats, bool count) {

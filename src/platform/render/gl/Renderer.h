@@ -30,6 +30,7 @@ struct FrameStats {
     int drawCalls = 0;
     int shapesDrawn = 0;
     int uiElementsDrawn = 0;
+    int particlesDrawn = 0;
     int glyphsRasterised = 0;  // new glyphs put into the atlas this frame
     int picturesUploaded = 0;  // runtime pictures sent to the GPU this frame (new or replaced)
     bool shadowPass = false;

@@ -27,6 +27,7 @@ class Camera;
 class Engine;
 class ShapeRenderer;
 class ModelRenderer;
+class ParticleEmitter;
 class SceneObject;
 class Slider;
 class InputField;
@@ -38,6 +39,13 @@ struct GpuMesh {
 
 struct ShapeInstance {
     float model[16];
+    float color[4];
+};
+
+// One particle as drawn: a camera-facing square of `size` at `position`.
+struct ParticleInstance {
+    float position[3];
+    float size;
     float color[4];
 };
 
@@ -94,6 +102,8 @@ struct Renderer::Impl {
     // Fills the shadow map from the sun; gives the sun's view-projection.
     glm::mat4 DrawShadowMap(const glm::vec3& toSun, FrameStats& stats);
     void DrawBuckets(FrameStats& stats, bool count);
+    // The live emitters' particles, blended over the world, facing the camera.
+    void DrawParticles(const glm::mat4& viewProjection, FrameStats& stats);
 
     void BeginUi();
     void Sky(float width, float height);
@@ -122,7 +132,12 @@ struct Renderer::Impl {
     std::filesystem::path root;
     FontBook fonts;
     RendererSettings settings;
-    GLuint shapeProgram = 0, uiProgram = 0, shadowProgram = 0;
+    GLuint shapeProgram = 0, uiProgram = 0, shadowProgram = 0, particleProgram = 0;
+    // A unit square's corners, and the particles of a frame; the buffer grows and is then reused.
+    GLuint particleVao = 0, particleCorners = 0, particleVbo = 0;
+    std::size_t particleCapacity = 0;
+    std::vector<ParticleInstance> particleStaging;
+    std::vector<const ParticleEmitter*> emitters;  // the live ones, in scene order
     GLuint shadowFbo = 0, shadowDepth = 0;
     int shadowSize = 0;
     // The five shapes first, then every model part loaded so far.
