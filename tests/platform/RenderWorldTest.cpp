@@ -131,12 +131,12 @@ TEST_F(RenderWorldTest, WithShadowsOnABoxDarkensTheGroundAwayFromTheSunAndNothin
         << "no shadow at " << sx << "," << sy;
     EXPECT_NEAR(brightness(shadowed, fx, fy), brightness(plain, fx, fy), 6) << "open ground darkened";
 
-    // The quality levels decide it in the window and the pictures: shadows from level 4 up.
+    // The quality levels decide it in the window and the pictures: shadows from level 3 up.
     for (const int level : {0, 3, 4, 5}) {
         renderer().ApplyQuality(platform::QualityLevels()[static_cast<std::size_t>(level)]);
         const auto frame = Draw(W, H);
-        EXPECT_EQ(lastStats.shadowPass, level >= 4) << "quality level " << level;
-        EXPECT_EQ(brightness(frame, sx, sy) < brightness(plain, sx, sy) * 0.8, level >= 4)
+        EXPECT_EQ(lastStats.shadowPass, level >= 3) << "quality level " << level;
+        EXPECT_EQ(brightness(frame, sx, sy) < brightness(plain, sx, sy) * 0.8, level >= 3)
             << "quality level " << level;
     }
 }

@@ -381,7 +381,8 @@ void Renderer::Impl::DrawWorld(int width, int height, FrameStats& stats) {
         glm::vec3(-std::cos(elevation) * 0.7071f, std::sin(elevation), -std::cos(elevation) * 0.7071f));
     glm::mat4 lightViewProjection(1.0f);
     if (settings.shadows) {
-        lightViewProjection = DrawShadowMap(toSun, stats);
+        lightViewProjection =
+            DrawShadowMap(toSun, static_cast<float>(width) / static_cast<float>(std::max(height, 1)), stats);
         glViewport(0, 0, width, height);
     }
     const float aspect = static_cast<float>(width) / static_cast<float>(std::max(height, 1));
@@ -393,6 +394,8 @@ void Renderer::Impl::DrawWorld(int width, int height, FrameStats& stats) {
     glUniformMatrix4fv(glGetUniformLocation(shapeProgram, "uLightViewProjection"), 1, GL_FALSE,
                        glm::value_ptr(lightViewProjection));
     glUniform1i(glGetUniformLocation(shapeProgram, "uShadows"), settings.shadows ? 1 : 0);
+    glUniform1i(glGetUniformLocation(shapeProgram, "uShadowFilter"), static_cast<int>(settings.shadowFilter));
+    glUniform1f(glGetUniformLocation(shapeProgram, "uShadowTexelWorld"), shadowTexelWorld);
     glUniform3fv(glGetUniformLocation(shapeProgram, "uToSun"), 1, glm::value_ptr(toSun));
     glUniform3f(glGetUniformLocation(shapeProgram, "uSunColor"), 1.0f, 0.957f, 0.878f);
     glUniform1f(glGetUniformLocation(shapeProgram, "uAmbient"), 0.45f);
@@ -401,6 +404,12 @@ void Renderer::Impl::DrawWorld(int width, int height, FrameStats& stats) {
     glUniform1i(glGetUniformLocation(shapeProgram, "uShadowMap"), 1);
     glActiveTexture(GL_TEXTURE1);
     glBindTexture(GL_TEXTURE_2D, settings.shadows ? shadowDepth : 0);
+    if (settings.shadows) {
+        // Hard shadows compare one texel; soft ones blend the comparisons of the four nearest.
+        const GLint filter = settings.shadowFilter == ShadowFilter::Hard ? GL_NEAREST : GL_LINEAR;
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, filter);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter);
+    }
     glActiveTexture(GL_TEXTURE0);
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LESS);
@@ -464,7 +473,7 @@ void Renderer::Impl::DrawBuckets(FrameStats& stats, bool count) {
     glBindVertexArray(0);
 }
 
-glm::mat4 Renderer::Impl::DrawShadowMap(const glm::vec3& toSun, FrameStats& stats) {
+glm::mat4 Renderer::Impl::DrawShadowMap(const glm::vec3& toSun, float viewAspect, FrameStats& stats) {
     const int size = std::clamp(settings.shadowMapSize, 256, 8192);
     if (size != shadowSize) {
         if (!shadowFbo) glGenFramebuffers(1, &shadowFbo);
@@ -489,20 +498,42 @@ glm::mat4 Renderer::Impl::DrawShadowMap(const glm::vec3& toSun, FrameStats& stat
     glReadBuffer(GL_NONE);
     glViewport(0, 0, size, size);
     glClear(GL_DEPTH_BUFFER_BIT);
-    // A square of the world in front of the camera, seen along the sun's rays.
+    // The sun's view fitted round the camera's view out to the shadow distance: a sphere round that
+    // stretch of the view, so its size stays the same however the camera turns, and its centre moved
+    // only in whole texels, so the shadows' edges stay put while the camera moves.
     const Transform& t = camera->transform();
-    const float half = settings.shadowDistance / 2;
-    glm::vec3 centre = t.position() + t.rotation() * glm::vec3(0, 0, half * 0.6f);
-    centre.y = 0;
-    const glm::mat4 view = glm::lookAt(centre + toSun * 100.0f, centre, glm::vec3(0, 1, 0));
-    const glm::mat4 lightViewProjection = glm::ortho(-half, half, -half, half, 1.0f, 200.0f) * view;
+    const float tanY = std::tan(glm::radians(camera->fieldOfView) / 2), tanX = tanY * viewAspect;
+    const float nearZ = std::max(camera->nearClipPlane, 0.01f);
+    const float farZ =
+        std::clamp(settings.shadowDistance, nearZ + 1.0f, std::max(camera->farClipPlane, nearZ + 1.0f));
+    glm::vec3 centre(0.0f);
+    glm::vec3 corners[8];
+    for (int i = 0; i < 8; ++i) {
+        const float z = i < 4 ? nearZ : farZ;
+        corners[i] = glm::vec3((i & 1 ? 1 : -1) * tanX * z, (i & 2 ? 1 : -1) * tanY * z, z);
+        centre += corners[i] / 8.0f;
+    }
+    float radius = 0;
+    for (const glm::vec3& c : corners) radius = std::max(radius, glm::length(c - centre));
+    radius = std::ceil(radius);
+    const glm::vec3 worldCentre = t.position() + t.rotation() * centre;
+    const glm::mat4 sunView = glm::lookAt(glm::vec3(0.0f), -toSun, glm::vec3(0, 1, 0));
+    glm::vec3 c = glm::vec3(sunView * glm::vec4(worldCentre, 1));
+    const float texel = 2 * radius / static_cast<float>(size);
+    c.x = std::floor(c.x / texel) * texel;
+    c.y = std::floor(c.y / texel) * texel;
+    // Everything up to 100 m towards the sun from the fitted sphere still casts into it.
+    const glm::mat4 lightViewProjection = glm::ortho(c.x - radius, c.x + radius, c.y - radius, c.y + radius,
+                                                     -c.z - radius - 100.0f, -c.z + radius) *
+                                          sunView;
+    shadowTexelWorld = texel;
     glUseProgram(shadowProgram);
     glUniformMatrix4fv(glGetUniformLocation(shadowProgram, "uLightViewProjection"), 1, GL_FALSE,
                        glm::value_ptr(lightViewProjection));
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LESS);
     glEnable(GL_POLYGON_OFFSET_FILL);
-    glPolygonOffset(2.0f, 4.0f);
+    glPolygonOffset(1.5f, 2.0f);  // slope-scaled depth bias; the normal offset does the rest
     DrawBuckets(stats, false);
     glDisable(GL_POLYGON_OFFSET_FILL);
     glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(previous));
@@ -523,6 +554,7 @@ void Renderer::ApplyQuality(const QualityLevel& level) {
     RendererSettings& s = settings();
     s.shadows = level.shadows && level.shadowResolution > 0;
     if (s.shadows) s.shadowMapSize = level.shadowResolution;
+    s.shadowFilter = level.shadowFilter;
     s.renderScale = level.renderScale;
     s.antiAliasing = level.antiAliasing;
 }

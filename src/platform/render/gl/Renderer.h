@@ -16,8 +16,10 @@ class Button;
 struct RendererSettings {
     // The sun casts shadows from a depth map of the world around the camera.
     bool shadows = false;
-    int shadowMapSize = 2048;      // texels a side
-    float shadowDistance = 60.0f;  // metres across the lit square around the camera's view
+    int shadowMapSize = 2048;  // texels a side
+    ShadowFilter shadowFilter = ShadowFilter::Soft;
+    // The shadow map covers the camera's view out to this many metres, fitted round it.
+    float shadowDistance = 50.0f;
     // The world is drawn at this share of the target's size and scaled up to it (the UI is always
     // drawn at full size), 0.25..1.
     float renderScale = 1.0f;
@@ -62,8 +64,8 @@ class Renderer {
     FontBook& fonts();
     // Read at every frame; change them at any time.
     RendererSettings& settings();
-    // Takes what a quality level says the renderer draws: shadows and their map size, the render
-    // scale and anti-aliasing.
+    // Takes what a quality level says the renderer draws: shadows, their map size and filter, the
+    // render scale and anti-aliasing.
     void ApplyQuality(const QualityLevel& level);
 
   private:

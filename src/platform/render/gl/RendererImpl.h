@@ -100,7 +100,7 @@ struct Renderer::Impl {
     // The world's target resolved and scaled into the framebuffer `target`, which is bound after.
     void PresentScene(GLuint target, int width, int height);
     // Fills the shadow map from the sun; gives the sun's view-projection.
-    glm::mat4 DrawShadowMap(const glm::vec3& toSun, FrameStats& stats);
+    glm::mat4 DrawShadowMap(const glm::vec3& toSun, float viewAspect, FrameStats& stats);
     void DrawBuckets(FrameStats& stats, bool count);
     // The live emitters' particles, blended over the world, facing the camera.
     void DrawParticles(const glm::mat4& viewProjection, FrameStats& stats);
@@ -140,6 +140,7 @@ struct Renderer::Impl {
     std::vector<const ParticleEmitter*> emitters;  // the live ones, in scene order
     GLuint shadowFbo = 0, shadowDepth = 0;
     int shadowSize = 0;
+    float shadowTexelWorld = 0.05f;  // metres a shadow-map texel covers, this frame
     // The five shapes first, then every model part loaded so far.
     std::vector<GpuMesh> meshes;
     struct ModelMeshes {
