@@ -32,10 +32,10 @@ float SunLight(vec3 n, float sun) {
     float z = p.z - 0.0004;
     if (uShadowFilter == 0) return texture(uShadowMap, vec3(p.xy, z));
     vec2 texel = 1.0 / vec2(textureSize(uShadowMap, 0));
-    // A 3 by 3 grid (soft), or 4 by 4 spread wider over a finer map (wide); each look-up already
+    // A 3 by 3 grid (soft), or 4 by 4 (wide, over a finer map); each look-up already
     // blends the four texels round it.
     int grid = uShadowFilter == 1 ? 3 : 4;
-    float spacing = uShadowFilter == 1 ? 1.5 : 2.0;
+    float spacing = 1.25;
     float middle = float(grid - 1) * 0.5;
     float light = 0.0;
     for (int y = 0; y < grid; ++y) {

@@ -19,7 +19,7 @@ namespace {
 using platform::ShapeRenderer;
 using platform::Vec3;
 
-constexpr int W = 320, H = 320;
+constexpr int W = 480, H = 480;
 
 class QualityPictureTest : public testing_support::RenderFixture {
   protected:

@@ -16,6 +16,7 @@
 #include "render/Camera.h"
 #include "render/CameraView.h"
 #include "render/ModelRenderer.h"
+#include "render/PostProcessVolume.h"
 #include "render/ShapeRenderer.h"
 #include "render/gl/GltfModel.h"
 #include "render/gl/Meshes.h"
@@ -134,6 +135,8 @@ Renderer::Impl::Impl(std::filesystem::path contentRoot, std::vector<FontFace> fa
     uiProgram = Program(root / "shaders", "ui");
     shadowProgram = Program(root / "shaders", "shadow");
     particleProgram = Program(root / "shaders", "particle");
+    postProgram = Program(root / "shaders", "post");
+    glGenVertexArrays(1, &postVao);
     glGenVertexArrays(1, &particleVao);
     glBindVertexArray(particleVao);
     glGenBuffers(1, &particleCorners);
@@ -198,6 +201,11 @@ Renderer::Impl::~Impl() {
     glDeleteBuffers(1, &particleVbo);
     glDeleteVertexArrays(1, &particleVao);
     glDeleteProgram(particleProgram);
+    glDeleteProgram(postProgram);
+    glDeleteVertexArrays(1, &postVao);
+    if (postFbo) glDeleteFramebuffers(1, &postFbo);
+    if (postColor) glDeleteTextures(1, &postColor);
+    if (postDepth) glDeleteTextures(1, &postDepth);
     glDeleteBuffers(1, &uiVbo);
     glDeleteVertexArrays(1, &uiVao);
     for (auto& [path, texture] : textures) {
@@ -261,6 +269,7 @@ void Renderer::Impl::RebuildDrawList(Engine& engine) {
     drawnChanges = engine.liveChanges();
     cameras.clear();
     emitters.clear();
+    volume = nullptr;
     drawnShapes.clear();
     drawnModels.clear();
     modelSlots.clear();
@@ -297,6 +306,8 @@ void Renderer::Impl::Collect(SceneObject& object) {
             cameras.push_back(cam);
         } else if (auto* emitter = dynamic_cast<ParticleEmitter*>(p)) {
             emitters.push_back(emitter);
+        } else if (auto* v = dynamic_cast<PostProcessVolume*>(p)) {
+            if (!volume) volume = v;
         }
     }
     for (std::size_t i = 0; i < object.ChildCount(); ++i) Collect(object.Child(i));
@@ -622,7 +633,8 @@ FrameStats Renderer::Draw(Engine& engine, int width, int height, const Button* p
     const int samples = r.settings.antiAliasing > 1 ? r.settings.antiAliasing : 0;
     const int sw = std::max(1, static_cast<int>(std::lround(static_cast<float>(width) * scale)));
     const int sh = std::max(1, static_cast<int>(std::lround(static_cast<float>(height) * scale)));
-    const bool ownTarget = sw != width || sh != height || samples > 0;
+    const bool post = r.camera && r.PostProcessing();
+    const bool ownTarget = sw != width || sh != height || samples > 0 || post;
     GLint target = 0;
     glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &target);
     if (ownTarget) r.BindSceneTarget(sw, sh, samples);
@@ -633,7 +645,11 @@ FrameStats Renderer::Draw(Engine& engine, int width, int height, const Button* p
     if (r.camera) r.Sky(static_cast<float>(sw), static_cast<float>(sh));
     r.FlushUi(sw, sh, stats);
     r.DrawWorld(sw, sh, stats);
-    if (ownTarget) r.PresentScene(static_cast<GLuint>(target), width, height);
+    if (post) {
+        r.PresentPostProcessed(static_cast<GLuint>(target), width, height);
+    } else if (ownTarget) {
+        r.PresentScene(static_cast<GLuint>(target), width, height);
+    }
     glViewport(0, 0, width, height);
     r.BeginUi();
     const UiCanvas canvas{static_cast<float>(width), static_cast<float>(height)};

@@ -28,6 +28,7 @@ class Engine;
 class ShapeRenderer;
 class ModelRenderer;
 class ParticleEmitter;
+class PostProcessVolume;
 class SceneObject;
 class Slider;
 class InputField;
@@ -99,6 +100,11 @@ struct Renderer::Impl {
     void BindSceneTarget(int width, int height, int samples);
     // The world's target resolved and scaled into the framebuffer `target`, which is bound after.
     void PresentScene(GLuint target, int width, int height);
+    // Whether the live post-processing volume asks for an effect this renderer draws.
+    bool PostProcessing() const;
+    // The world's target resolved into textures, then drawn into `target` (bound after) through
+    // the volume's ambient occlusion and colour grading.
+    void PresentPostProcessed(GLuint target, int width, int height);
     // Fills the shadow map from the sun; gives the sun's view-projection.
     glm::mat4 DrawShadowMap(const glm::vec3& toSun, float viewAspect, FrameStats& stats);
     void DrawBuckets(FrameStats& stats, bool count);
@@ -138,6 +144,10 @@ struct Renderer::Impl {
     std::size_t particleCapacity = 0;
     std::vector<ParticleInstance> particleStaging;
     std::vector<const ParticleEmitter*> emitters;  // the live ones, in scene order
+    const PostProcessVolume* volume = nullptr;     // the first live one
+    // The world's colour and depth as textures, read by the post-processing pass.
+    GLuint postProgram = 0, postVao = 0, postFbo = 0, postColor = 0, postDepth = 0;
+    int postWidth = 0, postHeight = 0;
     GLuint shadowFbo = 0, shadowDepth = 0;
     int shadowSize = 0;
     float shadowTexelWorld = 0.05f;  // metres a shadow-map texel covers, this frame
