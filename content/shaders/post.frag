@@ -15,7 +15,7 @@ uniform float uAspect;
 
 out vec4 fragColor;
 
-const int kSamples = 16;
+const int kSamples = 8;
 const float kRadius = 0.5;  // metres round each point
 
 // The point seen at `uv`, in the camera's space (looking down -z).

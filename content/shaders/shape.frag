@@ -34,8 +34,8 @@ float SunLight(vec3 n, float sun) {
     vec2 texel = 1.0 / vec2(textureSize(uShadowMap, 0));
     // A 3 by 3 grid (soft), or 4 by 4 (wide, over a finer map); each look-up already
     // blends the four texels round it.
-    int grid = uShadowFilter == 1 ? 3 : 4;
-    float spacing = 1.25;
+    int grid = 3;
+    float spacing = uShadowFilter == 1 ? 1.25 : 1.75;
     float middle = float(grid - 1) * 0.5;
     float light = 0.0;
     for (int y = 0; y < grid; ++y) {

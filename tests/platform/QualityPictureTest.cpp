@@ -97,7 +97,7 @@ TEST_F(QualityPictureTest, LitFacesAreEvenAndTheShadowStartsAtTheWallsFoot) {
     for (const int level : {3, 4, 5}) {
         renderer().ApplyQuality(platform::QualityLevels()[static_cast<std::size_t>(level)]);
         const auto frame = Draw(W, H);
-        ASSERT_TRUE(lastStats.shadowPass);
+        ASSERT_TRUE(lastStats.shadowPass || lastStats.shadowMapKept);
         for (const Vec3 centre : {Vec3(-6, 0, -6), Vec3(-6, 1, 6)}) {
             const auto [cx, cy] = Pixel(centre);
             int lowest = 1000, highest = 0;

@@ -280,6 +280,7 @@ void Renderer::Impl::RebuildDrawList(Engine& engine) {
     std::stable_sort(pending.begin(), pending.end(), [](const Pending& a, const Pending& b) {
         return a.mesh != b.mesh ? a.mesh < b.mesh : a.texture < b.texture;
     });
+    ++listChanges;
     batches.clear();
     for (std::size_t i = 0; i < pending.size(); ++i) {
         const Pending& p = pending[i];
@@ -500,15 +501,8 @@ glm::mat4 Renderer::Impl::DrawShadowMap(const glm::vec3& toSun, float viewAspect
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
         shadowSize = size;
+        shadowValid = false;
     }
-    GLint previous = 0;
-    glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &previous);
-    glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo);
-    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, shadowDepth, 0);
-    glDrawBuffer(GL_NONE);
-    glReadBuffer(GL_NONE);
-    glViewport(0, 0, size, size);
-    glClear(GL_DEPTH_BUFFER_BIT);
     // The sun's view fitted round the camera's view out to the shadow distance: a sphere round that
     // stretch of the view, so its size stays the same however the camera turns, and its centre moved
     // only in whole texels, so the shadows' edges stay put while the camera moves.
@@ -529,15 +523,49 @@ glm::mat4 Renderer::Impl::DrawShadowMap(const glm::vec3& toSun, float viewAspect
     radius = std::ceil(radius);
     const glm::vec3 worldCentre = t.position() + t.rotation() * centre;
     const glm::mat4 sunView = glm::lookAt(glm::vec3(0.0f), -toSun, glm::vec3(0, 1, 0));
-    glm::vec3 c = glm::vec3(sunView * glm::vec4(worldCentre, 1));
-    const float texel = 2 * radius / static_cast<float>(size);
-    c.x = std::floor(c.x / texel) * texel;
-    c.y = std::floor(c.y / texel) * texel;
-    // Everything up to 100 m towards the sun from the fitted sphere still casts into it.
-    const glm::mat4 lightViewProjection = glm::ortho(c.x - radius, c.x + radius, c.y - radius, c.y + radius,
-                                                     -c.z - radius - 100.0f, -c.z + radius) *
-                                          sunView;
-    shadowTexelWorld = texel;
+    const glm::vec3 c = glm::vec3(sunView * glm::vec4(worldCentre, 1));
+    // The map reaches a fifth further than the view needs, so a drifting camera keeps using it until
+    // it leaves that margin; while it does and nothing that casts has moved, the map is kept as it is.
+    const float margin = radius * 0.2f;
+    const bool regionKept = shadowValid && shadowSize == size && shadowRadius == radius &&
+                            std::abs(c.x - shadowCentre.x) <= margin &&
+                            std::abs(c.y - shadowCentre.y) <= margin &&
+                            std::abs(c.z - shadowCentre.z) <= margin;
+    if (!regionKept) {
+        const float reach = radius + margin;
+        const float texel = 2 * reach / static_cast<float>(size);
+        // Moved only in whole texels, so the shadows' edges stay put while the camera moves.
+        shadowCentre = glm::floor(c / texel) * texel;
+        shadowRadius = radius;
+        // Everything up to 100 m towards the sun from the fitted sphere still casts into it.
+        shadowMatrix =
+            glm::ortho(shadowCentre.x - reach, shadowCentre.x + reach, shadowCentre.y - reach,
+                       shadowCentre.y + reach, -shadowCentre.z - reach - 100.0f, -shadowCentre.z + reach) *
+            sunView;
+        shadowTexelWorld = texel;
+    }
+    const bool castersKept = regionKept && shadowListChanges == listChanges &&
+                             shadowCasters.size() == staging.size() &&
+                             std::equal(staging.begin(), staging.end(), shadowCasters.begin(),
+                                        [](const ShapeInstance& a, const ShapeInstance& b) {
+                                            return std::memcmp(a.model, b.model, sizeof a.model) == 0;
+                                        });
+    if (castersKept) {
+        stats.shadowMapKept = true;
+        return shadowMatrix;  // the framebuffer and viewport are as they were
+    }
+    shadowValid = true;
+    shadowListChanges = listChanges;
+    shadowCasters.assign(staging.begin(), staging.end());
+    const glm::mat4 lightViewProjection = shadowMatrix;
+    GLint previous = 0;
+    glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &previous);
+    glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, shadowDepth, 0);
+    glDrawBuffer(GL_NONE);
+    glReadBuffer(GL_NONE);
+    glViewport(0, 0, size, size);
+    glClear(GL_DEPTH_BUFFER_BIT);
     glUseProgram(shadowProgram);
     glUniformMatrix4fv(glGetUniformLocation(shadowProgram, "uLightViewProjection"), 1, GL_FALSE,
                        glm::value_ptr(lightViewProjection));

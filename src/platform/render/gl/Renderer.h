@@ -36,6 +36,9 @@ struct FrameStats {
     int glyphsRasterised = 0;  // new glyphs put into the atlas this frame
     int picturesUploaded = 0;  // runtime pictures sent to the GPU this frame (new or replaced)
     bool shadowPass = false;
+    // The shadow map of an earlier frame was used again: neither the casters nor the region it
+    // covers had changed.
+    bool shadowMapKept = false;
     // The list of what is drawn was built again (something was switched on or off, added or
     // removed, or changed its mesh or picture); a steady frame reuses it.
     bool drawListRebuilt = false;

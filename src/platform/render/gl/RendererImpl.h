@@ -151,6 +151,14 @@ struct Renderer::Impl {
     GLuint shadowFbo = 0, shadowDepth = 0;
     int shadowSize = 0;
     float shadowTexelWorld = 0.05f;  // metres a shadow-map texel covers, this frame
+    // The shadow map as last drawn: the region it covers (in the sun's view) and the casters'
+    // places then, so a frame where neither changed keeps it.
+    bool shadowValid = false;
+    glm::vec3 shadowCentre{0.0f};
+    float shadowRadius = 0;
+    glm::mat4 shadowMatrix{1.0f};
+    std::uint64_t shadowListChanges = 0, listChanges = 0;  // draw lists built, when drawn / now
+    std::vector<ShapeInstance> shadowCasters;
     // The five shapes first, then every model part loaded so far.
     std::vector<GpuMesh> meshes;
     struct ModelMeshes {
