@@ -32,7 +32,7 @@ float SunLight(vec3 n, float sun) {
     float z = p.z - 0.0004;
     if (uShadowFilter == 0) return texture(uShadowMap, vec3(p.xy, z));
     vec2 texel = 1.0 / vec2(textureSize(uShadowMap, 0));
-    // A 3 by 3 grid (soft), or 4 by 4 (wide, over a finer map); each look-up already
+    // A 3 by 3 grid, a texel and a quarter apart (soft) or further (wide, over a finer map); each look-up already
     // blends the four texels round it.
     int grid = 3;
     float spacing = uShadowFilter == 1 ? 1.25 : 1.75;
