@@ -9,6 +9,7 @@
 #include "input/Input.h"
 #include "kit/Bicycle.h"
 #include "kit/CarDriverInput.h"
+#include "kit/CharacterMotor.h"
 #include "kit/PhysicsCar.h"
 #include "mission/GamePlayManager.h"
 #include "screens/GamePlayUIManager.h"
@@ -195,8 +196,12 @@ bool Bot::Step(platform::Engine& engine, const WalkStep& step, double elapsed) {
                 platform::Engine::Current().input().SetAxis("Vertical", 0);
                 return true;
             }
-            platform::Engine::Current().input().SetAxis("Horizontal", d.x / dist);
-            platform::Engine::Current().input().SetAxis("Vertical", d.z / dist);
+            // The axes are read in the frame the character's motor reads them in (its camera's).
+            const auto* motor = gm->_CurrentPlayer->Owner().GetComponent<platform::CharacterMotor>();
+            const float h = motor ? glm::radians(motor->AxesHeading()) : 0.0f;
+            const float x = d.x / dist, z = d.z / dist;
+            platform::Engine::Current().input().SetAxis("Horizontal", x * std::cos(h) - z * std::sin(h));
+            platform::Engine::Current().input().SetAxis("Vertical", x * std::sin(h) + z * std::cos(h));
             return false;
         }
         case Kind::Click: {

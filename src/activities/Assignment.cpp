@@ -1,5 +1,6 @@
 #include "activities/Assignment.h"
 
+#include "core/Engine.h"
 #include "core/SceneObject.h"
 #include "core/Utf8.h"
 #include "core/Wait.h"
@@ -33,7 +34,8 @@ void Assignment::TextFilling(bool flag) {
 }
 
 void Assignment::StartFillText() {
-    StartRoutine(TypingSteps());
+    if (platform::Engine::Current().routines().IsRunning(typing_)) return;  // the press extends it
+    typing_ = StartRoutine(TypingSteps());
 }
 
 platform::Routine Assignment::TypingSteps() {
@@ -50,27 +52,12 @@ platform::Routine Assignment::TypingSteps() {
             SetActive(endPanel, true);
             co_await platform::Wait(2);
             SetActive(assignmentCanvas, false);
-            if (GamePlayManager::instance) GamePlayManager::instance->GameComplete(0);
+            if (GamePlayManager* level = Level()) level->GameComplete(0);
             co_return;
         }
         if (!textFillingFlag) co_return;
         co_await platform::Wait(0.1);
     }
-}
-
-void Assignment::OnLevelFailed() {
-    // A lost level stays lost: a control still held must not go on typing and hand the work in.
-    textFillingFlag = false;
-    StopAllRoutines();
-    SetActive(assignmentCanvas, false);
-}
-
-void Assignment::OnLevelPaused() {
-    if (isAssignmentStarted) SetActive(assignmentCanvas, false);
-}
-
-void Assignment::OnLevelResumed() {
-    if (isAssignmentStarted) SetActive(assignmentCanvas, true);
 }
 
 void Assignment::Describe(platform::TypeBuilder<Assignment>& t) {

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "core/Routine.h"
+#include "core/RoutineHandle.h"
 #include "mission/LevelActivity.h"
 
 namespace platform {
@@ -33,18 +34,19 @@ class Assignment : public LevelActivity {
     std::vector<std::string> stringInChars;
 
     void StartAssignment();
-    // The type control: true when pressed, false when released.
+    // The type control: true when pressed, false when released. There is one typing chain: a
+    // press while it runs (quick taps) keeps it going rather than starting a second one.
     void TextFilling(bool flag);
     void StartFillText();
 
-    void OnLevelFailed() override;
-    void OnLevelPaused() override;
-    void OnLevelResumed() override;
+    platform::SceneObject* ActivityScreen() const override { return assignmentCanvas; }
 
     static void Describe(platform::TypeBuilder<Assignment>& t);
 
   private:
     platform::Routine TypingSteps();
+
+    platform::RoutineHandle typing_;
 };
 
 }  // namespace game

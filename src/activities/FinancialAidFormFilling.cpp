@@ -45,19 +45,7 @@ platform::Routine FinancialAidFormFilling::MessageThenClose(std::string msg) {
     co_await platform::Wait(2);
     if (notification) notification->SetActive(false);
     if (formCanvas && formCanvas->Parent()) formCanvas->Parent()->SetActive(false);
-    if (GamePlayManager::instance) GamePlayManager::instance->EnablePlayer();
-}
-
-void FinancialAidFormFilling::OnLevelFailed() {
-    if (formCanvas) formCanvas->SetActive(false);
-}
-
-void FinancialAidFormFilling::OnLevelPaused() {
-    if (isFillingStarted && formCanvas) formCanvas->SetActive(false);
-}
-
-void FinancialAidFormFilling::OnLevelResumed() {
-    if (isFillingStarted && formCanvas) formCanvas->SetActive(true);
+    if (GamePlayManager* level = Level()) level->EnablePlayer();
 }
 
 void FinancialAidFormFilling::DataField::Describe(platform::TypeBuilder<DataField>& t) {

@@ -41,9 +41,7 @@ class FinancialAidFormFilling : public LevelActivity {
     // Shows `msg`, then closes the form as the last submission does. The flag changes nothing.
     void ShowNotificationMsg(const std::string& msg, bool gameOverFlag);
 
-    void OnLevelFailed() override;
-    void OnLevelPaused() override;
-    void OnLevelResumed() override;
+    platform::SceneObject* ActivityScreen() const override { return formCanvas; }
 
     static void Describe(platform::TypeBuilder<FinancialAidFormFilling>& t);
 

@@ -44,14 +44,6 @@ platform::Routine Interview::NoticeFor(std::string msg, double seconds) {
     if (notification) notification->SetActive(false);
 }
 
-void Interview::OnLevelPaused() {
-    if (isInterviewStarted && interviewCanvas) interviewCanvas->SetActive(false);
-}
-
-void Interview::OnLevelResumed() {
-    if (isInterviewStarted && interviewCanvas) interviewCanvas->SetActive(true);
-}
-
 void Interview::Describe(platform::TypeBuilder<Interview>& t) {
     t.Field("isInterviewStarted", &Interview::isInterviewStarted);
     t.Field("interviewCanvas", &Interview::interviewCanvas);

@@ -34,8 +34,7 @@ class Interview : public LevelActivity {
     // Shows `msg` for 2 s.
     void ShowNotificationMsg(const std::string& msg);
 
-    void OnLevelPaused() override;
-    void OnLevelResumed() override;
+    platform::SceneObject* ActivityScreen() const override { return interviewCanvas; }
 
     static void Describe(platform::TypeBuilder<Interview>& t);
 

@@ -1,6 +1,7 @@
 #include "activities/OnlineSelling.h"
 
 #include "core/SceneObject.h"
+#include "mission/GamePlayManager.h"
 #include "progress/PrefsHandler.h"
 #include "reflect/Reflection.h"
 #include "screens/MenusManager.h"
@@ -27,6 +28,7 @@ void OnlineSelling::OnEnable() {
     Data_Varnok::OnRewardCoins_3000.Add(this, &OnlineSelling::RewardPack1);
     Data_Varnok::OnRewardCoins_5000.Add(this, &OnlineSelling::RewardPack2);
     Data_Varnok::OnRewardCoins_10000.Add(this, &OnlineSelling::RewardPack3);
+    if (GamePlayManager* manager = Level()) manager->RegisterActivity(*this);
 }
 
 void OnlineSelling::OnDisable() {
@@ -34,6 +36,11 @@ void OnlineSelling::OnDisable() {
     Data_Varnok::OnRewardCoins_3000.Remove(this, &OnlineSelling::RewardPack1);
     Data_Varnok::OnRewardCoins_5000.Remove(this, &OnlineSelling::RewardPack2);
     Data_Varnok::OnRewardCoins_10000.Remove(this, &OnlineSelling::RewardPack3);
+}
+
+void OnlineSelling::OnDestroy() {
+    // Not on disable: a pause that closes the panel must still reach it on resume.
+    if (GamePlayManager* manager = Level()) manager->UnregisterActivity(*this);
 }
 
 void OnlineSelling::WatchVideoForCoins(int adType) {

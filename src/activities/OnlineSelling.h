@@ -1,7 +1,7 @@
 #pragma once
 #include <vector>
 
-#include "core/Component.h"
+#include "mission/LevelActivity.h"
 
 namespace platform {
 class SceneObject;
@@ -15,7 +15,7 @@ namespace game {
 // The get-coins screen: coins for watched videos. The single pack pays each video; packs 1, 2 and
 // 3 pay on every second, third and fourth video, their progress kept in the store. Its coin counter
 // is a BalanceText, which follows the payments by itself.
-class OnlineSelling : public platform::Component {
+class OnlineSelling : public LevelActivity {
   public:
     std::vector<platform::Text*> videoCounterTexts;  // packs 1, 2, 3
     platform::SceneObject* watchVideosPanel = nullptr;
@@ -29,8 +29,12 @@ class OnlineSelling : public platform::Component {
     void RewardPack2();
     void RewardPack3();
 
+    // On the HUD, outside any level: it takes part in the level's pause and failure while enabled.
+    platform::SceneObject* ActivityScreen() const override { return watchVideosPanel; }
+
     void OnEnable() override;
     void OnDisable() override;
+    void OnDestroy() override;
     static void Describe(platform::TypeBuilder<OnlineSelling>& t);
 
   private:

@@ -3,6 +3,7 @@
 #include "activities/Notice.h"
 #include "activities/OnlineShopInventory.h"
 #include "activities/PurchasingTasks.h"
+#include "characters/PlayerController.h"
 #include "core/SceneObject.h"
 #include "core/Wait.h"
 #include "mission/GamePlayManager.h"
@@ -36,7 +37,8 @@ void FillCategory(const std::vector<Product>& products, const std::vector<platfo
 }  // namespace
 
 void OnlineShop::OnEnable() {
-    GamePlayManager* manager = GamePlayManager::instance;
+    GamePlayManager* manager = Level();
+    if (manager) manager->RegisterActivity(*this);
     purchasingTasks = manager && manager->_CurrentLevel
                           ? manager->_CurrentLevel->Owner().GetComponent<PurchasingTasks>()
                           : nullptr;
@@ -46,6 +48,28 @@ void OnlineShop::OnEnable() {
         FillCategory(inventory->giftsList, giftsImage, giftsNameText, giftsPriceText);
     }
     ShowShoppingList();
+}
+
+void OnlineShop::OnPaymentRefused() {
+    if (Owner().ActiveInHierarchy() && _BuyCoinsPanel) _BuyCoinsPanel->SetActive(true);
+}
+
+void OnlineShop::OnDestroy() {
+    if (GamePlayManager* manager = Level()) manager->UnregisterActivity(*this);
+}
+
+void OnlineShop::CloseShop() {
+    MenusManager::ClickSound();
+    Owner().SetActive(false);
+    GamePlayManager* manager = Level();
+    // A shop closed over a lost or won level gives nothing back: that level's screens take over.
+    if (!manager || !manager->State().IsPlaying()) return;
+    // Held still: the level's shop step opened it (a refused payment opens it with the player free,
+    // and its steps are rewound already).
+    const bool openedByItsStep = manager->_CurrentPlayer && manager->_CurrentPlayer->stopMovement;
+    manager->EnablePlayer();
+    if (openedByItsStep && purchasingTasks && !IsPurchasingCompleted(purchasingTasks))
+        purchasingTasks->OnShopClosed.Invoke();
 }
 
 void OnlineShop::ShowShoppingList() {
@@ -129,7 +153,7 @@ void OnlineShop::BuyProduct(int productIndex) {
 
 void OnlineShop::TickList(const Product& product) {
     if (!purchasingTasks) return;
-    if (GamePlayManager::instance) GamePlayManager::instance->CurrentPurchasedItemNo(currentItemNo);
+    if (GamePlayManager* level = Level()) level->CurrentPurchasedItemNo(currentItemNo);
     for (auto& task : purchasingTasks->tasks) {
         if (task.itemName != product.name) continue;
         task.isPurchased = true;
@@ -175,6 +199,7 @@ void OnlineShop::Describe(platform::TypeBuilder<OnlineShop>& t) {
     t.Method<&OnlineShop::StoreBtnClicked>("StoreBtnClicked");
     t.Method<&OnlineShop::SelectProductToPurchase>("SelectProductToPurchase");
     t.Method<&OnlineShop::BuyProduct>("BuyProduct");
+    t.Method<&OnlineShop::CloseShop>("CloseShop");
 }
 
 }  // namespace game

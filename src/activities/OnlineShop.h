@@ -2,8 +2,8 @@
 #include <string>
 #include <vector>
 
-#include "core/Component.h"
 #include "core/Routine.h"
+#include "mission/LevelActivity.h"
 #include "reflect/Authored.h"
 
 namespace platform {
@@ -22,7 +22,7 @@ class PurchasingTasks;
 // owned once bought; lunches and gifts are bought anew each time. With the level's shopping list
 // (PurchasingTasks) it ticks off what is bought and closes once the list is done; without one,
 // every purchase closes it.
-class OnlineShop : public platform::Component {
+class OnlineShop : public LevelActivity {
   public:
     enum class ProductType { DressesPurchasing = 0, LunchesPurchasing = 1, GiftsPurchasing = 2 };
 
@@ -50,7 +50,19 @@ class OnlineShop : public platform::Component {
     bool IsRequiredItemPurchased(int targetItemNo) const { return targetItemNo == currentItemNo; }
     static bool IsPurchasingCompleted(const PurchasingTasks* purchasingTasks);
 
+    // The shop's close button: the shop goes and the player has the controls again; closed with
+    // the level's list not done after the level's shop step opened it, the level is told, so that
+    // it can offer the shop again.
+    void CloseShop();
+
+    // The shop is the HUD's, outside any level: it takes part in the level's pause and failure
+    // from its first opening on.
+    platform::SceneObject* ActivityScreen() const override { return &Owner(); }
+
+    void OnPaymentRefused() override;
+
     void OnEnable() override;
+    void OnDestroy() override;
     static void Describe(platform::TypeBuilder<OnlineShop>& t);
 
   private:

@@ -13,21 +13,13 @@ void PosterDesigning::StartDesigning() {
 
 void PosterDesigning::DoCount() {
     if (counter >= 10) {
-        if (GamePlayManager* manager = GamePlayManager::instance) {
+        if (GamePlayManager* manager = Level()) {
             manager->DisableObject(designingCanvas);
             manager->GameComplete(1);
         }
         return;
     }
     ++counter;
-}
-
-void PosterDesigning::OnLevelPaused() {
-    if (isDesigningStarted && designingCanvas) designingCanvas->SetActive(false);
-}
-
-void PosterDesigning::OnLevelResumed() {
-    if (isDesigningStarted && designingCanvas) designingCanvas->SetActive(true);
 }
 
 void PosterDesigning::Describe(platform::TypeBuilder<PosterDesigning>& t) {

@@ -22,8 +22,7 @@ class PosterDesigning : public LevelActivity {
     void StartDesigning();
     void DoCount();
 
-    void OnLevelPaused() override;
-    void OnLevelResumed() override;
+    platform::SceneObject* ActivityScreen() const override { return designingCanvas; }
 
     static void Describe(platform::TypeBuilder<PosterDesigning>& t);
 

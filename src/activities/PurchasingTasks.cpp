@@ -16,6 +16,7 @@ void PurchasingTasks::PurchasingEntity::Describe(platform::TypeBuilder<Purchasin
 void PurchasingTasks::Describe(platform::TypeBuilder<PurchasingTasks>& t) {
     t.Field("tasks", &PurchasingTasks::tasks);
     t.Field("OnPurchasingCompletion", &PurchasingTasks::OnPurchasingCompletion);
+    t.Field("OnShopClosed", &PurchasingTasks::OnShopClosed);
 }
 
 }  // namespace game

@@ -25,6 +25,8 @@ class PurchasingTasks : public platform::Component {
 
     std::vector<PurchasingEntity> tasks;
     platform::Event<> OnPurchasingCompletion;
+    // The player closed the shop with the list not done: the level offers the shop again.
+    platform::Event<> OnShopClosed;
 
     static void Describe(platform::TypeBuilder<PurchasingTasks>& t);
 };

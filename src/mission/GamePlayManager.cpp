@@ -5,13 +5,12 @@
 
 #include "core/Engine.h"
 
-#include "activities/OnlineShop.h"
-#include "activities/watergun/WaterGunPlay.h"
 #include "analytics/Analytics.h"
 #include "audio/AudioListener.h"
 #include "audio/AudioSource.h"
 #include "characters/MyCarController.h"
 #include "characters/PlayerController.h"
+#include "characters/PlayerCustomization.h"
 #include "core/Engine.h"
 #include "core/Log.h"
 #include "core/SceneObject.h"
@@ -95,6 +94,9 @@ void GamePlayManager::Start() {
 
 void GamePlayManager::OnDestroy() {
     if (instance == this) instance = nullptr;
+    // Those still registered outlive this controller for a moment as the scene goes.
+    for (LevelActivity* activity : outsideActivities_) activity->registeredWith_ = nullptr;
+    outsideActivities_.clear();
 }
 
 // ---- level set-up and start ---------------------------------------------------------------------
@@ -112,8 +114,7 @@ void ApplyDifficulty(SceneObject& level, const Difficulty& difficulty) {
         const double scaled = std::round(params->time * static_cast<double>(difficulty.timeFactor));
         params->time = static_cast<int>(std::clamp(scaled, 1.0, 86400.0));
     }
-    if (auto* water = level.GetComponent<WaterGunPlay>())
-        water->defaultDecValue *= difficulty.waterDrainFactor;
+    for (LevelActivity* activity : LevelActivity::Under(level)) activity->ApplyYearDifficulty(difficulty);
 }
 
 }  // namespace
@@ -181,6 +182,7 @@ void GamePlayManager::CurrentLevelSettings() {
         return;
     }
     _CurrentLevel = params;
+    params->controller = this;
     params->Owner().SetActive(true);
     _CurrentPlayer = params->_Player;
     if (params->levelHaveVehicle && _Vehicle) {
@@ -195,8 +197,9 @@ void GamePlayManager::CurrentLevelSettings() {
 }
 
 void GamePlayManager::GameStart() {
+    if (!state_.Start()) return;
+    SyncFlags();
     platform::Log::Info("GameStart");
-    SetPlayState(0);
     if (!_CurrentLevel) {
         platform::Log::Error("GameStart: no level is set up");
         return;
@@ -208,8 +211,12 @@ void GamePlayManager::GameStart() {
         _TimeController->StartHungerLevel(10);
     }
     if (_CurrentPlayer) _CurrentPlayer->PlayerSettings();
+    // The outfit chosen in the menu is worn in every level.
+    if (auto* look = _CurrentPlayer ? _CurrentPlayer->Owner().GetComponent<PlayerCustomization>() : nullptr)
+        look->UpdateLook();
     SetControls(_CurrentLevel->levelStartControlsType);
     _CurrentLevel->OnLevelStart.Invoke();
+    onLevelStarted.Invoke();
 }
 
 void GamePlayManager::SetCurrentTask(float delay) {
@@ -227,21 +234,96 @@ platform::Routine GamePlayManager::SetCurrentTaskAfter(float delay) {
     if (_UIManager)
         _UIManager->SetCurrentTaskText(_CurrentLevel->tasks[static_cast<std::size_t>(currentTaskNo)]);
     ++currentTaskNo;
+    onTaskChanged.Invoke(currentTaskNo);
 }
 
 void GamePlayManager::SetGameToPlay(int no) {
-    SetPlayState(no);
+    if (no == 0) {
+        if (state_.IsPaused()) {
+            state_.Resume();
+        } else {
+            state_.Start();
+        }
+    } else if (no == 1) {
+        state_.Pause();
+    } else if (no == 2) {
+        state_.Fail();
+    } else {
+        state_.BeginCompletion();
+    }
+    SyncFlags();
 }
 
-void GamePlayManager::SetPlayState(int no) {
-    gameStartFlag = no == 0;
-    gamePauseFlag = no == 1;
-    gameOverFlag = no == 2;
-    gameCompleteFlag = no != 0 && no != 1 && no != 2;
+void GamePlayManager::SyncFlags() {
+    const LevelPhase phase = state_.Phase();
+    if (phase == LevelPhase::Leaving) return;  // the run is over as it stood
+    gameStartFlag = phase == LevelPhase::Playing;
+    gamePauseFlag = phase == LevelPhase::Paused;
+    gameOverFlag = phase == LevelPhase::Failed;
+    gameCompleteFlag = state_.IsWon();
 }
 
 bool GamePlayManager::IsGameReadyToPlay() const {
-    return gameStartFlag && !gamePauseFlag && !gameOverFlag && !gameCompleteFlag;
+    return state_.IsPlaying();
+}
+
+// ---- pause, activities ---------------------------------------------------------------------------
+
+bool GamePlayManager::PauseLevel() {
+    if (!state_.Pause()) return false;
+    SyncFlags();
+    // The clocks may be stopped already (the intro, the level's end scene): they stay so on resume.
+    timerRanAtPause_ = _TimeController && _TimeController->startTimer;
+    hungerRanAtPause_ = _TimeController && _TimeController->hungerStart;
+    PauseTimerAndHunger();
+    for (LevelActivity* activity : Activities()) activity->OnLevelPaused();
+    onLevelPaused.Invoke();
+    return true;
+}
+
+bool GamePlayManager::ResumeLevel() {
+    if (!state_.Resume()) return false;
+    SyncFlags();
+    if (_TimeController && timerRanAtPause_) _TimeController->ResumeTimer();
+    if (_TimeController && hungerRanAtPause_) _TimeController->ResumeHunger();
+    for (LevelActivity* activity : Activities()) activity->OnLevelResumed();
+    onLevelResumed.Invoke();
+    return true;
+}
+
+void GamePlayManager::LeaveLevel() {
+    state_.Leave();
+}
+
+bool GamePlayManager::PressFire() {
+    if (!state_.IsPlaying()) return false;
+    for (LevelActivity* activity : Activities()) {
+        if (activity->Owner().ActiveInHierarchy() && activity->enabled() && activity->OnFireButton())
+            return true;
+    }
+    return false;
+}
+
+void GamePlayManager::RegisterActivity(LevelActivity& activity) {
+    activity.registeredWith_ = this;
+    if (std::find(outsideActivities_.begin(), outsideActivities_.end(), &activity) ==
+        outsideActivities_.end())
+        outsideActivities_.push_back(&activity);
+}
+
+void GamePlayManager::UnregisterActivity(LevelActivity& activity) {
+    if (activity.registeredWith_ == this) activity.registeredWith_ = nullptr;
+    std::erase(outsideActivities_, &activity);
+}
+
+std::vector<LevelActivity*> GamePlayManager::Activities() const {
+    std::vector<LevelActivity*> all;
+    const SceneObject* level = _CurrentLevel ? &_CurrentLevel->Owner() : nullptr;
+    if (level) all = LevelActivity::Under(*level);
+    for (LevelActivity* activity : outsideActivities_) {
+        if (!level || !LevelActivity::IsUnder(activity->Owner(), *level)) all.push_back(activity);
+    }
+    return all;
 }
 
 // ---- controls ------------------------------------------------------------------------------------
@@ -263,6 +345,8 @@ void GamePlayManager::SetControls(ControlsType type) {
 }
 
 void GamePlayManager::EnablePlayer() {
+    // After the end the player stays where the end left them: no controls come back.
+    if (state_.IsOver()) return;
     if (currentControlsType != ControlsType::HumanControls) {
         SetScreen(&GamePlayUIManager::_VehicleControlsScreen, true);
         return;
@@ -303,6 +387,11 @@ void GamePlayManager::HideWalker() {
 platform::Routine GamePlayManager::SwitchControlsBehindFade(int controlsType) {
     Fade(false);
     co_await Wait(1.5);
+    if (state_.IsOver()) {
+        // The level ended behind the fade: nobody gets in or out any more.
+        Fade(true);
+        co_return;
+    }
     switch (controlsType) {
         case 1:  // into the car
             currentControlsType = ControlsType::VehicleControls;
@@ -369,6 +458,7 @@ void GamePlayManager::StartCutScene(SceneObject* cutScene) {
 
 platform::Routine GamePlayManager::StartCutSceneBehindFade(SceneObject* cutScene) {
     co_await Wait(1);
+    if (state_.IsOver()) co_return;  // a step's scene has no place after the end
     Fade(false);
     co_await Wait(1);
     SetScreen(&GamePlayUIManager::_HumanControlsScreen, false);
@@ -386,15 +476,24 @@ platform::Routine GamePlayManager::EndCutSceneBehindFade(SceneObject* cutScene) 
     co_await Wait(1);
     Fade(false);
     co_await Wait(1);
-    SetScreen(&GamePlayUIManager::_HumanControlsScreen, true);
     SetActive(cutScene, false);
-    if (_CurrentPlayer) _CurrentPlayer->StopMovement(false);
+    // After the end the player stays where the end left them: no controls come back.
+    if (!state_.IsOver()) {
+        SetScreen(&GamePlayUIManager::_HumanControlsScreen, true);
+        if (_CurrentPlayer) _CurrentPlayer->StopMovement(false);
+    }
     Fade(true);
 }
 
 // ---- level end -----------------------------------------------------------------------------------
 
 void GamePlayManager::StartLevelEndScene() {
+    // A step reached after the level was lost (or already won) ends nothing.
+    if (state_.IsOver()) {
+        platform::Log::Info("StartLevelEndScene: refused while " +
+                            std::string(LevelPhaseName(state_.Phase())));
+        return;
+    }
     StartRoutine(LevelEndScene());
 }
 
@@ -416,12 +515,9 @@ platform::Routine GamePlayManager::LevelEndScene() {
 
 void GamePlayManager::GameComplete(float delay) {
     // A second report (an activity and the end cut scene both completing) would store the
-    // progress twice and skip a level.
-    if (completionStarted_) {
-        platform::Log::Error("GameComplete: the level is already complete");
-        return;
-    }
-    completionStarted_ = true;
+    // progress twice and skip a level; a report after a failure would pay for a lost level.
+    if (!state_.BeginCompletion()) return;
+    SyncFlags();
     lastCompletedMode = PrefsHandler::CurrentMode();
     lastCompletedLevel = PrefsHandler::CurrentLevel();
     GAProgressEvent(static_cast<int>(platform::Analytics::Progression::Complete));
@@ -434,7 +530,7 @@ platform::Routine GamePlayManager::CompletionSequence(float delay) {
     if (FinishedTheGame()) platform::Log::Info("GameFinished");
     SetScreen(&GamePlayUIManager::_CutSceneSkipBtn, false);
     PauseTimerAndHunger();
-    SetPlayState(3);
+    for (LevelActivity* activity : Activities()) activity->OnLevelCompleted();
     SetScreen(&GamePlayUIManager::_HumanControlsScreen, false);
     SetScreen(&GamePlayUIManager::_VehicleControlsScreen, false);
     co_await Wait(1);
@@ -442,28 +538,42 @@ platform::Routine GamePlayManager::CompletionSequence(float delay) {
     SetActive(_WinCelebration, true);
     co_await Wait(delay);
     SetActive(_WinCelebration, false);
+    // Refused only when another scene is on its way: the level was still won, but not shown.
+    const bool stays = state_.FinishCompletion();
     UnlockNextLevel();
+    if (!stays) co_return;
     SetScreen(&GamePlayUIManager::_GameCompleteScreen, true);
+    onLevelCompleted.Invoke();
 }
 
 void GamePlayManager::GameOver() {
+    if (!state_.Fail()) return;
+    SyncFlags();
     GAProgressEvent(static_cast<int>(platform::Analytics::Progression::Fail));
     StartRoutine(FailSequence());
 }
 
 platform::Routine GamePlayManager::FailSequence() {
     platform::Log::Info("GameOver");
-    SetPlayState(2);
     SetScreen(&GamePlayUIManager::_HumanControlsScreen, false);
     SetScreen(&GamePlayUIManager::_VehicleControlsScreen, false);
+    SetScreen(&GamePlayUIManager::_CutSceneSkipBtn, false);
+    SetScreen(&GamePlayUIManager::_ShootBtn, false);
     PauseTimerAndHunger();
-    LevelActivity::ForEach(_CurrentLevel ? &_CurrentLevel->Owner() : nullptr,
-                           [](LevelActivity& activity) { activity.OnLevelFailed(); });
+    for (LevelActivity* activity : Activities()) activity->OnLevelFailed();
+    // The character stands still and the level's steps can no longer be reached.
+    if (_CurrentPlayer) _CurrentPlayer->StopMovement(true);
+    if (_CurrentLevel) SetActive(_CurrentLevel->playArea, false);
+    onLevelFailed.Invoke();
     co_await Wait(1);
     SetScreen(&GamePlayUIManager::_GameOverScreen, true);
 }
 
 void GamePlayManager::BabyCaught() {
+    if (state_.IsOver()) {
+        platform::Log::Info("BabyCaught: refused while " + std::string(LevelPhaseName(state_.Phase())));
+        return;
+    }
     StartRoutine(CaughtSequence());
 }
 
@@ -475,7 +585,12 @@ platform::Routine GamePlayManager::CaughtSequence() {
     SetActive(Character(), false);
     if (_CurrentLevel) SetActive(_CurrentLevel->playArea, false);
     Fade(true);
-    SetActive(_LevelFailCutScene, true);  // its end fails the level
+    if (_LevelFailCutScene) {
+        _LevelFailCutScene->SetActive(true);  // its end fails the level
+    } else {
+        // Nothing to show: the level fails here, rather than leave the player in the dark.
+        GameOver();
+    }
 }
 
 std::vector<int> GamePlayManager::LevelCounts() const {
@@ -496,12 +611,9 @@ void GamePlayManager::UnlockMode() {
 void GamePlayManager::DeductMoney(int value) {
     if (!PrefsHandler::CurrentWallet().TrySpendCoins(value)) {
         if (_UIManager) _UIManager->ShowNotificationMsg("你没有足够的钱，先弄点钱！");
-        // The shop opens on its get-coins panel.
+        // The shop opens (and so takes part in the level) and turns to its get-coins panel.
         SetScreen(&GamePlayUIManager::_OnlinePurchasingScreen, true);
-        if (_UIManager && _UIManager->_OnlinePurchasingScreen) {
-            if (auto* shop = _UIManager->_OnlinePurchasingScreen->GetComponent<OnlineShop>())
-                SetActive(shop->_BuyCoinsPanel, true);
-        }
+        for (LevelActivity* activity : Activities()) activity->OnPaymentRefused();
         if (currentGenericAction) {
             // Back to the step before the payment, so paying can be tried again.
             currentGenericAction->SetActive(true);

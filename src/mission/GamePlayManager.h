@@ -3,8 +3,10 @@
 #include <vector>
 
 #include "core/Component.h"
+#include "core/Event.h"
 #include "core/Routine.h"
 #include "mission/LevelManifest.h"
+#include "mission/LevelState.h"
 #include "mission/MissionObjectives.h"
 #include "reflect/Authored.h"
 
@@ -18,6 +20,7 @@ namespace game {
 
 class FPSCounter;
 class GamePlayUIManager;
+class LevelActivity;
 class LevelBasedParams;
 class MyCarController;
 class PlayerController;
@@ -26,11 +29,17 @@ class TimeController;
 // Runs one level of the gameplay scene: picks the stored mode and level, starts it once its
 // objective has been shown, serves the level's authored steps (tasks, control switches, cut
 // scenes, payments) and ends it in completion or failure. Reached through `instance`.
+//
+// The run's one state is `State()`: every start, pause, resume, failure and completion goes through
+// it, and one that does not fit (a completion after a failure, a second pause) changes nothing.
+// The four play flags are read-only mirrors of it. What plays in the level hears of each change
+// through `LevelActivity`; anything else may listen to the events below.
 class GamePlayManager : public platform::Component {
   public:
     enum class ControlsType { HumanControls = 0, VehicleControls = 1 };
 
     int currentPurchasedItemNo = 0;
+    // Mirrors of State(), kept for the readers of the play flags; written only by the transitions.
     bool gameStartFlag = false;
     bool gamePauseFlag = false;
     bool gameOverFlag = false;
@@ -76,6 +85,30 @@ class GamePlayManager : public platform::Component {
 
     static GamePlayManager* instance;
 
+    // Raised after the transition of the same name has been made.
+    platform::Event<> onLevelStarted;
+    platform::Event<int> onTaskChanged;  // the number of the task now shown, from 1
+    platform::Event<> onLevelPaused;
+    platform::Event<> onLevelResumed;
+    platform::Event<> onLevelFailed;
+    platform::Event<> onLevelCompleted;
+
+    const LevelState& State() const { return state_; }
+    // The HUD's pause and resume: false, and nothing done, when the level is not playing or in
+    // its intro (paused). The resume restarts only the clocks the pause stopped.
+    bool PauseLevel();
+    bool ResumeLevel();
+    // About to open another scene: the level's play is over, whatever it was.
+    void LeaveLevel();
+    // The HUD's fire button: the first active activity of the level that takes it; false when
+    // none does or the level is not playing.
+    bool PressFire();
+    // An activity that lives outside the level's object (the HUD's shop) takes part while enabled.
+    void RegisterActivity(LevelActivity& activity);
+    void UnregisterActivity(LevelActivity& activity);
+    // The level's activities, then the registered ones outside it.
+    std::vector<LevelActivity*> Activities() const;
+
     // Properties set by authored events.
     void CurrentPurchasedItemNo(int value) { currentPurchasedItemNo = value; }
     platform::SceneObject* CurrentGenericAction() const { return currentGenericAction; }
@@ -90,7 +123,8 @@ class GamePlayManager : public platform::Component {
     void GameStart();
     // Timed: after `delay` s shows the next task text.
     void SetCurrentTask(float delay);
-    // 0 playing, 1 paused, 2 over, anything else complete.
+    // The play state alone, through its transitions: 0 start (or resume from a pause), 1 pause,
+    // 2 over, anything else complete.
     void SetGameToPlay(int no);
     bool IsGameReadyToPlay() const;
     void SetControls(ControlsType type);
@@ -180,7 +214,7 @@ class GamePlayManager : public platform::Component {
     // Stores mode 0 level 0 when the stored place names no level, so every later reader (texts,
     // analytics, progress) speaks of the level that is played.
     void FallBackToAPlayableLevel();
-    void SetPlayState(int no);
+    void SyncFlags();
     void HideWalker();
     void SetCarActive();
     void Fade(bool fadeAway);
@@ -189,7 +223,10 @@ class GamePlayManager : public platform::Component {
     platform::SceneObject* Character() const;
     std::string LevelLabel() const;  // "Mode Freshman Level 1"
 
-    bool completionStarted_ = false;
+    LevelState state_;
+    bool timerRanAtPause_ = false;
+    bool hungerRanAtPause_ = false;
+    std::vector<LevelActivity*> outsideActivities_;
 };
 
 }  // namespace game

@@ -9,15 +9,21 @@
 namespace platform {
 class SceneObject;
 class Transform;
+class WaypointArea;
 }  // namespace platform
 
 namespace game {
 
+class GamePlayManager;
 class PlayerController;
 
 // How GamePlayManager runs the level whose object carries this. No behaviour of its own.
 class LevelBasedParams : public platform::Component {
   public:
+    // The controller running this level, set as it sets the level up; what plays in the level
+    // reaches it here.
+    GamePlayManager* controller = nullptr;
+
     // The level's start and end cut scenes (their scene objects; switched on to play).
     platform::SceneObject* levelStartCutScene = nullptr;
     platform::SceneObject* levelEndCutScene = nullptr;
@@ -35,6 +41,8 @@ class LevelBasedParams : public platform::Component {
     GamePlayManager::ControlsType levelStartControlsType = GamePlayManager::ControlsType::HumanControls;
     bool levelHaveMother = false;
     platform::Transform* motherPos = nullptr;
+    // The kit's waypoint area kept with the level; nothing reads it.
+    platform::WaypointArea* _WayPoints = nullptr;
     platform::Event<> OnLevelStart;
     // The school year's difficulty, given by the level controller as it builds the level from its
     // year's manifest (never authored on the level); a timed level's `time` is already scaled by it.

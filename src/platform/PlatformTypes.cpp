@@ -14,6 +14,7 @@
 #include "kit/ParticleBurst.h"
 #include "kit/PhysicsCar.h"
 #include "kit/ThirdPersonInput.h"
+#include "kit/WaypointArea.h"
 #include "nav/NavAgent.h"
 #include "nav/NavigationArea.h"
 #include "nav/NavigationMesh.h"
@@ -64,6 +65,7 @@ void RegisterPlatformTypes() {
     r.Register<Animator>("Animator");
     r.Register<DailyRewards>("DailyRewards");
     r.Register<CameraShake>("CameraShake");
+    r.Register<WaypointArea>("WaypointArea");
     r.Register<ParticleBurst>("ParticleBurst");
     r.Register<ParticleEmitter>("ParticleEmitter");
     r.Register<PostProcessVolume>("PostProcessVolume");

@@ -2,8 +2,6 @@
 
 #include <cstddef>
 
-#include "activities/basketball/BasketBallPlayer.h"
-#include "activities/watergun/WaterGunPlay.h"
 #include "anim/Animator.h"
 #include "audio/AudioListener.h"
 #include "characters/PlayerController.h"
@@ -13,7 +11,6 @@
 #include "core/Utf8.h"
 #include "device/Toasts.h"
 #include "mission/GamePlayManager.h"
-#include "mission/LevelActivity.h"
 #include "mission/LevelBasedParams.h"
 #include "mission/MissionObjectives.h"
 #include "mission/SceneNames.h"
@@ -113,48 +110,47 @@ void GamePlayUIManager::WatchVideoBtnClicked(int rewardNo) {
 
 void GamePlayUIManager::OkBtnClicked(platform::SceneObject* ob) {
     ClickSound();
-    if (_HumanControlsScreen) _HumanControlsScreen->SetActive(true);
+    // A hint read after the end gives no controls back.
+    const GamePlayManager* manager = GamePlayManager::instance;
+    if (_HumanControlsScreen && !(manager && manager->State().IsOver()))
+        _HumanControlsScreen->SetActive(true);
     if (ob) ob->SetActive(false);
 }
 
 // ---- pause ------------------------------------------------------------------------------------
-// The activity screens on the level object close on pause and reopen on resume.
-namespace {
-platform::SceneObject* CurrentLevelObject() {
-    GamePlayManager* manager = GamePlayManager::instance;
-    return manager && manager->_CurrentLevel ? &manager->_CurrentLevel->Owner() : nullptr;
-}
-}  // namespace
-
+// The level controller decides: the pause screen opens only when the level went from playing to
+// paused, so a second press while paused (or one after the end) does nothing.
 void GamePlayUIManager::PauseBtnClick() {
+    GamePlayManager* manager = GamePlayManager::instance;
+    if (!manager || !manager->PauseLevel()) return;
     ClickSound();
     SetTimeScale(0);
     if (_PauseScreen) _PauseScreen->SetActive(true);
-    GamePlayManager* manager = GamePlayManager::instance;
-    if (manager) manager->SetGameToPlay(1);
     platform::Engine::Current().audio().SetPaused(true);
-    if (manager && manager->_TimeController) {
-        manager->_TimeController->PauseTimer();
-        manager->_TimeController->PauseHunger();
+}
+
+void GamePlayUIManager::TogglePause() {
+    const GamePlayManager* manager = GamePlayManager::instance;
+    if (manager && manager->State().IsPaused()) {
+        PauseScreenBtnsClicked(0);
+    } else {
+        PauseBtnClick();
     }
-    LevelActivity::ForEach(CurrentLevelObject(), [](LevelActivity& activity) { activity.OnLevelPaused(); });
 }
 
 void GamePlayUIManager::PauseScreenBtnsClicked(int no) {
+    GamePlayManager* manager = GamePlayManager::instance;
+    // Nothing to resume: neither paused nor on the pause screen. (A level lost while paused leaves
+    // the screen up; Resume then takes it down and lets the time run to the fail screen.)
+    const bool onPauseScreen = _PauseScreen && _PauseScreen->activeSelf();
+    if (no == 0 && manager && !manager->State().IsPaused() && !onPauseScreen) return;
     SetTimeScale(1);
     // With "Sound" off the level keeps the listener paused from its start; leave it so.
     if (PrefsHandler::GetBool(PrefsHandler::soundString))
         platform::Engine::Current().audio().SetPaused(false);
     ClickSound();
     if (no == 0) {
-        GamePlayManager* manager = GamePlayManager::instance;
-        if (manager) manager->SetGameToPlay(0);
-        if (manager && manager->_TimeController) {
-            manager->_TimeController->ResumeTimer();
-            manager->_TimeController->ResumeHunger();
-        }
-        LevelActivity::ForEach(CurrentLevelObject(),
-                               [](LevelActivity& activity) { activity.OnLevelResumed(); });
+        if (manager) manager->ResumeLevel();
         if (_PauseScreen) _PauseScreen->SetActive(false);
     } else if (no == 1) {
         // The stored mode and level are unchanged, so the same level starts again.
@@ -216,8 +212,10 @@ platform::Routine GamePlayUIManager::LoadSceneAfterDelay(int sceneIndex) {
     if (_LoadingScreen) _LoadingScreen->SetActive(true);
     // The level's own screens and lines come after the HUD and would draw over the loading
     // screen; the level is left for good, so it goes dark with the screen.
-    if (const GamePlayManager* manager = GamePlayManager::instance; manager && manager->_CurrentLevel)
-        manager->_CurrentLevel->Owner().SetActive(false);
+    if (GamePlayManager* manager = GamePlayManager::instance) {
+        manager->LeaveLevel();
+        if (manager->_CurrentLevel) manager->_CurrentLevel->Owner().SetActive(false);
+    }
     co_await platform::Wait(kLoadingDelay);
     platform::Engine::Current().scenes().Load(sceneIndex);
 }
@@ -293,32 +291,26 @@ platform::Routine GamePlayUIManager::Fade(bool fadeAway) {
 // ---- skip -------------------------------------------------------------------------------------
 void GamePlayUIManager::ShootBtnClicked() {
     ClickSound();
-    GamePlayManager* manager = GamePlayManager::instance;
-    if (!manager || !manager->_CurrentLevel) return;
-    // The shooter on the court; without one (an armed walker) the character's own fire answers.
-    if (auto* shooter = manager->_CurrentLevel->Owner().GetComponentInChildren<BasketBallPlayer>();
-        shooter && shooter->IsLive())
-        shooter->PlayShootAnimation();
-    else if (auto* gun = manager->_CurrentLevel->Owner().GetComponentInChildren<WaterGunPlay>())
-        gun->Fire();
+    if (GamePlayManager* manager = GamePlayManager::instance) manager->PressFire();
 }
 
 void GamePlayUIManager::CutSceneSkipBtnClicked() {
     GamePlayManager* manager = GamePlayManager::instance;
     platform::SceneObject* active = manager ? manager->_ActiveCutScene : nullptr;
+    // A scene already ending has nothing left to skip: its end must not be raised twice.
+    bool skipped = true;
     if (CutSceneManager* cutScene = active ? active->GetComponent<CutSceneManager>() : nullptr) {
-        cutScene->OnCutSceneEnd();
-        cutScene->OnSkip.Invoke();
+        skipped = cutScene->Skip();
     } else if (DialoguesPoint* point = active ? active->GetComponent<DialoguesPoint>() : nullptr) {
-        point->onAllDialoguesComplete.Invoke();
+        skipped = point->Skip();
         // The character's animator leaves its talking pose for the ending one.
-        if (manager->_CurrentPlayer) {
+        if (skipped && manager->_CurrentPlayer) {
             auto* animator = manager->_CurrentPlayer->Owner().GetComponentInChildren<platform::Animator>();
             if (animator && animator->ParameterId("EndAction") >= 0) animator->SetBool("EndAction", true);
         }
     }
     if (_CutSceneSkipBtn) _CutSceneSkipBtn->SetActive(false);
-    if (manager) manager->GASkipCutSceneEvent();
+    if (skipped && manager) manager->GASkipCutSceneEvent();
 }
 
 // ---- reflection -------------------------------------------------------------------------------
@@ -348,6 +340,7 @@ void GamePlayUIManager::Describe(platform::TypeBuilder<GamePlayUIManager>& t) {
     t.Method<&GamePlayUIManager::WatchVideoBtnClicked>("WatchVideoBtnClicked");
     t.Method<&GamePlayUIManager::OkBtnClicked>("OkBtnClicked");
     t.Method<&GamePlayUIManager::PauseBtnClick>("PauseBtnClick");
+    t.Method<&GamePlayUIManager::TogglePause>("TogglePause");
     t.Method<&GamePlayUIManager::ShootBtnClicked>("ShootBtnClicked");
     t.Method<&GamePlayUIManager::PauseScreenBtnsClicked>("PauseScreenBtnsClicked");
     t.Method<&GamePlayUIManager::GameOverScreenBtnsClicked>("GameOverScreenBtnsClicked");

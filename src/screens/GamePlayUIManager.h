@@ -49,6 +49,8 @@ class GamePlayUIManager : public platform::Component {
     void WatchVideoBtnClicked(int rewardNo);
     void OkBtnClicked(platform::SceneObject* ob);
     void PauseBtnClick();
+    // Escape and the gamepad's Start: pause while playing, resume on the pause screen.
+    void TogglePause();
     // 0 resume, 1 restart, anything else menu.
     void PauseScreenBtnsClicked(int no);
     // 0 retry, anything else menu.

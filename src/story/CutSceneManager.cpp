@@ -16,13 +16,12 @@ using platform::Wait;
 
 namespace {
 
-GamePlayUIManager* Hud() {
-    GamePlayManager* manager = GamePlayManager::instance;
-    return manager ? manager->_UIManager : nullptr;
+GamePlayUIManager* Hud(const GamePlayManager* level) {
+    return level ? level->_UIManager : nullptr;
 }
 
-void Fade(bool fadeAway) {
-    if (GamePlayUIManager* hud = Hud()) hud->FadeImage(fadeAway);
+void Fade(const GamePlayManager* level, bool fadeAway) {
+    if (GamePlayUIManager* hud = Hud(level)) hud->FadeImage(fadeAway);
 }
 
 }  // namespace
@@ -41,7 +40,7 @@ void CutSceneManager::Start() {
 platform::Routine CutSceneManager::StartSequence() {
     OnCutSceneStart.Invoke();
     if (userCanSkip) {
-        if (GamePlayManager* manager = GamePlayManager::instance) {
+        if (GamePlayManager* manager = Level()) {
             manager->_ActiveCutScene = &Owner();
             StartRoutine(OfferSkip());
         }
@@ -60,7 +59,7 @@ platform::Routine CutSceneManager::OfferSkip() {
     co_await Wait(kSkipOfferDelay);
     // A scene already ending (skipped or short) offers nothing: the button would outlive it.
     if (endingStarted_) co_return;
-    if (platform::SceneObject* skip = DialogueLine::SkipButton()) skip->SetActive(true);
+    if (platform::SceneObject* skip = DialogueLine::SkipButton(Level())) skip->SetActive(true);
 }
 
 void CutSceneManager::OnCutSceneEnd() {
@@ -74,24 +73,24 @@ void CutSceneManager::OnCutSceneEnd() {
 
 platform::Routine CutSceneManager::Ending() {
     platform::Log::Info("CutSceneEnds");
-    if (platform::SceneObject* skip = DialogueLine::SkipButton()) skip->SetActive(false);
+    if (platform::SceneObject* skip = DialogueLine::SkipButton(Level())) skip->SetActive(false);
     co_await Wait(cutSceneEndWaitTime);
     if (dialoguesSystem) {
-        if (platform::SceneObject* screen = DialogueLine::DialoguesScreen()) screen->SetActive(false);
+        if (platform::SceneObject* screen = DialogueLine::DialoguesScreen(Level())) screen->SetActive(false);
     }
-    GamePlayManager* manager = GamePlayManager::instance;
+    GamePlayManager* manager = Level();
     switch (cutSceneType) {
         case CutSceneType::GameStart:
         case CutSceneType::LevelStart:
         case CutSceneType::Custom:
-            Fade(false);
+            Fade(Level(), false);
             OnEnds.Invoke();
             co_await Wait(fadingWaitTime);
-            Fade(true);
+            Fade(Level(), true);
             if (cutSceneType == CutSceneType::GameStart) {
                 if (manager) manager->CurrentLevelSettings();
             } else if (cutSceneType == CutSceneType::LevelStart) {
-                if (GamePlayUIManager* hud = Hud()) hud->ShowObjectives();
+                if (GamePlayUIManager* hud = Hud(Level())) hud->ShowObjectives();
             } else if (manager) {
                 manager->EnablePlayer();
             }
@@ -109,20 +108,43 @@ platform::Routine CutSceneManager::Ending() {
     }
 }
 
+bool CutSceneManager::Skip() {
+    if (endingStarted_) {
+        platform::Log::Info("CutSceneManager: the scene is already ending; nothing to skip");
+        return false;
+    }
+    OnCutSceneEnd();
+    OnSkip.Invoke();
+    return true;
+}
+
+void CutSceneManager::OnLevelFailed() {
+    LevelActivity::OnLevelFailed();
+    if (!Owner().ActiveInHierarchy()) return;
+    endingStarted_ = true;
+    if (platform::SceneObject* skip = DialogueLine::SkipButton(Level())) skip->SetActive(false);
+}
+
 void CutSceneManager::FadingInOut() {
     StartRoutine(FadeOutAndIn());
 }
 
 platform::Routine CutSceneManager::FadeOutAndIn() {
-    Fade(true);
+    Fade(Level(), true);
     co_await Wait(fadingWaitTime);
-    Fade(false);
+    Fade(Level(), false);
 }
 
 void CutSceneManager::CheckAuthored(const CutSceneManager& c) {
     if (c.dialoguesSystem && &c.dialoguesSystem->Owner() != &c.Owner())
         throw std::runtime_error("dialoguesSystem must sit on the cut scene's own object, not on \"" +
                                  c.dialoguesSystem->Owner().name + "\"");
+}
+
+void CutSceneManager::ObjectsToEnableDisable(platform::SceneObject* forEnabling,
+                                             platform::SceneObject* forDisabling) {
+    if (forEnabling) forEnabling->SetActive(true);
+    if (forDisabling) forDisabling->SetActive(false);
 }
 
 void CutSceneManager::Describe(platform::TypeBuilder<CutSceneManager>& t) {
@@ -136,8 +158,11 @@ void CutSceneManager::Describe(platform::TypeBuilder<CutSceneManager>& t) {
     t.Field("OnCutSceneStart", &C::OnCutSceneStart);
     t.Field("OnSkip", &C::OnSkip);
     t.Field("OnEnds", &C::OnEnds);
+    t.Field("forEnabling", &C::forEnabling);
+    t.Field("forDisabling", &C::forDisabling);
     t.Method<&C::OnCutSceneEnd>("OnCutSceneEnd");
     t.Method<&C::FadingInOut>("FadingInOut");
+    t.Method<static_cast<void (C::*)()>(&C::ObjectsToEnableDisable)>("ObjectsToEnableDisable");
 }
 
 }  // namespace game

@@ -1,7 +1,7 @@
 #pragma once
-#include "core/Component.h"
 #include "core/Event.h"
 #include "core/Routine.h"
+#include "mission/LevelActivity.h"
 #include "reflect/Authored.h"
 
 namespace platform {
@@ -15,7 +15,7 @@ class DialoguesSystem;
 // Frames an authored cut scene (its cameras, characters and animations play while its object is
 // on): announces the start, offers the skip button, runs the conversation on the same object if
 // it has one, and at the end fades and hands the game back as its type says.
-class CutSceneManager : public platform::Component {
+class CutSceneManager : public LevelActivity {
   public:
     enum class CutSceneType { GameStart = 0, LevelStart = 1, LevelComplete = 2, GameOver = 3, Custom = 4 };
 
@@ -28,13 +28,27 @@ class CutSceneManager : public platform::Component {
     platform::Event<> OnCutSceneStart;
     platform::Event<> OnSkip;
     platform::Event<> OnEnds;
+    // The pair ObjectsToEnableDisable() switches: one on, the other off (either may be left out).
+    platform::SceneObject* forEnabling = nullptr;
+    platform::SceneObject* forDisabling = nullptr;
 
     // Starts the ending. An ending asked for while one runs or after one ran (a skip after the
     // conversation closed, or the reverse) is dropped, so the scene hands over once.
     void OnCutSceneEnd();
     // Timed: clears the screen, waits fadingWaitTime, darkens it again.
     void FadingInOut();
+    // Switches `forEnabling` on and `forDisabling` off: one scene's set hands over to another's.
+    static void ObjectsToEnableDisable(platform::SceneObject* forEnabling,
+                                       platform::SceneObject* forDisabling);
+    // The same with the authored pair, for events.
+    void ObjectsToEnableDisable() { ObjectsToEnableDisable(forEnabling, forDisabling); }
     bool EndingStarted() const { return endingStarted_; }
+    // The HUD's skip: starts the ending and raises OnSkip; false, and nothing happens, once the
+    // ending has begun.
+    bool Skip();
+
+    // A lost level stops the scene where it stands; its ending (and what that hands over to) never comes.
+    void OnLevelFailed() override;
 
     void Start() override;
 

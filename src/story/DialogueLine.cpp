@@ -18,9 +18,8 @@ namespace {
 // per frame and stops while the game is paused.
 constexpr double kOneFrame = 1e-6;
 
-const GamePlayUIManager* Hud() {
-    const GamePlayManager* manager = GamePlayManager::instance;
-    return manager ? manager->_UIManager : nullptr;
+const GamePlayUIManager* Hud(const GamePlayManager* level) {
+    return level ? level->_UIManager : nullptr;
 }
 
 }  // namespace
@@ -68,18 +67,18 @@ void DialogueLine::CheckSpeakers(const std::vector<int>& sequence, std::size_t p
     }
 }
 
-platform::SceneObject* DialogueLine::DialoguesScreen() {
-    const GamePlayUIManager* hud = Hud();
+platform::SceneObject* DialogueLine::DialoguesScreen(const GamePlayManager* level) {
+    const GamePlayUIManager* hud = Hud(level);
     return hud ? hud->_DialoguesScreen : nullptr;
 }
 
-platform::SceneObject* DialogueLine::SkipButton() {
-    const GamePlayUIManager* hud = Hud();
+platform::SceneObject* DialogueLine::SkipButton(const GamePlayManager* level) {
+    const GamePlayUIManager* hud = Hud(level);
     return hud ? hud->_CutSceneSkipBtn : nullptr;
 }
 
-platform::SceneObject* DialogueLine::HumanControlsScreen() {
-    const GamePlayUIManager* hud = Hud();
+platform::SceneObject* DialogueLine::HumanControlsScreen(const GamePlayManager* level) {
+    const GamePlayUIManager* hud = Hud(level);
     return hud ? hud->_HumanControlsScreen : nullptr;
 }
 

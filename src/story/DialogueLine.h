@@ -12,6 +12,8 @@ class Text;
 
 namespace game {
 
+class GamePlayManager;
+
 struct DialogueEntity;
 
 // Seconds from a skippable scene's or conversation's start to its skip button showing.
@@ -32,10 +34,11 @@ class DialogueLine {
     // lines are not of one length. `linesField` names the line array in the message.
     static void CheckSpeakers(const std::vector<int>& sequence, std::size_t participants, std::size_t lines,
                               const char* linesField);
-    // The dialogue screen, skip button and walking controls of the HUD (nullptr without a HUD).
-    static platform::SceneObject* DialoguesScreen();
-    static platform::SceneObject* SkipButton();
-    static platform::SceneObject* HumanControlsScreen();
+    // The dialogue screen, skip button and walking controls of the HUD of the level controller
+    // `level` (nullptr without one or without a HUD).
+    static platform::SceneObject* DialoguesScreen(const GamePlayManager* level);
+    static platform::SceneObject* SkipButton(const GamePlayManager* level);
+    static platform::SceneObject* HumanControlsScreen(const GamePlayManager* level);
 };
 
 }  // namespace game

@@ -18,17 +18,17 @@ void SetActive(platform::SceneObject* object, bool active) {
     if (object) object->SetActive(active);
 }
 
-void StopPlayer(bool stop) {
-    const GamePlayManager* manager = GamePlayManager::instance;
-    if (manager && manager->_CurrentPlayer) manager->_CurrentPlayer->StopMovement(stop);
+void StopPlayer(const GamePlayManager* level, bool stop) {
+    if (level && level->_CurrentPlayer) level->_CurrentPlayer->StopMovement(stop);
 }
 
 }  // namespace
 
 void DialoguesPoint::StartDialogues() {
     closing_ = false;
+    endAnnounced_ = false;
     if (userCanSkip) {
-        if (GamePlayManager* manager = GamePlayManager::instance) {
+        if (GamePlayManager* manager = Level()) {
             manager->_ActiveCutScene = &Owner();
             StartRoutine(OfferSkip());
         }
@@ -39,12 +39,12 @@ void DialoguesPoint::StartDialogues() {
 platform::Routine DialoguesPoint::OfferSkip() {
     co_await Wait(kSkipOfferDelay);
     // Closing already: the button would stay up after the conversation.
-    if (!closing_) SetActive(DialogueLine::SkipButton(), true);
+    if (!closing_ && !endAnnounced_) SetActive(DialogueLine::SkipButton(Level()), true);
 }
 
 platform::Routine DialoguesPoint::Conversation() {
     co_await Wait(dialoguesStartWait);
-    if (!dialoguesData.empty()) SetActive(DialogueLine::DialoguesScreen(), true);
+    if (!dialoguesData.empty()) SetActive(DialogueLine::DialoguesScreen(Level()), true);
     if (dialogueIndex >= 0 && static_cast<std::size_t>(dialogueIndex) < dialoguesData.size())
         dialogue = dialoguesData[static_cast<std::size_t>(dialogueIndex)].dialogueString;
     onDialoguesStart.Invoke();
@@ -65,8 +65,8 @@ platform::Routine DialoguesPoint::LineSequence() {
 }
 
 void DialoguesPoint::OnDialoguesStart() {
-    StopPlayer(true);
-    SetActive(DialogueLine::HumanControlsScreen(), false);
+    StopPlayer(Level(), true);
+    SetActive(DialogueLine::HumanControlsScreen(Level()), false);
 }
 
 void DialoguesPoint::OneDialogueComplete() {
@@ -80,13 +80,40 @@ platform::Routine DialoguesPoint::NextLineAfterGap() {
     if (closing_) co_return;
     platform::Log::Info("OneDialogueComplete");
     if (dialogueIndex >= static_cast<int>(sequence.size()) - 1) {
-        onAllDialoguesComplete.Invoke();
+        AnnounceEnd();
         co_return;
     }
     ++dialogueIndex;
     if (static_cast<std::size_t>(dialogueIndex) < dialoguesData.size())
         dialogue = dialoguesData[static_cast<std::size_t>(dialogueIndex)].dialogueString;
     StartRoutine(LineSequence());
+}
+
+void DialoguesPoint::AnnounceEnd() {
+    endAnnounced_ = true;
+    // Nothing is left to skip: the button goes with the announcement.
+    if (userCanSkip) SetActive(DialogueLine::SkipButton(Level()), false);
+    onAllDialoguesComplete.Invoke();
+}
+
+bool DialoguesPoint::Skip() {
+    if (endAnnounced_) {
+        platform::Log::Info("DialoguesPoint: the end is already announced; nothing to skip");
+        return false;
+    }
+    AnnounceEnd();
+    return true;
+}
+
+void DialoguesPoint::OnLevelFailed() {
+    LevelActivity::OnLevelFailed();
+    closing_ = true;
+    endAnnounced_ = true;
+    if (Owner().ActiveInHierarchy()) {
+        SetActive(DialogueLine::DialoguesScreen(Level()), false);
+        DialogueLine::HideSpeakers(participants);
+        if (userCanSkip) SetActive(DialogueLine::SkipButton(Level()), false);
+    }
 }
 
 void DialoguesPoint::AllDialoguesComplete() {
@@ -98,11 +125,11 @@ void DialoguesPoint::AllDialoguesComplete() {
 platform::Routine DialoguesPoint::Close() {
     co_await Wait(allDialoguesEndWait);
     platform::Log::Info("AllDialoguesComplete");
-    SetActive(DialogueLine::DialoguesScreen(), false);
+    SetActive(DialogueLine::DialoguesScreen(Level()), false);
     DialogueLine::HideSpeakers(participants);
-    StopPlayer(false);
-    SetActive(DialogueLine::HumanControlsScreen(), true);
-    if (userCanSkip) SetActive(DialogueLine::SkipButton(), false);
+    StopPlayer(Level(), false);
+    SetActive(DialogueLine::HumanControlsScreen(Level()), true);
+    if (userCanSkip) SetActive(DialogueLine::SkipButton(Level()), false);
     Owner().SetActive(false);
 }
 

@@ -23,7 +23,7 @@ void DialoguesSystem::StartDialogues() {
 platform::Routine DialoguesSystem::Conversation() {
     co_await Wait(dialoguesStartWait);
     if (!dialogues.empty()) {
-        if (platform::SceneObject* screen = DialogueLine::DialoguesScreen()) screen->SetActive(true);
+        if (platform::SceneObject* screen = DialogueLine::DialoguesScreen(Level())) screen->SetActive(true);
         if (dialogueIndex >= 0 && static_cast<std::size_t>(dialogueIndex) < dialogues.size())
             dialogueCharacters = dialogues[static_cast<std::size_t>(dialogueIndex)].dialogueString;
     }
@@ -83,6 +83,14 @@ platform::Routine DialoguesSystem::NextLineAfterHold() {
     StartRoutine(LineSequence());
 }
 
+void DialoguesSystem::OnLevelFailed() {
+    LevelActivity::OnLevelFailed();
+    if (!Owner().ActiveInHierarchy()) return;
+    closing_ = true;
+    if (platform::SceneObject* screen = DialogueLine::DialoguesScreen(Level())) screen->SetActive(false);
+    DialogueLine::HideSpeakers(participants);
+}
+
 void DialoguesSystem::AllDialoguesComplete() {
     // The last line and a skip may both announce the end; the conversation closes once.
     if (closing_) return;
@@ -93,7 +101,7 @@ void DialoguesSystem::AllDialoguesComplete() {
 platform::Routine DialoguesSystem::Close() {
     co_await Wait(allDialoguesEndWait);
     platform::Log::Info("AllDialoguesComplete");
-    if (platform::SceneObject* screen = DialogueLine::DialoguesScreen()) screen->SetActive(false);
+    if (platform::SceneObject* screen = DialogueLine::DialoguesScreen(Level())) screen->SetActive(false);
     DialogueLine::HideSpeakers(participants);
     if (auto* cutScene = Owner().GetComponent<CutSceneManager>()) cutScene->OnCutSceneEnd();
 }

@@ -3,9 +3,9 @@
 #include <vector>
 
 #include "audio/AudioClip.h"
-#include "core/Component.h"
 #include "core/Event.h"
 #include "core/Routine.h"
+#include "mission/LevelActivity.h"
 #include "reflect/Authored.h"
 
 namespace platform {
@@ -28,7 +28,7 @@ struct DialogueEntity;
 
 // The conversation inside a cut scene: it sits on the cut scene's object, speaks each line's voice
 // clip while typing it, and hands over to the cut scene's ending when it has closed.
-class DialoguesSystem : public platform::Component {
+class DialoguesSystem : public LevelActivity {
   public:
     enum class VoiceGender { Female = 0, Male = 1 };
 
@@ -52,6 +52,9 @@ class DialoguesSystem : public platform::Component {
     void AllDialoguesComplete();
     // Plays the clip on the current speaker's source unless that source still plays an earlier one.
     void Speak(const platform::AssetRef<platform::AudioClip>& clip);
+
+    // A lost level ends the conversation where it stands.
+    void OnLevelFailed() override;
 
     static void CheckAuthored(const DialoguesSystem& d);
     static void Describe(platform::TypeBuilder<DialoguesSystem>& t);

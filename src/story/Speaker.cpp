@@ -18,7 +18,7 @@ platform::Routine Speaker::Line(float endDelay) {
         entity.characterImage->sprite = entity.characterSprite;
         entity.characterImage->Owner().SetActive(true);
     }
-    platform::SceneObject* screen = DialogueLine::DialoguesScreen();
+    platform::SceneObject* screen = DialogueLine::DialoguesScreen(Level());
     if (screen) screen->SetActive(true);
     co_await DialogueLine::Type(entity.dialogueText, dialogue.dialogueString);
     co_await platform::Wait(endDelay);

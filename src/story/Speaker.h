@@ -1,12 +1,12 @@
 #pragma once
-#include "core/Component.h"
 #include "core/Routine.h"
+#include "mission/LevelActivity.h"
 #include "story/DialoguesSystem.h"
 
 namespace game {
 
 // One line of one character in the dialogue screen, closed again after a given delay.
-class Speaker : public platform::Component {
+class Speaker : public LevelActivity {
   public:
     DialogueEntity entity;
     Dialouge dialogue;

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <filesystem>
 #include <set>
 #include <string>
 #include <vector>
@@ -8,11 +9,14 @@
 #include "FightClubFixture.h"
 #include "activities/fightclub/KarateKidEventCaller.h"
 #include "analytics/Analytics.h"
+#include "anim/Animator.h"
+#include "anim/AnimatorController.h"
 #include "characters/IKAnimation.h"
 #include "core/Engine.h"
 #include "core/Log.h"
 #include "kit/CameraShake.h"
 #include "progress/PrefsHandler.h"
+#include "scene/AssetCache.h"
 #include "services/Data_Varnok.h"
 
 namespace {
@@ -431,4 +435,73 @@ TEST(FightClubPause, ResumingRestartsOnlyAContestThatWasRunning) {
     }
 }
 
+// The match obeys one state as a level does: a second pause keeps the contest for the resume, a
+// resume not from a pause changes nothing, and an ended match can be neither paused nor ended again.
+TEST(FightClubPause, ASecondPauseAResumeNotFromAPauseAndASecondEndAreRefused) {
+    MatchFixture run;
+    run.Build();
+    run.match->StartMatch();
+    run.RunIntro();
+    run.match->GrabBtnClicked();
+    run.ui->PauseBtnClick();
+    run.ui->PauseBtnClick();  // Escape on the pause screen
+    run.ui->PauseScreenBtnClicked(0);
+    EXPECT_TRUE(run.match->_startProgress);
+    EXPECT_FALSE(run.Shown(run.pause));
+    run.ui->PauseScreenBtnClicked(0);  // nothing to resume
+    EXPECT_EQ(run.clock().timeScale, 1.0f);
+    run.ui->TogglePause();
+    EXPECT_TRUE(run.Shown(run.pause));
+    run.ui->TogglePause();
+    EXPECT_FALSE(run.Shown(run.pause));
+    run.match->CloseProgression();
+
+    run.PlayRounds("WWW");
+    ASSERT_TRUE(run.match->isMatchEnded);
+    run.RunSeconds(2);
+    ASSERT_TRUE(run.Shown(run.completeScreen));
+    const std::size_t events = run.ProgressionEvents().size();
+    run.match->MatchEnded();  // a late second end
+    run.RunSeconds(3);
+    EXPECT_EQ(run.ProgressionEvents().size(), events) << "the match ended twice";
+    run.ui->PauseBtnClick();
+    EXPECT_FALSE(run.Shown(run.pause)) << "the pause screen covers the ended match's screen";
+    EXPECT_EQ(run.clock().timeScale, 1.0f);
+}
+
 }  // namespace
+
+namespace fight_test {
+namespace {
+
+// The knock-down clip as authored slows the game and blurs the screen through its events, and its
+// later event undoes both: the time scale is 1 again and the blur gone once the clip has played.
+TEST_F(MatchFixture, TheKnockDownClipsBlurSetsTheTimeScaleAndResetsIt) {
+    Build();
+    std::filesystem::create_directories(folder.path() / "animators");
+    std::filesystem::copy_file(std::filesystem::path(CAMPUS_CONTENT_DIR) / "animators/fighter.json",
+                               folder.path() / "animators/authored_fighter.json");
+    SceneObject& fighter = engine().CreateObject("AuthoredFighter");
+    auto& animator = fighter.AddComponent<platform::Animator>();
+    animator.SetController(
+        engine().assets().Load<platform::AnimatorController>("animators/authored_fighter.json"));
+    fighter.AddComponent<game::KarateKidEventCaller>().characterAnimator = &animator;
+    animator.Play("PushDown");
+    double slowAt = -1, backAt = -1;
+    for (double t = 0; t < 4 && backAt < 0; t += 0.02) {
+        Frame();
+        if (slowAt < 0 && clock().timeScale == 0.5f) {
+            slowAt = clock().realTime;
+            EXPECT_TRUE(Shown(blur)) << "slow motion comes with the blur";
+        }
+        if (slowAt >= 0 && clock().timeScale == 1.0f) backAt = clock().realTime;
+    }
+    ASSERT_GE(slowAt, 0) << "the clip never slowed the game";
+    ASSERT_GE(backAt, 0) << "the clip left the game slowed";
+    EXPECT_FALSE(Shown(blur));
+    // The clip's 0.85 s between the two events pass at half speed.
+    EXPECT_NEAR(backAt - slowAt, 1.7, 0.06);
+}
+
+}  // namespace
+}  // namespace fight_test

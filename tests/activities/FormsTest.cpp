@@ -282,7 +282,7 @@ TEST_F(FormsTest, PauseClosesTheStartedScreensResumeReopensThemAndALossClosesTyp
     Frame();
     EXPECT_FALSE(assignment.assignmentCanvas->activeSelf());
     EXPECT_FALSE(form.formCanvas->activeSelf());
-    EXPECT_TRUE(interview.interviewCanvas->activeSelf()) << "the login is left as it was";
+    EXPECT_FALSE(interview.interviewCanvas->activeSelf()) << "a lost level leaves no login to log in on";
 }
 
 }  // namespace

@@ -41,9 +41,9 @@ TEST(LevelControllerPlayState, EachValueSetsExactlyOneFlag) {
                                      {1, false, true, false, false},
                                      {2, false, false, true, false},
                                      {7, false, false, false, true}};
-    GamePlayManager manager;  // the flags need no scene
     for (const auto& c : cases) {
         SCOPED_TRACE(c.no);
+        GamePlayManager manager;  // the flags need no scene; each case starts a fresh level
         manager.SetGameToPlay(0);
         manager.SetGameToPlay(c.no);
         EXPECT_EQ(manager.gameStartFlag, c.start);
@@ -244,6 +244,21 @@ TEST_F(LevelControllerTest, CaughtSequenceHidesTheLevelAndPlaysTheFailCutScene) 
     EXPECT_FALSE(Active(scene.Level(0, 0).playArea));
     EXPECT_TRUE(Active(scene.manager->_LevelFailCutScene));
     EXPECT_FALSE(scene.manager->gameOverFlag) << "the fail cut scene's end fails the level";
+}
+
+// A level that leaves the fail cut scene unset is not left hanging in the dark: the caught
+// sequence fails it.
+TEST_F(LevelControllerTest, CaughtSequenceWithoutAFailCutSceneFailsTheLevel) {
+    Build({.timer = true});
+    scene.manager->_LevelFailCutScene = nullptr;
+    RunToGameStart();
+    scene.manager->BabyCaught();
+    RunSeconds(2.02);
+    EXPECT_TRUE(scene.manager->gameOverFlag);
+    ASSERT_TRUE(RunUntil([&] { return Active(scene.hud->_GameOverScreen); }, 2));
+    scene.manager->BabyCaught();  // caught again after the loss: nothing more
+    RunSeconds(3);
+    EXPECT_EQ(platform::Log::Count("BabyCaught"), 1u);
 }
 
 // ---- the car ------------------------------------------------------------------------------------

@@ -220,7 +220,7 @@ TEST_F(LevelRunTest, SecondCompletionReportStoresNoMoreProgress) {
     EXPECT_EQ(PrefsHandler::CurrentLevel(), 1);
     EXPECT_EQ(PrefsHandler::Mode0_UnlockLevel(), 2);
     EXPECT_EQ(platform::Log::Count("GameComplete"), 1u);
-    EXPECT_TRUE(LogHas("GameComplete: the level is already complete"));
+    EXPECT_TRUE(LogHas("LevelState: complete refused while completing"));
 }
 
 TEST_F(LevelRunTest, LevelEndCutSceneTakesOverTheCompletion) {

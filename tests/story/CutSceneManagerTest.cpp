@@ -10,6 +10,7 @@
 #include "progress/PrefsHandler.h"
 #include "render/Camera.h"
 #include "scene/AssetCache.h"
+#include "scene/SceneLoader.h"
 
 namespace story_test {
 namespace {
@@ -63,6 +64,37 @@ TEST_F(CutSceneManagerTest, LevelStartSceneEndsAtOneDarkensAtTwoAndHandsOverAtTh
     EXPECT_EQ(platform::Camera::InView(engine().Roots()), scene.camera);
 }
 
+// An authored event hands one set of objects over to another: the cut scene's pair, one switched on
+// and the other off, either of them optional.
+TEST_F(CutSceneManagerTest, ObjectsToEnableDisableSwitchesTheAuthoredPair) {
+    const struct {
+        const char* pair;
+        bool afterOn, beforeOn;
+    } cases[] = {
+        {R"("forEnabling": "After", "forDisabling": "Before")", true, false},
+        {R"("forEnabling": "After")", true, true},
+        {R"("forDisabling": "Before")", false, false},
+        {"", false, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.pair);
+        const std::string text = std::string(R"({"objects": [
+            {"name": "Cut", "active": false, "components": [{"type": "CutSceneManager", )") +
+                                 c.pair + (*c.pair ? ", " : "") + R"("OnEnds": [
+                {"target": "Cut", "component": "CutSceneManager", "method": "ObjectsToEnableDisable"}]}]},
+            {"name": "Before"}, {"name": "After", "active": false}]})";
+        std::vector<platform::SceneObject*> roots;
+        for (auto& root : platform::SceneLoader::LoadString(text, "scenes/handover.json"))
+            roots.push_back(&engine().AddRoot(std::move(root)));
+        platform::SceneObject& cut = *roots[0];
+        cut.GetComponent<game::CutSceneManager>()->OnEnds.Invoke();
+        EXPECT_EQ(roots[2]->activeSelf(), c.afterOn);
+        EXPECT_EQ(roots[1]->activeSelf(), c.beforeOn);
+        for (platform::SceneObject* r : roots) engine().Destroy(*r);
+        Frame();
+    }
+}
+
 // A level's end scene reaches the completion flow after its two waits, which then adds its own
 // second; a fail scene reaches the fail flow the same way. Both stay on.
 TEST_F(CutSceneManagerTest, CompleteAndFailScenesHandOverAfterTheirWaits) {
@@ -97,7 +129,8 @@ TEST_F(CutSceneManagerTest, CompleteAndFailScenesHandOverAfterTheirWaits) {
 }
 
 // A skip during the scene's conversation ends it cutSceneEndWaitTime later with the usual hand-over,
-// stops the lines, and however many times an ending is asked for, the scene hands over once.
+// stops the lines, and however many times an ending is asked for, the scene hands over once; a
+// skip once the ending has begun raises nothing.
 TEST_F(CutSceneManagerTest, SkipsEndTheSceneOnceWithItsHandOver) {
     const struct {
         const char* name;
@@ -139,7 +172,7 @@ TEST_F(CutSceneManagerTest, SkipsEndTheSceneOnceWithItsHandOver) {
         RunToGameStart();
         EXPECT_EQ(scene.ObjectiveText(), testing_support::StatementOf(0, 0));
         EXPECT_EQ(ends, 1);
-        EXPECT_EQ(skips, static_cast<int>(k.skipsAt.size()));
+        EXPECT_EQ(skips, 1) << "a skip once the ending has begun does nothing";
         EXPECT_EQ(SkipEvents().front(),
                   "Mode Freshman Level 1 CutSceneType CutSceneManager CutScenePlacement LevelStart");
         for (auto& root : engine().Roots()) engine().Destroy(*root);

@@ -7,7 +7,9 @@
 #include "anim/Animator.h"
 #include "characters/PlayerController.h"
 #include "core/Log.h"
+#include "core/Transform.h"
 #include "core/Utf8.h"
+#include "mission/LevelBasedParams.h"
 #include "scene/AssetCache.h"
 
 namespace story_test {
@@ -164,6 +166,46 @@ TEST_F(DialoguesPointTest, AnEndAnnouncedTwiceClosesOnce) {
     }
     EXPECT_EQ(platform::Log::Count("AllDialoguesComplete"), before + 1);
     EXPECT_EQ(controlsShown, 1);
+}
+
+// Once the last line has announced the end, the skip button is gone and a skip does nothing: the
+// steps that follow the end run once (Freshman 4's next task, SeniorYear 4's ceremony).
+TEST_F(DialoguesPointTest, ASkipAfterTheEndWasAnnouncedDoesNothing) {
+    BuildStory();
+    RunToGameStart();
+    game::DialoguesPoint& p = Point({{"一", 0.5f, 0}, {"二", 0.5f, 1}}, true);
+    int ends = 0;
+    p.onAllDialoguesComplete.AddListener([&] { ++ends; });
+    p.StartDialogues();
+    ASSERT_TRUE(RunUntil([&] { return Shown(scene.hud->_CutSceneSkipBtn); }, 5));
+    ASSERT_TRUE(RunUntil([&] { return ends == 1; }, 10));
+    EXPECT_FALSE(Shown(scene.hud->_CutSceneSkipBtn)) << "the skip button outlived the announced end";
+    scene.hud->CutSceneSkipBtnClicked();
+    RunSeconds(3);
+    EXPECT_EQ(ends, 1) << "the end was raised twice";
+    EXPECT_TRUE(SkipEvents().empty());
+}
+
+// The clock runs out during a conversation of the level: it stops where it stands, its end never
+// comes, so nothing it leads to (a ceremony, a speech that completes the level) plays.
+TEST_F(DialoguesPointTest, ALostLevelEndsItsConversationWithoutItsEnd) {
+    BuildStory({.timer = true, .time = 2});
+    RunToGameStart();
+    game::DialoguesPoint& p = Point({{"很长的一句话", 3.0f, 0}, {"第二句", 3.0f, 1}}, true);
+    p.Owner().transform().SetParent(&scene.Level(0, 0).Owner().transform(), false);
+    int ends = 0;
+    p.onAllDialoguesComplete.AddListener([&] {
+        ++ends;
+        scene.manager->StartLevelEndScene();
+    });
+    p.StartDialogues();
+    ASSERT_TRUE(RunUntil([&] { return scene.manager->gameOverFlag; }, 5));
+    RunSeconds(10);
+    EXPECT_EQ(ends, 0);
+    EXPECT_FALSE(Shown(scene.hud->_DialoguesScreen));
+    EXPECT_FALSE(Shown(scene.hud->_CutSceneSkipBtn));
+    EXPECT_FALSE(LogHas("GameComplete"));
+    EXPECT_TRUE(Shown(scene.hud->_GameOverScreen));
 }
 
 }  // namespace

@@ -43,21 +43,7 @@ platform::Routine BasketBallMatch::MatchEnd() {
     if (completePopUp) completePopUp->SetActive(true);
     co_await platform::Wait(kResultTime);
     if (matchCanvas) matchCanvas->SetActive(false);
-    if (GamePlayManager* manager = GamePlayManager::instance) manager->GameComplete(0);
-}
-
-void BasketBallMatch::OnLevelFailed() {
-    if (matchCanvas) matchCanvas->SetActive(false);
-}
-
-void BasketBallMatch::OnLevelPaused() {
-    openAtPause_ = matchCanvas && matchCanvas->activeSelf();
-    if (matchCanvas) matchCanvas->SetActive(false);
-}
-
-void BasketBallMatch::OnLevelResumed() {
-    if (matchCanvas && openAtPause_) matchCanvas->SetActive(true);
-    openAtPause_ = false;
+    if (GamePlayManager* level = Level()) level->GameComplete(0);
 }
 
 void BasketBallMatch::Describe(platform::TypeBuilder<BasketBallMatch>& t) {

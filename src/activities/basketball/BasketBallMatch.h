@@ -34,9 +34,7 @@ class BasketBallMatch : public LevelActivity {
 
     // The match screen closes on failure and pause, and reopens on resume only if it was open at
     // the pause: not before the match is shown, nor after it has ended.
-    void OnLevelFailed() override;
-    void OnLevelPaused() override;
-    void OnLevelResumed() override;
+    platform::SceneObject* ActivityScreen() const override { return matchCanvas; }
 
     static void Describe(platform::TypeBuilder<BasketBallMatch>& t);
 
@@ -47,7 +45,6 @@ class BasketBallMatch : public LevelActivity {
 
     // The end runs once: a second call (the last shot after an authored EndMatch) would pay again.
     bool endStarted_ = false;
-    bool openAtPause_ = false;
 };
 
 }  // namespace game

@@ -18,7 +18,7 @@
 namespace game {
 
 void BasketBallPlayer::Start() {
-    if (GamePlayManager* manager = GamePlayManager::instance; manager && manager->_CurrentLevel) {
+    if (GamePlayManager* manager = Level(); manager && manager->_CurrentLevel) {
         if (auto* found = manager->_CurrentLevel->Owner().GetComponent<BasketBallMatch>()) match = found;
     }
     if (directionObject) authoredAim_ = directionObject->localRotation;
@@ -38,6 +38,12 @@ void BasketBallPlayer::Update() {
 void BasketBallPlayer::PlayShootAnimation() {
     if (directionObject) tempDirection = directionObject->forward();
     if (animator) animator->SetBool("shoot", true);
+}
+
+bool BasketBallPlayer::OnFireButton() {
+    if (!IsLive()) return false;
+    PlayShootAnimation();
+    return true;
 }
 
 void BasketBallPlayer::Shoot() {

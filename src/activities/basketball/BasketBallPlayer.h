@@ -1,6 +1,6 @@
 #pragma once
-#include "core/Component.h"
 #include "core/Math.h"
+#include "mission/LevelActivity.h"
 #include "reflect/Authored.h"
 
 namespace platform {
@@ -16,7 +16,7 @@ class BasketBallMatch;
 
 // The shooter of a shoot-out, on the object whose animator plays the shot. The shoot control
 // starts the clip; the clip's events launch the ball, stop its push, count the attempt and reset.
-class BasketBallPlayer : public platform::Component {
+class BasketBallPlayer : public LevelActivity {
   public:
     platform::Animator* animator = nullptr;
     BasketBall* ball = nullptr;                      // the current shot's ball
@@ -33,6 +33,8 @@ class BasketBallPlayer : public platform::Component {
     void StopBallForce();
     void CountAttemp();
     void SetDefault();
+    // The HUD's fire button shoots while the shooter is live.
+    bool OnFireButton() override;
 
     void Start() override;
     void Update() override;

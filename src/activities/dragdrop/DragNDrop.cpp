@@ -49,6 +49,12 @@ platform::Transform* DragNDrop::Item() const {
     return activityPerformer ? &activityPerformer->transform() : nullptr;
 }
 
+platform::SceneObject* DragNDrop::ActivityScreen() const {
+    // Where the piece lies at rest; while it is dragged it hangs under another parent.
+    if (initParent) return &initParent->Owner();
+    return activityPerformer ? activityPerformer->Parent() : nullptr;
+}
+
 void DragNDrop::Start() {
     itemAnimator = activityPerformer ? activityPerformer->GetComponent<platform::Animator>() : nullptr;
     if (!mainCamera) {

@@ -4,6 +4,7 @@
 #include "core/Math.h"
 #include "core/Routine.h"
 #include "core/RoutineHandle.h"
+#include "mission/LevelActivity.h"
 #include "reflect/Authored.h"
 
 namespace platform {
@@ -22,7 +23,7 @@ using EventVector3 = platform::Event<platform::Vec3>;
 // onto the target once near enough; released away, it glides home. The piece and its target live
 // on the screen overlay, where world x and y are reference-canvas pixels (y down): the piece's
 // layout follows its transform, so it is drawn where the drag puts it.
-class DragNDrop : public platform::Component {
+class DragNDrop : public LevelActivity {
   public:
     platform::Vec3 initPosition{0.0f};
     platform::Vec3 initScale{1.0f};
@@ -62,6 +63,9 @@ class DragNDrop : public platform::Component {
     void OnPress(const platform::Vec3& pointer);
     void OnDrag(const platform::Vec3& pointer);
     void OnRelease(const platform::Vec3& pointer);
+
+    // The board the piece lies on: the pause and a failure close it, so it never covers their screens.
+    platform::SceneObject* ActivityScreen() const override;
 
     void Start() override;
     void Update() override;

@@ -32,15 +32,29 @@ int SceneIndex(const char* name) {
 
 }  // namespace
 
+// The match decides: the pause screen opens only when the match went from playing to paused, so a
+// second press (or one over the ended match) does nothing.
 void FightClubUIManager::PauseBtnClick() {
+    KarateManager* match = KarateManager::Instance;
+    if (match && !match->PauseMatch()) return;
     ClickSound();
     SetTimeScale(0);
-    if (KarateManager::Instance) KarateManager::Instance->PauseProgressionCalculation();
     if (pauseScreen) pauseScreen->SetActive(true);
     platform::Engine::Current().audio().SetPaused(true);
 }
 
+void FightClubUIManager::TogglePause() {
+    const KarateManager* match = KarateManager::Instance;
+    if (match ? match->State().IsPaused() : pauseScreen && pauseScreen->activeSelf()) {
+        PauseScreenBtnClicked(0);
+    } else {
+        PauseBtnClick();
+    }
+}
+
 void FightClubUIManager::PauseScreenBtnClicked(int no) {
+    KarateManager* match = KarateManager::Instance;
+    if (no == 0 && match && !match->State().IsPaused()) return;  // nothing to resume
     SetTimeScale(1);
     // With "Sound" off the scene keeps the listener paused from its start; leave it so.
     if (PrefsHandler::GetBool(PrefsHandler::soundString))
@@ -48,7 +62,7 @@ void FightClubUIManager::PauseScreenBtnClicked(int no) {
     ClickSound();
     if (no == 0) {
         if (pauseScreen) pauseScreen->SetActive(false);
-        if (KarateManager::Instance) KarateManager::Instance->ResumeProgression();
+        if (match) match->ResumeMatch();
     } else if (no == 1) {
         // The stored variant is untouched, so the same kind of match starts again.
         OpenScene(SceneIndex(kFightClubScene));

@@ -20,6 +20,8 @@ class FightClubUIManager : public platform::Component {
     platform::SceneObject* loadingScreen = nullptr;
 
     void PauseBtnClick();
+    // Escape and the gamepad's Start: pause while the match plays, resume on the pause screen.
+    void TogglePause();
     // 0 resume, 1 restart in the same variant, anything else home.
     void PauseScreenBtnClicked(int no);
     void ShowGameCompleteScreen();

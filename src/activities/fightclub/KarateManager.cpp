@@ -56,6 +56,8 @@ const KarateManager::TriggerName KarateManager::KarateGreet = Named("KarateGreet
 // ---- scene start ------------------------------------------------------------------------------
 void KarateManager::Awake() {
     if (!Instance) Instance = this;
+    // The scene is the match: it plays (and may be paused) from its first frame.
+    state_.Start();
     // Any stored number is kept as it is: only RoundsMode and SurvivalMode are asked for by name.
     karateFightMode = static_cast<KarateFightMode>(PrefsHandler::CurrentLevel());
     // The fighters start after the match is set up: their containers wake here.
@@ -80,6 +82,18 @@ void KarateManager::CheckAuthored(const KarateManager& m) {
 }
 
 // ---- rounds -----------------------------------------------------------------------------------
+bool KarateManager::PauseMatch() {
+    if (!state_.Pause()) return false;
+    PauseProgressionCalculation();
+    return true;
+}
+
+bool KarateManager::ResumeMatch() {
+    if (!state_.Resume()) return false;
+    ResumeProgression();
+    return true;
+}
+
 void KarateManager::StartMatch() {
     if (isMatchStarted) return;
     isMatchStarted = true;
@@ -167,6 +181,9 @@ void KarateManager::MatchEnded() {
 
 platform::Routine KarateManager::MatchEndSequence() {
     const bool playerWon = winnerName == "player";
+    // The match ends once: a second end (or one over a paused match) shows nothing more.
+    const bool won = !IsRoundsMode() || playerWon;
+    if (!(won ? state_.BeginCompletion() : state_.Fail())) co_return;
     if (resultTextImage) resultTextImage->sprite = playerWon ? winnerTextSprite : loserTextSprite;
     KaratePlayer& winner = playerWon ? player : opponent;
     if (winner.playerAnimator) winner.playerAnimator->Play("Happy");
@@ -176,7 +193,8 @@ platform::Routine KarateManager::MatchEndSequence() {
     co_await platform::Wait(1.0);
     platform::Log::Info(std::string("KarateMatchEnded ") + (playerWon ? "player" : "opponent"));
     // A survival run always ends on the complete screen: its reward counts the rounds won.
-    if (!IsRoundsMode() || playerWon) {
+    if (won) {
+        if (!state_.FinishCompletion()) co_return;
         if (uiManager) uiManager->ShowGameCompleteScreen();
         GAProgressEvent(static_cast<int>(platform::Analytics::Progression::Complete));
     } else {

@@ -6,6 +6,7 @@
 
 #include "core/Component.h"
 #include "core/Routine.h"
+#include "mission/LevelState.h"
 #include "reflect/Authored.h"
 
 namespace platform {
@@ -93,6 +94,13 @@ class KarateManager : public platform::Component {
     float defaultDecValue = -0.0002f;
     float exponentValue = 0;
 
+    // The match's one state, as a level's: playing from the scene's start, paused, then won or
+    // lost for good. A second pause, a resume not from a pause and a second end are refused.
+    const LevelState& State() const { return state_; }
+    // The pause screen's: false, and nothing done, when the match is not playing (paused).
+    bool PauseMatch();
+    bool ResumeMatch();
+
     void StartMatch();
     void StartRound();
     void RoundEnd();
@@ -155,6 +163,7 @@ class KarateManager : public platform::Component {
         int ids[5] = {-1, -1, -1, -1, -1};
     };
     std::vector<ResolvedTriggers> triggerIds_;
+    LevelState state_;
 };
 
 }  // namespace game

@@ -80,18 +80,8 @@ platform::Routine Quiz::QuizEnd() {
     OnQuizEnd.Invoke();
 }
 
-void Quiz::OnLevelFailed() {
-    if (quizCanvas) quizCanvas->SetActive(false);
-}
-
-void Quiz::OnLevelPaused() {
-    openAtPause_ = quizCanvas && quizCanvas->activeSelf();
-    if (quizCanvas) quizCanvas->SetActive(false);
-}
-
 void Quiz::OnLevelResumed() {
-    if (quizCanvas && quizStartedFlag && openAtPause_) quizCanvas->SetActive(true);
-    openAtPause_ = false;
+    if (quizStartedFlag) LevelActivity::OnLevelResumed();
 }
 
 void Quiz::CheckAuthored(const Quiz& quiz) {

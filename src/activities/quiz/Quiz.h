@@ -58,8 +58,8 @@ class Quiz : public LevelActivity {
     void Start() override;
     // The screen closes on failure and pause, and reopens on resume if the quiz has started and
     // its screen was open at the pause (not before it begins, nor after it has ended).
-    void OnLevelFailed() override;
-    void OnLevelPaused() override;
+    platform::SceneObject* ActivityScreen() const override { return quizCanvas; }
+    // Reopens the screen only for a quiz that has started.
     void OnLevelResumed() override;
     static void CheckAuthored(const Quiz& quiz);
     static void Describe(platform::TypeBuilder<Quiz>& t);
@@ -71,8 +71,6 @@ class Quiz : public LevelActivity {
   private:
     platform::Routine ShowMessage(std::string message);
     platform::Routine QuizEnd();
-
-    bool openAtPause_ = false;
 };
 
 }  // namespace game

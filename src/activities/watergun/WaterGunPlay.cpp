@@ -9,6 +9,7 @@
 #include "fx/ParticleEmitter.h"
 #include "mission/GamePlayManager.h"
 #include "mission/GenericActions.h"
+#include "mission/LevelManifest.h"
 #include "reflect/Reflection.h"
 #include "ui/Image.h"
 
@@ -104,7 +105,7 @@ bool WaterGunPlay::InSpray(const platform::Vec3& from, const platform::Vec3& fac
 }
 
 void WaterGunPlay::Fire() {
-    GamePlayManager* manager = GamePlayManager::instance;
+    GamePlayManager* manager = Level();
     if (!timeStart || !manager || !manager->_CurrentPlayer) return;
     manager->PlayerShootingAimingState();
     sprayLeft_ = sprayTime;
@@ -123,7 +124,7 @@ void WaterGunPlay::Fire() {
 }
 
 void WaterGunPlay::AimStream() {
-    GamePlayManager* manager = GamePlayManager::instance;
+    GamePlayManager* manager = Level();
     if (!stream || !manager || !manager->_CurrentPlayer) return;
     const platform::Transform& shooter = manager->_CurrentPlayer->Owner().transform();
     stream->transform().SetPositionAndRotation(shooter.position() + shooter.rotation() * muzzle,
@@ -137,11 +138,22 @@ void WaterGunPlay::Update() {
     if (sprayLeft_ > 0) return;
     sprayLeft_ = 0;
     if (stream) stream->Stop();
-    if (GamePlayManager::instance) GamePlayManager::instance->PlayerShootingIdleState();
+    if (GamePlayManager* manager = Level()) manager->PlayerShootingIdleState();
 }
 
 void WaterGunPlay::OnLevelFailed() {
     if (isWaterGunPlayStarted) PauseTimer();
+    LevelActivity::OnLevelFailed();
+}
+
+bool WaterGunPlay::OnFireButton() {
+    if (!timeStart) return false;  // not armed yet: the press may be another activity's
+    Fire();
+    return true;
+}
+
+void WaterGunPlay::ApplyYearDifficulty(const Difficulty& difficulty) {
+    defaultDecValue *= difficulty.waterDrainFactor;
 }
 
 void WaterGunPlay::OnLevelPaused() {

@@ -68,6 +68,8 @@ class WaterGunPlay : public LevelActivity {
     void OnLevelFailed() override;
     void OnLevelPaused() override;
     void OnLevelResumed() override;
+    bool OnFireButton() override;
+    void ApplyYearDifficulty(const Difficulty& difficulty) override;
 
     void Start() override;
     void FixedUpdate() override;

@@ -696,6 +696,46 @@ std::optional<RaycastHit> PhysicsWorld::RayTest(const Vec3& origin, const Vec3& 
     return hit;
 }
 
+std::optional<RaycastHit> PhysicsWorld::SphereCastStatic(const Vec3& origin, float radius,
+                                                         const Vec3& direction, float maxDistance,
+                                                         std::uint32_t layerMask,
+                                                         const SceneObject* ignore) const {
+    const float length = glm::length(direction);
+    if (!(length > 1e-6f) || !(maxDistance > 0) || !(radius > 0) || !std::isfinite(length))
+        return std::nullopt;
+    SyncColliders();
+    const float reach = std::min(maxDistance, 1e6f);
+    btTransform from, to;
+    from.setIdentity();
+    to.setIdentity();
+    from.setOrigin(ToBt(origin));
+    to.setOrigin(ToBt(origin + direction / length * reach));
+    struct Nearest : btCollisionWorld::ClosestConvexResultCallback {
+        using ClosestConvexResultCallback::ClosestConvexResultCallback;
+        std::uint32_t mask = kAllLayers;
+        const SceneObject* ignore = nullptr;
+        bool needsCollision(btBroadphaseProxy* p) const override {
+            const ColliderEntry* e = EntryOf(static_cast<const btCollisionObject*>(p->m_clientObject));
+            if (!e || e->trigger || !OnLayers(e->collider->Owner().layer, mask)) return false;
+            if (e->owner->GetComponent<RigidBody>()) return false;
+            for (const SceneObject* o = e->owner; ignore && o; o = o->Parent())
+                if (o == ignore) return false;
+            return true;
+        }
+    } nearest(from.getOrigin(), to.getOrigin());
+    nearest.mask = layerMask;
+    nearest.ignore = ignore;
+    const btSphereShape sphere(radius);
+    sim_->world.convexSweepTest(&sphere, from, to, nearest);
+    if (!nearest.hasHit()) return std::nullopt;
+    RaycastHit hit;
+    hit.collider = EntryOf(nearest.m_hitCollisionObject)->collider;
+    hit.point = FromBt(nearest.m_hitPointWorld);
+    hit.normal = glm::normalize(FromBt(nearest.m_hitNormalWorld));
+    hit.distance = nearest.m_closestHitFraction * reach;
+    return hit;
+}
+
 // ---- for the wheels ---------------------------------------------------------------------------
 btRigidBody* PhysicsWorld::NativeBody(const RigidBody& component) const {
     for (const auto& b : sim_->bodies) {

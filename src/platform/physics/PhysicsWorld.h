@@ -56,6 +56,14 @@ class PhysicsWorld {
     std::optional<RaycastHit> Raycast(const Vec3& origin, const Vec3& direction, float maxDistance,
                                       std::uint32_t layerMask = kAllLayers) const;
 
+    // The first static collider (one on an object without a rigid body; not a trigger) on the mask's
+    // layers that a sphere of `radius` swept from `origin` along `direction` meets within
+    // maxDistance; colliders on `ignore` and under it are passed through. The distance is how far
+    // the sphere's centre got. A sphere starting inside a volume does not meet it.
+    std::optional<RaycastHit> SphereCastStatic(const Vec3& origin, float radius, const Vec3& direction,
+                                               float maxDistance, std::uint32_t layerMask = kAllLayers,
+                                               const SceneObject* ignore = nullptr) const;
+
     // One physics step of `dt` seconds: moves the bodies, then finds overlap changes and calls
     // OnTriggerExit, then OnTriggerEnter.
     void Step(float dt);
