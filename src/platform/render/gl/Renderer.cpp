@@ -658,7 +658,7 @@ glm::mat4 Renderer::Impl::DrawShadowMap(const glm::vec3& toSun, float viewAspect
     glm::vec3 corners[8];
     for (int i = 0; i < 8; ++i) {
         const float z = i < 4 ? nearZ : farZ;
-        corners[i] = glm::vec3((i & 1 ? 1 : -1) * tanX * z, (i & 2 ? 1 : -1) * tanY * z, z);
+        corners[i] = glm::vec3((i & 1 ? 1.0f : -1.0f) * tanX * z, (i & 2 ? 1.0f : -1.0f) * tanY * z, z);
         centre += corners[i] / 8.0f;
     }
     float radius = 0;
@@ -688,12 +688,13 @@ glm::mat4 Renderer::Impl::DrawShadowMap(const glm::vec3& toSun, float viewAspect
         shadowTexelWorld = texel;
     }
     // People's poses change every frame they are drawn: with any in view the map is drawn again.
-    const bool castersKept = regionKept && skinnedDraws.empty() && shadowListChanges == listChanges &&
-                             shadowCasters.size() == staging.size() &&
-                             std::equal(staging.begin(), staging.end(), shadowCasters.begin(),
-                                        [](const ShapeInstance& a, const ShapeInstance& b) {
-                                            return std::memcmp(a.model, b.model, sizeof a.model) == 0;
-                                        });
+    const bool castersKept =
+        regionKept && skinnedDraws.empty() && shadowListChanges == listChanges &&
+        shadowCasters.size() == staging.size() &&
+        std::equal(staging.begin(), staging.end(), shadowCasters.begin(),
+                   [](const ShapeInstance& a, const ShapeInstance& b) {
+                       return std::equal(std::begin(a.model), std::end(a.model), std::begin(b.model));
+                   });
     if (castersKept) {
         stats.shadowMapKept = true;
         return shadowMatrix;  // the framebuffer and viewport are as they were
