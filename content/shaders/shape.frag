@@ -32,10 +32,10 @@ float SunLight(vec3 n, float sun) {
     float z = p.z - 0.0004;
     if (uShadowFilter == 0) return texture(uShadowMap, vec3(p.xy, z));
     vec2 texel = 1.0 / vec2(textureSize(uShadowMap, 0));
-    // A 3 by 3 grid, a texel and a quarter apart (soft) or further (wide, over a finer map); each look-up already
-    // blends the four texels round it.
-    int grid = 3;
-    float spacing = uShadowFilter == 1 ? 1.25 : 1.75;
+    // A 3 by 3 grid a texel and a quarter apart (soft), or 2 by 2 two texels apart over a
+    // finer map (wide); each look-up already blends the four texels round it.
+    int grid = uShadowFilter == 1 ? 3 : 2;
+    float spacing = uShadowFilter == 1 ? 1.25 : 2.0;
     float middle = float(grid - 1) * 0.5;
     float light = 0.0;
     for (int y = 0; y < grid; ++y) {

@@ -56,7 +56,10 @@ void Renderer::Impl::PresentPostProcessed(GLuint target, int width, int height) 
     // Resolved (when multisampled) into the textures at the world's own size.
     glBindFramebuffer(GL_READ_FRAMEBUFFER, sceneTarget->id());
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, postFbo);
-    glBlitFramebuffer(0, 0, w, h, 0, 0, w, h, GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT, GL_NEAREST);
+    // The depth only when the occlusion reads it.
+    const GLbitfield copied =
+        GL_COLOR_BUFFER_BIT | (Occludes(volume->ambientOcclusion) ? GL_DEPTH_BUFFER_BIT : 0);
+    glBlitFramebuffer(0, 0, w, h, 0, 0, w, h, copied, GL_NEAREST);
 
     glBindFramebuffer(GL_FRAMEBUFFER, target);
     glViewport(0, 0, width, height);
