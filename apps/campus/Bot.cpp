@@ -153,6 +153,18 @@ void Bot::Finish() {
     nextTap_ = -1;
 }
 
+bool Bot::OverlookFailedLook() {
+    using Kind = WalkStep::Kind;
+    if (!Failed() || Done()) return false;
+    const Kind kind = path_.steps[index_].kind;
+    if (kind != Kind::ExpectLog && kind != Kind::ExpectText && kind != Kind::ExpectActive &&
+        kind != Kind::ExpectFill)
+        return false;
+    failure_.clear();
+    Finish();
+    return true;
+}
+
 bool Bot::Logged(const std::string& line) {
     for (std::size_t i = logCursor_; i < log_.size(); ++i) {
         if (log_[i] == line) {

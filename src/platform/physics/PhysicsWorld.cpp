@@ -635,27 +635,38 @@ void PhysicsWorld::Deliver(const Pair& pair, bool enter) {
 // ---- queries ----------------------------------------------------------------------------------
 std::vector<Collider*> PhysicsWorld::OverlapSphere(const Vec3& center, float radius,
                                                    std::uint32_t layerMask) const {
+    std::vector<Collider*> out;
+    OverlapSphere(center, radius, layerMask, out);
+    return out;
+}
+
+void PhysicsWorld::OverlapSphere(const Vec3& center, float radius, std::uint32_t layerMask,
+                                 std::vector<Collider*>& out) const {
     SyncColliders();
     struct Candidates : btBroadphaseAabbCallback {
-        std::vector<ColliderEntry*> found;
+        explicit Candidates(std::vector<ColliderEntry*>& into) : found(into) {}
+        std::vector<ColliderEntry*>& found;
         bool process(const btBroadphaseProxy* p) override {
             if (auto* e = EntryOf(static_cast<const btCollisionObject*>(p->m_clientObject)))
                 found.push_back(e);
             return true;
         }
-    } candidates;
+    };
+    // Taken out while the search runs: a search from inside another's caller starts its own.
+    std::vector<ColliderEntry*> found = std::move(overlapCandidates_);
+    found.clear();
+    Candidates candidates(found);
     const float r = std::max(radius, 0.0f);
     sim_->broadphase.aabbTest(ToBt(center - Vec3(r)), ToBt(center + Vec3(r)), candidates);
-    std::vector<ColliderEntry*>& found = candidates.found;
     std::erase_if(found, [&](const ColliderEntry* e) {
         return !OnLayers(e->collider->Owner().layer, layerMask) || !Reaches(*e->collider, center, r);
     });
     std::sort(found.begin(), found.end(),
               [](const ColliderEntry* a, const ColliderEntry* b) { return a->id < b->id; });
-    std::vector<Collider*> out;
+    out.clear();
     out.reserve(found.size());
     for (const ColliderEntry* e : found) out.push_back(e->collider);
-    return out;
+    overlapCandidates_ = std::move(found);
 }
 
 std::optional<RaycastHit> PhysicsWorld::Raycast(const Vec3& origin, const Vec3& direction, float maxDistance,
