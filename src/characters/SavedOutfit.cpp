@@ -1,5 +1,7 @@
 #include "characters/SavedOutfit.h"
 
+#include <string>
+
 #include "core/Log.h"
 #include "progress/PrefsHandler.h"
 #include "reflect/Reflection.h"

@@ -2,6 +2,7 @@
 
 #include <limits>
 #include <stdexcept>
+#include <string>
 
 #include "core/SceneObject.h"
 #include "reflect/Reflection.h"
