@@ -84,6 +84,8 @@ LOOK = {
     "GameOverScreen": ([image(DIM)], None),
     "GameOverScreen/Panel": ([box(CENTRE, CENTRE, [0, 0], [560, 460]), image(PANEL)], None),
     "GameOverScreen/Title": ([box(CENTRE, CENTRE, [0, -170], [480, 64])], text_style(40, DARK, "Center")),
+    "GameOverScreen/Reason": ([box(CENTRE, CENTRE, [0, -121], [480, 30])],
+                              text_style(24, [0.706, 0.176, 0.157], "Center")),
     "GameOverScreen/RetryBtn": ([box(CENTRE, CENTRE, [0, -70], [300, 72])], None),
     "GameOverScreen/MenuBtn": ([box(CENTRE, CENTRE, [0, 24], [300, 72])], None),
     "GameOverScreen/SkipLevelBtn": ([box(CENTRE, CENTRE, [0, 118], [300, 72])], None),

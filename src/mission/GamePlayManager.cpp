@@ -543,7 +543,11 @@ platform::Routine GamePlayManager::CompletionSequence(float delay) {
 }
 
 void GamePlayManager::GameOver() {
-    if (!state_.Fail()) return;
+    GameOverBecause(failCauseAhead_);
+}
+
+void GamePlayManager::GameOverBecause(FailCause cause) {
+    if (!state_.Fail(cause)) return;
     SyncFlags();
     GAProgressEvent(static_cast<int>(platform::Analytics::Progression::Fail));
     StartRoutine(FailSequence());
@@ -562,6 +566,7 @@ platform::Routine GamePlayManager::FailSequence() {
     if (_CurrentLevel) SetActive(_CurrentLevel->playArea, false);
     onLevelFailed.Invoke();
     co_await Wait(1);
+    platform::Log::Info("FailScreen: " + std::string(FailCauseName(state_.Cause())));
     SetScreen(&GamePlayUIManager::_GameOverScreen, true);
 }
 
@@ -570,6 +575,7 @@ void GamePlayManager::BabyCaught() {
         platform::Log::Info("BabyCaught: refused while " + std::string(LevelPhaseName(state_.Phase())));
         return;
     }
+    failCauseAhead_ = FailCause::Caught;
     StartRoutine(CaughtSequence());
 }
 
