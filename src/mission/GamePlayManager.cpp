@@ -29,6 +29,7 @@
 #include "screens/SoundController.h"
 #include "story/CutSceneManager.h"
 #include "story/DialoguesPoint.h"
+#include "story/GraduationSequence.h"
 
 namespace game {
 
@@ -748,6 +749,7 @@ void GamePlayManager::Describe(platform::TypeBuilder<GamePlayManager>& t) {
     t.Field("_CurrentLevel", &G::_CurrentLevel);
     t.Field("currentTaskNo", &G::currentTaskNo);
     t.Field("_StartingCutScene", &G::_StartingCutScene);
+    t.Field("_Graduation", &G::_Graduation);
     t.Field("currentControlsType", &G::currentControlsType);
     t.Field("isTestingOn", &G::isTestingOn);
     t.Field("modeNo", &G::modeNo);

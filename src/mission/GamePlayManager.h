@@ -20,6 +20,7 @@ namespace game {
 
 class FPSCounter;
 class GamePlayUIManager;
+class GraduationSequence;
 class LevelActivity;
 class LevelBasedParams;
 class MyCarController;
@@ -67,6 +68,8 @@ class GamePlayManager : public platform::Component {
     LevelBasedParams* _CurrentLevel = nullptr;
     int currentTaskNo = 0;
     platform::SceneObject* _StartingCutScene = nullptr;
+    // The story's close after the game's last level, once per installation (may be left out).
+    GraduationSequence* _Graduation = nullptr;
     ControlsType currentControlsType = ControlsType::HumanControls;
     bool isTestingOn = false;
     int modeNo = 0;
