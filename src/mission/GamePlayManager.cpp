@@ -544,7 +544,7 @@ platform::Routine GamePlayManager::CompletionSequence(float delay) {
 }
 
 void GamePlayManager::GameOver() {
-    GameOverBecause(failCauseAhead_);
+    GameOverBecause(FailCause::Other);
 }
 
 void GamePlayManager::GameOverBecause(FailCause cause) {
@@ -576,7 +576,6 @@ void GamePlayManager::BabyCaught() {
         platform::Log::Info("BabyCaught: refused while " + std::string(LevelPhaseName(state_.Phase())));
         return;
     }
-    failCauseAhead_ = FailCause::Caught;
     StartRoutine(CaughtSequence());
 }
 
@@ -592,7 +591,7 @@ platform::Routine GamePlayManager::CaughtSequence() {
         _LevelFailCutScene->SetActive(true);  // its end fails the level
     } else {
         // Nothing to show: the level fails here, rather than leave the player in the dark.
-        GameOver();
+        GameOverBecause(FailCause::Caught);
     }
 }
 

@@ -141,7 +141,7 @@ class GamePlayManager : public platform::Component {
     void EndCutScene(platform::SceneObject* cutScene);
     void StartLevelEndScene();
     void GameComplete(float delay);
-    // The authored failure: for the cause a caught sequence has set up, else FailCause::Other.
+    // An authored failure (a mini-game's own end): FailCause::Other.
     void GameOver();
     // Fails the level for `cause` (the clock, the hunger bar); refused, cause and all, once over.
     void GameOverBecause(FailCause cause);
@@ -232,7 +232,6 @@ class GamePlayManager : public platform::Component {
     LevelState state_;
     bool timerRanAtPause_ = false;
     bool hungerRanAtPause_ = false;
-    FailCause failCauseAhead_ = FailCause::Other;  // what the fail cut scene's end fails the level for
     std::vector<LevelActivity*> outsideActivities_;
 };
 

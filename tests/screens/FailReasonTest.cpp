@@ -53,7 +53,8 @@ TEST_F(FailReasonTest, FailScreenSaysWhyTheLevelFailed) {
          [](LevelScene& s) { s.timer->defaultDecValue = -0.01f; },
          FailCause::Hunger,
          "你太饿了！"},
-        // The caught sequence plays the fail cut scene, whose end fails the level.
+        // The caught sequence plays the fail cut scene, whose end fails the level; a fail cut scene
+        // is the player caught also where a level's step starts it (the lawn of Freshman 5).
         {"Caught",
          {},
          [](LevelScene& s) {
