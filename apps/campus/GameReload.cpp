@@ -25,8 +25,15 @@ bool GameReload::StartAt(const std::string& scene) {
     try {
         game_ = start_(scene);
         error_.clear();
+        storeFault_ = false;
         return true;
+    } catch (const platform::SettingsStoreError& e) {
+        game_.reset();
+        error_ = e.what();
+        storeFault_ = true;
+        return false;
     } catch (const std::exception& e) {
+        storeFault_ = false;
         game_.reset();
         error_ = e.what();
         return false;

@@ -31,6 +31,9 @@ class GameReload {
     game::Game* game() { return game_.get(); }
     // The last start's fault; empty after a start that succeeded.
     const std::string& error() const { return error_; }
+    // The last start's fault was the saved progress (full disk, permissions, a folder in use), not the
+    // content.
+    bool storeFault() const { return storeFault_; }
     const std::string& scene() const { return scene_; }
 
   private:
@@ -38,6 +41,7 @@ class GameReload {
     std::unique_ptr<game::Game> game_;
     std::string scene_;
     std::string error_;
+    bool storeFault_ = false;
 };
 
 }  // namespace campus

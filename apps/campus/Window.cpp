@@ -51,6 +51,11 @@ void Press(platform::Engine& engine, const char* path) {
     }
 }
 
+// The fault panel's titles: broken content (which a reload can mend) or saved progress that cannot
+// be used (a full disk, a permission fault, another game on the folder), which the player must mend.
+constexpr const char* kContentFaultTitle = "Content error (F5 reloads)";
+constexpr const char* kStoreFaultTitle = "Saved progress cannot be used";
+
 // Escape and the gamepad's Start: the level's HUD (or the Fight Club's screens) pause or, on the
 // pause screen, resume.
 void TogglePause(platform::Engine& engine) {
@@ -210,6 +215,7 @@ int RunWindow(const WindowOptions& options) {
         platform::SoundMixer mixer(options.contentDir);
         std::string contentError;
         // The first start goes to the chosen place (or the splash), a reload to the scene being played.
+        std::string faultTitle = kContentFaultTitle;
         bool first = true;
         GameReload games([&](const std::string& scene) {
             return StartGame(options, scene, first ? options.place : std::nullopt);
@@ -238,11 +244,18 @@ int RunWindow(const WindowOptions& options) {
             if (contentError.empty()) {
                 SDL_SetWindowTitle(window, "Campus Years");
             } else {
-                std::cerr << "campus: content error: " << contentError << "\n";
+                faultTitle = games.storeFault() ? kStoreFaultTitle : kContentFaultTitle;
+                std::cerr << "campus: " << (games.storeFault() ? "" : "content error: ") << contentError
+                          << "\n";
                 SDL_SetWindowTitle(window, "Campus Years - content error");
             }
         };
-        if (renderer) reload();
+        if (!options.startFault.empty()) {
+            contentError = options.startFault;
+            faultTitle = kStoreFaultTitle;
+        } else if (renderer) {
+            reload();
+        }
         std::optional<ContentWatch> watch;
         if (options.watch) watch.emplace(options.contentDir);
         std::optional<SDL_GameController*> pad;
@@ -281,7 +294,7 @@ int RunWindow(const WindowOptions& options) {
             if (!running) break;
             const auto now = std::chrono::steady_clock::now();
             if (watch && watch->Poll(std::chrono::duration<double>(now - started).count())) reloadNow = true;
-            if (reloadNow) reload();
+            if (reloadNow && options.startFault.empty()) reload();
             const double dt = std::min(std::chrono::duration<double>(now - last).count(), kMaxFrameSeconds);
             last = now;
             if (game::Game* playing = games.game()) {
@@ -318,7 +331,7 @@ int RunWindow(const WindowOptions& options) {
                 renderer->Clear(w, h);
             }
             if (!contentError.empty()) {
-                renderer->DrawMessage(w, h, "Content error (F5 reloads)", contentError);
+                renderer->DrawMessage(w, h, faultTitle, contentError);
             }
             if (shoot) {
                 shoot = false;

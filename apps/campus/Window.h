@@ -1,6 +1,7 @@
 #pragma once
 #include <filesystem>
 #include <optional>
+#include <string>
 #include <utility>
 
 namespace campus {
@@ -14,6 +15,9 @@ struct WindowOptions {
     std::optional<std::pair<int, int>> place;
     // Reload whenever anything under the content folder changes (looked at once a second).
     bool watch = false;
+    // Set when the game cannot start on the data folder (another game holds it): the window only
+    // shows this, and closing it exits with status 2.
+    std::string startFault;
 };
 
 // The game in a window for a person: SDL2 with an OpenGL 3.3 core context, keyboard, mouse and

@@ -2,6 +2,7 @@
 // would see, verifies every authored level, checks the content, and prints the saved progress.
 #include <CLI/CLI.hpp>
 
+#include <csignal>
 #include <iostream>
 #include <optional>
 #include <string>
@@ -9,6 +10,7 @@
 #include "AdOptions.h"
 #include "Content.h"
 #include "ContentFormat.h"
+#include "Monkey.h"
 #include "Runner.h"
 #include "SchemaWriter.h"
 #include "Window.h"
@@ -39,11 +41,12 @@ int Run(int argc, char** argv) {
     const CLI::Validator frameMs = Accepts(campus::CheckFrameMs, "MS");
     const CLI::Validator maxSeconds = Accepts(campus::CheckMaxSeconds, "S");
     const CLI::Validator dataDir = Accepts(campus::CheckDataDir, "DIR");
+    const CLI::Validator index = Accepts(campus::CheckIndex, "N");
 
     campus::PlayOptions play;
     auto* playCmd = app.add_subcommand("play", "play a level headless, printing what the player sees");
-    playCmd->add_option("--mode", play.mode, modes);
-    playCmd->add_option("--level", play.level, "level index within the mode (from 0)");
+    playCmd->add_option("--mode", play.mode, modes)->check(index);
+    playCmd->add_option("--level", play.level, "level index within the mode (from 0)")->check(index);
     playCmd->add_flag("--autoplay", play.autoplay, "play the level's walkthrough as a player would");
     playCmd->add_option("--path", play.path, "which walkthrough path to play (default: the first)");
     playCmd->add_option("--data-dir", play.dataDir, "the player's data folder")->check(dataDir);
@@ -97,7 +100,34 @@ int Run(int argc, char** argv) {
     verifyCmd
         ->add_flag("--every-level", verify.everyLevel, "with --full: a level without a walkthrough fails")
         ->needs(fullFlag);
+    auto* layoutFlag = verifyCmd->add_flag(
+        "--layout", verify.layout,
+        "check the UI at every change of what shows, at 1280x720, 1920x1080, 2560x1440, 2048x1536 and a "
+        "2400x1080 phone with a notch: texts that do not fit, covered or overlapping controls and texts, "
+        "anything off the window or its safe area, and the UI style's sizes and contrast");
     fullFlag->excludes(shotsOption);
+    fullFlag->excludes(layoutFlag);
+
+    campus::MonkeyOptions monkey;
+    auto* monkeyCmd = app.add_subcommand(
+        "monkey",
+        "play levels with random player doings mixed into their walkthroughs, checking every frame");
+    monkeyCmd->add_option("--runs", monkey.runs, "how many runs (each a level from its seed)")
+        ->check(CLI::Range(1, 1000000));
+    monkeyCmd->add_option("--seed", monkey.seed, "the first run's seed: a run's seed replays it exactly")
+        ->check(Accepts(campus::CheckSeed, "N"));
+    monkeyCmd->add_option("--mode", monkey.mode, modes + ", with --level: every run plays that level");
+    monkeyCmd->add_option("--level", monkey.level, "level index within the mode (from 0)");
+    monkeyCmd
+        ->add_option("--forks", monkey.forks,
+                     "at most this many replays per run with the clock or hunger running out at a "
+                     "screen change (default: one at every change)")
+        ->check(CLI::Range(0, 1000000));
+    monkeyCmd->add_option("--fork", monkey.fork, "only the replay that runs out at this screen change")
+        ->check(CLI::Range(1, 1000000));
+    monkeyCmd->add_flag("--verbose", monkey.verbose, "print every play's lines as they happen");
+    monkeyCmd->add_option("--frame-ms", monkey.frameMs, "frame time in milliseconds" + frameRange)
+        ->check(frameMs);
 
     std::optional<std::string> prefsDir;
     auto* prefsCmd = app.add_subcommand("prefs", "print every saved key and its value");
@@ -108,8 +138,9 @@ int Run(int argc, char** argv) {
     windowCmd->add_option("--data-dir", window.dataDir, "the player's data folder")->check(dataDir);
     windowCmd->add_option("--screenshot", window.screenshot, "F12 saves the frame to this PNG file");
     windowCmd->add_flag("--watch", window.watch, "reload whenever a file under content/ changes");
-    windowCmd->add_option("--mode", window.mode, modes + ", straight to the level instead of the splash");
-    windowCmd->add_option("--level", window.level, "level index within the mode (from 0)");
+    windowCmd->add_option("--mode", window.mode, modes + ", straight to the level instead of the splash")
+        ->check(index);
+    windowCmd->add_option("--level", window.level, "level index within the mode (from 0)")->check(index);
 
     auto* checkCmd = app.add_subcommand(
         "check", "load every scene, level, asset and walkthrough and resolve them, without playing");
@@ -136,6 +167,7 @@ int Run(int argc, char** argv) {
 
     if (*playCmd) return campus::RunPlay(play);
     if (*verifyCmd) return campus::RunVerify(verify);
+    if (*monkeyCmd) return campus::RunMonkey(monkey);
     if (*prefsCmd) return campus::RunPrefs(prefsDir);
     if (*checkCmd) return campus::RunCheck();
     if (*windowCmd || app.get_subcommands().empty()) return campus::RunWindowCommand(window);
@@ -147,6 +179,9 @@ int Run(int argc, char** argv) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    // A file size limit reached is a write that fails (and the game says it could not save), not
+    // a process killed mid-write.
+    std::signal(SIGXFSZ, SIG_IGN);
     // The commands report their own faults; anything that still escapes is a message, not a crash.
     try {
         return Run(argc, argv);

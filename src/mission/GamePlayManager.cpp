@@ -10,6 +10,7 @@
 #include "audio/AudioSource.h"
 #include "characters/MyCarController.h"
 #include "characters/PlayerController.h"
+#include "characters/PlayerCustomization.h"
 #include "core/Engine.h"
 #include "core/Log.h"
 #include "core/SceneObject.h"
@@ -211,6 +212,9 @@ void GamePlayManager::GameStart() {
         _TimeController->StartHungerLevel(10);
     }
     if (_CurrentPlayer) _CurrentPlayer->PlayerSettings();
+    // The outfit chosen in the menu is worn in every level.
+    if (auto* look = _CurrentPlayer ? _CurrentPlayer->Owner().GetComponent<PlayerCustomization>() : nullptr)
+        look->UpdateLook();
     SetControls(_CurrentLevel->levelStartControlsType);
     _CurrentLevel->OnLevelStart.Invoke();
     onLevelStarted.Invoke();

@@ -84,3 +84,26 @@ TEST(GameReload, FiftyReloadsAlternatingBrokenAndGoodContentKeepOneGameAndItsSto
 }
 
 }  // namespace
+
+namespace {
+
+// The window's panel tells a store it cannot use from bad content, and a later good start clears it.
+TEST(GameReload, AStoreThatCannotBeUsedIsToldApartFromBadContent) {
+    int calls = 0;
+    campus::GameReload games([&](const std::string&) -> std::unique_ptr<game::Game> {
+        ++calls;
+        if (calls == 1) throw platform::SettingsStoreError("the disk is full");
+        if (calls == 2) throw std::runtime_error("levels/freshman_1.json: bad");
+        return nullptr;
+    });
+    EXPECT_FALSE(games.StartAt("menu"));
+    EXPECT_TRUE(games.storeFault());
+    EXPECT_EQ(games.error(), "the disk is full");
+    EXPECT_FALSE(games.Reload());
+    EXPECT_FALSE(games.storeFault());
+    EXPECT_TRUE(games.Reload());
+    EXPECT_FALSE(games.storeFault());
+    EXPECT_TRUE(games.error().empty());
+}
+
+}  // namespace

@@ -377,6 +377,23 @@ TEST(RunnerArguments, BadValuesAreUsageErrorsWithTheAcceptedRange) {
         {"play --today 2023-02-29", 2, "takes a date YYYY-MM-DD"},
         {"play --today 01-05-2024", 2, "takes a date YYYY-MM-DD"},
         {"play --device-model ''", 2, "1 to 64 printable characters"},
+        // Bytes that are not printable UTF-8: a stray byte, an overlong form, a surrogate, a C1 control.
+        {"play --max-seconds 1 --device-model \"$(printf 'A\\377')\"" + data, 2,
+         "1 to 64 printable characters"},
+        {"play --max-seconds 1 --device-model \"$(printf '\\300\\200')\"" + data, 2,
+         "1 to 64 printable characters"},
+        {"play --max-seconds 1 --device-model \"$(printf '\\355\\240\\200')\"" + data, 2,
+         "1 to 64 printable characters"},
+        {"play --max-seconds 1 --device-model \"$(printf 'A\\302\\205')\"" + data, 2,
+         "1 to 64 printable characters"},
+        // --mode and --level are decimal numbers, as typed.
+        {"play --mode ''" + data, 2, "takes a whole decimal number"},
+        {"play --mode 0x1" + data, 2, "takes a whole decimal number"},
+        {"play --mode ' 0'" + data, 2, "takes a whole decimal number"},
+        {"play --mode 0 --level 1.0" + data, 2, "takes a whole decimal number"},
+        {"window --mode +1" + data, 2, "takes a whole decimal number"},
+        // A file where the data folder belongs.
+        {"prefs --data-dir '" + (dir.path() / "a-file").string() + "'", 2, "is not a folder"},
         {"play --autoplay --path nowhere" + data, 2, "the menu walkthrough has no path \"nowhere\""},
         {"play --mode " + std::to_string(table.PlayableModes()) + data, 2,
          "--mode takes a mode from " + modes},
@@ -386,7 +403,8 @@ TEST(RunnerArguments, BadValuesAreUsageErrorsWithTheAcceptedRange) {
         {"play --mode 0 --level " + std::to_string(table.LevelCount(0)) + data, 2,
          "--level takes a level index of mode 0 from " + levels},
         // Without a mode or level the game starts at the splash, and a first launch waits at the consent.
-        {"play --device-memory 1 --device-model 'Test Phone' --today 2024-02-29 --fps 1000 --max-seconds 3" +
+        {"play --device-memory 1 --device-model '华为 Test Phone' --today 2024-02-29 --fps 1000 "
+         "--max-seconds 3" +
              data,
          4, "Result: timeout"},
         // The edges themselves are accepted: this run plays, and stops at its time limit.
@@ -398,6 +416,7 @@ TEST(RunnerArguments, BadValuesAreUsageErrorsWithTheAcceptedRange) {
         // The runs above have played in the folder: the whole game's sums need a first launch.
         {"verify --full" + data, 2, "verify --full starts from a fresh data folder"},
     };
+    std::ofstream(dir.path() / "a-file") << "x";
     for (const auto& c : cases) {
         SCOPED_TRACE(c.args);
         const fs::path out = dir.path() / "out.txt";

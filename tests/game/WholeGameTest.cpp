@@ -145,8 +145,11 @@ TEST(ShotsReport, EachRunWithItsFirstAndLastPicture) {
 
 // `campus verify` as CI runs it: every authored path plays as its walkthrough says (the exit status),
 // and every row of the table has its result where the header has it, however long a path's name.
+// Run over a named data folder: each run has a fresh folder of its own in it.
 TEST(VerifyTable, EveryPathPlaysAsWrittenAndTheColumnsLineUp) {
-    FILE* pipe = popen(CAMPUS_EXE " verify", "r");
+    campus::TempFolder data;
+    FILE* pipe =
+        popen((std::string(CAMPUS_EXE) + " verify --data-dir '" + data.path().string() + "'").c_str(), "r");
     ASSERT_TRUE(pipe);
     std::array<char, 512> buf{};
     std::string header, all;
@@ -183,6 +186,10 @@ TEST(VerifyTable, EveryPathPlaysAsWrittenAndTheColumnsLineUp) {
     ASSERT_NE(resultAt, std::string::npos) << header;
     EXPECT_GT(rows, 0);
     EXPECT_GT(longNames, 0) << "no path name longer than ten characters to line up";
+    int stores = 0;
+    for (const auto& run : std::filesystem::directory_iterator(data.path()))
+        stores += std::filesystem::exists(run.path() / "settings.db") ? 1 : 0;
+    EXPECT_EQ(stores, rows) << "every run plays in a folder of its own";
 }
 
 }  // namespace
