@@ -29,8 +29,9 @@ class GraduationSequence : public platform::Component {
     float captionSeconds = 3;
     float creditsSeconds = 12;  // how long the roll takes before the menu opens by itself
     float creditsSpeed = 80;    // reference pixels a second
-    // How far below its authored place (a page that fits the screen) the roll starts, in reference pixels.
-    float creditsFrom = 720;
+    // How far below its authored place (a page that fits the screen) the roll starts, in reference
+    // pixels; 0: the page shows at once and then rolls up.
+    float creditsFrom = 0;
 
     // Plays the sequence unless it has been seen before; false (and nothing shown) then, so the
     // caller goes straight to the menu. Marked seen as it starts: leaving during it skips it next time.
