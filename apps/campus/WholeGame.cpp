@@ -112,6 +112,9 @@ class WholeGame {
     std::vector<game::AchievementsScript::Achievement> achievements_;
     int achievementsFrames_ = 0;
     bool modeBoughtSeen_ = false;  // for the current pilot
+    // The story's close after the game's last level: seen starting, and the credits seen ending.
+    bool graduationSeen_ = false, creditsEnded_ = false;
+    bool FinishesTheGame(const Play& p) const;
     void CheckModeWasToBuy();
 };
 
@@ -144,6 +147,13 @@ void WholeGame::Mismatch(const std::string& what) {
 void WholeGame::OnLog(std::string_view line) {
     if (bot_) bot_->OnLog(line);
     if (line == "Reward Received") rewardReceived_ = true;
+    // The graduation and credits play between the last end screen's button and the menu; the wait
+    // for the menu starts again at each of their steps.
+    if (phase_ == Phase::Leaving && (line == "Graduation" || line == "Credits" || line == "CreditsEnd")) {
+        graduationSeen_ = graduationSeen_ || line == "Graduation";
+        creditsEnded_ = creditsEnded_ || line == "CreditsEnd";
+        phaseStart_ = engine_->clock().time;
+    }
     // The balance before the end screen pays: the end of the level is logged before its screen shows.
     if (phase_ == Phase::Playing && current_ < plays_.size() && !played_[current_].ended &&
         (line == "GameComplete" || line == "GameOver" || line.starts_with("KarateMatchEnded "))) {
@@ -489,6 +499,12 @@ void WholeGame::StartPlay() {
     Enter(Phase::Playing);
 }
 
+// The last level of the last school year, played to its completion: the story ends after it.
+bool WholeGame::FinishesTheGame(const Play& p) const {
+    const int lastMode = table_.ModeCount() - 1;
+    return !p.fightClub && !p.skip && p.mode == lastMode && p.level == table_.LevelCount(lastMode) - 1;
+}
+
 void WholeGame::FinishPlay() {
     const Play& p = plays_[current_];
     Played& d = played_[current_];
@@ -504,6 +520,8 @@ void WholeGame::FinishPlay() {
     if (p.doubleReward) notes += " doubled";
     if (p.skip) notes += " skipped";
     if (!p.viaMenu) notes += " loaded from the end screen before";
+    if (graduationSeen_) notes += " graduation";
+    if (creditsEnded_) notes += " credits";
     if (const int spent = d.beforeReward.coins - d.atStart.coins; spent != 0)
         notes += " in-level " + std::string(spent > 0 ? "+" : "") + std::to_string(spent) + " coins";
     if (const int won = d.beforeReward.trophies - d.atStart.trophies; won != 0)
@@ -514,6 +532,11 @@ void WholeGame::FinishPlay() {
                  d.shown.trophies, notes.c_str());
     std::fflush(rows_);
     ++result_.plays;
+    // A fresh installation has not seen the story's close: it plays once, to the end of its credits.
+    if (FinishesTheGame(p) && !(graduationSeen_ && creditsEnded_))
+        Mismatch(p.label + ": the menu came without the graduation and credits played through");
+    if (!FinishesTheGame(p) && graduationSeen_) Mismatch(p.label + ": the graduation played after it");
+    graduationSeen_ = creditsEnded_ = false;
     if (paid.coins != d.shown.coins || paid.trophies != d.shown.trophies)
         Mismatch(p.label + ": the end screen shows " + std::to_string(d.shown.coins) + " coins and " +
                  std::to_string(d.shown.trophies) + " trophies but paid " + std::to_string(paid.coins) +

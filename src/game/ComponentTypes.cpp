@@ -38,6 +38,7 @@
 #include "story/CutSceneManager.h"
 #include "story/DialoguesPoint.h"
 #include "story/DialoguesSystem.h"
+#include "story/GraduationSequence.h"
 #include "story/Speaker.h"
 // (end of story headers)
 
@@ -128,6 +129,7 @@ void RegisterComponentTypes() {
         r.Register<game::DialoguesPoint>("DialoguesPoint");
         r.Register<game::Speaker>("Speaker");
         r.Register<game::CutSceneManager>("CutSceneManager");
+        r.Register<game::GraduationSequence>("GraduationSequence");
         // (end of story)
 
         // Screens and services

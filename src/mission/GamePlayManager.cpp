@@ -30,6 +30,7 @@
 #include "screens/SoundController.h"
 #include "story/CutSceneManager.h"
 #include "story/DialoguesPoint.h"
+#include "story/GraduationSequence.h"
 
 namespace game {
 
@@ -547,7 +548,11 @@ platform::Routine GamePlayManager::CompletionSequence(float delay) {
 }
 
 void GamePlayManager::GameOver() {
-    if (!state_.Fail()) return;
+    GameOverBecause(FailCause::Other);
+}
+
+void GamePlayManager::GameOverBecause(FailCause cause) {
+    if (!state_.Fail(cause)) return;
     SyncFlags();
     GAProgressEvent(static_cast<int>(platform::Analytics::Progression::Fail));
     StartRoutine(FailSequence());
@@ -566,6 +571,7 @@ platform::Routine GamePlayManager::FailSequence() {
     if (_CurrentLevel) SetActive(_CurrentLevel->playArea, false);
     onLevelFailed.Invoke();
     co_await Wait(1);
+    platform::Log::Info("FailScreen: " + std::string(FailCauseName(state_.Cause())));
     SetScreen(&GamePlayUIManager::_GameOverScreen, true);
 }
 
@@ -589,7 +595,7 @@ platform::Routine GamePlayManager::CaughtSequence() {
         _LevelFailCutScene->SetActive(true);  // its end fails the level
     } else {
         // Nothing to show: the level fails here, rather than leave the player in the dark.
-        GameOver();
+        GameOverBecause(FailCause::Caught);
     }
 }
 
@@ -746,6 +752,7 @@ void GamePlayManager::Describe(platform::TypeBuilder<GamePlayManager>& t) {
     t.Field("_CurrentLevel", &G::_CurrentLevel);
     t.Field("currentTaskNo", &G::currentTaskNo);
     t.Field("_StartingCutScene", &G::_StartingCutScene);
+    t.Field("_Graduation", &G::_Graduation);
     t.Field("currentControlsType", &G::currentControlsType);
     t.Field("isTestingOn", &G::isTestingOn);
     t.Field("modeNo", &G::modeNo);

@@ -20,6 +20,7 @@ namespace game {
 
 class FPSCounter;
 class GamePlayUIManager;
+class GraduationSequence;
 class LevelActivity;
 class LevelBasedParams;
 class MyCarController;
@@ -67,6 +68,8 @@ class GamePlayManager : public platform::Component {
     LevelBasedParams* _CurrentLevel = nullptr;
     int currentTaskNo = 0;
     platform::SceneObject* _StartingCutScene = nullptr;
+    // The story's close after the game's last level, once per installation (may be left out).
+    GraduationSequence* _Graduation = nullptr;
     ControlsType currentControlsType = ControlsType::HumanControls;
     bool isTestingOn = false;
     int modeNo = 0;
@@ -138,7 +141,10 @@ class GamePlayManager : public platform::Component {
     void EndCutScene(platform::SceneObject* cutScene);
     void StartLevelEndScene();
     void GameComplete(float delay);
+    // An authored failure (a mini-game's own end): FailCause::Other.
     void GameOver();
+    // Fails the level for `cause` (the clock, the hunger bar); refused, cause and all, once over.
+    void GameOverBecause(FailCause cause);
     void BabyCaught();
     void UnlockNextLevel();
     void UnlockMode();

@@ -26,6 +26,22 @@ std::string_view LevelPhaseName(LevelPhase phase) {
     return "?";
 }
 
+std::string_view FailCauseName(FailCause cause) {
+    switch (cause) {
+        case FailCause::None:
+            return "none";
+        case FailCause::TimeUp:
+            return "time up";
+        case FailCause::Hunger:
+            return "hunger";
+        case FailCause::Caught:
+            return "caught";
+        case FailCause::Other:
+            return "other";
+    }
+    return "?";
+}
+
 bool LevelState::Move(LevelPhase to, bool allowed, std::string_view what) {
     if (!allowed) {
         platform::Log::Info("LevelState: " + std::string(what) + " refused while " +
@@ -52,10 +68,12 @@ bool LevelState::Resume() {
     return Move(held_, phase_ == LevelPhase::Paused, "resume");
 }
 
-bool LevelState::Fail() {
+bool LevelState::Fail(FailCause cause) {
     const bool open =
         phase_ == LevelPhase::Intro || phase_ == LevelPhase::Playing || phase_ == LevelPhase::Paused;
-    return Move(LevelPhase::Failed, open, "fail");
+    if (!Move(LevelPhase::Failed, open, "fail")) return false;
+    cause_ = cause;
+    return true;
 }
 
 bool LevelState::BeginCompletion() {

@@ -10,17 +10,25 @@ enum class LevelPhase { Intro, Playing, Paused, Failed, Completing, Completed, L
 
 std::string_view LevelPhaseName(LevelPhase phase);
 
+// Why a run failed, for the fail screen: the clock ran out, the hunger bar emptied, the player was
+// caught, or anything else the level's content fails it for. None until a failure.
+enum class FailCause { None, TimeUp, Hunger, Caught, Other };
+
+std::string_view FailCauseName(FailCause cause);
+
 // The one state of a level run. Every change is a method that checks the state first: a
 // transition that does not fit (a completion after a failure, a second pause, a resume that is
 // not from a pause) changes nothing, logs one line saying so and returns false.
 class LevelState {
   public:
     LevelPhase Phase() const { return phase_; }
+    FailCause Cause() const { return cause_; }
 
-    bool Start();             // intro -> playing
-    bool Pause();             // intro or playing -> paused
-    bool Resume();            // paused -> what the pause held
-    bool Fail();              // intro, playing or paused -> failed
+    bool Start();   // intro -> playing
+    bool Pause();   // intro or playing -> paused
+    bool Resume();  // paused -> what the pause held
+    // Intro, playing or paused -> failed, for `cause`; a refused failure keeps the first cause.
+    bool Fail(FailCause cause = FailCause::Other);
     bool BeginCompletion();   // playing -> completing
     bool FinishCompletion();  // completing -> completed
     bool Leave();             // any but leaving -> leaving
@@ -38,6 +46,7 @@ class LevelState {
 
     LevelPhase phase_ = LevelPhase::Intro;
     LevelPhase held_ = LevelPhase::Intro;  // what the pause holds
+    FailCause cause_ = FailCause::None;
 };
 
 }  // namespace game

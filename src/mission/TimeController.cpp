@@ -32,8 +32,8 @@ bool LevelHasHunger() {
 void SetActive(platform::SceneObject* object, bool active) {
     if (object) object->SetActive(active);
 }
-void FailLevel() {
-    if (GamePlayManager::instance) GamePlayManager::instance->GameOver();
+void FailLevel(FailCause cause) {
+    if (GamePlayManager::instance) GamePlayManager::instance->GameOverBecause(cause);
 }
 
 }  // namespace
@@ -72,7 +72,7 @@ void TimeController::CloseTimerLevel() {
     if (!LevelHasTimer()) return;
     SetActive(timerUI, false);
     startTimer = false;
-    FailLevel();
+    FailLevel(FailCause::TimeUp);
 }
 
 void TimeController::AddTime(int ti) {
@@ -116,7 +116,7 @@ void TimeController::CloseHungerLevel() {
     Data_Varnok::OnPowerUp.Remove(this, &TimeController::UpdateHp);
     hungerStart = false;
     SetBarShown(false);
-    FailLevel();
+    FailLevel(FailCause::Hunger);
 }
 
 void TimeController::UpdateHp(float value) {

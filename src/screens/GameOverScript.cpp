@@ -10,6 +10,7 @@
 #include "screens/GamePlayUIManager.h"
 #include "screens/SoundController.h"
 #include "services/Data_Varnok.h"
+#include "ui/Text.h"
 
 namespace game {
 
@@ -17,7 +18,26 @@ void GameOverScript::Start() {
     if (SoundController::instance) SoundController::instance->PlayGameOverSound();
 }
 
+std::string_view GameOverScript::ReasonLine(FailCause cause) {
+    switch (cause) {
+        case FailCause::TimeUp:
+            return "时间到了！";
+        case FailCause::Hunger:
+            return "你太饿了！";
+        case FailCause::Caught:
+            return "你被抓住了！";
+        case FailCause::None:
+        case FailCause::Other:
+            break;
+    }
+    return "这次没能完成任务。";
+}
+
 void GameOverScript::OnEnable() {
+    if (_ReasonText) {
+        const GamePlayManager* manager = GamePlayManager::instance;
+        _ReasonText->text = ReasonLine(manager ? manager->State().Cause() : FailCause::None);
+    }
     Data_Varnok::OnSkipLevel.Add(this, &GameOverScript::SkipLevel);
 }
 
@@ -46,6 +66,7 @@ void GameOverScript::SkipLevel() {
 }
 
 void GameOverScript::Describe(platform::TypeBuilder<GameOverScript>& t) {
+    t.Field("_ReasonText", &GameOverScript::_ReasonText);
     t.Method<&GameOverScript::SkipLevel>("SkipLevel");
 }
 

@@ -23,6 +23,7 @@
 #include "services/RewardedAdsController.h"
 #include "story/CutSceneManager.h"
 #include "story/DialoguesPoint.h"
+#include "story/GraduationSequence.h"
 #include "ui/Image.h"
 #include "ui/Text.h"
 
@@ -179,19 +180,19 @@ void GamePlayUIManager::GameOverScreenBtnsClicked(int no) {
 void GamePlayUIManager::GameCompleteScreenBtnsClicked(int no) {
     SetTimeScale(1);
     ClickSound();
+    const GamePlayManager* manager = GamePlayManager::instance;
+    if (no != 1 && manager && manager->FinishedTheGame()) {
+        // After the game's last level there is no next level (the store has wrapped to the first
+        // day): the graduation and credits play once on the way to the menu.
+        if (!manager->_Graduation || !manager->_Graduation->Play()) LeaveToMenu();
+        return;
+    }
     if (no == 0) {
-        const GamePlayManager* manager = GamePlayManager::instance;
-        if (manager && manager->FinishedTheGame()) {
-            // After the graduation there is no next level; the store has wrapped to the first day.
-            LeaveToMenu();
-        } else {
-            // The completion already stored the next level.
-            OpenScene(SceneIndex(kGameplayScene));
-        }
+        // The completion already stored the next level.
+        OpenScene(SceneIndex(kGameplayScene));
     } else if (no == 1) {
         // After a mode's last level the store already names level 0 (maybe of the next mode), so
         // stepping back one would give -1; replay what the level controller recorded instead.
-        const GamePlayManager* manager = GamePlayManager::instance;
         if (manager && manager->lastCompletedMode >= 0 && manager->lastCompletedLevel >= 0) {
             PrefsHandler::CurrentMode(manager->lastCompletedMode);
             PrefsHandler::CurrentLevel(manager->lastCompletedLevel);

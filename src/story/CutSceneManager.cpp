@@ -103,7 +103,8 @@ platform::Routine CutSceneManager::Ending() {
             break;
         case CutSceneType::GameOver:
             OnEnds.Invoke();
-            if (manager) manager->GameOver();
+            // A fail cut scene is the player caught (by the guard, by the principal on the lawn).
+            if (manager) manager->GameOverBecause(FailCause::Caught);
             break;
     }
 }

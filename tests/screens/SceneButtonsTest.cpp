@@ -18,6 +18,10 @@
 #include "screens/GamePlayUIManager.h"
 #include "screens/SoundController.h"
 #include "services/RewardedAdsController.h"
+#include "story/CutSceneManager.h"
+#include "story/GraduationSequence.h"
+#include "ui/Text.h"
+#include "ui/UiLayout.h"
 
 namespace {
 using game::GamePlayUIManager;
@@ -228,5 +232,100 @@ INSTANTIATE_TEST_SUITE_P(
                       // Nothing follows the game's last level: the skip leaves to the menu.
                       SkipCase{"LastLevelOfGameLeavesToTheMenu", 3, 4, false, 0, 0, 1}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// ---- the story's close --------------------------------------------------------------------------
+
+class GraduationTest : public SceneButtonsTest {
+  protected:
+    // The graduation as the gameplay scene authors it, in short: a two-caption cut scene whose end
+    // rolls the credits for two seconds.
+    game::GraduationSequence& AddGraduation() {
+        SceneObject& root = engine().CreateObject("Graduation");
+        auto& graduation = root.AddComponent<game::GraduationSequence>();
+        SceneObject& cutScene = root.CreateChild("CutScene");
+        cutScene.SetActive(false);
+        auto& manager = cutScene.AddComponent<game::CutSceneManager>();
+        manager.cutSceneType = game::CutSceneManager::CutSceneType::Custom;
+        manager.userCanSkip = true;
+        manager.cutSceneStartWaitTime = 4;
+        manager.cutSceneEndWaitTime = 0;
+        manager.OnEnds.AddListener([&graduation] { graduation.RollCredits(); });
+        SceneObject& credits = root.CreateChild("Credits");
+        credits.SetActive(false);
+        graduation._CutScene = &cutScene;
+        graduation._Credits = &credits;
+        graduation._CreditsRoll = &credits.CreateChild("Roll").AddComponent<platform::UiLayout>();
+        graduation._Caption = &cutScene.CreateChild("Caption").AddComponent<platform::Text>();
+        graduation.captions = {"caps thrown", "first year"};
+        graduation.captionSeconds = 1;
+        graduation.creditsSeconds = 2;
+        scene.manager->_Graduation = &graduation;
+        return graduation;
+    }
+    // Plays the game's last level to its completion screen.
+    void FinishTheGame() {
+        StoreLevel(3, 4);
+        PrefsHandler::UnlockLevelOfMode(3, 5);
+        Build();
+        RunToGameStart();
+        scene.manager->GameComplete(0);
+        ASSERT_TRUE(RunUntil([&] { return Active(hud()._GameCompleteScreen); }, 5));
+    }
+};
+
+// The first finish plays the cut scene with its captions, then the credits, then the menu; a
+// second finish (a later installation's replay of the last level) goes straight to the menu.
+TEST_F(GraduationTest, PlaysOnceOnTheWayToTheMenuAndIsSkippedOnASecondFinish) {
+    FinishTheGame();
+    game::GraduationSequence& graduation = AddGraduation();
+    hud().GameCompleteScreenBtnsClicked(0);
+    Frame();
+    EXPECT_TRUE(graduation.Playing());
+    EXPECT_TRUE(Active(graduation._CutScene));
+    EXPECT_FALSE(Active(hud()._GameCompleteScreen));
+    EXPECT_FALSE(Active(hud()._LoadingScreen)) << "the menu waits for the graduation";
+    EXPECT_EQ(graduation._Caption->text, "caps thrown");
+    RunSeconds(1.02);
+    EXPECT_EQ(graduation._Caption->text, "first year");
+    EXPECT_FALSE(Active(graduation._Credits));
+
+    ASSERT_TRUE(RunUntil([&] { return Active(graduation._Credits); }, 6));
+    const float rollStart = graduation._CreditsRoll->position.y;
+    RunSeconds(1);
+    EXPECT_LT(graduation._CreditsRoll->position.y, rollStart - 40) << "the credits roll up";
+    EXPECT_FALSE(Active(hud()._LoadingScreen));
+    ASSERT_TRUE(RunUntil([&] { return LogHas("CreditsEnd"); }, 2));
+    ExpectSceneLoadedAfterOneSecond(1);
+    EXPECT_TRUE(PrefsHandler::GetBool(game::GraduationSequence::kSeenKey));
+
+    // Finished again: the menu button leaves at once and nothing of the graduation shows.
+    engine().DestroyAllButSurvivors();
+    FinishTheGame();
+    game::GraduationSequence& again = AddGraduation();
+    hud().GameCompleteScreenBtnsClicked(3);
+    EXPECT_FALSE(again.Playing());
+    EXPECT_TRUE(Active(hud()._LoadingScreen));
+    RunSeconds(0.5);
+    EXPECT_FALSE(Active(again._CutScene));
+    EXPECT_FALSE(Active(again._Credits));
+    RunSeconds(0.6);
+    EXPECT_EQ(engine().Find("GameManager"), nullptr) << "the menu has loaded";
+}
+
+// The HUD's skip button ends the cut scene and the credits' own button ends the credits.
+TEST_F(GraduationTest, CutSceneAndCreditsEachHaveTheirSkip) {
+    FinishTheGame();
+    game::GraduationSequence& graduation = AddGraduation();
+    hud().GameCompleteScreenBtnsClicked(3);
+    ASSERT_TRUE(RunUntil([&] { return Active(hud()._CutSceneSkipBtn); }, 3));
+    hud().CutSceneSkipBtnClicked();
+    ASSERT_TRUE(RunUntil([&] { return Active(graduation._Credits); }, 1));
+    EXPECT_FALSE(LogHas("CreditsEnd"));
+    graduation.Finish();
+    graduation.Finish();  // a second press while the menu loads opens nothing more
+    EXPECT_EQ(platform::Log::Count("CreditsEnd"), 1u);
+    EXPECT_FALSE(Active(graduation._Credits));
+    ExpectSceneLoadedAfterOneSecond(1);
+}
 
 }  // namespace
