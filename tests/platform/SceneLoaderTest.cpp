@@ -354,6 +354,49 @@ TEST_F(SceneLoaderTest, DataAssetsAreReadOnceAndSharedByPath) {
     EXPECT_EQ(a->items[1].price, 65);
 }
 
+// Scene and prefab trees are kept between loads, but never past an edit: each load reads the file
+// again and parses it again when its text differs, even by one byte of the same length.
+TEST_F(SceneLoaderTest, ParsedFilesAreSharedBetweenLoadsUntilTheirTextChanges) {
+    platform::TempFolder folder{"campus-reparse"};
+    std::filesystem::create_directory(folder.path() / "prefabs");
+    engine().SetContentRoot(folder.path().string());
+    const auto write = [&](const std::string& text) {
+        std::ofstream(folder.path() / "prefabs/p.json") << text;
+    };
+    const auto load = [] {
+        auto roots =
+            SceneLoader::LoadString(R"({"objects": [{"prefab": "prefabs/p.json"}]})", "scenes/a.json");
+        return roots.at(0)->name;
+    };
+    AssetCache& assets = engine().assets();
+    const std::filesystem::path full = folder.path() / "prefabs/p.json";
+
+    write(R"({"objects": [{"name": "Anna"}]})");
+    EXPECT_EQ(load(), "Anna");
+    const auto first = assets.Document(full, "prefabs/p.json");
+    EXPECT_EQ(assets.Document(full, "prefabs/p.json"), first) << "an unchanged file is parsed once";
+
+    write(R"({"objects": [{"name": "Emma"}]})");
+    EXPECT_EQ(load(), "Emma") << "an edit of the same length is seen";
+    EXPECT_NE(assets.Document(full, "prefabs/p.json"), first);
+
+    write(R"({"objects": [{"name": "Emma"})");
+    for (int i = 0; i < 2; ++i) {
+        SCOPED_TRACE(i);
+        try {
+            (void)load();
+            ADD_FAILURE() << "a broken prefab must not load from an older copy";
+        } catch (const SceneError& e) {
+            EXPECT_NE(std::string(e.what()).find("prefabs/p.json"), std::string::npos) << e.what();
+            EXPECT_NE(std::string(e.what()).find("the prefab used at scenes/a.json"), std::string::npos)
+                << e.what();
+        }
+    }
+
+    write(R"({"objects": [{"name": "Anna"}]})");
+    EXPECT_EQ(load(), "Anna");
+}
+
 TEST_F(SceneLoaderTest, PrefabInstancesTakeTheirOverridesAndResolveDotPathsInsideEachCopy) {
     Open(R"({"objects": [
       {"name": "Lobby"},

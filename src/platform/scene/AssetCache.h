@@ -12,6 +12,10 @@
 
 namespace platform {
 
+namespace scene_io {
+class JsonDocument;
+}
+
 // The engine's content folder and its data assets (level texts, catalogues, poses), each read once
 // per path and shared read-only by every user. A data asset is a JSON object whose keys are the
 // fields of T's Describe.
@@ -34,8 +38,17 @@ class AssetCache {
     std::shared_ptr<void> LoadRecord(std::string_view relativePath, const RecordInfo& record,
                                      std::shared_ptr<void> (*make)());
 
+    // The parsed tree of a scene or prefab file, read through JsonDocument::ReadFile. The file is read
+    // every time and parsed again only when its text changed, so an edited file is never stale while
+    // the people and goal zones that every level brings in are parsed once. Throws as ReadFile does.
+    std::shared_ptr<const scene_io::JsonDocument> Document(const std::filesystem::path& fullPath,
+                                                           const std::string& name);
+
     std::size_t Size() const { return entries_.size(); }
-    void Clear() { entries_.clear(); }
+    void Clear() {
+        entries_.clear();
+        documents_.clear();
+    }
 
   private:
     struct Entry {
@@ -44,6 +57,12 @@ class AssetCache {
     };
     std::filesystem::path root_ = "content";
     std::unordered_map<std::string, Entry> entries_;
+    struct ParsedFile {
+        std::string text;
+        std::shared_ptr<const scene_io::JsonDocument> document;
+    };
+    // By full path and the name messages give it: a parse fault names the file as it was asked for.
+    std::unordered_map<std::string, ParsedFile> documents_;
     // Assets being read right now, to catch one that reaches itself through its own asset fields.
     std::vector<std::string> reading_;
 };

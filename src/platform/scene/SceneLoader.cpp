@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <deque>
 #include <filesystem>
+#include <memory>
 #include <nlohmann/json.hpp>
 #include <stdexcept>
 #include <unordered_map>
@@ -60,7 +61,7 @@ struct InstanceLayer {
 };
 
 struct Prefab {
-    JsonDocument doc;
+    std::shared_ptr<const JsonDocument> doc;
     std::string name;
     const Json* root = nullptr;
     const Json* defaults = nullptr;  // the file's "params": defaults by name
@@ -206,7 +207,7 @@ std::unique_ptr<SceneObject> Builder::BuildPrefab(const SourceFile& user,
     const Prefab& prefab = LoadPrefab(instance.at("prefab"), instance, user);
     SourceFile& inside = prefabFiles_.emplace_back();
     inside.name = prefab.name;
-    inside.root = prefab.doc.Root();
+    inside.root = prefab.doc->Root();
     inside.defaults = prefab.defaults ? N(*prefab.defaults) : nullptr;
     const InstanceLayer layer{&instance, &user, nullptr, &inside};
     BuildObject(*prefab.root, nullptr, inside, &layer);
@@ -318,7 +319,7 @@ SceneObject& Builder::BuildInstance(const Json& j, const ObjectKeys& keys, Scene
     if (keys.params) CheckParams(*keys.params, prefab, file);
     SourceFile& inside = prefabFiles_.emplace_back();
     inside.name = prefab.name;
-    inside.root = prefab.doc.Root();
+    inside.root = prefab.doc->Root();
     inside.usedBy = &file;
     inside.usedAt = N(j);
     inside.params = keys.params ? N(*keys.params) : nullptr;
@@ -378,7 +379,8 @@ const Prefab& Builder::LoadPrefab(const Json& pathValue, const Json& instance, c
     auto prefab = std::make_unique<Prefab>(
         Prefab{[&] {
                    try {
-                       return JsonDocument::ReadFile(Engine::Current().assets().ContentRoot() / key, key);
+                       AssetCache& assets = Engine::Current().assets();
+                       return assets.Document(assets.ContentRoot() / key, key);
                    } catch (const SceneError& e) {
                        throw SceneError(std::string(e.what()) + " (the prefab used at " + file.name + ": " +
                                         scene_io::PointerOf(file, N(pathValue)) + ")");
@@ -388,8 +390,8 @@ const Prefab& Builder::LoadPrefab(const Json& pathValue, const Json& instance, c
                nullptr,
                nullptr,
                {}});
-    where.root = prefab->doc.Root();
-    const Json& top = J(prefab->doc.Root());
+    where.root = prefab->doc->Root();
+    const Json& top = J(prefab->doc->Root());
     if (!top.is_object()) Fail(where, N(top), "expected {\"objects\": [one root]}, got " + Shown(top));
     for (auto it = top.begin(); it != top.end(); ++it) {
         if (it.key() == "params") {
@@ -481,8 +483,9 @@ std::vector<std::unique_ptr<SceneObject>> Build(const JsonDocument& doc, const s
 }  // namespace
 
 std::vector<std::unique_ptr<SceneObject>> SceneLoader::LoadFile(const std::string& path) {
-    const JsonDocument doc = JsonDocument::ReadFile(Engine::Current().assets().ContentRoot() / path, path);
-    return Build(doc, path);
+    AssetCache& assets = Engine::Current().assets();
+    const std::shared_ptr<const JsonDocument> doc = assets.Document(assets.ContentRoot() / path, path);
+    return Build(*doc, path);
 }
 
 std::vector<std::unique_ptr<SceneObject>> SceneLoader::LoadString(std::string_view json,
