@@ -12,7 +12,7 @@
 #include "physics/RigidBody.h"
 #include "reflect/Reflection.h"
 #include "screens/GamePlayUIManager.h"
-#include "screens/SoundController.h"
+#include "services/SoundController.h"
 
 namespace game {
 namespace {

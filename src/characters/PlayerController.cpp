@@ -13,7 +13,7 @@
 #include "mission/LevelBasedParams.h"
 #include "progress/PrefsHandler.h"
 #include "reflect/Reflection.h"
-#include "screens/SoundController.h"
+#include "services/SoundController.h"
 
 namespace game {
 namespace {

@@ -14,7 +14,7 @@
 #include "mission/LevelBasedParams.h"
 #include "mission/SceneSwitch_Varnok.h"
 #include "mission/TimeController.h"
-#include "progress/AchievementsScript.h"
+#include "screens/AchievementsScript.h"
 // (end of mission, progress and characters headers)
 
 // Game component headers: player character, IK posing and outfits
@@ -51,7 +51,6 @@
 #include "screens/MenusManager.h"
 #include "screens/ModeSelectionScript.h"
 #include "screens/SettingsScript.h"
-#include "screens/SoundController.h"
 #include "screens/SplashScript.h"
 #include "screens/StoreScript.h"
 #include "services/AdsIds_Varnok.h"
@@ -65,6 +64,7 @@
 #include "services/Permission_Call.h"
 #include "services/RewardedAdsController.h"
 #include "services/SelfCrossPromotionHandler.h"
+#include "services/SoundController.h"
 // (end of screens and services headers)
 
 // Game component headers: mini-games (basketball, water gun, quiz, drag and drop)

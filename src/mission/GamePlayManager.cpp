@@ -26,7 +26,7 @@
 #include "render/Camera.h"
 #include "scene/SceneLoader.h"
 #include "screens/GamePlayUIManager.h"
-#include "screens/SoundController.h"
+#include "services/SoundController.h"
 #include "story/CutSceneManager.h"
 #include "story/DialoguesPoint.h"
 

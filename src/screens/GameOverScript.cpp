@@ -8,8 +8,8 @@
 #include "reflect/Reflection.h"
 #include "scene/Scenes.h"
 #include "screens/GamePlayUIManager.h"
-#include "screens/SoundController.h"
 #include "services/Data_Varnok.h"
+#include "services/SoundController.h"
 
 namespace game {
 

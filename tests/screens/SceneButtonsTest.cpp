@@ -16,8 +16,8 @@
 #include "scene/Scenes.h"
 #include "screens/GameOverScript.h"
 #include "screens/GamePlayUIManager.h"
-#include "screens/SoundController.h"
 #include "services/RewardedAdsController.h"
+#include "services/SoundController.h"
 
 namespace {
 using game::GamePlayUIManager;

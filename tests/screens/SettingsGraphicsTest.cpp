@@ -14,7 +14,7 @@
 #include "render/Quality.h"
 #include "screens/GraphicsSettings.h"
 #include "screens/SettingsScript.h"
-#include "screens/SoundController.h"
+#include "services/SoundController.h"
 #include "ui/Image.h"
 #include "ui/Slider.h"
 
