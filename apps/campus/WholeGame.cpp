@@ -300,7 +300,7 @@ bool WholeGame::EndScreenShown(bool& failed) const {
         return failed || On(ui->gameCompleteScreen);
     }
     const auto* gm = game::GamePlayManager::instance;
-    const auto* hud = gm ? gm->_UIManager : nullptr;
+    const auto* hud = gm ? dynamic_cast<const game::GamePlayUIManager*>(gm->_UIManager) : nullptr;
     if (!hud) return false;
     failed = On(hud->_GameOverScreen);
     return failed || On(hud->_GameCompleteScreen);
@@ -318,7 +318,7 @@ std::optional<Balance> WholeGame::ShownReward() const {
         if (screen) coins = screen->_CoinsRewardText, trophies = screen->_TrophiesRewardText;
     } else {
         const auto* gm = game::GamePlayManager::instance;
-        const auto* hud = gm ? gm->_UIManager : nullptr;
+        const auto* hud = gm ? dynamic_cast<const game::GamePlayUIManager*>(gm->_UIManager) : nullptr;
         const auto* screen = hud && hud->_GameCompleteScreen
                                  ? hud->_GameCompleteScreen->GetComponent<game::GameCompleteScript>()
                                  : nullptr;

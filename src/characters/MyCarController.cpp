@@ -8,16 +8,16 @@
 #include "kit/CarDriverInput.h"
 #include "kit/EngineSound.h"
 #include "mission/GamePlayManager.h"
+#include "mission/LevelHud.h"
 #include "physics/Collider.h"
 #include "physics/RigidBody.h"
 #include "reflect/Reflection.h"
-#include "screens/GamePlayUIManager.h"
 #include "services/SoundController.h"
 
 namespace game {
 namespace {
 
-GamePlayUIManager* Hud() {
+LevelHud* Hud() {
     return GamePlayManager::instance ? GamePlayManager::instance->_UIManager : nullptr;
 }
 
@@ -43,13 +43,13 @@ void MyCarController::SetDriverShown(bool shown) {
 }
 
 void MyCarController::SetControlsScreen(bool active) {
-    if (GamePlayUIManager* hud = Hud(); hud && hud->_VehicleControlsScreen)
-        hud->_VehicleControlsScreen->SetActive(active);
+    platform::SceneObject* screen = Hud() ? Hud()->PanelObject(LevelHud::Panel::VehicleControls) : nullptr;
+    if (screen) screen->SetActive(active);
 }
 
 void MyCarController::SetBar(float value) {
     progressValue = value;
-    if (GamePlayUIManager* hud = Hud()) hud->SetParkingProgress(value);
+    if (LevelHud* hud = Hud()) hud->SetParkingProgress(value);
 }
 
 void MyCarController::EnableDriving() {
@@ -88,7 +88,7 @@ void MyCarController::Update() {
         SetBar(0);
         return;
     }
-    const GamePlayUIManager* hud = Hud();
+    const LevelHud* hud = Hud();
     const float bar = hud ? hud->GetParkingProgress() : progressValue;
     if (bar < 1.0f) {
         SetBar(bar + kParkingStep);

@@ -18,6 +18,7 @@
 #include "mission/FPSCounter.h"
 #include "mission/LevelActivity.h"
 #include "mission/LevelBasedParams.h"
+#include "mission/LevelHud.h"
 #include "mission/TimeController.h"
 #include "physics/Collider.h"
 #include "progress/PrefsHandler.h"
@@ -25,7 +26,6 @@
 #include "reflect/Reflection.h"
 #include "render/Camera.h"
 #include "scene/SceneLoader.h"
-#include "screens/GamePlayUIManager.h"
 #include "services/SoundController.h"
 #include "story/CutSceneManager.h"
 #include "story/DialoguesPoint.h"
@@ -65,6 +65,7 @@ LevelBasedParams* LevelAt(const std::vector<platform::Transform*>& modes, int mo
 
 void GamePlayManager::Awake() {
     instance = this;
+    if (_UIManager) _UIManager->level_ = this;
     if (isTestingOn) {
         PrefsHandler::CurrentMode(modeNo);
         PrefsHandler::CurrentLevel(lvlNo);
@@ -93,6 +94,7 @@ void GamePlayManager::Start() {
 
 void GamePlayManager::OnDestroy() {
     if (instance == this) instance = nullptr;
+    if (_UIManager && _UIManager->level_ == this) _UIManager->level_ = nullptr;
     // Those still registered outlive this controller for a moment as the scene goes.
     for (LevelActivity* activity : outsideActivities_) activity->registeredWith_ = nullptr;
     outsideActivities_.clear();
@@ -330,7 +332,7 @@ void GamePlayManager::SetControls(ControlsType type) {
         SetCarActive();
         SetActive(_VehicleCamera, true);
         if (_Vehicle) _Vehicle->EnableDriving();
-        SetScreen(&GamePlayUIManager::_VehicleControlsScreen, true);
+        SetScreen(LevelHud::Panel::VehicleControls, true);
     } else if (type == ControlsType::HumanControls) {
         if (_PlayerCamera && _CurrentPlayer)
             _PlayerCamera->CurrentState().height = _CurrentPlayer->cameraHeight;
@@ -344,10 +346,10 @@ void GamePlayManager::EnablePlayer() {
     // After the end the player stays where the end left them: no controls come back.
     if (state_.IsOver()) return;
     if (currentControlsType != ControlsType::HumanControls) {
-        SetScreen(&GamePlayUIManager::_VehicleControlsScreen, true);
+        SetScreen(LevelHud::Panel::VehicleControls, true);
         return;
     }
-    SetScreen(&GamePlayUIManager::_HumanControlsScreen, true);
+    SetScreen(LevelHud::Panel::HumanControls, true);
     if (_CurrentPlayer) _CurrentPlayer->StopMovement(false);
     SetActive(Character(), true);
     EnablePlayerCamera();
@@ -374,8 +376,8 @@ void GamePlayManager::SetCarActive() {
 }
 
 void GamePlayManager::HideWalker() {
-    SetScreen(&GamePlayUIManager::_VehicleControlsScreen, true);
-    SetScreen(&GamePlayUIManager::_HumanControlsScreen, false);
+    SetScreen(LevelHud::Panel::VehicleControls, true);
+    SetScreen(LevelHud::Panel::HumanControls, false);
     if (_PlayerCamera) _PlayerCamera->Owner().SetActive(false);
     SetActive(Character(), false);
 }
@@ -405,8 +407,8 @@ platform::Routine GamePlayManager::SwitchControlsBehindFade(int controlsType) {
         case 0: {  // out of the car, which stays where it stands
             currentControlsType = ControlsType::HumanControls;
             SetActive(_VehicleCamera, false);
-            SetScreen(&GamePlayUIManager::_VehicleControlsScreen, false);
-            SetScreen(&GamePlayUIManager::_HumanControlsScreen, true);
+            SetScreen(LevelHud::Panel::VehicleControls, false);
+            SetScreen(LevelHud::Panel::HumanControls, true);
             SceneObject* character = Character();
             if (_Vehicle) CopyPose(character, _Vehicle->playerGetOutPos);
             if (auto* capsule = character ? character->GetComponent<platform::CapsuleCollider>() : nullptr) {
@@ -425,8 +427,8 @@ platform::Routine GamePlayManager::SwitchControlsBehindFade(int controlsType) {
         default:  // off the bicycle, where it stands
             currentControlsType = ControlsType::HumanControls;
             SetActive(_Bicycle, false);
-            SetScreen(&GamePlayUIManager::_VehicleControlsScreen, false);
-            SetScreen(&GamePlayUIManager::_HumanControlsScreen, true);
+            SetScreen(LevelHud::Panel::VehicleControls, false);
+            SetScreen(LevelHud::Panel::HumanControls, true);
             if (_Bicycle) CopyPose(Character(), &_Bicycle->transform());
             SetActive(Character(), true);
             if (_PlayerCamera) _PlayerCamera->Owner().SetActive(true);
@@ -442,7 +444,7 @@ void GamePlayManager::DisableHumanPlayer(float waitTime) {
 platform::Routine GamePlayManager::DisableHumanPlayerAfter(float waitTime) {
     co_await Wait(waitTime);
     SetActive(Character(), false);
-    SetScreen(&GamePlayUIManager::_HumanControlsScreen, false);
+    SetScreen(LevelHud::Panel::HumanControls, false);
     DisablePlayerCamera();
 }
 
@@ -457,7 +459,7 @@ platform::Routine GamePlayManager::StartCutSceneBehindFade(SceneObject* cutScene
     if (state_.IsOver()) co_return;  // a step's scene has no place after the end
     Fade(false);
     co_await Wait(1);
-    SetScreen(&GamePlayUIManager::_HumanControlsScreen, false);
+    SetScreen(LevelHud::Panel::HumanControls, false);
     DisableHumanPlayer(0);
     SetActive(cutScene, true);
     if (_CurrentPlayer) _CurrentPlayer->StopMovement(true);
@@ -475,7 +477,7 @@ platform::Routine GamePlayManager::EndCutSceneBehindFade(SceneObject* cutScene) 
     SetActive(cutScene, false);
     // After the end the player stays where the end left them: no controls come back.
     if (!state_.IsOver()) {
-        SetScreen(&GamePlayUIManager::_HumanControlsScreen, true);
+        SetScreen(LevelHud::Panel::HumanControls, true);
         if (_CurrentPlayer) _CurrentPlayer->StopMovement(false);
     }
     Fade(true);
@@ -498,7 +500,7 @@ platform::Routine GamePlayManager::LevelEndScene() {
     Fade(false);
     co_await Wait(1);
     if (_CurrentLevel) SetActive(_CurrentLevel->playArea, false);
-    SetScreen(&GamePlayUIManager::_HumanControlsScreen, false);
+    SetScreen(LevelHud::Panel::HumanControls, false);
     Fade(true);
     if (_CurrentLevel && _CurrentLevel->levelEndCutScene) {
         DisableHumanPlayer(0);
@@ -524,11 +526,11 @@ void GamePlayManager::GameComplete(float delay) {
 platform::Routine GamePlayManager::CompletionSequence(float delay) {
     platform::Log::Info("GameComplete");
     if (FinishedTheGame()) platform::Log::Info("GameFinished");
-    SetScreen(&GamePlayUIManager::_CutSceneSkipBtn, false);
+    SetScreen(LevelHud::Panel::CutSceneSkip, false);
     PauseTimerAndHunger();
     for (LevelActivity* activity : Activities()) activity->OnLevelCompleted();
-    SetScreen(&GamePlayUIManager::_HumanControlsScreen, false);
-    SetScreen(&GamePlayUIManager::_VehicleControlsScreen, false);
+    SetScreen(LevelHud::Panel::HumanControls, false);
+    SetScreen(LevelHud::Panel::VehicleControls, false);
     co_await Wait(1);
     SetPlayerFrontCameraView();
     SetActive(_WinCelebration, true);
@@ -538,7 +540,7 @@ platform::Routine GamePlayManager::CompletionSequence(float delay) {
     const bool stays = state_.FinishCompletion();
     UnlockNextLevel();
     if (!stays) co_return;
-    SetScreen(&GamePlayUIManager::_GameCompleteScreen, true);
+    SetScreen(LevelHud::Panel::GameComplete, true);
     onLevelCompleted.Invoke();
 }
 
@@ -551,10 +553,10 @@ void GamePlayManager::GameOver() {
 
 platform::Routine GamePlayManager::FailSequence() {
     platform::Log::Info("GameOver");
-    SetScreen(&GamePlayUIManager::_HumanControlsScreen, false);
-    SetScreen(&GamePlayUIManager::_VehicleControlsScreen, false);
-    SetScreen(&GamePlayUIManager::_CutSceneSkipBtn, false);
-    SetScreen(&GamePlayUIManager::_ShootBtn, false);
+    SetScreen(LevelHud::Panel::HumanControls, false);
+    SetScreen(LevelHud::Panel::VehicleControls, false);
+    SetScreen(LevelHud::Panel::CutSceneSkip, false);
+    SetScreen(LevelHud::Panel::Shoot, false);
     PauseTimerAndHunger();
     for (LevelActivity* activity : Activities()) activity->OnLevelFailed();
     // The character stands still and the level's steps can no longer be reached.
@@ -562,7 +564,7 @@ platform::Routine GamePlayManager::FailSequence() {
     if (_CurrentLevel) SetActive(_CurrentLevel->playArea, false);
     onLevelFailed.Invoke();
     co_await Wait(1);
-    SetScreen(&GamePlayUIManager::_GameOverScreen, true);
+    SetScreen(LevelHud::Panel::GameOver, true);
 }
 
 void GamePlayManager::BabyCaught() {
@@ -608,7 +610,7 @@ void GamePlayManager::DeductMoney(int value) {
     if (!PrefsHandler::CurrentWallet().TrySpendCoins(value)) {
         if (_UIManager) _UIManager->ShowNotificationMsg("你没有足够的钱，先弄点钱！");
         // The shop opens (and so takes part in the level) and turns to its get-coins panel.
-        SetScreen(&GamePlayUIManager::_OnlinePurchasingScreen, true);
+        SetScreen(LevelHud::Panel::OnlinePurchasing, true);
         for (LevelActivity* activity : Activities()) activity->OnPaymentRefused();
         if (currentGenericAction) {
             // Back to the step before the payment, so paying can be tried again.
@@ -694,8 +696,8 @@ platform::Routine GamePlayManager::SetActiveAfter(SceneObject* object, bool acti
 
 // ---- helpers -------------------------------------------------------------------------------------
 
-void GamePlayManager::SetScreen(SceneObject* GamePlayUIManager::*screen, bool active) {
-    if (_UIManager) SetActive(_UIManager->*screen, active);
+void GamePlayManager::SetScreen(LevelHud::Panel panel, bool active) {
+    if (_UIManager) SetActive(_UIManager->PanelObject(panel), active);
 }
 
 void GamePlayManager::Fade(bool fadeAway) {

@@ -5,6 +5,7 @@
 #include "core/Component.h"
 #include "core/Event.h"
 #include "core/Routine.h"
+#include "mission/LevelHud.h"
 #include "mission/LevelManifest.h"
 #include "mission/LevelState.h"
 #include "mission/MissionObjectives.h"
@@ -19,7 +20,6 @@ class Transform;
 namespace game {
 
 class FPSCounter;
-class GamePlayUIManager;
 class LevelActivity;
 class LevelBasedParams;
 class MyCarController;
@@ -46,7 +46,7 @@ class GamePlayManager : public platform::Component {
     bool gameCompleteFlag = false;
     FPSCounter* _FPSCounter = nullptr;
     platform::AssetRef<MissionObjectives> _LevelsData;
-    GamePlayUIManager* _UIManager = nullptr;
+    LevelHud* _UIManager = nullptr;
     TimeController* _TimeController = nullptr;
     platform::SceneObject* _LevelFailCutScene = nullptr;
     platform::SceneObject* _WinCelebration = nullptr;
@@ -219,7 +219,7 @@ class GamePlayManager : public platform::Component {
     void SetCarActive();
     void Fade(bool fadeAway);
     void PauseTimerAndHunger();
-    void SetScreen(platform::SceneObject* GamePlayUIManager::*screen, bool active);
+    void SetScreen(LevelHud::Panel panel, bool active);
     platform::SceneObject* Character() const;
     std::string LevelLabel() const;  // "Mode Freshman Level 1"
 

@@ -11,7 +11,6 @@
 #include "mission/GamePlayManager.h"
 #include "mission/LevelBasedParams.h"
 #include "reflect/Reflection.h"
-#include "screens/GamePlayUIManager.h"
 
 namespace game {
 
@@ -88,7 +87,7 @@ platform::Routine GamePlayManager::ShootingSettingsBehindFade() {
     Fade(false);
     co_await platform::Wait(1);
     if (_CurrentPlayer) _CurrentPlayer->ShootingSettings();
-    if (_UIManager && _UIManager->_ShootBtn) _UIManager->_ShootBtn->SetActive(true);
+    SetScreen(LevelHud::Panel::Shoot, true);
     if (_CurrentPlayer) _CurrentPlayer->AnimateViaIK(true);
     Fade(true);
 }

@@ -26,8 +26,10 @@ void GameOverScript::OnDisable() {
 }
 
 void GameOverScript::SkipLevel() {
-    GamePlayManager* manager = GamePlayManager::instance;
-    if (!manager || !manager->_UIManager) {
+    // The fail screen is part of the HUD, which knows the level it serves.
+    GamePlayUIManager* hud = Owner().GetComponentInParent<GamePlayUIManager>();
+    GamePlayManager* manager = hud ? hud->Level() : nullptr;
+    if (!manager) {
         platform::Log::Error("GameOverScript: no level controller or HUD to skip the level with");
         return;
     }
@@ -39,10 +41,10 @@ void GameOverScript::SkipLevel() {
     platform::Engine::Current().clock().timeScale = 1;
     if (lastOfGame) {
         // Skipping the last level ends the story as finishing it does: there is no next level.
-        manager->_UIManager->LeaveToMenu();
+        hud->LeaveToMenu();
         return;
     }
-    manager->_UIManager->OpenScene(platform::Engine::Current().scenes().IndexOf(kGameplayScene));
+    hud->OpenScene(platform::Engine::Current().scenes().IndexOf(kGameplayScene));
 }
 
 void GameOverScript::Describe(platform::TypeBuilder<GameOverScript>& t) {
