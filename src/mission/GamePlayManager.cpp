@@ -27,8 +27,6 @@
 #include "render/Camera.h"
 #include "scene/SceneLoader.h"
 #include "services/SoundController.h"
-#include "story/CutSceneManager.h"
-#include "story/DialoguesPoint.h"
 
 namespace game {
 
@@ -661,10 +659,9 @@ void GamePlayManager::GATimeCounterEvent() {
 void GamePlayManager::GASkipCutSceneEvent() {
     std::string kind = "CutSceneManager";
     std::string placement = "Custom";
-    if (const auto* cutScene = _ActiveCutScene ? _ActiveCutScene->GetComponent<CutSceneManager>() : nullptr) {
-        placement = CutSceneTypeName(cutScene->cutSceneType);
-    } else if (_ActiveCutScene && _ActiveCutScene->GetComponent<DialoguesPoint>()) {
-        kind = "DialoguesPoint";
+    if (_ActiveCutScene) {
+        for (const LevelActivity* activity : _ActiveCutScene->GetComponents<LevelActivity>())
+            if (activity->NameSkip(kind, placement)) break;
     }
     platform::Engine::Current().analytics().DesignEvent(LevelLabel() + " CutSceneType " + kind +
                                                         " CutScenePlacement " + placement);

@@ -118,6 +118,12 @@ bool CutSceneManager::Skip() {
     return true;
 }
 
+bool CutSceneManager::NameSkip(std::string& kind, std::string& placement) const {
+    kind = "CutSceneManager";
+    placement = CutSceneTypeName(cutSceneType);
+    return true;
+}
+
 void CutSceneManager::OnLevelFailed() {
     LevelActivity::OnLevelFailed();
     if (!Owner().ActiveInHierarchy()) return;
