@@ -18,6 +18,7 @@
 #include "mission/LevelBasedParams.h"
 #include "mission/SceneNames.h"
 #include "scene/AssetCache.h"
+#include "scene/JsonDocument.h"
 #include "scene/SceneLoader.h"
 #include "scene/Scenes.h"
 #include "screens/GamePlayUIManager.h"
@@ -161,12 +162,15 @@ void CheckContentFiles(const fs::path& contentDir, std::vector<std::string>& fau
     for (const fs::path& path : files) {
         const std::string file = path.lexically_relative(contentDir).generic_string();
         if (file == "schema.json") continue;  // the editors' schema names no content
-        std::ifstream in(path, std::ios::binary);
-        std::ostringstream text;
-        text << in.rdbuf();
-        // Broken files are the loaders' to report; content may carry comments.
-        const nlohmann::json doc = nlohmann::json::parse(text.str(), nullptr, false, true);
-        if (doc.is_discarded()) continue;
+        // Read as the loaders read (comments allowed, nesting bounded, so no walk below runs away);
+        // broken files are the loaders' to report.
+        std::optional<platform::scene_io::JsonDocument> parsed;
+        try {
+            parsed.emplace(platform::scene_io::JsonDocument::ReadFile(path, file));
+        } catch (const std::exception&) {
+            continue;
+        }
+        const nlohmann::json& doc = *reinterpret_cast<const nlohmann::json*>(parsed->Root());
         CheckNamedFiles(contentDir, file, doc, "", 0, faults);
         // A walkthrough's texts are what the bot expects to read, not texts of the game.
         if (file.rfind("walkthroughs/", 0) != 0) CheckShownTexts(file, doc, faults);

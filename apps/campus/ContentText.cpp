@@ -1,6 +1,7 @@
 #include "ContentText.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <nlohmann/json.hpp>
 
 namespace campus {
@@ -90,9 +91,11 @@ class TextWalk {
 
   private:
     // A shown field: a text, or a list of them.
-    void Shown(const nlohmann::json& value, const std::string& where) {
+    void Shown(const nlohmann::json& value, const std::string& where, int depth = 0) {
+        if (depth > kMaxNesting) return;
         if (value.is_array()) {
-            for (std::size_t i = 0; i < value.size(); ++i) Shown(value[i], where + "/" + std::to_string(i));
+            for (std::size_t i = 0; i < value.size(); ++i)
+                Shown(value[i], where + "/" + std::to_string(i), depth + 1);
         } else if (value.is_string()) {
             if (std::string why = UnfinishedText(value.get_ref<const std::string&>()); !why.empty())
                 faults_.push_back(file_ + ": " + where + ": the text " + why);
@@ -107,6 +110,15 @@ class TextWalk {
 
 std::string UnfinishedText(std::string_view text) {
     if (text.find_first_not_of(" \t\r\n") == std::string_view::npos) return "is empty";
+    // A control character (a NUL cuts the line short on screen) is no part of a written line.
+    for (const char c : text) {
+        const auto byte = static_cast<unsigned char>(c);
+        if ((byte < 0x20 && c != '\n' && c != '\t' && c != '\r') || byte == 0x7f) {
+            char code[8];
+            std::snprintf(code, sizeof code, "U+%04X", byte);
+            return std::string("holds the control character ") + code;
+        }
+    }
     const std::string lowered = Lowered(text);
     for (const std::string_view word : kPlaceholders) {
         if (const std::size_t at = lowered.find(word); at != std::string::npos)

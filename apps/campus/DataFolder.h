@@ -3,6 +3,7 @@
 #include <optional>
 #include <string>
 
+#include "DataFolderLock.h"
 #include "game/Game.h"
 
 namespace campus {
@@ -16,6 +17,9 @@ struct DataFolder {
     static DataFolder Resolve(const std::optional<std::string>& given);
     // The same folder, neither created nor checked: for commands that only read.
     static DataFolder Locate(const std::optional<std::string>& given);
+
+    // The folder's lock, held while the game plays over it (throws when another game holds it).
+    DataFolderLock Lock() const { return DataFolderLock(path); }
 
     std::filesystem::path SettingsFile() const { return path / game::kSettingsFile; }
     std::filesystem::path AnalyticsFile() const { return path / game::kAnalyticsFile; }

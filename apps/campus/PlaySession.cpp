@@ -3,6 +3,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <map>
 #include <stdexcept>
 
 #include "AdOptions.h"
@@ -64,6 +65,10 @@ std::string ToString(SessionResult::End end) {
             return "step-failed";
         case SessionResult::End::BadContent:
             return "bad-content";
+        case SessionResult::End::Unsaved:
+            return "unsaved";
+        case SessionResult::End::StoreUnusable:
+            return "store-unusable";
     }
     return "?";
 }
@@ -75,6 +80,10 @@ SessionResult PlaySession(const SessionConfig& config, std::ostream& out) {
     std::optional<game::Game> gameHolder;
     try {
         gameHolder.emplace(game::GameOptions{config.contentDir, config.dataDir, config.seed});
+    } catch (const platform::SettingsStoreError& e) {
+        result.end = SessionResult::End::StoreUnusable;
+        result.message = e.what();
+        return result;
     } catch (const std::exception& e) {
         result.end = SessionResult::End::BadContent;
         result.message = e.what();
@@ -93,13 +102,17 @@ SessionResult PlaySession(const SessionConfig& config, std::ostream& out) {
         out << stamped << "\n";
     };
 
+    // The walks the bot takes, as the store at the start of the run has them (declared before the
+    // bot, which holds the one it plays).
+    std::optional<WalkPath> walk, levelWalk;
     std::optional<Bot> bot;
-    if (config.path) bot.emplace(*config.path, print, config.seed);
     const RunLogSink sink(print, [&](std::string_view line) {
         if (bot) bot->OnLog(line);
     });
     // Logged while the store opened, before anyone listened: said again now that the player hears.
-    result.storeNotices = engine.Settings().OpenNotices();
+    result.storeNotices = config.earlierStoreNotices;
+    result.storeNotices.insert(result.storeNotices.end(), engine.Settings().OpenNotices().begin(),
+                               engine.Settings().OpenNotices().end());
     for (const std::string& notice : result.storeNotices) print("error: " + notice);
 
     if (config.deviceMemoryMB) engine.device().SetSystemMemorySize(*config.deviceMemoryMB);
@@ -110,6 +123,17 @@ SessionResult PlaySession(const SessionConfig& config, std::ostream& out) {
     // A path written for a player who came through the game starts from what that player has.
     if (config.path) {
         for (const auto& [key, value] : config.path->given) engine.Settings().SetInt(key, value);
+    }
+    // A screen shown once per installation that this store has seen is not waited for.
+    std::map<std::string, bool> seenAtStart;
+    for (const auto& entry : engine.Settings().Entries()) seenAtStart[entry.key] = entry.text != "0";
+    const auto seen = [&seenAtStart](const std::string& key) {
+        const auto it = seenAtStart.find(key);
+        return it != seenAtStart.end() && it->second;
+    };
+    if (config.path) {
+        walk = config.path->ForStore(seen);
+        bot.emplace(*walk, print, config.seed);
     }
     std::optional<MenuPilot> pilot;
     if (config.fromSplash && config.autoplay && !config.path) pilot.emplace(print);
@@ -149,10 +173,13 @@ SessionResult PlaySession(const SessionConfig& config, std::ostream& out) {
         if (!levelBotChosen && engine.scenes().ActiveIndex() == gameplayIndex) {
             // The pilot's level has loaded: its walkthrough takes over from here.
             levelBotChosen = true;
-            const WalkPath* walk = config.levelPath ? config.levelPath(game::PrefsHandler::CurrentMode(),
-                                                                       game::PrefsHandler::CurrentLevel())
-                                                    : nullptr;
-            if (walk) bot.emplace(*walk, print, config.seed);
+            const WalkPath* chosen = config.levelPath ? config.levelPath(game::PrefsHandler::CurrentMode(),
+                                                                         game::PrefsHandler::CurrentLevel())
+                                                      : nullptr;
+            if (chosen) {
+                levelWalk = chosen->ForStore(seen);
+                bot.emplace(*levelWalk, print, config.seed);
+            }
         }
         if (config.fps) {
             if (auto* gm = game::GamePlayManager::instance; gm && gm->_FPSCounter)
@@ -207,6 +234,19 @@ SessionResult PlaySession(const SessionConfig& config, std::ostream& out) {
                 "no end after " + std::to_string(static_cast<int>(config.maxSeconds)) + " s of game time";
             break;
         }
+    }
+    // A level that ended while its progress could not be saved did not end as the player saw it.
+    const platform::SettingsStore& store = engine.Settings();
+    // A walk that went wrong because a purchase could not be saved is that fault too.
+    const bool played =
+        result.end == SessionResult::End::Complete || result.end == SessionResult::End::Failed ||
+        result.end == SessionResult::End::Timeout || result.end == SessionResult::End::StepFailed;
+    if (played && store.FailedWrites() > 0) {
+        result.message =
+            std::to_string(store.FailedWrites()) + " write" + (store.FailedWrites() == 1 ? "" : "s") +
+            " of progress could not be saved (the run ended " + ToString(result.end) +
+            (result.message.empty() ? "" : ": " + result.message) + "); the last: " + store.LastWriteFault();
+        result.end = SessionResult::End::Unsaved;
     }
     if (shots) {
         shots->Take(engine, static_cast<int>(shotStep), "end: " + ToString(result.end));

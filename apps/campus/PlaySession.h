@@ -43,10 +43,15 @@ struct SessionConfig {
     // With a web client (the promotion panels download), as in a player's window; offline otherwise,
     // so runs do not depend on the network.
     bool online = false;
+    // What an open of the store before this run had to tell the player (the runner reads the
+    // stored place first, and that open is the one that repairs): reported as the run's own.
+    std::vector<std::string> earlierStoreNotices;
 };
 
 struct SessionResult {
-    enum class End { Complete, Failed, Timeout, StepFailed, BadContent };
+    // Unsaved: the level ended (or ran out of time) but some write of progress failed.
+    // StoreUnusable: the data folder's store cannot be opened or saved (the message says why).
+    enum class End { Complete, Failed, Timeout, StepFailed, BadContent, Unsaved, StoreUnusable };
     End end = End::Timeout;
     std::string message;
     double gameSeconds = 0;
@@ -81,6 +86,7 @@ struct StoredPlace {
     int mode = 0, level = 0;
     std::vector<std::string> storeNotices;  // as in SessionResult: this open may be the one that repairs
 };
+// Throws SettingsStoreError when the store cannot be used.
 StoredPlace StoredModeAndLevel(const std::filesystem::path& dataDir);
 
 using platform::TempFolder;

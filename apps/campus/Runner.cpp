@@ -12,11 +12,13 @@
 #include <memory>
 #include <sstream>
 #include <stdexcept>
+#include <utility>
 
 #include "AdOptions.h"
 #include "Bot.h"
 #include "Content.h"
 #include "DataFolder.h"
+#include "DataFolderLock.h"
 #include "HudWatcher.h"
 #include "PlaySession.h"
 #include "Shots.h"
@@ -44,6 +46,10 @@ int ExitFor(SessionResult::End end) {
         case SessionResult::End::StepFailed:
             return kExitFailed;
         case SessionResult::End::BadContent:
+            return kExitUsage;
+        case SessionResult::End::Unsaved:
+            return kExitUnsaved;
+        case SessionResult::End::StoreUnusable:
             return kExitUsage;
     }
     return kExitUsage;
@@ -128,14 +134,62 @@ std::string CheckFps(const std::string& text) {
     return CheckWhole(text, 1, kMaxFps, "(frames per second)");
 }
 
+std::string CheckIndex(const std::string& text) {
+    int v = 0;
+    const std::size_t digits = !text.empty() && text[0] == '-' ? 1 : 0;
+    const char* end = text.data() + text.size();
+    const auto [ptr, ec] = std::from_chars(text.data(), end, v, 10);
+    // Decimal digits only: no space, sign other than '-', prefix or fraction.
+    if (text.size() == digits || ec != std::errc() || ptr != end || text[digits] < '0' || text[digits] > '9')
+        return "takes a whole decimal number, not \"" + text + "\"";
+    return {};
+}
+
+namespace {
+// The characters of `text` when it is well-formed UTF-8 of printable characters (no control
+// characters, C0, DEL or C1); nullopt otherwise. Overlong forms, surrogates and values past
+// U+10FFFF are not well formed.
+std::optional<std::size_t> PrintableCharacters(const std::string& text) {
+    std::size_t count = 0;
+    for (std::size_t i = 0; i < text.size(); ++count) {
+        const auto lead = static_cast<unsigned char>(text[i]);
+        std::size_t length = 0;
+        char32_t c = 0;
+        if (lead < 0x80) {
+            length = 1;
+            c = lead;
+        } else if (lead >= 0xc2 && lead <= 0xdf) {
+            length = 2;
+            c = lead & 0x1f;
+        } else if (lead >= 0xe0 && lead <= 0xef) {
+            length = 3;
+            c = lead & 0x0f;
+        } else if (lead >= 0xf0 && lead <= 0xf4) {
+            length = 4;
+            c = lead & 0x07;
+        } else {
+            return std::nullopt;
+        }
+        if (i + length > text.size()) return std::nullopt;
+        for (std::size_t k = 1; k < length; ++k) {
+            const auto next = static_cast<unsigned char>(text[i + k]);
+            if ((next & 0xc0) != 0x80) return std::nullopt;
+            c = (c << 6) | (next & 0x3f);
+        }
+        const char32_t smallest[] = {0, 0, 0x80, 0x800, 0x10000};
+        if (c < smallest[length] || c > 0x10ffff || (c >= 0xd800 && c <= 0xdfff)) return std::nullopt;
+        if (c < 0x20 || (c >= 0x7f && c <= 0x9f)) return std::nullopt;
+        i += length;
+    }
+    return count;
+}
+}  // namespace
+
 std::string CheckDeviceModel(const std::string& text) {
-    const bool printable = std::all_of(text.begin(), text.end(), [](char c) {
-        const auto u = static_cast<unsigned char>(c);
-        return u >= 0x20 && u != 0x7f;
-    });
-    if (text.empty() || text.size() > kMaxDeviceModelLength || !printable)
+    const std::optional<std::size_t> characters = PrintableCharacters(text);
+    if (!characters || *characters == 0 || *characters > kMaxDeviceModelLength)
         return "takes a model name of 1 to " + std::to_string(kMaxDeviceModelLength) +
-               " printable characters";
+               " printable characters (UTF-8)";
     return {};
 }
 
@@ -199,21 +253,60 @@ SessionConfig FightClubConfig(const LevelTable& table, int variant) {
 
 }  // namespace
 
-int RunFightClubPlay(const LevelTable& table, const PlayOptions& options) {
+// The player's data folder for one game: made if needed and locked for as long as the game plays.
+struct HeldFolder {
     DataFolder data;
+    std::optional<DataFolderLock> lock;
+};
+bool HoldFolder(const std::optional<std::string>& given, HeldFolder& held) {
     try {
-        data = DataFolder::Resolve(options.dataDir);
+        held.data = DataFolder::Resolve(given);
+        held.lock.emplace(held.data.Lock());
+        return true;
+    } catch (const std::exception& e) {
+        std::cerr << "campus: " << e.what() << "\n";
+        return false;
+    }
+}
+
+// The mode and level stored in the folder, read only when a run needs them: that open may be the
+// one that repairs the store, and its notices go with the run.
+class StoredPlaceReader {
+  public:
+    explicit StoredPlaceReader(std::filesystem::path dataDir) : dataDir_(std::move(dataDir)) {}
+    // Throws SettingsStoreError when the store cannot be used.
+    const StoredPlace& Get() {
+        if (!place_) place_ = StoredModeAndLevel(dataDir_);
+        return *place_;
+    }
+    std::vector<std::string> Notices() const {
+        return place_ ? place_->storeNotices : std::vector<std::string>{};
+    }
+
+  private:
+    std::filesystem::path dataDir_;
+    std::optional<StoredPlace> place_;
+};
+
+int RunFightClubPlay(const LevelTable& table, const PlayOptions& options) {
+    HeldFolder held;
+    if (!HoldFolder(options.dataDir, held)) return kExitUsage;
+    const DataFolder& data = held.data;
+    StoredPlaceReader stored(data.path);
+    int variant = 0;
+    try {
+        variant = options.level ? *options.level : stored.Get().level;
     } catch (const std::exception& e) {
         std::cerr << "campus: " << e.what() << "\n";
         return kExitUsage;
     }
-    const int variant = options.level.value_or(StoredModeAndLevel(data.path).level);
     if (const std::string fault = FightClubLevelFault(table, variant); !fault.empty()) {
         std::cerr << "campus: " << fault << "\n";
         return kExitUsage;
     }
     SessionConfig config = FightClubConfig(table, variant);
     config.dataDir = data.path;
+    config.earlierStoreNotices = stored.Notices();
     config.frameSeconds = options.frameMs / 1000.0;
     config.maxSeconds = options.maxSeconds;
     config.seed = options.seed;
@@ -252,13 +345,10 @@ int RunPlay(const PlayOptions& options) {
         std::cerr << "campus: " << fault << "\n";
         return kExitUsage;
     }
-    DataFolder data;
-    try {
-        data = DataFolder::Resolve(options.dataDir);
-    } catch (const std::exception& e) {
-        std::cerr << "campus: " << e.what() << "\n";
-        return kExitUsage;
-    }
+    HeldFolder held;
+    if (!HoldFolder(options.dataDir, held)) return kExitUsage;
+    const DataFolder& data = held.data;
+    StoredPlaceReader stored(data.path);
     SessionConfig config;
     config.contentDir = ContentDir();
     config.dataDir = data.path;
@@ -278,12 +368,17 @@ int RunPlay(const PlayOptions& options) {
     config.fromSplash = !options.mode && !options.level;
     config.autoplay = options.autoplay;
 
-    if (options.level) {
-        const int mode = options.mode.value_or(StoredModeAndLevel(data.path).mode);
-        if (const std::string fault = LevelFault(table, mode, *options.level); !fault.empty()) {
-            std::cerr << "campus: " << fault << "\n";
-            return kExitUsage;
+    try {
+        if (options.level) {
+            const int mode = options.mode ? *options.mode : stored.Get().mode;
+            if (const std::string fault = LevelFault(table, mode, *options.level); !fault.empty()) {
+                std::cerr << "campus: " << fault << "\n";
+                return kExitUsage;
+            }
         }
+    } catch (const std::exception& e) {
+        std::cerr << "campus: " << e.what() << "\n";
+        return kExitUsage;
     }
 
     Walkthrough walkthrough;
@@ -317,10 +412,8 @@ int RunPlay(const PlayOptions& options) {
         };
     } else if (options.autoplay) {
         try {
-            const StoredPlace stored = StoredModeAndLevel(data.path);
-            for (const auto& notice : stored.storeNotices) std::cerr << "campus: " << notice << "\n";
-            const int mode = options.mode.value_or(stored.mode);
-            const int level = options.level.value_or(stored.level);
+            const int mode = options.mode ? *options.mode : stored.Get().mode;
+            const int level = options.level ? *options.level : stored.Get().level;
             const auto file = WalkthroughFile(config.contentDir, table, mode, level);
             walkthrough = Walkthrough::Load(file, table.At(mode, level)->walkthrough.path);
         } catch (const std::exception& e) {
@@ -329,6 +422,7 @@ int RunPlay(const PlayOptions& options) {
         }
         if (!ChoosePath(config, walkthrough, options.path, "the walkthrough")) return kExitUsage;
     }
+    config.earlierStoreNotices = stored.Notices();
     return PlayAndReport(config);
 }
 
@@ -431,6 +525,13 @@ int RunWholeGameVerify(const LevelTable& table, const VerifyOptions& options) {
         std::cerr << "campus: " << e.what() << "\n";
         return kExitUsage;
     }
+    std::optional<DataFolderLock> lock;
+    try {
+        lock.emplace(config.dataDir);
+    } catch (const std::exception& e) {
+        std::cerr << "campus: " << e.what() << "\n";
+        return kExitUsage;
+    }
     config.frameSeconds = options.frameMs / 1000.0;
     config.maxSeconds = options.maxSeconds;
     config.everyLevel = options.everyLevel;
@@ -505,7 +606,20 @@ int RunVerify(const VerifyOptions& options) {
                 config.today = platform::CalendarDate{2024, 5, 1};
                 break;
         }
-        config.dataDir = given ? given->path : temp.path();
+        // A named folder holds one folder per run, made fresh, so every run starts from a new store
+        // and the stores stay there to look at.
+        config.dataDir = given ? given->path / ShotsFolder(job) : temp.path();
+        std::optional<DataFolderLock> lock;
+        try {
+            if (given) {
+                std::filesystem::remove_all(config.dataDir);
+                std::filesystem::create_directories(config.dataDir);
+            }
+            lock.emplace(config.dataDir);
+        } catch (const std::exception& e) {
+            std::fprintf(stderr, "campus: %s\n", e.what());
+            return kExitUsage;
+        }
         config.path = job.path;
         config.frameSeconds = options.frameMs / 1000.0;
         config.maxSeconds = options.maxSeconds;
@@ -545,6 +659,19 @@ int RunVerify(const VerifyOptions& options) {
     return bad == 0 ? 0 : 1;
 }
 
+namespace {
+// Why no window can be opened here, or empty: without an X or Wayland display (and no video driver
+// chosen) the window would run on invisibly.
+std::string NoDisplay() {
+    for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "SDL_VIDEODRIVER"}) {
+        if (const char* value = std::getenv(name); value && *value) return {};
+    }
+    return "no display to open the window on (neither DISPLAY nor WAYLAND_DISPLAY is set); `campus play` "
+           "plays "
+           "headless, or start a display (scripts/window-under-xvfb runs the window under a virtual one)";
+}
+}  // namespace
+
 int RunWindowCommand(const WindowCommand& command) {
     try {
         const LevelTable table = TableOrThrow();
@@ -555,8 +682,20 @@ int RunWindowCommand(const WindowCommand& command) {
             std::cerr << "campus: " << fault << "\n";
             return kExitUsage;
         }
+        if (const std::string missing = NoDisplay(); !missing.empty()) {
+            std::cerr << "campus: " << missing << "\n";
+            return kExitUsage;
+        }
         const DataFolder data = DataFolder::Resolve(command.dataDir);
         WindowOptions options;
+        // Another game on the folder: the window opens only to say so.
+        std::optional<DataFolderLock> lock;
+        try {
+            lock.emplace(data.Lock());
+        } catch (const std::exception& e) {
+            std::cerr << "campus: " << e.what() << "\n";
+            options.startFault = e.what();
+        }
         options.contentDir = ContentDir();
         options.dataDir = data.path;
         options.screenshot = command.screenshot;
@@ -574,8 +713,12 @@ int RunWindowCommand(const WindowCommand& command) {
 int RunPrefs(const std::optional<std::string>& dataDir) {
     // Read-only: creates no folder and no file, and repairs nothing (the game does that).
     try {
-        const std::filesystem::path file = DataFolder::Locate(dataDir).SettingsFile();
+        const DataFolder folder = DataFolder::Locate(dataDir);
+        const std::filesystem::path file = folder.SettingsFile();
         std::error_code ec;
+        const auto folderStatus = std::filesystem::status(folder.path, ec);
+        if (std::filesystem::exists(folderStatus) && !std::filesystem::is_directory(folderStatus))
+            throw std::runtime_error("data folder " + folder.path.string() + " is not a folder");
         if (!std::filesystem::exists(std::filesystem::symlink_status(file, ec))) {
             std::cerr << "campus: nothing saved yet: no store at " << file.string() << "\n";
             return 0;

@@ -10,6 +10,8 @@ constexpr int kExitComplete = 0;
 constexpr int kExitUsage = 2;  // bad usage or bad content
 constexpr int kExitFailed = 3;
 constexpr int kExitTimeout = 4;
+// The run played, but a write of progress failed: the store does not hold what the game showed.
+constexpr int kExitUnsaved = 5;
 
 struct PlayOptions {
     std::optional<int> mode;
@@ -62,8 +64,13 @@ std::string CheckDeviceMemory(const std::string& text);
 std::string CheckDeviceModel(const std::string& text);
 std::string CheckToday(const std::string& text);
 std::string CheckFps(const std::string& text);
+// --mode and --level: a whole decimal number (the range is the content's, checked later).
+std::string CheckIndex(const std::string& text);
 
 int RunPlay(const PlayOptions& options);
+struct SessionConfig;
+// Plays one session, prints how it ended as `play` does, and returns the exit status.
+int PlayAndReport(const SessionConfig& config);
 struct LevelTable;
 // `play --mode` of the Fight Club: its variant as the level.
 int RunFightClubPlay(const LevelTable& table, const PlayOptions& options);

@@ -202,7 +202,15 @@ class Reader {
                 out.push_back(ParseStep(step, at));
                 continue;
             }
-            if (step.size() != 1) Fail(at, "a {\"use\": ...} step takes no other key");
+            std::string unless;
+            for (auto it = step.begin(); it != step.end(); ++it) {
+                if (it.key() == "unlessStored") {
+                    unless = String(step, "unlessStored", at);
+                } else if (it.key() != "use") {
+                    Fail(at, "a {\"use\": ...} step takes no other key than \"unlessStored\", not \"" +
+                                 it.key() + "\"");
+                }
+            }
             const std::string& name = String(step, "use", at);
             if (!sequences_.is_object() || !sequences_.contains(name)) {
                 std::string known;
@@ -211,6 +219,11 @@ class Reader {
                         known += (known.empty() ? "" : ", ") + it.key();
                 Fail(at + "/use",
                      "no sequence \"" + name + "\" (the file has: " + (known.empty() ? "none" : known) + ")");
+            }
+            // Sequences nest no deeper than content does; deeper is a runaway chain of them.
+            if (using_.size() >= static_cast<std::size_t>(JsonDocument::kMaxDepth)) {
+                Fail(at + "/use", "sequences nest deeper than " + std::to_string(JsonDocument::kMaxDepth) +
+                                      " uses (" + using_.front() + " -> ... -> " + name + ")");
             }
             if (std::find(using_.begin(), using_.end(), name) != using_.end()) {
                 std::string message = "the sequences use each other in a circle: ";
@@ -227,6 +240,7 @@ class Reader {
             for (std::size_t k = first; k < out.size(); ++k) {
                 if (out[k].where.find(" (used at ") == std::string::npos)
                     out[k].where += " (used at " + at + ")";
+                if (!unless.empty()) out[k].unlessStored.push_back(unless);
             }
             using_.pop_back();
         }
@@ -278,6 +292,7 @@ Walkthrough Read(const JsonDocument& doc, const std::string& name) {
             Fail(where + "/expect", "must be \"complete\" or \"fail\"");
         if (!entry.contains("steps")) Fail(where, "needs \"steps\"");
         reader.Steps(entry.at("steps"), where + "/steps", path.steps);
+        if (path.steps.empty()) Fail(where + "/steps", "a path plays one step or more");
         if (entry.contains("given")) ReadGiven(entry.at("given"), where + "/given", path);
         w.paths.push_back(std::move(path));
     }
@@ -291,6 +306,14 @@ Walkthrough Read(const JsonDocument& doc, const std::string& name) {
 }
 
 }  // namespace
+
+WalkPath WalkPath::ForStore(const std::function<bool(const std::string& key)>& seen) const {
+    WalkPath path = *this;
+    std::erase_if(path.steps, [&](const WalkStep& step) {
+        return std::any_of(step.unlessStored.begin(), step.unlessStored.end(), seen);
+    });
+    return path;
+}
 
 Walkthrough Walkthrough::Parse(std::string_view text, const std::string& name) {
     return Read(JsonDocument::Parse(text, name), name);

@@ -1,5 +1,6 @@
 #pragma once
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -48,6 +49,10 @@ struct WalkStep {
     // Mash: the controls tapped, the first one on screen each time, `value` times a second with a
     // person's unevenness, until the game logs `text`.
     std::vector<std::string> targets;
+    // Passed over when any of these stored ints is not 0 at the start of the run: a screen the
+    // player sees once per installation ({"use": "skip the opening", "unlessStored":
+    // "StartingCutScene"}), which a store that has seen it does not show again.
+    std::vector<std::string> unlessStored;
 };
 
 struct WalkPath {
@@ -58,10 +63,15 @@ struct WalkPath {
     // Stored ints a single run of the path starts from ({"given": {"Coins": 5000}}): what a player
     // who came to the level through the game has, for a path written for that player.
     std::vector<std::pair<std::string, int>> given;
+
+    // The steps a run starting from a store will take: those whose once-per-installation screen
+    // `seen` says was already shown are left out.
+    WalkPath ForStore(const std::function<bool(const std::string& key)>& seen) const;
 };
 
 // A level's walkthrough: {"paths": [{"name", "expect", "steps": [...]}], "sequences": {...}}. A step
-// {"use": "name"} stands for the steps of that named sequence, which may use others in turn.
+// {"use": "name"} stands for the steps of that named sequence, which may use others in turn; with
+// "unlessStored": "key" they are passed over on a store that holds key (see WalkStep).
 struct Walkthrough {
     std::vector<WalkPath> paths;
     // The path the whole game played in one session takes at this level ("wholeGame"); empty:

@@ -28,6 +28,7 @@
 #include "screens/AchievementsScript.h"
 #include "screens/GameCompleteScript.h"
 #include "screens/GamePlayUIManager.h"
+#include "store/SettingsStore.h"
 #include "ui/Text.h"
 
 namespace campus {
@@ -204,6 +205,10 @@ void WholeGame::Run() {
         std::fputs(playLog_.c_str(), rows_);
     }
     if (phase_ == Phase::Done && current_ < plays_.size()) Mismatch("the session ended before every play");
+    // What the screens showed is only what the player has if every write of it was saved.
+    if (const platform::SettingsStore& store = engine_->Settings(); store.FailedWrites() > 0)
+        Mismatch(std::to_string(store.FailedWrites()) +
+                 " writes of progress could not be saved; the last: " + store.LastWriteFault());
     result_.gameSeconds = engine_->clock().time;
     // The store is read back from its file, after the game has closed it.
     engine_ = nullptr;

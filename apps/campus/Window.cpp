@@ -1,6 +1,7 @@
 #include "Window.h"
 
 #include "ContentWatch.h"
+#include "GameReload.h"
 
 #include <SDL.h>
 
@@ -50,6 +51,11 @@ void Press(platform::Engine& engine, const char* path) {
     }
 }
 
+// The fault panel's titles: broken content (which a reload can mend) or saved progress that cannot
+// be used (a full disk, a permission fault, another game on the folder), which the player must mend.
+constexpr const char* kContentFaultTitle = "Content error (F5 reloads)";
+constexpr const char* kStoreFaultTitle = "Saved progress cannot be used";
+
 // Escape and the gamepad's Start: the level's HUD (or the Fight Club's screens) pause or, on the
 // pause screen, resume.
 void TogglePause(platform::Engine& engine) {
@@ -65,23 +71,18 @@ void TogglePause(platform::Engine& engine) {
 // The game at the scene of that name: the splash at start, the scene being played on a reload.
 // `place`, when given, is stored as the current mode and level first (the start, not a reload).
 std::unique_ptr<game::Game> StartGame(const WindowOptions& options, const std::string& scene,
-                                      const std::optional<std::pair<int, int>>& place, std::string& error) {
-    try {
-        auto g = std::make_unique<game::Game>(game::GameOptions{options.contentDir, options.dataDir, 1});
-        // A player's game is online: the promotion panels fetch their catalogues in the background
-        // and keep them with the player's data.
-        g->engine().SetHttp(std::make_unique<platform::CurlHttpClient>());
-        g->engine().device().SetPersistentDataPath(options.dataDir);
-        if (place) {
-            game::PrefsHandler::CurrentMode(place->first);
-            game::PrefsHandler::CurrentLevel(place->second);
-        }
-        g->LoadScene(scene);
-        return g;
-    } catch (const std::exception& e) {
-        error = e.what();
-        return nullptr;
+                                      const std::optional<std::pair<int, int>>& place) {
+    auto g = std::make_unique<game::Game>(game::GameOptions{options.contentDir, options.dataDir, 1});
+    // A player's game is online: the promotion panels fetch their catalogues in the background
+    // and keep them with the player's data.
+    g->engine().SetHttp(std::make_unique<platform::CurlHttpClient>());
+    g->engine().device().SetPersistentDataPath(options.dataDir);
+    if (place) {
+        game::PrefsHandler::CurrentMode(place->first);
+        game::PrefsHandler::CurrentLevel(place->second);
     }
+    g->LoadScene(scene);
+    return g;
 }
 
 // While a text input field has the keyboard, keys edit it instead of playing: typed text and the
@@ -213,40 +214,48 @@ int RunWindow(const WindowOptions& options) {
         }
         platform::SoundMixer mixer(options.contentDir);
         std::string contentError;
-        std::unique_ptr<game::Game> game;
-        // Reads the content (and the shaders) again and restarts the scene being played; on a fault the game
-        // that was running goes on, and the fault shows in a panel until a reload succeeds.
+        // The first start goes to the chosen place (or the splash), a reload to the scene being played.
+        std::string faultTitle = kContentFaultTitle;
+        bool first = true;
+        GameReload games([&](const std::string& scene) {
+            return StartGame(options, scene, first ? options.place : std::nullopt);
+        });
+        // Reads the shaders and the content again and restarts the scene being played. Shaders that do
+        // not build leave the game running; content that does not load ends it, and the fault shows in
+        // a panel until a reload succeeds.
         const auto reload = [&] {
-            std::string error;
-            // The first start goes to the chosen place (or the splash); a reload to the scene being played.
-            const bool first = !game;
-            std::string scene = game ? game->engine().scenes().ActiveName() : std::string();
-            if (first) scene = options.place ? game::kGameplayScene : game::kSplashScene;
-            if (scene.empty()) scene = game::kSplashScene;
-            std::unique_ptr<game::Game> fresh =
-                StartGame(options, scene, first ? options.place : std::nullopt, error);
             std::unique_ptr<platform::Renderer> freshRenderer;
-            if (fresh) {
-                try {
-                    freshRenderer = std::make_unique<platform::Renderer>(options.contentDir);
-                } catch (const std::exception& e) {
-                    error = e.what();
-                }
+            try {
+                freshRenderer = std::make_unique<platform::Renderer>(options.contentDir);
+            } catch (const std::exception& e) {
+                contentError = e.what();
             }
-            if (fresh && freshRenderer) {
+            if (freshRenderer) {
                 mixer.StopAll();
-                if (game) game->engine().Settings().Checkpoint();
                 renderer = std::move(freshRenderer);
-                game = std::move(fresh);
-                contentError.clear();
+                if (first) {
+                    games.StartAt(options.place ? game::kGameplayScene : game::kSplashScene);
+                    first = !games.game();
+                } else {
+                    games.Reload();
+                }
+                contentError = games.error();
+            }
+            if (contentError.empty()) {
                 SDL_SetWindowTitle(window, "Campus Years");
             } else {
-                contentError = error;
-                std::cerr << "campus: content error: " << error << "\n";
+                faultTitle = games.storeFault() ? kStoreFaultTitle : kContentFaultTitle;
+                std::cerr << "campus: " << (games.storeFault() ? "" : "content error: ") << contentError
+                          << "\n";
                 SDL_SetWindowTitle(window, "Campus Years - content error");
             }
         };
-        if (renderer) reload();
+        if (!options.startFault.empty()) {
+            contentError = options.startFault;
+            faultTitle = kStoreFaultTitle;
+        } else if (renderer) {
+            reload();
+        }
         std::optional<ContentWatch> watch;
         if (options.watch) watch.emplace(options.contentDir);
         std::optional<SDL_GameController*> pad;
@@ -276,8 +285,8 @@ int RunWindow(const WindowOptions& options) {
                     shoot = !options.screenshot.empty();
                 } else if (e.type == SDL_CONTROLLERDEVICEADDED) {
                     if (!pad) pad = SDL_GameControllerOpen(e.cdevice.which);
-                } else if (game) {
-                    HandleGameEvent(e, game->engine(), canvas, dpi, pointer);
+                } else if (game::Game* playing = games.game()) {
+                    HandleGameEvent(e, playing->engine(), canvas, dpi, pointer);
                 }
                 // The long composition's text is the application's to free, handled or not.
                 if (e.type == SDL_TEXTEDITING_EXT) SDL_free(e.editExt.text);
@@ -285,11 +294,11 @@ int RunWindow(const WindowOptions& options) {
             if (!running) break;
             const auto now = std::chrono::steady_clock::now();
             if (watch && watch->Poll(std::chrono::duration<double>(now - started).count())) reloadNow = true;
-            if (reloadNow) reload();
+            if (reloadNow && options.startFault.empty()) reload();
             const double dt = std::min(std::chrono::duration<double>(now - last).count(), kMaxFrameSeconds);
             last = now;
-            if (game) {
-                platform::Engine& engine = game->engine();
+            if (game::Game* playing = games.game()) {
+                platform::Engine& engine = playing->engine();
                 // Movement axes from the keys held now, or the left stick when it is pushed further.
                 const Uint8* keys = SDL_GetKeyboardState(nullptr);
                 const auto held = [&](SDL_Scancode a, SDL_Scancode b) {
@@ -322,7 +331,7 @@ int RunWindow(const WindowOptions& options) {
                 renderer->Clear(w, h);
             }
             if (!contentError.empty()) {
-                renderer->DrawMessage(w, h, "Content error (F5 reloads)", contentError);
+                renderer->DrawMessage(w, h, faultTitle, contentError);
             }
             if (shoot) {
                 shoot = false;
@@ -335,13 +344,12 @@ int RunWindow(const WindowOptions& options) {
             }
             SDL_GL_SwapWindow(window);
         }
-        if (game) game->engine().Settings().Checkpoint();
         // Content that never loaded is a failed start.
-        if (renderer && !game) status = 2;
+        if (renderer && !games.game()) status = 2;
         mixer.StopAll();
         if (pad && *pad) SDL_GameControllerClose(*pad);
+        games.End();
         renderer.reset();
-        game.reset();
     }
     platform::Log::SetSink(nullptr);
     SDL_GL_DeleteContext(context);

@@ -2,6 +2,7 @@
 // would see, verifies every authored level, checks the content, and prints the saved progress.
 #include <CLI/CLI.hpp>
 
+#include <csignal>
 #include <iostream>
 #include <optional>
 #include <string>
@@ -39,11 +40,12 @@ int Run(int argc, char** argv) {
     const CLI::Validator frameMs = Accepts(campus::CheckFrameMs, "MS");
     const CLI::Validator maxSeconds = Accepts(campus::CheckMaxSeconds, "S");
     const CLI::Validator dataDir = Accepts(campus::CheckDataDir, "DIR");
+    const CLI::Validator index = Accepts(campus::CheckIndex, "N");
 
     campus::PlayOptions play;
     auto* playCmd = app.add_subcommand("play", "play a level headless, printing what the player sees");
-    playCmd->add_option("--mode", play.mode, modes);
-    playCmd->add_option("--level", play.level, "level index within the mode (from 0)");
+    playCmd->add_option("--mode", play.mode, modes)->check(index);
+    playCmd->add_option("--level", play.level, "level index within the mode (from 0)")->check(index);
     playCmd->add_flag("--autoplay", play.autoplay, "play the level's walkthrough as a player would");
     playCmd->add_option("--path", play.path, "which walkthrough path to play (default: the first)");
     playCmd->add_option("--data-dir", play.dataDir, "the player's data folder")->check(dataDir);
@@ -108,8 +110,9 @@ int Run(int argc, char** argv) {
     windowCmd->add_option("--data-dir", window.dataDir, "the player's data folder")->check(dataDir);
     windowCmd->add_option("--screenshot", window.screenshot, "F12 saves the frame to this PNG file");
     windowCmd->add_flag("--watch", window.watch, "reload whenever a file under content/ changes");
-    windowCmd->add_option("--mode", window.mode, modes + ", straight to the level instead of the splash");
-    windowCmd->add_option("--level", window.level, "level index within the mode (from 0)");
+    windowCmd->add_option("--mode", window.mode, modes + ", straight to the level instead of the splash")
+        ->check(index);
+    windowCmd->add_option("--level", window.level, "level index within the mode (from 0)")->check(index);
 
     auto* checkCmd = app.add_subcommand(
         "check", "load every scene, level, asset and walkthrough and resolve them, without playing");
@@ -147,6 +150,9 @@ int Run(int argc, char** argv) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    // A file size limit reached is a write that fails (and the game says it could not save), not
+    // a process killed mid-write.
+    std::signal(SIGXFSZ, SIG_IGN);
     // The commands report their own faults; anything that still escapes is a message, not a crash.
     try {
         return Run(argc, argv);

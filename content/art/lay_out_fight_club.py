@@ -236,7 +236,7 @@ def hud():
         ui_text("TrophiesReward", box(CENTRE, CENTRE, [190, -110], [140, 56]), "0", 36, DARK, "Left"),
         button("DoubleBtn", box(CENTRE, CENTRE, [0, -20], [360, 72]), GOLD, "看视频奖励翻倍", ui,
                "FightClubUIManager", "ShowRewardedAd", 3),
-        button("VsModeBtn", box(CENTRE, CENTRE, [0, 70], [360, 72]), BLUE, "挑战三局两胜", complete_path,
+        button("VsModeBtn", box(CENTRE, CENTRE, [0, 70], [360, 72]), BLUE, "挑战五局三胜", complete_path,
                "KarateMatchCompleteScript", "ChangeMode", 0, active=False),
         button("SurvivalModeBtn", box(CENTRE, CENTRE, [0, 70], [360, 72]), BLUE, "挑战生存模式", complete_path,
                "KarateMatchCompleteScript", "ChangeMode", 1, active=False),

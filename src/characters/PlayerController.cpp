@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "anim/Animator.h"
+#include "characters/MyCarController.h"
 #include "core/Engine.h"
 #include "core/Log.h"
 #include "core/SceneObject.h"
@@ -151,9 +152,9 @@ void PlayerController::CloseCarDoor(float delay) {
 
 platform::Routine PlayerController::CarDoorAfter(float delay, const char* animation) {
     co_await platform::Wait(delay);
-    // The door is an animator state of the level's car; the car side listens for this line's
-    // operation by name on the level controller's object.
-    if (GamePlayManager::instance) platform::SendMessage(GamePlayManager::instance->Owner(), animation, 0);
+    // The door is an animator state of the level's car, which the level controller holds.
+    if (GamePlayManager* level = GamePlayManager::instance; level && level->_Vehicle)
+        level->_Vehicle->PlayCarDoorAnimation(animation);
 }
 
 void PlayerController::ShowExcitement() {

@@ -1,6 +1,7 @@
 #include "mission/LevelBasedParams.h"
 
 #include "characters/PlayerController.h"
+#include "kit/WaypointArea.h"
 #include "reflect/Reflection.h"
 
 namespace game {
@@ -22,6 +23,7 @@ void LevelBasedParams::Describe(platform::TypeBuilder<LevelBasedParams>& t) {
     t.Field("levelStartControlsType", &LevelBasedParams::levelStartControlsType);
     t.Field("levelHaveMother", &LevelBasedParams::levelHaveMother);
     t.Field("motherPos", &LevelBasedParams::motherPos);
+    t.Field("_WayPoints", &LevelBasedParams::_WayPoints);
     t.Field("OnLevelStart", &LevelBasedParams::OnLevelStart);
 }
 

@@ -9,6 +9,7 @@
 namespace platform {
 class SceneObject;
 class Transform;
+class WaypointArea;
 }  // namespace platform
 
 namespace game {
@@ -40,6 +41,8 @@ class LevelBasedParams : public platform::Component {
     GamePlayManager::ControlsType levelStartControlsType = GamePlayManager::ControlsType::HumanControls;
     bool levelHaveMother = false;
     platform::Transform* motherPos = nullptr;
+    // The kit's waypoint area kept with the level; nothing reads it.
+    platform::WaypointArea* _WayPoints = nullptr;
     platform::Event<> OnLevelStart;
     // The school year's difficulty, given by the level controller as it builds the level from its
     // year's manifest (never authored on the level); a timed level's `time` is already scaled by it.

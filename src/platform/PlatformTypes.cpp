@@ -13,6 +13,7 @@
 #include "kit/ParticleBurst.h"
 #include "kit/PhysicsCar.h"
 #include "kit/ThirdPersonInput.h"
+#include "kit/WaypointArea.h"
 #include "nav/NavAgent.h"
 #include "nav/NavigationArea.h"
 #include "nav/NavigationMesh.h"
@@ -63,6 +64,7 @@ void RegisterPlatformTypes() {
     r.Register<Animator>("Animator");
     r.Register<DailyRewards>("DailyRewards");
     r.Register<CameraShake>("CameraShake");
+    r.Register<WaypointArea>("WaypointArea");
     r.Register<ParticleBurst>("ParticleBurst");
     r.Register<PostProcessVolume>("PostProcessVolume");
     // Navigation

@@ -3,11 +3,14 @@
 #include <string>
 
 #include "anim/Animator.h"
+#include "core/Engine.h"
+#include "core/Log.h"
 #include "core/SceneObject.h"
 #include "progress/PrefsHandler.h"
 #include "reflect/Reflection.h"
 #include "services/Data_Varnok.h"
 #include "services/SoundController.h"
+#include "store/SettingsStore.h"
 #include "ui/Text.h"
 
 namespace game {
@@ -18,12 +21,22 @@ void GameCompleteScript::Start() {
     if (SoundController::instance) SoundController::instance->PlayGameCompleteSound();
     ShowReward();
     Pay();
+    ShowIfUnsaved();
 }
 
 void GameCompleteScript::Pay() const {
     Wallet wallet = PrefsHandler::CurrentWallet();
     wallet.AddCoins(_RewardCoins);
     wallet.AddTrophies(_RewardTrophies);
+}
+
+void GameCompleteScript::ShowIfUnsaved() {
+    // Once a write of progress has failed (a full disk), the store no longer holds what the game
+    // shows: the screen says so instead of showing winnings the player does not have.
+    if (platform::Engine::Current().Settings().FailedWrites() == 0) return;
+    platform::Log::Error("GameComplete: the reward could not be saved");
+    if (_CoinsRewardText) _CoinsRewardText->text = kUnsavedText;
+    if (_TrophiesRewardText) _TrophiesRewardText->text = kUnsavedText;
 }
 
 void GameCompleteScript::OnEnable() {
@@ -39,6 +52,7 @@ void GameCompleteScript::GiveCoinsReward_2x() {
     _RewardCoins = Wallet::SaturatingAdd(_RewardCoins, _RewardCoins);
     _RewardTrophies = Wallet::SaturatingAdd(_RewardTrophies, _RewardTrophies);
     ShowReward();
+    ShowIfUnsaved();
 }
 
 void GameCompleteScript::DisablePreviousAnimator() {

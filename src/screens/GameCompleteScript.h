@@ -14,6 +14,9 @@ namespace game {
 // doubled on screen, for each watched double-coins video (reward kind 3).
 class GameCompleteScript : public platform::Component {
   public:
+    // Shown in place of the winnings when progress could not be saved: "not saved".
+    static constexpr const char* kUnsavedText = "未能保存";
+
     int _RewardCoins = 1000;
     int _RewardTrophies = 10;
     platform::Text* _CoinsRewardText = nullptr;
@@ -36,6 +39,7 @@ class GameCompleteScript : public platform::Component {
     void ShowReward();
     // Adds the reward shown to the balances.
     void Pay() const;
+    void ShowIfUnsaved();
 };
 
 }  // namespace game

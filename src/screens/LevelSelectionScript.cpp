@@ -59,8 +59,16 @@ int SceneIndex(const char* name) {
 }
 }  // namespace
 
+namespace {
+// A level is already on its way: a later tap must not change which one it is.
+bool Loading() {
+    return MenusManager::instance && MenusManager::instance->loading();
+}
+}  // namespace
+
 void LevelSelectionScript::LevelBtnClicked(int lvlNo) {
     MenusManager::ClickSound();
+    if (Loading()) return;
     PrefsHandler::CurrentLevel(lvlNo);
     if (MenusManager::instance) MenusManager::instance->OpenScene(SceneIndex(kGameplayScene));
 }
@@ -71,6 +79,7 @@ void LevelSelectionScript::KarateModeBtnClicked(int modeNo) {
         platform::Log::Info("Mode 4 is locked");
         return;
     }
+    if (Loading()) return;
     PrefsHandler::CurrentLevel(modeNo);
     if (MenusManager::instance) MenusManager::instance->OpenScene(SceneIndex(kFightClubScene));
 }

@@ -3,6 +3,7 @@
 #include <limits>
 
 #include "analytics/Analytics.h"
+#include "audio/AudioListener.h"
 #include "core/Engine.h"
 #include "core/Log.h"
 #include "device/AddressOpener.h"
@@ -40,6 +41,9 @@ void MenusManager::OnDestroy() {
 }
 
 void MenusManager::Start() {
+    // The listener is the playing scenes' to pause (a level or match with "Sound" off, their pause
+    // screens): the menu is heard again, its music following "Music" alone.
+    platform::Engine::Current().audio().SetPaused(false);
     if (SoundController::instance) SoundController::instance->PlayMainMenuBackgroundMusic();
 }
 

@@ -54,6 +54,8 @@ class MenusManager : public platform::Component {
     void ModeBtnClicked();
     void ModeBtnClicked(int modeNo);
     void OpenScene(int sceneIndex);
+    // A scene is being opened: the loading screen waits out its second.
+    bool loading() const { return loading_; }
     void OpenLinks(int no);
     void WatchVideoToUnlockMode(int modeNo);
     void RewardMode();

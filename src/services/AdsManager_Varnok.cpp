@@ -62,6 +62,13 @@ void AdsManager_Varnok::CreateAndLoadRewardedAd() {
     };
     // The grant is connected when the video is shown (ShowRewardedPrimary), with that moment's kind.
     c.onClosed = [] { CreateAndLoadRewardedAd(); };
+    // A video that fails to play is used up as a shown one is: the next is loaded, or the network
+    // would offer none for the rest of the run. Replaced after the callback, not inside it, since
+    // the network is still running a callback of the video being replaced.
+    c.onFailedToShow = [](const std::string& error) {
+        platform::Log::Info("Rewarded ad failed to show: " + error);
+        platform::Engine::Current().CallDeferred([] { CreateAndLoadRewardedAd(); });
+    };
     platform::AdRequest request;
     if (!testDeviceID.empty()) request.testDeviceIds.push_back(testDeviceID);
     rewardedAd->Load(request);

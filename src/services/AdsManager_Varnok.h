@@ -14,8 +14,9 @@ class RewardedAd;
 namespace game {
 
 // Drives the primary video network for the whole run: starts analytics, initialises the network
-// and keeps one rewarded video loaded. A failed load is tried again after 2, 4, 8 … seconds (at
-// most kMaxRetrySeconds), so a game started offline gets videos once the network is back.
+// and keeps one rewarded video loaded: the next is loaded when a video closes or fails to play. A
+// failed load is tried again after 2, 4, 8 … seconds (at most kMaxRetrySeconds), so a game started
+// offline gets videos once the network is back.
 class AdsManager_Varnok : public platform::Component {
   public:
     static constexpr bool kSurvivesSceneLoads = true;

@@ -58,10 +58,12 @@ void CrossPromotionHandler::Start() {
         Error("no data folder to keep the catalogue in");
         return;
     }
-    if (files.ConfigFileExists()) {
-        loadConfig();
+    if (files.ConfigFileExists()) loadConfig();
+    if (_currentDesc) {
         StartRoutine(updateUI(false));
     } else {
+        // No cache, or one that does not read (a torn write, a damaged disk): the server's
+        // catalogue replaces it, so a damaged file heals at the first launch online.
         checkForUpdates();
     }
     Info("data path: " + files.GetSettingsFilePath().string());

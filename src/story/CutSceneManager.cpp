@@ -147,6 +147,12 @@ void CutSceneManager::CheckAuthored(const CutSceneManager& c) {
                                  c.dialoguesSystem->Owner().name + "\"");
 }
 
+void CutSceneManager::ObjectsToEnableDisable(platform::SceneObject* forEnabling,
+                                             platform::SceneObject* forDisabling) {
+    if (forEnabling) forEnabling->SetActive(true);
+    if (forDisabling) forDisabling->SetActive(false);
+}
+
 void CutSceneManager::Describe(platform::TypeBuilder<CutSceneManager>& t) {
     using C = CutSceneManager;
     t.Field("userCanSkip", &C::userCanSkip);
@@ -158,8 +164,11 @@ void CutSceneManager::Describe(platform::TypeBuilder<CutSceneManager>& t) {
     t.Field("OnCutSceneStart", &C::OnCutSceneStart);
     t.Field("OnSkip", &C::OnSkip);
     t.Field("OnEnds", &C::OnEnds);
+    t.Field("forEnabling", &C::forEnabling);
+    t.Field("forDisabling", &C::forDisabling);
     t.Method<&C::OnCutSceneEnd>("OnCutSceneEnd");
     t.Method<&C::FadingInOut>("FadingInOut");
+    t.Method<static_cast<void (C::*)()>(&C::ObjectsToEnableDisable)>("ObjectsToEnableDisable");
 }
 
 }  // namespace game

@@ -30,12 +30,20 @@ class CutSceneManager : public LevelActivity {
     platform::Event<> OnCutSceneStart;
     platform::Event<> OnSkip;
     platform::Event<> OnEnds;
+    // The pair ObjectsToEnableDisable() switches: one on, the other off (either may be left out).
+    platform::SceneObject* forEnabling = nullptr;
+    platform::SceneObject* forDisabling = nullptr;
 
     // Starts the ending. An ending asked for while one runs or after one ran (a skip after the
     // conversation closed, or the reverse) is dropped, so the scene hands over once.
     void OnCutSceneEnd();
     // Timed: clears the screen, waits fadingWaitTime, darkens it again.
     void FadingInOut();
+    // Switches `forEnabling` on and `forDisabling` off: one scene's set hands over to another's.
+    static void ObjectsToEnableDisable(platform::SceneObject* forEnabling,
+                                       platform::SceneObject* forDisabling);
+    // The same with the authored pair, for events.
+    void ObjectsToEnableDisable() { ObjectsToEnableDisable(forEnabling, forDisabling); }
     bool EndingStarted() const { return endingStarted_; }
     // The HUD's skip: starts the ending and raises OnSkip; false, and nothing happens, once the
     // ending has begun.

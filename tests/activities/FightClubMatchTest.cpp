@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <filesystem>
 #include <set>
 #include <string>
 #include <vector>
@@ -8,11 +9,14 @@
 #include "FightClubFixture.h"
 #include "activities/fightclub/KarateKidEventCaller.h"
 #include "analytics/Analytics.h"
+#include "anim/Animator.h"
+#include "anim/AnimatorController.h"
 #include "characters/IKAnimation.h"
 #include "core/Engine.h"
 #include "core/Log.h"
 #include "kit/CameraShake.h"
 #include "progress/PrefsHandler.h"
+#include "scene/AssetCache.h"
 #include "services/Data_Varnok.h"
 
 namespace {
@@ -466,3 +470,38 @@ TEST(FightClubPause, ASecondPauseAResumeNotFromAPauseAndASecondEndAreRefused) {
 }
 
 }  // namespace
+
+namespace fight_test {
+namespace {
+
+// The knock-down clip as authored slows the game and blurs the screen through its events, and its
+// later event undoes both: the time scale is 1 again and the blur gone once the clip has played.
+TEST_F(MatchFixture, TheKnockDownClipsBlurSetsTheTimeScaleAndResetsIt) {
+    Build();
+    std::filesystem::create_directories(folder.path() / "animators");
+    std::filesystem::copy_file(std::filesystem::path(CAMPUS_CONTENT_DIR) / "animators/fighter.json",
+                               folder.path() / "animators/authored_fighter.json");
+    SceneObject& fighter = engine().CreateObject("AuthoredFighter");
+    auto& animator = fighter.AddComponent<platform::Animator>();
+    animator.SetController(
+        engine().assets().Load<platform::AnimatorController>("animators/authored_fighter.json"));
+    fighter.AddComponent<game::KarateKidEventCaller>().characterAnimator = &animator;
+    animator.Play("PushDown");
+    double slowAt = -1, backAt = -1;
+    for (double t = 0; t < 4 && backAt < 0; t += 0.02) {
+        Frame();
+        if (slowAt < 0 && clock().timeScale == 0.5f) {
+            slowAt = clock().realTime;
+            EXPECT_TRUE(Shown(blur)) << "slow motion comes with the blur";
+        }
+        if (slowAt >= 0 && clock().timeScale == 1.0f) backAt = clock().realTime;
+    }
+    ASSERT_GE(slowAt, 0) << "the clip never slowed the game";
+    ASSERT_GE(backAt, 0) << "the clip left the game slowed";
+    EXPECT_FALSE(Shown(blur));
+    // The clip's 0.85 s between the two events pass at half speed.
+    EXPECT_NEAR(backAt - slowAt, 1.7, 0.06);
+}
+
+}  // namespace
+}  // namespace fight_test

@@ -12,11 +12,14 @@
 #include "device/TempFolder.h"
 #include "game/ComponentTypes.h"
 #include "game/Game.h"
+#include "mission/LevelManifest.h"
 #include "progress/PrefsHandler.h"
+#include "scene/AssetCache.h"
 #include "scene/SceneError.h"
 #include "scene/SceneLoader.h"
 #include "scene/Scenes.h"
 #include "ui/Button.h"
+#include "ui/Text.h"
 
 namespace {
 using game::KarateFightMode;
@@ -117,6 +120,58 @@ TEST(FightClubSceneTest, AMatchWithoutRoundsIsALoadError) {
         EXPECT_NE(what.find("scenes/broken.json"), std::string::npos) << what;
         EXPECT_NE(what.find("fightingRounds"), std::string::npos) << what;
     }
+}
+
+}  // namespace
+
+namespace {
+
+// The rounds variant is named by its rule wherever the player reads it: "五局三胜" for a match won
+// at three rounds (at most five played), on the complete screen's switch and in the variant's entry.
+TEST(FightClubSceneTest, TheRoundsVariantIsNamedByTheWinsAMatchNeeds) {
+    const std::string digits[] = {"零", "一", "二", "三", "四", "五", "六", "七", "八", "九"};
+    const int wins = KarateManager::kWinsToWinRounds;
+    ASSERT_LE(2 * wins - 1, 9);
+    const std::string rule = digits[2 * wins - 1] + "局" + digits[wins] + "胜";
+    FightClubScene scene(0);
+    const platform::SceneObject* label =
+        scene.engine().Find("FightClubUI/GameCompleteScreen/VsModeBtn/Label");
+    ASSERT_NE(label, nullptr);
+    const auto* text = label->GetComponent<platform::Text>();
+    ASSERT_NE(text, nullptr);
+    EXPECT_NE(text->text.find(rule), std::string::npos) << text->text << " does not say " << rule;
+    const auto manifest = scene.engine().assets().Load<game::LevelManifest>("levels/fight_club.json");
+    ASSERT_FALSE(manifest->levels.empty());
+    EXPECT_NE(manifest->levels[0].name.find(rule), std::string::npos) << manifest->levels[0].name;
+    for (const std::string& shown : {text->text, manifest->levels[0].name}) {
+        for (int n = 1; n <= 9; ++n) {
+            for (int m = 1; m <= 9; ++m) {
+                const std::string other = digits[n] + "局" + digits[m] + "胜";
+                if (other != rule) {
+                    EXPECT_EQ(shown.find(other), std::string::npos) << shown;
+                }
+            }
+        }
+    }
+}
+
+}  // namespace
+
+namespace {
+
+// The authored match gets harder round by round: every round a match can reach has its own entry,
+// and each pushes harder (a stronger decay) than the one before it.
+TEST(FightClubSceneTest, TheAuthoredRoundsGetHarderRoundByRound) {
+    FightClubScene scene(0);
+    const KarateManager* match = KarateManager::Instance;
+    ASSERT_NE(match, nullptr);
+    const auto& rounds = match->fightingRounds;
+    ASSERT_GE(rounds.size(), static_cast<std::size_t>(2 * KarateManager::kWinsToWinRounds - 1))
+        << "a round of a five-round match without its own entry";
+    EXPECT_LT(rounds[0].difficultyValue, 0.0f) << "the first round pushes at all";
+    for (std::size_t r = 1; r < rounds.size(); ++r)
+        EXPECT_LT(rounds[r].difficultyValue, rounds[r - 1].difficultyValue)
+            << "round " << r + 1 << " is no harder";
 }
 
 }  // namespace

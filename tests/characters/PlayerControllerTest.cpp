@@ -1,9 +1,15 @@
+#include <string>
+
 #include "LevelSceneBuilder.h"
+#include "anim/Animator.h"
+#include "anim/AnimatorController.h"
+#include "characters/MyCarController.h"
 #include "characters/PlayerController.h"
 #include "core/SceneObject.h"
 #include "input/Input.h"
 #include "kit/CharacterMotor.h"
 #include "mission/LevelBasedParams.h"
+#include "scene/AssetCache.h"
 
 namespace {
 
@@ -83,6 +89,45 @@ TEST_F(PlayerSettingsTest, WithoutARunningLevelSettingsChangeNothing) {
     player.PlayerSettings();
     EXPECT_TRUE(motor.freeSpeed.walkByDefault);
     EXPECT_TRUE(LogHas("PlayerSettings: no level is running"));
+}
+
+}  // namespace
+
+namespace {
+
+// The door operations reach the level's car: its door animator plays the state after the delay.
+TEST_F(PlayerSettingsTest, TheCarDoorOpensAndClosesAfterItsDelay) {
+    Build({.car = true});
+    engine().SetContentRoot(CAMPUS_CONTENT_DIR);
+    platform::SceneObject& hinge = scene.car->Owner().CreateChild("DoorHinge");
+    hinge.CreateChild("Door");
+    auto& door = hinge.AddComponent<platform::Animator>();
+    door.SetController(engine().assets().Load<platform::AnimatorController>("animators/car_door.json"));
+    scene.car->carDoor = &door;
+    RunToGameStart();
+    const struct {
+        const char* what;
+        bool open;
+        const char* state;
+    } cases[] = {
+        {"open", true, "CarDoorOpen"},
+        {"close", false, "CarDoorClose"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string was(door.CurrentStateName(0));
+        ASSERT_NE(was, c.state);
+        PlayerController& player = *scene.player;
+        if (c.open) {
+            player.OpenCarDoor(0.5f);
+        } else {
+            player.CloseCarDoor(0.5f);
+        }
+        RunSeconds(0.4);
+        EXPECT_EQ(door.CurrentStateName(0), was) << "not before the delay";
+        RunSeconds(0.2);
+        EXPECT_EQ(door.CurrentStateName(0), c.state);
+    }
 }
 
 }  // namespace

@@ -70,6 +70,9 @@ TEST(ShownTexts, EmptyAndPlaceholderTextsAreFaultsWithTheirPlace) {
          ""},
         {R"({"objects": [{"components": [{"type": "Quiz", "questions": [{"questionRender": "q.png"}]}]}]})",
          ""},
+        {R"({"objects": [{"components": [{"type": "Text", "text": "上课\u0000了"}]}]})",
+         "/objects/0/components/0/text: the text holds the control character U+0000"},
+        {R"({"objects": [{"components": [{"type": "Text", "text": "第一行\n第二行\t"}]}]})", ""},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.doc);
@@ -95,11 +98,14 @@ std::string ReadText(const fs::path& path) {
 // its file and place, to what the shipped content reports.
 TEST(ContentCheck, UnfinishedLevelsAreFaultsWithTheirFileAndPlace) {
     const std::vector<std::string> shipped = campus::CheckContent(kContent).faults;
+    // A text that is no text but an array nested 100,000 deep: the loaders refuse it, and so must
+    // every walk of the check, without running out of stack.
+    const std::string deepText = R"("text": )" + std::string(100000, '[') + std::string(100000, ']');
     const struct {
-        const char* file;
-        const char* pattern;      // its first match is replaced
-        const char* replacement;  // "" with an empty pattern: the whole file
-        const char* fault;
+        std::string file;
+        std::string pattern;      // its first match is replaced
+        std::string replacement;  // "" with an empty pattern: the whole file
+        std::string fault;
     } cases[] = {
         {"levels/freshman.json", R"("walkthrough": "[^"]*",)", "",
          "levels/freshman.json: /levels/0: the level has no walkthrough"},
@@ -117,14 +123,25 @@ TEST(ContentCheck, UnfinishedLevelsAreFaultsWithTheirFileAndPlace) {
          "/dialogueString: the text holds the placeholder \"待补充\""},
         {"levels/sophomore.json", R"("timeFactor": [0-9.]+)", R"("timeFactor": 0)",
          "levels/sophomore.json: /difficulty/timeFactor"},
+        {"levels/freshman.json", R"("name": "[^"]*")", R"("name": "开学\u0000第一天")",
+         "levels/freshman.json: /levels/0/name: the text holds the control character U+0000"},
+        {"levels/freshman_2.json", R"("dialogueString": "[^"]*")", R"("dialogueString": "你好\u0007")",
+         "/dialogueString: the text holds the control character U+0007"},
+        {"walkthroughs/freshman_1.json", R"("paths": \[)",
+         R"("paths": [{"name": "idle", "expect": "complete", "steps": []}, )",
+         "walkthroughs/freshman_1.json:/paths/0/steps: a path plays one step or more"},
+        {"scenes/menu.json", R"("text": "[^"]*")", deepText,
+         "/components/1/text/0/0/0/0/0/0/0/0/0/0/0/0/0/0/0/0/0/0/0/0/0/0/0/0/0/0/0/0/0/0/0/0/0/0/0/0/0/0/0/0/"
+         "0/0/"
+         "0/0/0/0/0/0/0/0/0/0/0/0/0: nesting deeper than 64 levels"},
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(std::string(c.file) + " " + c.pattern);
+        SCOPED_TRACE(c.file + " " + c.pattern);
         platform::TempFolder folder;
         const fs::path content = folder.path() / "content";
         fs::copy(kContent, content, fs::copy_options::recursive);
         const std::string before = ReadText(content / c.file);
-        const std::string after = *c.pattern
+        const std::string after = !c.pattern.empty()
                                       ? std::regex_replace(before, std::regex(c.pattern), c.replacement,
                                                            std::regex_constants::format_first_only)
                                       : std::string(c.replacement);

@@ -197,6 +197,12 @@ TEST(Runner, WalkthroughFaultsNameTheFileAndStep) {
 // Walkthroughs go through the content's JSON reader and say where a fault is.
 TEST(Walkthrough, FaultsNameTheFileAndThePlace) {
     const std::string deep = std::string(70, '[') + std::string(70, ']');
+    // Sequences each using the next, 65 of them.
+    std::string chain = R"({"sequences": {)";
+    for (int i = 0; i < 65; ++i)
+        chain += "\"s" + std::to_string(i) + R"(": [{"use": "s)" + std::to_string(i + 1) + "\"}], ";
+    chain +=
+        R"("s65": [{"wait": 1}]}, "paths": [{"name": "p", "expect": "fail", "steps": [{"use": "s0"}]}]})";
     const struct {
         const char* what;
         std::string text, wanted;
@@ -226,6 +232,13 @@ TEST(Walkthrough, FaultsNameTheFileAndThePlace) {
          R"({"sequences": {"a": [{"use": "b"}], "b": [{"wait": 1}, {"use": "a"}]},
              "paths": [{"name": "p", "expect": "fail", "steps": [{"use": "a"}]}]})",
          "w.json:/sequences/b/1/use: the sequences use each other in a circle: a -> b -> a"},
+        {"a runaway chain of sequences", chain,
+         "w.json:/sequences/s63/0/use: sequences nest deeper than 64 uses (s0 -> ... -> s64)"},
+        {"a path with no steps", R"({"paths": [{"name": "p", "expect": "complete", "steps": []}]})",
+         "w.json:/paths/0/steps: a path plays one step or more"},
+        {"a path whose sequences hold no steps",
+         R"({"sequences": {"a": []}, "paths": [{"name": "p", "expect": "complete", "steps": [{"use": "a"}]}]})",
+         "w.json:/paths/0/steps: a path plays one step or more"},
         {"a use with more", R"({"sequences": {"a": []},
              "paths": [{"name": "p", "expect": "fail", "steps": [{"use": "a", "timeout": 3}]}]})",
          "w.json:/paths/0/steps/0: a {\"use\": ...} step takes no other key"},
@@ -241,23 +254,23 @@ TEST(Walkthrough, FaultsNameTheFileAndThePlace) {
         {"an aim held for no time",
          R"({"paths": [{"name": "p", "expect": "complete", "steps": [{"aim": 0.5}]}]})",
          "w.json:/paths/0/steps/0: an aim step needs \"for\""},
-        {"two paths of one name", R"({"paths": [{"name": "p", "expect": "fail", "steps": []},
-                                                 {"name": "p", "expect": "fail", "steps": []}]})",
+        {"two paths of one name", R"({"paths": [{"name": "p", "expect": "fail", "steps": [{"wait": 1}]},
+                                                 {"name": "p", "expect": "fail", "steps": [{"wait": 1}]}]})",
          "w.json:/paths/1/name: a second path named \"p\""},
         {"a whole-game path that is not there",
-         R"({"wholeGame": "q", "paths": [{"name": "p", "expect": "complete", "steps": []}]})",
+         R"({"wholeGame": "q", "paths": [{"name": "p", "expect": "complete", "steps": [{"wait": 1}]}]})",
          "w.json:/wholeGame: no path named \"q\""},
         {"a whole-game path that fails",
-         R"({"wholeGame": "p", "paths": [{"name": "p", "expect": "fail", "steps": []}]})",
+         R"({"wholeGame": "p", "paths": [{"name": "p", "expect": "fail", "steps": [{"wait": 1}]}]})",
          "w.json:/wholeGame: names a path that does not expect \"complete\""},
         {"given values that are no object",
-         R"({"paths": [{"name": "p", "expect": "complete", "steps": [], "given": [1]}]})",
+         R"({"paths": [{"name": "p", "expect": "complete", "steps": [{"wait": 1}], "given": [1]}]})",
          "w.json:/paths/0/given: takes {\"stored key\": whole number, ...}"},
         {"a given value past int",
-         R"({"paths": [{"name": "p", "expect": "complete", "steps": [], "given": {"Coins": 3000000000}}]})",
+         R"({"paths": [{"name": "p", "expect": "complete", "steps": [{"wait": 1}], "given": {"Coins": 3000000000}}]})",
          "w.json:/paths/0/given/Coins: takes a whole number within int range"},
         {"a given text",
-         R"({"paths": [{"name": "p", "expect": "complete", "steps": [], "given": {"Coins": "9"}}]})",
+         R"({"paths": [{"name": "p", "expect": "complete", "steps": [{"wait": 1}], "given": {"Coins": "9"}}]})",
          "w.json:/paths/0/given/Coins: takes a whole number"},
     };
     for (const auto& c : cases) {
@@ -364,6 +377,23 @@ TEST(RunnerArguments, BadValuesAreUsageErrorsWithTheAcceptedRange) {
         {"play --today 2023-02-29", 2, "takes a date YYYY-MM-DD"},
         {"play --today 01-05-2024", 2, "takes a date YYYY-MM-DD"},
         {"play --device-model ''", 2, "1 to 64 printable characters"},
+        // Bytes that are not printable UTF-8: a stray byte, an overlong form, a surrogate, a C1 control.
+        {"play --max-seconds 1 --device-model \"$(printf 'A\\377')\"" + data, 2,
+         "1 to 64 printable characters"},
+        {"play --max-seconds 1 --device-model \"$(printf '\\300\\200')\"" + data, 2,
+         "1 to 64 printable characters"},
+        {"play --max-seconds 1 --device-model \"$(printf '\\355\\240\\200')\"" + data, 2,
+         "1 to 64 printable characters"},
+        {"play --max-seconds 1 --device-model \"$(printf 'A\\302\\205')\"" + data, 2,
+         "1 to 64 printable characters"},
+        // --mode and --level are decimal numbers, as typed.
+        {"play --mode ''" + data, 2, "takes a whole decimal number"},
+        {"play --mode 0x1" + data, 2, "takes a whole decimal number"},
+        {"play --mode ' 0'" + data, 2, "takes a whole decimal number"},
+        {"play --mode 0 --level 1.0" + data, 2, "takes a whole decimal number"},
+        {"window --mode +1" + data, 2, "takes a whole decimal number"},
+        // A file where the data folder belongs.
+        {"prefs --data-dir '" + (dir.path() / "a-file").string() + "'", 2, "is not a folder"},
         {"play --autoplay --path nowhere" + data, 2, "the menu walkthrough has no path \"nowhere\""},
         {"play --mode " + std::to_string(table.PlayableModes()) + data, 2,
          "--mode takes a mode from " + modes},
@@ -373,7 +403,8 @@ TEST(RunnerArguments, BadValuesAreUsageErrorsWithTheAcceptedRange) {
         {"play --mode 0 --level " + std::to_string(table.LevelCount(0)) + data, 2,
          "--level takes a level index of mode 0 from " + levels},
         // Without a mode or level the game starts at the splash, and a first launch waits at the consent.
-        {"play --device-memory 1 --device-model 'Test Phone' --today 2024-02-29 --fps 1000 --max-seconds 3" +
+        {"play --device-memory 1 --device-model '华为 Test Phone' --today 2024-02-29 --fps 1000 "
+         "--max-seconds 3" +
              data,
          4, "Result: timeout"},
         // The edges themselves are accepted: this run plays, and stops at its time limit.
@@ -385,6 +416,7 @@ TEST(RunnerArguments, BadValuesAreUsageErrorsWithTheAcceptedRange) {
         // The runs above have played in the folder: the whole game's sums need a first launch.
         {"verify --full" + data, 2, "verify --full starts from a fresh data folder"},
     };
+    std::ofstream(dir.path() / "a-file") << "x";
     for (const auto& c : cases) {
         SCOPED_TRACE(c.args);
         const fs::path out = dir.path() / "out.txt";

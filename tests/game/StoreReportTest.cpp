@@ -82,7 +82,7 @@ TEST(StoreReport, StoreThatCannotSaveStopsTheRunWithTheCause) {
     WriteBytes(data.path() / "settings.db-shm" / "x", "x");
     std::ostringstream out;
     const SessionResult r = PlayBriefly(data.path(), out);
-    EXPECT_EQ(r.end, SessionResult::End::BadContent);
+    EXPECT_EQ(r.end, SessionResult::End::StoreUnusable);
     EXPECT_NE(r.message.find("cannot save"), std::string::npos) << r.message;
     EXPECT_NE(r.message.find("settings.db-shm is not a regular file"), std::string::npos) << r.message;
 }

@@ -6,6 +6,8 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <map>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -18,6 +20,8 @@
 #include "Walkthrough.h"
 #include "WholeGame.h"
 #include "WholeGamePlan.h"
+#include "game/Game.h"
+#include "progress/PrefsHandler.h"
 #include "store/SettingsStore.h"
 
 namespace {
@@ -31,14 +35,15 @@ TEST(WholeGamePath, TheNamedPathElseTheFirstThatCompletes) {
         const char* text;
         const char* wanted;  // null: none
     } cases[] = {
-        {"named", R"({"wholeGame": "b", "paths": [{"name": "a", "expect": "complete", "steps": []},
-                                                   {"name": "b", "expect": "complete", "steps": []}]})",
+        {"named", R"({"wholeGame": "b", "paths": [{"name": "a", "expect": "complete", "steps": [{"wait": 1}]},
+                                                   {"name": "b", "expect": "complete", "steps": [{"wait": 1}]}]})",
          "b"},
-        {"a failing path first", R"({"paths": [{"name": "a", "expect": "fail", "steps": []},
-                                               {"name": "b", "expect": "complete", "steps": []},
-                                               {"name": "c", "expect": "complete", "steps": []}]})",
+        {"a failing path first", R"({"paths": [{"name": "a", "expect": "fail", "steps": [{"wait": 1}]},
+                                               {"name": "b", "expect": "complete", "steps": [{"wait": 1}]},
+                                               {"name": "c", "expect": "complete", "steps": [{"wait": 1}]}]})",
          "b"},
-        {"nothing completes", R"({"paths": [{"name": "a", "expect": "fail", "steps": []}]})", nullptr},
+        {"nothing completes", R"({"paths": [{"name": "a", "expect": "fail", "steps": [{"wait": 1}]}]})",
+         nullptr},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -59,9 +64,10 @@ TEST(WholeGamePath, TheNamedPathElseTheFirstThatCompletes) {
 TEST(WholeGamePlan, FollowsTheTableWithOneDoublingAndOneSkip) {
     campus::TempFolder content;
     fs::create_directories(content.path() / "w");
-    const std::string completes = R"({"paths": [{"name": "c", "expect": "complete", "steps": []}]})";
-    const std::string alsoFails = R"({"paths": [{"name": "c", "expect": "complete", "steps": []},
-                                                {"name": "f", "expect": "fail", "steps": []}]})";
+    const std::string completes =
+        R"({"paths": [{"name": "c", "expect": "complete", "steps": [{"wait": 1}]}]})";
+    const std::string alsoFails = R"({"paths": [{"name": "c", "expect": "complete", "steps": [{"wait": 1}]},
+                                                {"name": "f", "expect": "fail", "steps": [{"wait": 1}]}]})";
     for (const auto& [name, text] : std::vector<std::pair<std::string, std::string>>{
              {"done.json", completes}, {"fails.json", alsoFails}})
         std::ofstream(content.path() / "w" / name) << text;
@@ -139,8 +145,11 @@ TEST(ShotsReport, EachRunWithItsFirstAndLastPicture) {
 
 // `campus verify` as CI runs it: every authored path plays as its walkthrough says (the exit status),
 // and every row of the table has its result where the header has it, however long a path's name.
+// Run over a named data folder: each run has a fresh folder of its own in it.
 TEST(VerifyTable, EveryPathPlaysAsWrittenAndTheColumnsLineUp) {
-    FILE* pipe = popen(CAMPUS_EXE " verify", "r");
+    campus::TempFolder data;
+    FILE* pipe =
+        popen((std::string(CAMPUS_EXE) + " verify --data-dir '" + data.path().string() + "'").c_str(), "r");
     ASSERT_TRUE(pipe);
     std::array<char, 512> buf{};
     std::string header, all;
@@ -177,6 +186,103 @@ TEST(VerifyTable, EveryPathPlaysAsWrittenAndTheColumnsLineUp) {
     ASSERT_NE(resultAt, std::string::npos) << header;
     EXPECT_GT(rows, 0);
     EXPECT_GT(longNames, 0) << "no path name longer than ten characters to line up";
+    int stores = 0;
+    for (const auto& run : std::filesystem::directory_iterator(data.path()))
+        stores += std::filesystem::exists(run.path() / "settings.db") ? 1 : 0;
+    EXPECT_EQ(stores, rows) << "every run plays in a folder of its own";
+}
+
+}  // namespace
+
+namespace {
+
+// The whole-game checks read back a store and an analytics file: a session that left both as its
+// plays say passes, and each single fault is reported as its own mismatch, the only one.
+TEST(WholeGameChecks, EachFaultOfTheStoreOrTheAnalyticsIsItsOwnMismatch) {
+    campus::LevelTable table;
+    table.manifests = {"levels/freshman.json"};
+    table.modes = {{game::LevelEntry{}}};
+    table.fightClub = {game::LevelEntry{}};
+    std::vector<campus::Play> plays(2);
+    plays[0].label = "Mode Freshman Level 1";
+    plays[1].fightClub = true;
+    plays[1].mode = table.FightClubMode();
+    plays[1].label = "Mode FightClub Level 1";
+    const std::vector<campus::Played> played(2);
+    campus::SessionSeen seen;
+    seen.firstMenu = {1000, 0};
+    seen.achievements.resize(1);
+    seen.achievements[0].achievementValue = 4;  // not reached with one level
+
+    using Store = std::map<std::string, int>;
+    const Store whole = {{game::PrefsHandler::firstPlayString, 1},
+                         {game::PrefsHandler::privacyPolicyString, 1},
+                         {"mode0", 1},
+                         {"mode1", 1},
+                         {"mode0_UnlockLevel", 1},
+                         {"Coins", 1000}};
+    const auto event = [](int status, const std::string& name) {
+        return R"({"kind": "progression", "name": ")" + name + R"(", "status": )" + std::to_string(status) +
+               "}";
+    };
+    const std::vector<std::string> events = {
+        event(1, "Mode Freshman Level 1"), R"({"kind": "design", "name": "Coins"})",
+        event(2, "Mode Freshman Level 1"), event(1, "Mode FightClub Level 1"),
+        event(2, "Mode FightClub Level 1")};
+    const struct {
+        const char* what;
+        std::function<void(Store&, std::vector<std::string>&)> fault;
+        const char* mismatch;  // "" for none
+    } cases[] = {
+        {"none", [](Store&, std::vector<std::string>&) {}, ""},
+        {"an end event missing", [](Store&, std::vector<std::string>& e) { e.pop_back(); },
+         "analytics event 4 is missing, not \"complete Mode FightClub Level 1\""},
+        {"an end event twice", [](Store&, std::vector<std::string>& e) { e.push_back(e.back()); },
+         "analytics event 5 is \"complete Mode FightClub Level 1\", not none"},
+        {"a fail for a complete",
+         [&](Store&, std::vector<std::string>& e) { e[2] = event(3, "Mode Freshman Level 1"); },
+         "analytics event 2 is \"fail Mode Freshman Level 1\", not \"complete Mode Freshman Level 1\""},
+        {"the Fight Club mode closed", [](Store& s, std::vector<std::string>&) { s["mode1"] = 0; },
+         "mode 1 is not open"},
+        {"consent not stored",
+         [](Store& s, std::vector<std::string>&) { s.erase(game::PrefsHandler::privacyPolicyString); },
+         "PrivacyPolicy is not 1 after the first launch"},
+        {"the first launch's set-up not run",
+         [](Store& s, std::vector<std::string>&) { s.erase(game::PrefsHandler::firstPlayString); },
+         "FirstPlay is not 1 after the first launch"},
+        {"coins not paid", [](Store& s, std::vector<std::string>&) { s["Coins"] = 900; },
+         "the store holds 900 coins, not 1000"},
+        {"a year unlocked too far", [](Store& s, std::vector<std::string>&) { s["mode0_UnlockLevel"] = 2; },
+         "mode0_UnlockLevel is 2, not 1"},
+        {"an achievement reached too early",
+         [](Store& s, std::vector<std::string>&) { s["unlockAchievement0"] = 1; },
+         "achievement 0 is reached too early"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        campus::TempFolder data;
+        Store store = whole;
+        std::vector<std::string> lines = events;
+        c.fault(store, lines);
+        {
+            auto file = platform::SettingsStore::OpenFile(data.path() / game::kSettingsFile);
+            for (const auto& [key, value] : store) ASSERT_TRUE(file->SetInt(key, value));
+        }
+        std::ofstream out(data.path() / game::kAnalyticsFile);
+        for (const std::string& l : lines) out << l << "\n";
+        out.close();
+        std::FILE* rows = std::tmpfile();
+        ASSERT_NE(rows, nullptr);
+        const std::vector<std::string> mismatches =
+            campus::CheckWholeGame(table, data.path(), plays, played, seen, rows);
+        std::fclose(rows);
+        if (*c.mismatch == '\0') {
+            EXPECT_TRUE(mismatches.empty()) << mismatches.front();
+        } else {
+            ASSERT_EQ(mismatches.size(), 1u) << (mismatches.empty() ? "none" : mismatches.front() + " ...");
+            EXPECT_EQ(mismatches[0], c.mismatch);
+        }
+    }
 }
 
 }  // namespace

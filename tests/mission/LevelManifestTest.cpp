@@ -12,6 +12,7 @@
 #include "activities/watergun/WaterGunPlay.h"
 #include "core/SceneObject.h"
 #include "device/TempFolder.h"
+#include "kit/WaypointArea.h"
 #include "mission/GamePlayManager.h"
 #include "mission/LevelBasedParams.h"
 #include "mission/TimeController.h"
@@ -144,6 +145,30 @@ TEST_F(LevelManifestTest, DifficultyFactorsMustBeAboveZero) {
                 << e.what();
         }
     }
+}
+
+}  // namespace
+
+namespace {
+
+// A level keeps the kit's waypoint area it is authored with, its places in order.
+TEST_F(LevelManifestTest, ALevelKeepsItsAuthoredWaypointArea) {
+    std::vector<std::unique_ptr<SceneObject>> roots = platform::SceneLoader::LoadString(R"({ "objects": [
+      { "name": "Level1", "active": false, "components": [
+        { "type": "LevelBasedParams", "tasks": ["走"], "_WayPoints": "Level1/Route" } ],
+        "children": [
+          { "name": "Route", "components": [ { "type": "WaypointArea", "waypoints": ["Level1/Gate", "Level1/Hall"] } ] },
+          { "name": "Hall" }, { "name": "Gate" } ] } ] })",
+                                                                                        "levels/route.json");
+    ASSERT_EQ(roots.size(), 1u);
+    SceneObject& level = *roots.front();
+    const auto* params = level.GetComponent<game::LevelBasedParams>();
+    ASSERT_NE(params, nullptr);
+    ASSERT_NE(params->_WayPoints, nullptr);
+    EXPECT_EQ(&params->_WayPoints->Owner(), level.Find("Route"));
+    ASSERT_EQ(params->_WayPoints->waypoints.size(), 2u);
+    EXPECT_EQ(&params->_WayPoints->waypoints[0]->Owner(), level.Find("Gate"));
+    EXPECT_EQ(&params->_WayPoints->waypoints[1]->Owner(), level.Find("Hall"));
 }
 
 }  // namespace

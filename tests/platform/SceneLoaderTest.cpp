@@ -191,8 +191,8 @@ class SceneLoaderTest : public testing_support::EngineFixture {
   protected:
     SceneLoaderTest() {
         RegisterTestTypes();
-        // The fixture files sit beside this source, in tests/platform/data.
-        engine().SetContentRoot((std::filesystem::path(__FILE__).parent_path() / "data").string());
+        // The fixture files sit in tests/platform/data.
+        engine().SetContentRoot(CAMPUS_TEST_DATA_DIR);
         g_calls.clear();
         g_awake.clear();
         g_destroyed.clear();
@@ -789,3 +789,52 @@ INSTANTIATE_TEST_SUITE_P(Table, BadFileTest, ::testing::ValuesIn(kBadFiles),
                          });
 
 }  // namespace
+
+// ---- how deep prefabs may nest --------------------------------------------------------------------
+
+// A chain of prefab files, each holding an instance of the next: as deep as a file's values may
+// nest it loads; deeper (a generated runaway of 5,000) is refused at the first link too many,
+// without walking the whole chain for each link.
+TEST_F(SceneLoaderTest, PrefabChainsNestAsDeepAsValuesDoAndNoDeeper) {
+    const struct {
+        int length;
+        bool loads;
+    } cases[] = {{1, true}, {64, true}, {65, false}, {5000, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE("a chain of " + std::to_string(c.length));
+        platform::TempFolder folder{"campus-chain"};
+        std::filesystem::create_directory(folder.path() / "prefabs");
+        for (int i = 0; i < c.length; ++i) {
+            const std::string child = i + 1 < c.length ? R"(, "children": [{"prefab": "prefabs/p)" +
+                                                             std::to_string(i + 1) + ".json\"}]"
+                                                       : "";
+            std::ofstream(folder.path() / "prefabs" / ("p" + std::to_string(i) + ".json"))
+                << R"({"objects": [{"name": "P)" << i << '"' << child << "}]}";
+        }
+        engine().SetContentRoot(folder.path().string());
+        std::string message;
+        try {
+            auto roots = SceneLoader::LoadString(R"({"objects": [{"prefab": "prefabs/p0.json"}]})",
+                                                 "scenes/chain.json");
+            ASSERT_EQ(roots.size(), 1u);
+            const SceneObject* o = roots.front().get();
+            int depth = 1;
+            while (o->ChildCount() > 0) {
+                o = &o->Child(0);
+                ++depth;
+            }
+            EXPECT_EQ(depth, c.length) << "every link is built";
+        } catch (const SceneError& e) {
+            message = e.what();
+        }
+        if (c.loads) {
+            EXPECT_EQ(message, "");
+        } else {
+            EXPECT_NE(
+                message.find("prefabs/p63.json: /objects/0/children/0/prefab: prefab instances nest deeper "
+                             "than 64 files (scenes/chain.json -> ... -> prefabs/p64.json)"),
+                std::string::npos)
+                << message;
+        }
+    }
+}

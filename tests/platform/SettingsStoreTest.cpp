@@ -1,6 +1,7 @@
 #include "device/TempFolder.h"
 #include "store/SettingsStore.h"
 
+#include "StoreTestFiles.h"
 #include "core/Engine.h"
 #include "core/Log.h"
 #include "store/SqliteDatabase.h"
@@ -45,6 +46,10 @@ using platform::LogLevel;
 using platform::SettingsStore;
 using platform::StoredEntry;
 using platform::StoredKind;
+using storetest::ReadBytes;
+using storetest::Snapshot;
+using storetest::WithSuffix;
+using storetest::WriteBytes;
 
 // A fresh folder, removed with everything in it.
 struct TempDir : platform::TempFolder {
@@ -63,25 +68,10 @@ bool Contains(const std::string& text, std::string_view part) {
     return text.find(part) != std::string::npos;
 }
 
-std::string ReadBytes(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-}
-
-void WriteBytes(const fs::path& path, const std::string& bytes) {
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out << bytes;
-}
-
 std::uintmax_t SizeOrZero(const fs::path& path) {
     std::error_code ec;
     const auto size = fs::file_size(path, ec);
     return ec ? 0 : size;
-}
-
-fs::path WithSuffix(fs::path path, std::string_view suffix) {
-    path += std::string(suffix);
-    return path;
 }
 
 // --- typed values ----------------------------------------------------------------------------
@@ -471,7 +461,6 @@ struct DamageCase {
     const char* name;
     std::function<void(const fs::path&)> damage;
     const char* fault;  // part of the fault sqlite reports, which the log line must name
-    bool isFile;        // a file (whose bytes the aside copy must keep) rather than a folder
     std::size_t kept;   // keys still readable, which the fresh store must hold
 };
 
@@ -482,11 +471,8 @@ const std::vector<DamageCase>& DamageCases() {
              WriteBytes(p, PseudoRandomBytes(4096));
              WriteBytes(WithSuffix(p, "-wal"), PseudoRandomBytes(1000));
          },
-         "not a database", true, 0},
-        {"all zeros", [](const fs::path& p) { WriteBytes(p, std::string(8192, '\0')); }, "not a database",
-         true, 0},
-        {"a folder at the path", [](const fs::path& p) { fs::create_directory(p); }, "unable to open", false,
-         0},
+         "not a database", 0},
+        {"all zeros", [](const fs::path& p) { WriteBytes(p, std::string(8192, '\0')); }, "not a database", 0},
         // Page 3 is the key index's root: the table itself is whole, so every key is kept.
         {"a damaged index page",
          [](const fs::path& p) {
@@ -496,13 +482,25 @@ const std::vector<DamageCase>& DamageCases() {
              std::fill(bytes.begin() + 2 * kPage, bytes.begin() + 3 * kPage, '\x5a');
              WriteBytes(p, bytes);
          },
-         "malformed", true, 200},
+         "malformed", 200},
+        // The file's header counts three pages; the two still there (the header and the whole table)
+        // are read.
+        {"cut short to 8,192 bytes, the index page gone",
+         [](const fs::path& p) {
+             {
+                 auto store = SettingsStore::OpenFile(p);
+                 for (int i = 0; i < 15; ++i)
+                     store->SetString("key" + std::to_string(i), std::string(200, 'v'));
+             }
+             fs::resize_file(p, 8192);
+         },
+         "malformed", 15},
         {"a database of another shape",
          [](const fs::path& p) {
              auto db = platform::SqliteDatabase::Open(p);
              db.Execute("CREATE TABLE prefs(name TEXT, data BLOB)");
          },
-         "no such column", true, 0},
+         "no such column", 0},
     };
     return cases;
 }
@@ -514,7 +512,7 @@ TEST_F(SettingsStoreRecovery, UnusableFileIsMovedAsideAndAFreshStoreStarts) {
         const fs::path path = dir.path() / "settings.db";
         c.damage(path);
         const bool hadLog = fs::exists(WithSuffix(path, "-wal"));
-        const std::string original = c.isFile ? ReadBytes(path) : std::string();
+        const std::string original = ReadBytes(path);
 
         Log::Clear();
         std::unique_ptr<SettingsStore> store;
@@ -530,9 +528,7 @@ TEST_F(SettingsStoreRecovery, UnusableFileIsMovedAsideAndAFreshStoreStarts) {
         EXPECT_EQ(store->OpenNotices(), errors) << "the player is told what the log says";
 
         ASSERT_TRUE(fs::exists(aside));
-        if (c.isFile) {
-            EXPECT_EQ(ReadBytes(aside), original) << "the damaged file must be kept as it was";
-        }
+        EXPECT_EQ(ReadBytes(aside), original) << "the damaged file must be kept as it was";
         if (hadLog) {
             EXPECT_TRUE(fs::exists(WithSuffix(aside, "-wal")));
         }
@@ -693,24 +689,6 @@ TEST_F(SettingsStoreRecovery, RowsAroundADamagedTablePageAreKept) {
 }
 
 // --- side files and writability ---------------------------------------------------------------
-
-// A folder's entries by name, with a digest of each file's bytes ("<folder>" for a folder): equal
-// snapshots mean nothing was created, renamed, removed or written. The shared-memory file is sqlite's
-// scratch index of the log, rebuilt from the log whenever it is stale, so only its presence counts.
-std::map<std::string, std::string> Snapshot(const fs::path& dir) {
-    std::map<std::string, std::string> entries;
-    for (const auto& e : fs::directory_iterator(dir)) {
-        const std::string name = e.path().filename().string();
-        if (e.is_directory()) {
-            entries[name] = "<folder>";
-        } else if (name.ends_with("-shm")) {
-            entries[name] = "<present>";
-        } else {
-            entries[name] = std::to_string(std::hash<std::string>{}(ReadBytes(e.path())));
-        }
-    }
-    return entries;
-}
 
 // A store whose writer was killed: its last writes are in the log, beside the shared-memory file.
 void MakeKilledWriterStore(const fs::path& path) {

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "analytics/Analytics.h"
+#include "audio/AudioListener.h"
 #include "audio/AudioSource.h"
 #include "core/Engine.h"
 #include "core/Log.h"
@@ -16,6 +17,7 @@
 #include "kit/DailyRewards.h"
 #include "progress/PrefsHandler.h"
 #include "scene/Scenes.h"
+#include "screens/AchievementsScript.h"
 #include "screens/LevelSelectionScript.h"
 #include "screens/MenusManager.h"
 #include "services/Data_Varnok.h"
@@ -23,6 +25,8 @@
 #include "store/SettingsStore.h"
 #include "ui/Button.h"
 #include "ui/Text.h"
+#include "ui/UiLayout.h"
+#include "ui/UiPointer.h"
 
 namespace {
 using game::PrefsHandler;
@@ -332,3 +336,122 @@ TEST_F(MenuFlowTest, SplashMemoryChoosesTheQuality) {
 }
 
 }  // namespace
+
+// A level or match played with "Sound" off pauses the listener; the menu after it plays again (its
+// music follows "Music" alone), and switching "Sound" back on there brings the clicks back.
+TEST(MenuSound, TheMenuAfterAPlayWithSoundOffIsHeardAndSoundComesBackOn) {
+    for (const char* played : {"gameplay", "fightclub"}) {
+        SCOPED_TRACE(played);
+        platform::TempFolder data{"campus_menu_sound"};
+        Launch game(data.path());
+        game.ToMenu();
+        game.engine().Settings().SetInt("Sound", 0);
+        game.engine().scenes().Load(played);
+        game.Run(1);
+        ASSERT_TRUE(game.engine().audio().paused()) << "the play with sound off is silent";
+        game.engine().scenes().Load("menu");
+        ASSERT_TRUE(game.RunUntil([&] { return game.Scene() == 1; }));
+        game.Run(kFrame);
+        EXPECT_FALSE(game.engine().audio().paused()) << "the menu is silent after the play";
+        EXPECT_TRUE(game.MenuMusicPlaying());
+
+        ASSERT_TRUE(game.Click("MainMenu/SettingsBtn"));
+        ASSERT_TRUE(game.Shows("Settings"));
+        ASSERT_TRUE(game.Click("Settings/SoundBtn"));
+        EXPECT_EQ(game.engine().Settings().GetInt("Sound", -1), 1);
+        ASSERT_TRUE(game.Click("Settings/BackBtn"));
+        auto* effects = game::SoundController::instance->_soundAudioSource;
+        ASSERT_NE(effects, nullptr);
+        EXPECT_TRUE(effects->isPlaying()) << "a click is heard again";
+        EXPECT_FALSE(game.engine().audio().paused());
+    }
+}
+
+// The Fight Club's lock follows its own mode (4), not the last school year's (3), either way round.
+TEST_F(MenuFlowTest, TheFightClubLockFollowsItsOwnModeOnly) {
+    const struct {
+        bool seniorOpen, fightClubOpen;
+    } cases[] = {{true, false}, {false, true}, {true, true}, {false, false}};
+    Launch game(data.path());
+    game.ToMenu();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string("mode 3 ") + (c.seniorOpen ? "open" : "closed") + ", mode 4 " +
+                     (c.fightClubOpen ? "open" : "closed"));
+        game.engine().Settings().SetInt("mode3", c.seniorOpen ? 1 : 0);
+        game.engine().Settings().SetInt("mode4", c.fightClubOpen ? 1 : 0);
+        game.engine().scenes().Load("menu");
+        game.Run(kFrame);
+        ASSERT_EQ(game.Scene(), 1);
+        EXPECT_EQ(game.At("LevelSelection/FightClub/Lock")->activeSelf(), !c.fightClubOpen);
+        EXPECT_EQ(game.At("MainMenu/Modes/Mode3/Lock")->activeSelf(), !c.seniorOpen);
+    }
+}
+
+// A level button tapped again while the loading screen waits loads the level once, the level of the
+// first tap: at once again, half a second later, and just before the load; through the pointer (the
+// loading screen lies on top) and by the buttons themselves (a bot, a key).
+TEST_F(MenuFlowTest, ALevelButtonTappedTwiceInTheLoadingWaitLoadsOnce) {
+    for (const bool pointed : {true, false})
+        for (double again : {0.0, 0.5, 0.96}) {
+            SCOPED_TRACE(std::string(pointed ? "pointer" : "button") + ", again after " +
+                         std::to_string(again) + " s");
+            platform::TempFolder folder{"campus_menu_twice"};
+            Launch game(folder.path());
+            game.ToMenu();
+            game.engine().Settings().SetInt("mode0_UnlockLevel", 2);
+            ASSERT_TRUE(game.Click("MainMenu/PlayBtn"));
+            ASSERT_TRUE(game.Click("ModeSelection/Mode0"));
+            ASSERT_TRUE(game.Click("LevelSelection/Freshman/Level1"));
+            if (again > 0) game.Run(again);
+            // Through the pointer, as a person taps: what lies on top takes the tap.
+            for (const char* path : {"LevelSelection/Freshman/Level1", "LevelSelection/Freshman/Level2"}) {
+                if (!pointed) {
+                    game.Click(path);
+                    continue;
+                }
+                const platform::UiCanvas canvas{1280, 720};
+                const platform::ScreenRect r = platform::RectOf(*game.At(path), canvas);
+                platform::UiPointer pointer;
+                pointer.Down(game.engine(), canvas, r.x + r.w / 2, r.y + r.h / 2);
+                pointer.Up(game.engine(), canvas, r.x + r.w / 2, r.y + r.h / 2);
+            }
+            ASSERT_TRUE(game.RunUntil([&] { return game.Scene() == 2; }, 1.1));
+            game.Run(2);
+            int starts = 0;
+            for (const auto& r : game.engine().analytics().Records()) {
+                if (r.status != static_cast<int>(platform::Analytics::Progression::Start)) continue;
+                starts += r.name.rfind("Mode ", 0) == 0 ? 1 : 0;
+                EXPECT_NE(r.name, "Mode Freshman Level 2") << "a later tap changed the level";
+            }
+            EXPECT_EQ(starts, 1) << "the level started more than once";
+            EXPECT_EQ(PrefsHandler::CurrentLevel(), 0);
+        }
+}
+
+// Each reached achievement pays its own authored coins when its claim button is tapped, and the
+// coins show on the menu; one never reachable pays nothing.
+TEST_F(MenuFlowTest, AnAchievementsClaimPaysItsAuthoredCoins) {
+    Launch game(data.path());
+    game.ToMenu();
+    for (int mode = 0; mode < 4; ++mode)
+        game.engine().Settings().SetInt("mode" + std::to_string(mode) + "_UnlockLevel", 5);
+    game.At("Achievements")->SetActive(true);
+    game.Run(kFrame);
+    const auto* script = game.At("Achievements")->GetComponent<game::AchievementsScript>();
+    ASSERT_NE(script, nullptr);
+    ASSERT_GE(script->achievements.size(), 2u);
+    for (std::size_t n = 0; n < script->achievements.size(); ++n) {
+        const auto& a = script->achievements[n];
+        SCOPED_TRACE("achievement " + std::to_string(n));
+        const int before = PrefsHandler::Coins();
+        const bool reachable = a.achievementType == game::AchievementType::UnlockLevels;
+        const std::string button = "Achievements/Achievement" + std::to_string(n) + "/ClaimBtn";
+        EXPECT_EQ(game.Click(button), reachable);
+        EXPECT_EQ(PrefsHandler::Coins(), before + (reachable ? a.coinsRewardPerAchievement : 0));
+        EXPECT_FALSE(game.Click(button)) << "a second tap";
+        EXPECT_EQ(PrefsHandler::Coins(), before + (reachable ? a.coinsRewardPerAchievement : 0));
+    }
+    game.At("Achievements")->SetActive(false);
+    game.Run(kFrame);
+    EXPECT_EQ(game.TextOf("MainMenu/Coins"), std::to_string(PrefsHandler::Coins()));
+}

@@ -7,6 +7,7 @@
 #include "core/SceneObject.h"
 #include "progress/PrefsHandler.h"
 #include "screens/OutfitShop.h"
+#include "store/SettingsStore.h"
 #include "ui/Text.h"
 
 namespace {
@@ -71,6 +72,28 @@ TEST_F(OutfitShopTest, BuyingPaysOnceAndWearsAnOwnedItemForFree) {
     EXPECT_EQ(shop->ShownItem(), 0);
     shop->SelectCategory(9);
     EXPECT_EQ(shop->CurrentCategory(), 0);
+}
+
+// Wearing an item stores it under its own category's key and leaves the other three as they were,
+// for every category; its ownership goes under that key and the item's number.
+TEST_F(OutfitShopTest, WearingAnItemStoresItUnderItsOwnCategorysKey) {
+    const char* keys[] = {"playerPentNo", "playerShirtNo", "playerHairsNo", "playerFeetNo"};
+    shop->pentPrices = shop->shirtPrices = shop->hairsPrices = shop->feetPrices = {0, 100, 200};
+    PrefsHandler::Coins(10000);
+    for (int category = OutfitShop::Pent; category <= OutfitShop::Feet; ++category) {
+        SCOPED_TRACE(keys[category]);
+        shop->SelectCategory(category);
+        ASSERT_EQ(shop->CurrentCategory(), category);
+        shop->PreviousItem();  // wraps to item 2
+        ASSERT_EQ(shop->ShownItem(), 2);
+        shop->BuyOrWear();
+        for (int other = 0; other < 4; ++other) {
+            const int worn = engine().Settings().GetInt(keys[other], 0);
+            EXPECT_EQ(worn, other <= category ? 2 : 0) << keys[other];
+        }
+        EXPECT_EQ(engine().Settings().GetInt(std::string(keys[category]) + "2", 0), 1) << "owned";
+    }
+    EXPECT_EQ(PrefsHandler::Coins(), 10000 - 4 * 200);
 }
 
 }  // namespace

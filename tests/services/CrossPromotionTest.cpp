@@ -242,6 +242,55 @@ TEST_F(CrossPromotionTest, ACatalogueOfOnlyTheGameItselfShowsNothingAndEnds) {
 }
 
 // Each fault leaves the cache as it was, byte for byte, and logs one line.
+// A cached catalogue that does not read is no cache: the server's catalogue replaces it and its
+// icons are fetched again, so the next launch shows the panel from a whole cache.
+TEST_F(CrossPromotionTest, ADamagedCachedCatalogueIsReplacedByTheServersAtTheNextLaunch) {
+    const std::string catalogue = Catalogue(1, Entries(2));
+    const struct {
+        const char* what;
+        std::string cached;
+    } cases[] = {
+        {"cut short", catalogue.substr(0, catalogue.size() / 2)},
+        {"empty", ""},
+        {"not a catalogue", "[1, 2, 3]"},
+        {"no list", R"({"Version": 9})"},
+    };
+    server.Serve("/catalog.json", catalogue, "application/json");
+    ServeIcons(2, 10);
+    int launches = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        for (const auto& f : fs::directory_iterator(data.path())) fs::remove(f.path());
+        Write(File(kDescriptorFile), c.cached);
+        Write(IconFile(0), Icon(99));  // a stale icon of the damaged catalogue
+        platform::Log::Clear();
+        SelfCrossPromotionHandler::_updatesChecked = false;  // a new run
+        auto& panel = CreatePanel();
+        RunUntilIdle();
+        ++launches;
+        EXPECT_EQ(platform::Log::Count(kPrefix + "Json parse error"), 1u);
+        EXPECT_EQ(server.Hits("/catalog.json"), launches) << "the server is asked";
+        EXPECT_EQ(Read(File(kDescriptorFile)), catalogue) << "the damaged file is replaced";
+        EXPECT_EQ(Read(IconFile(0)), Icon(10)) << "the icons are fetched again";
+        EXPECT_EQ(Read(IconFile(1)), Icon(11));
+        EXPECT_TRUE(panel.promoSprite) << "the panel shows";
+
+        // The next run reads the healed cache.
+        engine().Destroy(panel.Owner());
+        Frame();
+        platform::Log::Clear();
+        SelfCrossPromotionHandler::_updatesChecked = false;
+        auto& next = CreatePanel();
+        RunUntilIdle();
+        ++launches;
+        EXPECT_EQ(platform::Log::Count(kPrefix + "Json parse error"), 0u);
+        EXPECT_TRUE(platform::Log::Contains(kPrefix + "Downloaded version is not new."));
+        EXPECT_TRUE(next.promoSprite);
+        engine().Destroy(next.Owner());
+        Frame();
+    }
+}
+
 TEST_F(CrossPromotionTest, FaultsLeaveTheCacheWholeAndLogOneLine) {
     using httplib::Request;
     using httplib::Response;

@@ -182,6 +182,83 @@ TEST_F(RewardedAdsControllerTest, AVideoPaysTheKindSetWhenItWasShown) {
     Data_Varnok::OnRewardCoins_3000.Remove(&threeThousand, &Grant::Take);
 }
 
+TEST_F(RewardedAdsControllerTest, AVideoThatFailsToPlayGrantsNothingAndTheNextLoads) {
+    primary().SetOutcome(Outcome::Failed);
+    CreateServices();
+    for (int show = 1; show <= 3; ++show) {
+        SCOPED_TRACE("failed show " + std::to_string(show));
+        ASSERT_TRUE(AdsManager_Varnok::RewardedLoaded());
+        Show();
+        EXPECT_EQ(grant.count, 0);
+        EXPECT_EQ(primary().shownCount(), show);
+        Frame();
+        EXPECT_EQ(primary().loadAttempts(), show + 1) << "the failed video is used up: the next is loaded";
+    }
+    primary().SetOutcome(Outcome::Earned);
+    Frame();
+    ASSERT_TRUE(AdsManager_Varnok::RewardedLoaded());
+    Show();
+    EXPECT_EQ(grant.count, 1);
+    EXPECT_EQ(ToastCount(kNotAvailable), 0);
+}
+
+// A network that tells of the reward twice for one viewing (and closes it twice).
+class StammeringNetwork final : public platform::RewardedVideoNetwork {
+  public:
+    class Ad final : public platform::RewardedAd {
+      public:
+        void Load(const platform::AdRequest& /*request*/) override {
+            loaded_ = true;
+            if (callbacks.onLoaded) callbacks.onLoaded();
+        }
+        bool IsLoaded() const override { return loaded_; }
+        void Show() override {
+            loaded_ = false;
+            const Callbacks run = callbacks;  // closing replaces this ad
+            if (run.onEarned) run.onEarned();
+            if (run.onEarned) run.onEarned();
+            if (run.onClosed) run.onClosed();
+        }
+
+      private:
+        bool loaded_ = false;
+    };
+    void Initialize(const std::string& /*appId*/) override { initialized_ = true; }
+    bool initialized() const override { return initialized_; }
+    std::unique_ptr<platform::RewardedAd> CreateRewardedAd(const std::string& /*adUnitId*/) override {
+        return std::make_unique<Ad>();
+    }
+    void Poll(double /*realTime*/) override {}
+
+  private:
+    bool initialized_ = false;
+};
+
+TEST_F(RewardedAdsControllerTest, ANetworkTellingOfTheRewardTwicePaysOnce) {
+    engine().SetAds(std::make_unique<StammeringNetwork>());
+    CreateServices();
+    for (int show = 1; show <= 2; ++show) {
+        ASSERT_TRUE(AdsManager_Varnok::RewardedLoaded());
+        Show();
+        EXPECT_EQ(grant.count, show) << "one viewing, one reward";
+        EXPECT_EQ(ToastCount(kRewardToast), show);
+    }
+}
+
+TEST_F(RewardedAdsControllerTest, TheSecondNetworkPaysTheKindSetWhenItsVideoWasShown) {
+    Grant threeThousand;
+    Data_Varnok::OnRewardCoins_3000.Add(&threeThousand, &Grant::Take);
+    second().SetWatchSeconds(1);
+    CreateServices("HONOR 90");
+    Data_Varnok::AdType = 1;
+    Show();
+    Data_Varnok::AdType = 2;  // another offer chosen while the video plays
+    RunSeconds(1.1);
+    EXPECT_EQ(grant.count, 1) << "the video pays the kind it was shown for";
+    EXPECT_EQ(threeThousand.count, 0);
+    Data_Varnok::OnRewardCoins_3000.Remove(&threeThousand, &Grant::Take);
+}
+
 TEST_F(RewardedAdsControllerTest, OfflineStartRetriesWithGrowingWaitsAndRecovers) {
     // Offline for the first 20 s: tries at 0, 2, 6, 14 fail; the one at 30 loads.
     primary().SetOfflineUntil(clock().realTime + 20);

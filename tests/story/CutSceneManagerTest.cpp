@@ -10,6 +10,7 @@
 #include "progress/PrefsHandler.h"
 #include "render/Camera.h"
 #include "scene/AssetCache.h"
+#include "scene/SceneLoader.h"
 
 namespace story_test {
 namespace {
@@ -61,6 +62,37 @@ TEST_F(CutSceneManagerTest, LevelStartSceneEndsAtOneDarkensAtTwoAndHandsOverAtTh
     EXPECT_EQ(scene.manager->_ActiveCutScene, &earlier);
     RunToGameStart();
     EXPECT_EQ(platform::Camera::InView(engine().Roots()), scene.camera);
+}
+
+// An authored event hands one set of objects over to another: the cut scene's pair, one switched on
+// and the other off, either of them optional.
+TEST_F(CutSceneManagerTest, ObjectsToEnableDisableSwitchesTheAuthoredPair) {
+    const struct {
+        const char* pair;
+        bool afterOn, beforeOn;
+    } cases[] = {
+        {R"("forEnabling": "After", "forDisabling": "Before")", true, false},
+        {R"("forEnabling": "After")", true, true},
+        {R"("forDisabling": "Before")", false, false},
+        {"", false, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.pair);
+        const std::string text = std::string(R"({"objects": [
+            {"name": "Cut", "active": false, "components": [{"type": "CutSceneManager", )") +
+                                 c.pair + (*c.pair ? ", " : "") + R"("OnEnds": [
+                {"target": "Cut", "component": "CutSceneManager", "method": "ObjectsToEnableDisable"}]}]},
+            {"name": "Before"}, {"name": "After", "active": false}]})";
+        std::vector<platform::SceneObject*> roots;
+        for (auto& root : platform::SceneLoader::LoadString(text, "scenes/handover.json"))
+            roots.push_back(&engine().AddRoot(std::move(root)));
+        platform::SceneObject& cut = *roots[0];
+        cut.GetComponent<game::CutSceneManager>()->OnEnds.Invoke();
+        EXPECT_EQ(roots[2]->activeSelf(), c.afterOn);
+        EXPECT_EQ(roots[1]->activeSelf(), c.beforeOn);
+        for (platform::SceneObject* r : roots) engine().Destroy(*r);
+        Frame();
+    }
 }
 
 // A level's end scene reaches the completion flow after its two waits, which then adds its own

@@ -348,12 +348,20 @@ const Prefab& Builder::LoadPrefab(const Json& pathValue, const Json& instance, c
     if (!pathValue.is_string()) Fail(file, N(pathValue), "expected a prefab path, got " + Shown(pathValue));
     std::string key = Normal(pathValue.get_ref<const std::string&>());
 
-    // A prefab may not bring itself in, however many files lie between.
+    // A prefab may not bring itself in, however many files lie between. Instances nest no deeper
+    // than a file's values do: a longer chain is a runaway, refused before it costs a walk per link.
     std::vector<std::string> chain;
     bool cycle = false;
     for (const SourceFile* f = &file; f; f = f->usedBy) {
         chain.push_back(Normal(f->name));
         cycle |= chain.back() == key;
+        if (chain.size() > static_cast<std::size_t>(JsonDocument::kMaxDepth)) {
+            const SourceFile* outermost = f;
+            while (outermost->usedBy) outermost = outermost->usedBy;
+            Fail(file, N(pathValue),
+                 "prefab instances nest deeper than " + std::to_string(JsonDocument::kMaxDepth) + " files (" +
+                     Normal(outermost->name) + " -> ... -> " + key + ")");
+        }
     }
     if (cycle) {
         std::string text;

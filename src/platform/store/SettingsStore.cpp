@@ -2,6 +2,8 @@
 
 #include "core/Log.h"
 #include "store/SqliteDatabase.h"
+#include "store/StoreFault.h"
+#include "store/StoreRepair.h"
 #include "store/StoreSalvage.h"
 
 #include <sqlite3.h>
@@ -10,8 +12,11 @@
 #include <cfloat>
 #include <charconv>
 #include <cmath>
+#include <cstdint>
+#include <fstream>
 #include <limits>
 #include <optional>
+#include <random>
 #include <stdexcept>
 #include <system_error>
 #include <type_traits>
@@ -40,47 +45,18 @@ fs::path WithSuffix(const fs::path& path, std::string_view suffix) {
     return result;
 }
 
-// Faults that mean the file at the path cannot serve as our store. Busy, locked, out of memory and
-// disk full say nothing about the file itself, so those never move a user's settings aside.
-bool MeansFileUnusable(const SqliteError& e) {
-    switch (e.PrimaryCode()) {
-        case SQLITE_CORRUPT:
-        case SQLITE_NOTADB:
-        case SQLITE_CANTOPEN:  // e.g. a directory sits at the path
-        case SQLITE_IOERR:     // e.g. a truncated file
-        case SQLITE_READONLY:
-        case SQLITE_ERROR:  // a database of some other shape, e.g. prefs without our columns
-            return true;
-        default:
-            return false;
-    }
-}
-
-// "<path>.corrupt-<n>" with the first n that clobbers nothing, so repeated faults keep every old file.
-fs::path MoveAside(const fs::path& path) {
-    for (int n = 1;; ++n) {
-        fs::path aside = WithSuffix(path, ".corrupt-" + std::to_string(n));
-        if (PathExists(aside) || PathExists(WithSuffix(aside, "-wal")) ||
-            PathExists(WithSuffix(aside, "-shm"))) {
-            continue;
-        }
-        fs::rename(path, aside);
-        // The log belongs with its database: left behind, a stale -wal would be replayed into the
-        // fresh store.
-        for (const char* suffix : {"-wal", "-shm"}) {
-            const fs::path from = WithSuffix(path, suffix);
-            if (PathExists(from)) fs::rename(from, WithSuffix(aside, suffix));
-        }
-        return aside;
-    }
-}
-
 // sqlite messages may span lines; a log line stays one line.
 std::string OneLine(std::string text) {
     for (char& c : text) {
         if (c == '\n' || c == '\r') c = ' ';
     }
     return text;
+}
+
+std::int64_t NewIdentity() {
+    std::random_device device;
+    std::uniform_int_distribution<std::int64_t> pick(1, std::numeric_limits<std::int32_t>::max());
+    return pick(device);
 }
 
 // The open-time write failed: the file reads but nothing can be saved to it.
@@ -99,12 +75,14 @@ void CheckIntegrity(SqliteDatabase& db) {
 }
 
 // A real write transaction, so a store that reads but cannot save (a side file it may not write)
-// is found at open, not as every later setter failing.
+// is found at open, not as every later setter failing. It also gives a store its identity the
+// first time: the header's user_version, which ties a log to the file it belongs to.
 void ProbeWrite(SqliteDatabase& db) {
     try {
         db.Execute("BEGIN IMMEDIATE");
-        const std::string version = db.QueryText("PRAGMA user_version");
-        db.Execute("PRAGMA user_version = " + std::to_string(std::stoll(version)));
+        std::int64_t identity = std::stoll(db.QueryText("PRAGMA user_version"));
+        if (identity == 0) identity = NewIdentity();
+        db.Execute("PRAGMA user_version = " + std::to_string(identity));
         db.Execute("COMMIT");
     } catch (const SqliteError& e) {
         if (db.InTransaction()) {
@@ -115,6 +93,49 @@ void ProbeWrite(SqliteDatabase& db) {
             }
         }
         throw StoreNotWritable(e);
+    }
+}
+
+// The identity in the store file's own header (user_version, big-endian at byte 60), read from
+// the file as it is on disk; 0 when it has none or is too short to hold a header.
+std::uint32_t FileIdentity(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    char header[100] = {};
+    if (!in.read(header, sizeof header)) return 0;
+    if (std::string_view(header, 16) != std::string_view("SQLite format 3\0", 16)) return 0;
+    std::uint32_t id = 0;
+    for (int i = 60; i < 64; ++i) id = (id << 8) | static_cast<unsigned char>(header[i]);
+    return id;
+}
+
+// A log names no database, so sqlite replays any log it finds beside the file. Every log our store
+// writes begins with the header page (the open's probe, the write after a checkpoint), which carries
+// the identity: a log whose header page shows another identity is another database's.
+class ForeignLog : public std::runtime_error {
+  public:
+    ForeignLog() : std::runtime_error("the log belongs to another database") {}
+};
+void CheckLogBelongs(SqliteDatabase& db, const fs::path& path) {
+    std::error_code ec;
+    const auto logSize = fs::file_size(WithSuffix(path, "-wal"), ec);
+    if (ec || logSize == 0) return;
+    const std::uint32_t fileIdentity = FileIdentity(path);
+    if (fileIdentity == 0) return;  // a store from before identities, or one not checkpointed yet
+    const auto seen = static_cast<std::uint32_t>(std::stoll(db.QueryText("PRAGMA user_version")));
+    if (seen != fileIdentity) throw ForeignLog();
+}
+
+// "<path>-wal.foreign-<n>", the first that clobbers nothing.
+fs::path MoveLogAside(const fs::path& path) {
+    const fs::path log = WithSuffix(path, "-wal");
+    for (int n = 1;; ++n) {
+        fs::path aside = WithSuffix(log, ".foreign-" + std::to_string(n));
+        if (PathExists(aside)) continue;
+        fs::rename(log, aside);
+        std::error_code ignored;  // the shared-memory file only indexes the log; sqlite rebuilds it
+        fs::remove(WithSuffix(path, "-shm"), ignored);
+        SyncFolder(path.has_parent_path() ? path.parent_path() : fs::path("."));
+        return aside;
     }
 }
 
@@ -130,23 +151,6 @@ std::optional<std::string> RemoveEmptySideFolder(const fs::path& path) {
                " that stood where its " + (suffix[1] == 'w' ? "log" : "shared-memory file") + " belongs";
     }
     return std::nullopt;
-}
-
-// Names why a store that opened cannot save, from what is on disk; sqlite's own message only
-// says "readonly database".
-std::string WriteFaultCause(const fs::path& path) {
-    const fs::path folder = path.has_parent_path() ? path.parent_path() : fs::path(".");
-    for (const char* suffix : {"-wal", "-shm"}) {
-        const fs::path side = WithSuffix(path, suffix);
-        std::error_code ec;
-        const fs::file_status status = fs::symlink_status(side, ec);
-        if (!fs::exists(status)) continue;
-        if (!fs::is_regular_file(status)) return " (" + side.string() + " is not a regular file)";
-        if (::access(side.c_str(), R_OK | W_OK) != 0) return " (" + side.string() + " is not writable)";
-    }
-    if (::access(folder.c_str(), W_OK | X_OK) != 0)
-        return " (the folder " + folder.string() + " is not writable)";
-    return {};
 }
 
 std::string IntText(std::int64_t value) {
@@ -216,8 +220,7 @@ struct SettingsStore::Statements {
 
 SettingsStore::SettingsStore(SqliteDatabase db, bool fileBacked, std::string name)
     : name_(std::move(name)), db_(std::make_unique<SqliteDatabase>(std::move(db))), fileBacked_(fileBacked) {
-    // No declared type on value: each row keeps the type it was written with (INTEGER, REAL, TEXT).
-    db_->Execute("CREATE TABLE IF NOT EXISTS prefs(key TEXT PRIMARY KEY, value)");
+    db_->Execute(kCreatePrefsTable);
     statements_ = std::make_unique<Statements>(Statements{
         db_->Prepare("SELECT value FROM prefs WHERE key = ?1", true),
         db_->Prepare("SELECT 1 FROM prefs WHERE key = ?1", true),
@@ -249,16 +252,23 @@ std::unique_ptr<SettingsStore> SettingsStore::OpenChecked(const fs::path& path) 
     // Until the file has passed every check, closing must not touch it: a damaged file is moved
     // aside exactly as found, with its log, rather than after sqlite replayed or deleted that log.
     db.SetCheckpointOnClose(false);
-    // The game must be able to save; a write-protected file is treated like an unreadable one.
+    // The game must be able to save: a file it may only read is a permission fault to name.
     if (db.IsReadOnly()) throw SqliteError(SQLITE_READONLY, "open", "the file is read-only");
     db.SetBusyTimeout(kBusyTimeoutMs);
+    CheckLogBelongs(db, path);
 
     // The full check, not quick_check: only it compares the key index with the table, and a stale
     // index entry hides a saved key and lets the next write of it add a second row. The file is small.
     CheckIntegrity(db);
     // A database of another shape fails here, before anything below changes the file.
-    if (db.QueryText("SELECT count(*) FROM sqlite_schema WHERE type = 'table' AND name = 'prefs'") == "1")
-        db.Prepare("SELECT key, value FROM prefs LIMIT 0");
+    if (db.QueryText("SELECT count(*) FROM sqlite_schema WHERE type = 'table' AND name = 'prefs'") == "1") {
+        try {
+            db.Prepare("SELECT key, value FROM prefs LIMIT 0");
+        } catch (const SqliteError& e) {
+            throw SqliteError(SQLITE_NOTADB, "open",
+                              "its prefs table has another shape: " + e.SqliteMessage());
+        }
+    }
 
     // WAL + FULL: a commit is one append and one fsync of the log. Automatic checkpoints are off so
     // no setter ever pays for one; Checkpoint() runs them at moments the player cannot feel.
@@ -282,63 +292,110 @@ std::unique_ptr<SettingsStore> SettingsStore::OpenFile(const fs::path& path) {
         std::error_code ignored;  // if this fails, the open below fails and says why
         fs::create_directories(path.parent_path(), ignored);
     }
-    const bool existed = PathExists(path);
     std::vector<std::string> notices;
+    const auto notice = [&](std::string text) {
+        Log::Error(text);
+        notices.push_back(std::move(text));
+    };
     const auto withNotices = [&](std::unique_ptr<SettingsStore> store) {
         store->notices_.insert(store->notices_.begin(), notices.begin(), notices.end());
         return store;
     };
+    const auto refuse = [&](const std::string& what) -> SettingsStoreError {
+        return SettingsStoreError{"Settings store " + name + " " + what};
+    };
+
+    if (auto removed = RemoveEmptySideFolder(path)) notice(*removed);
+    // Checked by type before anything opens the path: opening a FIFO to read it waits forever.
+    if (const auto what = NotARegularFile(path)) {
+        throw refuse("cannot be opened: it is " + *what +
+                     ", not a file; move it out of the way (the game "
+                     "then starts a fresh store) and start again. It was left as it was");
+    }
+    for (const char* suffix : {"-wal", "-shm"}) {
+        const fs::path side = WithSuffix(path, suffix);
+        if (const auto what = NotARegularFile(side)) {
+            throw refuse("cannot save: " + side.string() + " is not a regular file (it is " + *what +
+                         "); move it out of the way and start again. The store was left as it was");
+        }
+    }
+    try {
+        if (const auto aside = FinishInterruptedRepair(path)) {
+            notice("Settings store " + name + ": finished a repair that was stopped halfway" +
+                   (aside->empty() ? std::string() : "; the damaged file is " + aside->string()));
+        }
+    } catch (const fs::filesystem_error& e) {
+        throw refuse("cannot finish the repair that was stopped halfway: " + e.code().message() + " (" +
+                     e.path1().string() + ")");
+    }
+    const bool existed = PathExists(path);
+    // A failed open leaves the folder as it found it: side files sqlite made for it go again.
+    const bool hadLog = PathExists(WithSuffix(path, "-wal"));
+    const bool hadShm = PathExists(WithSuffix(path, "-shm"));
+    const auto fail = [&](const std::string& what) -> SettingsStoreError {
+        std::error_code ec;
+        if (!hadLog && fs::file_size(WithSuffix(path, "-wal"), ec) == 0 && !ec)
+            fs::remove(WithSuffix(path, "-wal"), ec);
+        if (!hadShm) fs::remove(WithSuffix(path, "-shm"), ec);
+        return SettingsStoreError{"Settings store " + name + " " + what};
+    };
 
     std::string fault;
-    for (bool retried = false;; retried = true) {
+    for (bool logMoved = false;;) {
         try {
             return withNotices(OpenChecked(path));
+        } catch (const ForeignLog&) {
+            if (logMoved) throw fail("cannot be opened: its log keeps changing under it");
+            logMoved = true;
+            try {
+                const fs::path aside = MoveLogAside(path);
+                notice("Settings store " + name +
+                       ": the log beside it belongs to another database; moved it to " + aside.string() +
+                       " and opened the store without it");
+            } catch (const fs::filesystem_error& e) {
+                throw fail(
+                    "cannot be opened: the log beside it belongs to another database and could not be "
+                    "moved aside: " +
+                    e.code().message());
+            }
         } catch (const StoreNotWritable& e) {
-            if (!retried) {
-                if (auto removed = RemoveEmptySideFolder(path)) {
-                    notices.push_back(*removed);
-                    Log::Error(*removed);
-                    continue;
-                }
-            }
-            throw std::runtime_error("Settings store " + name + " cannot save: " + e.SqliteMessage() +
-                                     WriteFaultCause(path));
+            throw fail("cannot save: " + DescribeFault(path, e));
         } catch (const SqliteError& e) {
-            if (!retried) {
-                if (auto removed = RemoveEmptySideFolder(path)) {
-                    notices.push_back(*removed);
-                    Log::Error(*removed);
-                    continue;
-                }
-            }
-            if (!existed || !MeansFileUnusable(e)) {
-                throw std::runtime_error("Settings store " + name +
-                                         " cannot be opened or created: " + e.SqliteMessage());
-            }
+            if (!existed || !MeansDamage(e))
+                throw fail("cannot be opened or created: " + DescribeFault(path, e));
             fault = OneLine(e.SqliteMessage());
             break;
         }
     }
 
-    // Read what can still be read before the file moves, so it is read exactly as found.
+    // Read what can still be read before anything moves, so it is read exactly as found; the
+    // damaged file stays in place until its replacement is complete on the disk.
     const std::vector<SalvagedRow> rows = SalvageRows(path);
+    try {
+        WriteRepairedStore(path, rows);
+    } catch (const SqliteError& e) {
+        throw fail("is damaged (" + fault + ") and the " + std::to_string(rows.size()) +
+                   " keys read from it could not be written to a new file: " + DescribeFault(path, e));
+    } catch (const fs::filesystem_error& e) {
+        throw fail("is damaged (" + fault +
+                   ") and the keys read from it could not be written to a new file: " + e.code().message());
+    }
     fs::path aside;
     try {
-        aside = MoveAside(path);
+        aside = InstallRepairedStore(path);
     } catch (const fs::filesystem_error& e) {
-        throw std::runtime_error("Settings store " + name + " is unreadable (" + fault +
-                                 ") and could not be moved aside: " + e.code().message());
+        throw fail("is damaged (" + fault + ") and could not be replaced: " + e.code().message() +
+                   "; the keys read from it wait in " + name + ".repaired");
     }
 
     std::unique_ptr<SettingsStore> store;
     try {
         store = withNotices(OpenChecked(path));
     } catch (const SqliteError& e) {
-        throw std::runtime_error("Settings store " + name + " cannot be created: " + e.SqliteMessage());
+        throw fail("cannot be opened after its repair: " + DescribeFault(path, e));
     }
-    const bool kept = store->Restore(rows);
     store->Notice("Settings store " + name + " is unreadable (" + fault + "); moved it to " + aside.string() +
-                  " and started a fresh store, keeping " + std::to_string(kept ? rows.size() : 0) +
+                  " and started a fresh store, keeping " + std::to_string(rows.size()) +
                   " keys that could still be read");
     return store;
 }
@@ -373,34 +430,6 @@ std::unique_ptr<SettingsStore> SettingsStore::OpenReadOnly(const fs::path& path)
     }
 }
 
-bool SettingsStore::Restore(const std::vector<SalvagedRow>& rows) {
-    if (rows.empty()) return true;
-    try {
-        db_->Execute("BEGIN IMMEDIATE");
-        for (const SalvagedRow& row : rows) {
-            SqliteStatement& s = statements_->upsert;
-            SqliteResetGuard reset(s);
-            s.BindText(1, row.key);
-            std::visit(
-                [&](const auto& v) {
-                    using T = std::decay_t<decltype(v)>;
-                    if constexpr (std::is_same_v<T, std::int64_t>) s.BindInt64(2, v);
-                    if constexpr (std::is_same_v<T, double>) s.BindDouble(2, v);
-                    if constexpr (std::is_same_v<T, std::string>) s.BindText(2, v);
-                },
-                row.value);
-            s.Step();
-        }
-        db_->Execute("COMMIT");
-        return true;
-    } catch (const SqliteError& e) {
-        Notice("Settings store " + name_ +
-               ": could not keep the keys read from the damaged file: " + e.SqliteMessage());
-        RollBackIfOpen();
-        return false;
-    }
-}
-
 std::unique_ptr<SettingsStore> SettingsStore::InMemory() {
     return std::unique_ptr<SettingsStore>(
         new SettingsStore(SqliteDatabase::OpenInMemory(), false, "in-memory"));
@@ -428,18 +457,24 @@ bool SettingsStore::Write(Run&& run, Describe&& describe) {
     try {
         run();
     } catch (const SqliteError& e) {
-        Log::Error("Settings store " + name_ + ": could not " + describe() + ": " + e.SqliteMessage());
+        WriteFailed("Settings store " + name_ + ": could not " + describe() + ": " + e.SqliteMessage());
         RollBackIfOpen();
         return false;
     }
     // An autocommit statement that stepped to its end has committed; anything else is a failure.
     if (db_->InTransaction()) {
-        Log::Error("Settings store " + name_ + ": could not " + describe() +
-                   ": the transaction did not commit");
+        WriteFailed("Settings store " + name_ + ": could not " + describe() +
+                    ": the transaction did not commit");
         RollBackIfOpen();
         return false;
     }
     return true;
+}
+
+void SettingsStore::WriteFailed(std::string line) {
+    Log::Error(line);
+    ++failedWrites_;
+    lastWriteFault_ = std::move(line);
 }
 
 void SettingsStore::RollBackIfOpen() {
@@ -474,8 +509,8 @@ bool SettingsStore::SetInt(std::string_view key, int value) {
 
 bool SettingsStore::SetFloat(std::string_view key, float value) {
     if (std::isnan(value)) {
-        Log::Error("Settings store " + name_ + ": could not save '" + std::string(key) +
-                   "': NaN cannot be stored");
+        WriteFailed("Settings store " + name_ + ": could not save '" + std::string(key) +
+                    "': NaN cannot be stored");
         return false;
     }
     return Changed(Write(
@@ -564,7 +599,11 @@ void SettingsStore::Checkpoint() {
     try {
         // PASSIVE keeps the log file's size: the writes after it reuse the log from its start
         // instead of growing a fresh file, which is what makes each commit's fsync cheap.
-        db_->Checkpoint(SqliteCheckpointMode::Passive);
+        const SqliteCheckpointResult done = db_->Checkpoint(SqliteCheckpointMode::Passive);
+        // A complete checkpoint lets the next write start the log over. Make that write the
+        // header page, so every log this store leaves carries its identity (CheckLogBelongs).
+        if (!done.busy && done.checkpointedFrames == done.logFrames && done.logFrames > 0)
+            db_->Execute("PRAGMA user_version = " + db_->QueryText("PRAGMA user_version"));
     } catch (const SqliteError& e) {
         Log::Error("Settings store " + name_ + ": checkpoint failed: " + e.SqliteMessage());
     }

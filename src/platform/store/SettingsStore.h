@@ -1,6 +1,8 @@
 #pragma once
+#include <cstddef>
 #include <filesystem>
 #include <memory>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -10,7 +12,6 @@
 namespace platform {
 
 class SqliteDatabase;
-struct SalvagedRow;
 
 enum class StoredKind { Int, Float, String };
 
@@ -22,6 +23,12 @@ struct StoredEntry {
     friend bool operator==(const StoredEntry&, const StoredEntry&) = default;
 };
 
+// Why a store cannot serve the game, saying what is wrong and how to fix it.
+class SettingsStoreError : public std::runtime_error {
+  public:
+    using std::runtime_error::runtime_error;
+};
+
 // The game's key-value settings and progress, one SQLite table. Every setter is its own committed
 // transaction, so whatever a setter acknowledged survives a crash or a killed process. Run-time
 // calls never throw: a failed read returns the default, a failed write is logged and dropped.
@@ -29,12 +36,15 @@ struct StoredEntry {
 class SettingsStore {
   public:
     // Opens (creating if needed) the store file at `path`, checks every page and index, and proves
-    // with a real write that saving works. A damaged or unreadable file is moved aside to
-    // "<path>.corrupt-<n>" together with its -wal/-shm files, every row that can still be read from it
-    // is kept in the fresh store that starts in its place, and a notice says how many keys were kept.
-    // An empty folder where a side file belongs is removed, with a notice. Throws std::runtime_error,
-    // naming the cause, when no writable store can be had there (folder or side file not writable,
-    // disk full, the file held locked by another process): the game cannot save, so it must not play.
+    // with a real write that saving works. Only a damaged file (not a database, or failing its
+    // check) is replaced: every row that can still be read from it goes into a new file that takes
+    // its place only once complete and synced (StoreRepair.h), the damaged file moves aside to
+    // "<path>.corrupt-<n>" with its -wal/-shm files, and a notice says how many keys were kept. A log
+    // that belongs to another database is moved aside, and an empty folder where a side file
+    // belongs is removed, each with a notice. Throws SettingsStoreError, saying what is wrong and
+    // how to fix it and leaving every file as it was, when no writable store can be had there: a
+    // full disk, a permission fault, a lock held by another process, something other than a regular
+    // file at the path. The game cannot save then, so it must not play.
     static std::unique_ptr<SettingsStore> OpenFile(const std::filesystem::path& path);
     // Opens an existing store file for reading only: nothing on disk is created, moved or written, and
     // every setter fails. Throws std::runtime_error naming the file and the fault when it is missing,
@@ -62,6 +72,12 @@ class SettingsStore {
     bool SetFloat(std::string_view key, float value);  // NaN is refused: SQLite would store it as NULL
     bool SetString(std::string_view key, std::string_view value);
 
+    // Writes that failed since the store opened (each was logged): the game shows the player that
+    // progress was not saved, and the runner exits with its own status.
+    std::size_t FailedWrites() const { return failedWrites_; }
+    // The log line of the last failed write; empty when none failed.
+    const std::string& LastWriteFault() const { return lastWriteFault_; }
+
     bool HasKey(std::string_view key) const;
     bool DeleteKey(std::string_view key);
     bool DeleteAll();
@@ -87,11 +103,13 @@ class SettingsStore {
     bool Write(Run&& run, Describe&& describe);
     void RollBackIfOpen();
     void Notice(std::string text);
-    bool Restore(const std::vector<SalvagedRow>& rows);  // false (with a notice) if it failed
+    void WriteFailed(std::string line);
 
     bool Changed(bool committed, std::string_view key);
 
     std::vector<std::string> notices_;
+    std::size_t failedWrites_ = 0;
+    std::string lastWriteFault_;
     Event<std::string_view> keyChanged_;
 
     std::string name_;  // the file, or "in-memory", for log lines

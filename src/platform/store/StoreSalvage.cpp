@@ -1,6 +1,7 @@
 #include "store/StoreSalvage.h"
 
 #include "store/SqliteDatabase.h"
+#include "store/StoreFault.h"
 
 #include <limits>
 #include <map>
@@ -62,12 +63,18 @@ std::map<std::string, SalvagedRow> Scan(SqliteDatabase& db) {
 
 std::vector<SalvagedRow> SalvageRows(const std::filesystem::path& path) {
     std::map<std::string, SalvagedRow> rows;
+    // Only a regular file is read: opening a FIFO to read it would wait forever.
+    if (NotARegularFile(path)) return {};
     for (const bool fileOnly : {false, true}) {
         try {
             // The same kind of connection the failed open used, so the log is read the same way; a
             // read-only one can spin for seconds on a shared-memory file it may not rebuild.
             SqliteDatabase db = fileOnly ? SqliteDatabase::OpenFileOnly(path) : SqliteDatabase::Open(path);
             if (!fileOnly) db.SetCheckpointOnClose(false);
+            // A file cut short (its header counts pages it no longer has) is refused as a whole
+            // unless the schema is writable; then the pages still there can be read. Nothing is
+            // written through this connection.
+            db.Execute("PRAGMA writable_schema=ON");
             rows = Scan(db);
             break;
         } catch (const SqliteError&) {
