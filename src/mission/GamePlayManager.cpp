@@ -8,8 +8,6 @@
 #include "analytics/Analytics.h"
 #include "audio/AudioListener.h"
 #include "audio/AudioSource.h"
-#include "characters/MyCarController.h"
-#include "characters/PlayerController.h"
 #include "core/Engine.h"
 #include "core/Log.h"
 #include "core/SceneObject.h"
@@ -19,6 +17,8 @@
 #include "mission/LevelActivity.h"
 #include "mission/LevelBasedParams.h"
 #include "mission/LevelHud.h"
+#include "mission/LevelPlayer.h"
+#include "mission/LevelVehicle.h"
 #include "mission/TimeController.h"
 #include "physics/Collider.h"
 #include "progress/PrefsHandler.h"
@@ -64,6 +64,9 @@ LevelBasedParams* LevelAt(const std::vector<platform::Transform*>& modes, int mo
 void GamePlayManager::Awake() {
     instance = this;
     if (_UIManager) _UIManager->level_ = this;
+    for (LevelPlayer* character : _Characters) Adopt(character);
+    Adopt(_CurrentPlayer);
+    if (_Vehicle) _Vehicle->level_ = this;
     if (isTestingOn) {
         PrefsHandler::CurrentMode(modeNo);
         PrefsHandler::CurrentLevel(lvlNo);
@@ -93,6 +96,10 @@ void GamePlayManager::Start() {
 void GamePlayManager::OnDestroy() {
     if (instance == this) instance = nullptr;
     if (_UIManager && _UIManager->level_ == this) _UIManager->level_ = nullptr;
+    for (LevelPlayer* character : _Characters)
+        if (character && character->level_ == this) character->level_ = nullptr;
+    if (_CurrentPlayer && _CurrentPlayer->level_ == this) _CurrentPlayer->level_ = nullptr;
+    if (_Vehicle && _Vehicle->level_ == this) _Vehicle->level_ = nullptr;
     // Those still registered outlive this controller for a moment as the scene goes.
     for (LevelActivity* activity : outsideActivities_) activity->registeredWith_ = nullptr;
     outsideActivities_.clear();
@@ -184,6 +191,7 @@ void GamePlayManager::CurrentLevelSettings() {
     params->controller = this;
     params->Owner().SetActive(true);
     _CurrentPlayer = params->_Player;
+    Adopt(_CurrentPlayer);
     if (params->levelHaveVehicle && _Vehicle) {
         CopyPose(&_Vehicle->Owner(), params->vehiclePos);
         SetCarActive();
@@ -333,7 +341,7 @@ void GamePlayManager::SetControls(ControlsType type) {
         SetScreen(LevelHud::Panel::VehicleControls, true);
     } else if (type == ControlsType::HumanControls) {
         if (_PlayerCamera && _CurrentPlayer)
-            _PlayerCamera->CurrentState().height = _CurrentPlayer->cameraHeight;
+            _PlayerCamera->CurrentState().height = _CurrentPlayer->CameraHeight();
         if (_CurrentLevel) CopyPose(Character(), _CurrentLevel->playerPos);
         EnablePlayer();
         if (_PlayerCamera) _PlayerCamera->Owner().SetActive(true);
@@ -408,7 +416,7 @@ platform::Routine GamePlayManager::SwitchControlsBehindFade(int controlsType) {
             SetScreen(LevelHud::Panel::VehicleControls, false);
             SetScreen(LevelHud::Panel::HumanControls, true);
             SceneObject* character = Character();
-            if (_Vehicle) CopyPose(character, _Vehicle->playerGetOutPos);
+            if (_Vehicle) CopyPose(character, _Vehicle->GetOutPoint());
             if (auto* capsule = character ? character->GetComponent<platform::CapsuleCollider>() : nullptr) {
                 capsule->SetEnabled(true);
                 capsule->isTrigger = false;
@@ -695,6 +703,10 @@ platform::Routine GamePlayManager::SetActiveAfter(SceneObject* object, bool acti
 
 void GamePlayManager::SetScreen(LevelHud::Panel panel, bool active) {
     if (_UIManager) SetActive(_UIManager->PanelObject(panel), active);
+}
+
+void GamePlayManager::Adopt(LevelPlayer* player) {
+    if (player) player->level_ = this;
 }
 
 void GamePlayManager::Fade(bool fadeAway) {

@@ -22,8 +22,8 @@ namespace game {
 class FPSCounter;
 class LevelActivity;
 class LevelBasedParams;
-class MyCarController;
-class PlayerController;
+class LevelPlayer;
+class LevelVehicle;
 class TimeController;
 
 // Runs one level of the gameplay scene: picks the stored mode and level, starts it once its
@@ -51,9 +51,9 @@ class GamePlayManager : public platform::Component {
     platform::SceneObject* _LevelFailCutScene = nullptr;
     platform::SceneObject* _WinCelebration = nullptr;
     platform::SceneObject* _ActiveCutScene = nullptr;
-    PlayerController* _CurrentPlayer = nullptr;
+    LevelPlayer* _CurrentPlayer = nullptr;
     platform::FollowCamera* _PlayerCamera = nullptr;
-    MyCarController* _Vehicle = nullptr;
+    LevelVehicle* _Vehicle = nullptr;
     platform::SceneObject* _VehicleCamera = nullptr;
     platform::SceneObject* _Bicycle = nullptr;
     platform::SceneObject* _BicycleCamera = nullptr;
@@ -63,7 +63,7 @@ class GamePlayManager : public platform::Component {
     // One per mode, in mode order: the levels built under that mode's root at load, and the level
     // texts (_LevelsData is made from them). Empty: the roots' authored children and _LevelsData.
     std::vector<platform::AssetRef<LevelManifest>> _LevelManifests;
-    std::vector<PlayerController*> _Characters;
+    std::vector<LevelPlayer*> _Characters;
     LevelBasedParams* _CurrentLevel = nullptr;
     int currentTaskNo = 0;
     platform::SceneObject* _StartingCutScene = nullptr;
@@ -215,6 +215,8 @@ class GamePlayManager : public platform::Component {
     // analytics, progress) speaks of the level that is played.
     void FallBackToAPlayableLevel();
     void SyncFlags();
+    // A character it holds learns that it is this controller's.
+    void Adopt(LevelPlayer* player);
     void HideWalker();
     void SetCarActive();
     void Fade(bool fadeAway);
