@@ -181,7 +181,7 @@ TEST_F(SettingsTest, TwentyNineFramesASecondDropsAPlayingSceneToLow) {
         PrefsHandler::QualityState = GameQuality::High;
         auto& o = engine().CreateObject("Graphics");
         auto& volume = o.AddComponent<platform::PostProcessVolume>();
-        o.AddComponent<game::GraphicsSettings>();
+        o.AddComponent<game::GraphicsSettings>()._Level = scene.manager;
         Frame();
         EXPECT_EQ(engine().quality().level(), 5);
         RunSeconds(1.9);
