@@ -63,10 +63,7 @@ LevelBasedParams* LevelAt(const std::vector<platform::Transform*>& modes, int mo
 
 void GamePlayManager::Awake() {
     instance = this;
-    if (_UIManager) _UIManager->level_ = this;
-    for (LevelPlayer* character : _Characters) Adopt(character);
-    Adopt(_CurrentPlayer);
-    if (_Vehicle) _Vehicle->level_ = this;
+    Hold(true);
     if (isTestingOn) {
         PrefsHandler::CurrentMode(modeNo);
         PrefsHandler::CurrentLevel(lvlNo);
@@ -95,11 +92,7 @@ void GamePlayManager::Start() {
 
 void GamePlayManager::OnDestroy() {
     if (instance == this) instance = nullptr;
-    if (_UIManager && _UIManager->level_ == this) _UIManager->level_ = nullptr;
-    for (LevelPlayer* character : _Characters)
-        if (character && character->level_ == this) character->level_ = nullptr;
-    if (_CurrentPlayer && _CurrentPlayer->level_ == this) _CurrentPlayer->level_ = nullptr;
-    if (_Vehicle && _Vehicle->level_ == this) _Vehicle->level_ = nullptr;
+    Hold(false);
     // Those still registered outlive this controller for a moment as the scene goes.
     for (LevelActivity* activity : outsideActivities_) activity->registeredWith_ = nullptr;
     outsideActivities_.clear();
@@ -703,6 +696,20 @@ platform::Routine GamePlayManager::SetActiveAfter(SceneObject* object, bool acti
 
 void GamePlayManager::SetScreen(LevelHud::Panel panel, bool active) {
     if (_UIManager) SetActive(_UIManager->PanelObject(panel), active);
+}
+
+void GamePlayManager::Hold(bool hold) {
+    const auto point = [this, hold](GamePlayManager*& level) {
+        if (hold)
+            level = this;
+        else if (level == this)
+            level = nullptr;
+    };
+    if (_UIManager) point(_UIManager->level_);
+    for (LevelPlayer* character : _Characters)
+        if (character) point(character->level_);
+    if (_CurrentPlayer) point(_CurrentPlayer->level_);
+    if (_Vehicle) point(_Vehicle->level_);
 }
 
 void GamePlayManager::Adopt(LevelPlayer* player) {

@@ -215,7 +215,10 @@ class GamePlayManager : public platform::Component {
     // analytics, progress) speaks of the level that is played.
     void FallBackToAPlayableLevel();
     void SyncFlags();
-    // A character it holds learns that it is this controller's.
+    // What it holds (the HUD, the characters, the car) learns that it is this controller's, or
+    // forgets it again as the controller goes.
+    void Hold(bool hold);
+    // A character it takes up later learns the same.
     void Adopt(LevelPlayer* player);
     void HideWalker();
     void SetCarActive();
