@@ -63,7 +63,10 @@ LevelBasedParams* LevelAt(const std::vector<platform::Transform*>& modes, int mo
 
 void GamePlayManager::Awake() {
     instance = this;
-    Hold(true);
+    Take(_UIManager);
+    for (LevelPlayer* character : _Characters) Take(character);
+    Take(_CurrentPlayer);
+    Take(_Vehicle);
     if (isTestingOn) {
         PrefsHandler::CurrentMode(modeNo);
         PrefsHandler::CurrentLevel(lvlNo);
@@ -90,9 +93,14 @@ void GamePlayManager::Start() {
     _StartingCutScene->SetActive(true);
 }
 
+GamePlayManager::~GamePlayManager() {
+    // A controller that never woke, or went without its OnDestroy, leaves no part pointing at it.
+    ReleaseAll();
+}
+
 void GamePlayManager::OnDestroy() {
     if (instance == this) instance = nullptr;
-    Hold(false);
+    ReleaseAll();
     // Those still registered outlive this controller for a moment as the scene goes.
     for (LevelActivity* activity : outsideActivities_) activity->registeredWith_ = nullptr;
     outsideActivities_.clear();
@@ -184,7 +192,7 @@ void GamePlayManager::CurrentLevelSettings() {
     params->controller = this;
     params->Owner().SetActive(true);
     _CurrentPlayer = params->_Player;
-    Adopt(_CurrentPlayer);
+    Take(_CurrentPlayer);
     if (params->levelHaveVehicle && _Vehicle) {
         CopyPose(&_Vehicle->Owner(), params->vehiclePos);
         SetCarActive();
@@ -698,22 +706,21 @@ void GamePlayManager::SetScreen(LevelHud::Panel panel, bool active) {
     if (_UIManager) SetActive(_UIManager->PanelObject(panel), active);
 }
 
-void GamePlayManager::Hold(bool hold) {
-    const auto point = [this, hold](GamePlayManager*& level) {
-        if (hold)
-            level = this;
-        else if (level == this)
-            level = nullptr;
-    };
-    if (_UIManager) point(_UIManager->level_);
-    for (LevelPlayer* character : _Characters)
-        if (character) point(character->level_);
-    if (_CurrentPlayer) point(_CurrentPlayer->level_);
-    if (_Vehicle) point(_Vehicle->level_);
+void GamePlayManager::Take(LevelPart* part) {
+    if (!part || part->level_ == this) return;
+    if (part->level_) part->level_->Release(*part);
+    part->level_ = this;
+    held_.push_back(part);
 }
 
-void GamePlayManager::Adopt(LevelPlayer* player) {
-    if (player) player->level_ = this;
+void GamePlayManager::Release(LevelPart& part) {
+    std::erase(held_, &part);
+    part.level_ = nullptr;
+}
+
+void GamePlayManager::ReleaseAll() {
+    for (LevelPart* part : held_) part->level_ = nullptr;
+    held_.clear();
 }
 
 void GamePlayManager::Fade(bool fadeAway) {

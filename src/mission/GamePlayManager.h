@@ -21,6 +21,7 @@ namespace game {
 
 class FPSCounter;
 class LevelActivity;
+class LevelPart;
 class LevelBasedParams;
 class LevelPlayer;
 class LevelVehicle;
@@ -192,10 +193,12 @@ class GamePlayManager : public platform::Component {
     void Awake() override;
     void Start() override;
     void OnDestroy() override;
+    ~GamePlayManager() override;
 
     static void Describe(platform::TypeBuilder<GamePlayManager>& t);
 
   private:
+    friend class LevelPart;
     platform::Routine SetCurrentTaskAfter(float delay);
     platform::Routine SwitchControlsBehindFade(int controlsType);
     platform::Routine DisableHumanPlayerAfter(float waitTime);
@@ -215,11 +218,11 @@ class GamePlayManager : public platform::Component {
     // analytics, progress) speaks of the level that is played.
     void FallBackToAPlayableLevel();
     void SyncFlags();
-    // What it holds (the HUD, the characters, the car) learns that it is this controller's, or
-    // forgets it again as the controller goes.
-    void Hold(bool hold);
-    // A character it takes up later learns the same.
-    void Adopt(LevelPlayer* player);
+    // A part it holds (the HUD, a character, the car) learns that it is this controller's; a part
+    // going releases itself, and the controller's end releases every part still held.
+    void Take(LevelPart* part);
+    void Release(LevelPart& part);
+    void ReleaseAll();
     void HideWalker();
     void SetCarActive();
     void Fade(bool fadeAway);
@@ -232,6 +235,7 @@ class GamePlayManager : public platform::Component {
     bool timerRanAtPause_ = false;
     bool hungerRanAtPause_ = false;
     std::vector<LevelActivity*> outsideActivities_;
+    std::vector<LevelPart*> held_;
 };
 
 }  // namespace game

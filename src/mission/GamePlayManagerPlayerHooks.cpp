@@ -28,7 +28,7 @@ void GamePlayManager::ChangePlayer(int characterIndex) {
         next->transform().SetPositionAndRotation(position, rotation);
     }
     _CurrentPlayer = next;
-    Adopt(next);
+    Take(next);
     // Switching on lets its kit input take the follow camera over.
     next->Owner().SetActive(true);
 }

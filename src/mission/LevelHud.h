@@ -1,7 +1,7 @@
 #pragma once
 #include <string>
 
-#include "core/Component.h"
+#include "mission/LevelPart.h"
 
 namespace platform {
 class SceneObject;
@@ -9,13 +9,11 @@ class SceneObject;
 
 namespace game {
 
-class GamePlayManager;
-
 // The level's heads-up display as the layers under the screens know it: the panels the level
 // controller, the conversations and the vehicles switch, and the few texts and bars they fill.
 // The gameplay scene's screen layer implements it; the level controller holds it in _UIManager
 // and hands it itself, so the display reaches its level without a global.
-class LevelHud : public platform::Component {
+class LevelHud : public LevelPart {
   public:
     enum class Panel {
         HumanControls,
@@ -37,13 +35,6 @@ class LevelHud : public platform::Component {
     virtual void ShowNotificationMsg(const std::string& msg) = 0;
     virtual void SetParkingProgress(float value) = 0;
     virtual float GetParkingProgress() const = 0;
-
-    // The level controller this display serves (null until one takes it).
-    GamePlayManager* Level() const { return level_; }
-
-  private:
-    friend class GamePlayManager;
-    GamePlayManager* level_ = nullptr;
 };
 
 }  // namespace game

@@ -1,5 +1,5 @@
 #pragma once
-#include "core/Component.h"
+#include "mission/LevelPart.h"
 
 namespace platform {
 class SceneObject;
@@ -8,12 +8,10 @@ class Transform;
 
 namespace game {
 
-class GamePlayManager;
-
 // The playable character as the level controller and its authored steps know it: the level swaps
 // characters, locks and frees their movement, poses their hands and gaze, dresses them and hands
 // them the gun through this alone. The characters implement it.
-class LevelPlayer : public platform::Component {
+class LevelPlayer : public LevelPart {
   public:
     // Applies the running level's way of moving (walking or running by default).
     virtual void PlayerSettings() = 0;
@@ -51,13 +49,6 @@ class LevelPlayer : public platform::Component {
     // wardrobe).
     virtual void DressDefaultLook() = 0;
     virtual void DressCompleteLook(int lookNo) = 0;
-
-    // The level controller that holds this (null until one takes it).
-    GamePlayManager* Level() const { return level_; }
-
-  private:
-    friend class GamePlayManager;
-    GamePlayManager* level_ = nullptr;
 };
 
 }  // namespace game

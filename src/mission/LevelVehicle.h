@@ -1,5 +1,5 @@
 #pragma once
-#include "core/Component.h"
+#include "mission/LevelPart.h"
 
 namespace platform {
 class Transform;
@@ -7,24 +7,15 @@ class Transform;
 
 namespace game {
 
-class GamePlayManager;
-
 // The level's car as the level controller knows it when it switches the controls: driving is
 // handed to the player or taken back, and the character steps out at the car's exit point.
 // The car implements it.
-class LevelVehicle : public platform::Component {
+class LevelVehicle : public LevelPart {
   public:
     virtual void EnableDriving() = 0;
     virtual void DisableDriving() = 0;
     // Where the character stands after getting out (null: where it is).
     virtual platform::Transform* GetOutPoint() const = 0;
-
-    // The level controller that holds this (null until one takes it).
-    GamePlayManager* Level() const { return level_; }
-
-  private:
-    friend class GamePlayManager;
-    GamePlayManager* level_ = nullptr;
 };
 
 }  // namespace game
