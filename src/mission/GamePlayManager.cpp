@@ -708,7 +708,7 @@ void GamePlayManager::SetScreen(LevelHud::Panel panel, bool active) {
 
 void GamePlayManager::Take(LevelPart* part) {
     if (!part || part->level_ == this) return;
-    if (part->level_) part->level_->Release(*part);
+    if (part->level_) std::erase(part->level_->held_, part);
     part->level_ = this;
     held_.push_back(part);
 }
@@ -716,6 +716,12 @@ void GamePlayManager::Take(LevelPart* part) {
 void GamePlayManager::Release(LevelPart& part) {
     std::erase(held_, &part);
     part.level_ = nullptr;
+    // Whatever still reaches the part through this controller finds it gone, not freed.
+    if (_UIManager == &part) _UIManager = nullptr;
+    if (_CurrentPlayer == &part) _CurrentPlayer = nullptr;
+    if (_Vehicle == &part) _Vehicle = nullptr;
+    for (LevelPlayer*& character : _Characters)
+        if (character == &part) character = nullptr;
 }
 
 void GamePlayManager::ReleaseAll() {

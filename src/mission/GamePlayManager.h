@@ -219,7 +219,8 @@ class GamePlayManager : public platform::Component {
     void FallBackToAPlayableLevel();
     void SyncFlags();
     // A part it holds (the HUD, a character, the car) learns that it is this controller's; a part
-    // going releases itself, and the controller's end releases every part still held.
+    // going releases itself (and the fields that name it are cleared), and the controller's end
+    // releases every part still held.
     void Take(LevelPart* part);
     void Release(LevelPart& part);
     void ReleaseAll();
