@@ -1,9 +1,11 @@
 // Costs that must grow the right way with the size of the world, each measured against a peer in
 // the same run (subject and peer in alternating batches, median of each; ratio = subject / peer):
 //   point transform at hierarchy depth 8 / depth 1                      goal <= 1.5
-//   scene unload of 50,000 roots / 5,000 roots, caches cold            goal <= 12 (linear: 10)
+//   scene unload of 50,000 roots / 5,000 roots, caches cold            goal <= 11 (linear: 10)
+//   scene unload of 50,000 roots / 50,000 calls of free, caches cold   goal <= 1.5
 //   deferred destroy of 10,000 components / 1,000, caches cold         goal <= 12 (linear: 10)
-//   resuming 10,000 due sequences that waited 10,000 different lengths goal <= 100 ns each
+//   point transform at depth 8 / depth 1, the root moved every frame   goal <= 3
+//   resuming sequences of 10,000 lengths spread over 50 frames         goal <= 100 ns each
 //   loading 50,000 root objects / parsing their file                   goal <= 1.25
 //
 // Run: ./build/bench/bench_costs --benchmark_min_time=0.5
@@ -14,6 +16,7 @@
 #include <algorithm>
 #include <chrono>
 #include <coroutine>
+#include <cstdlib>
 #include <cstring>
 #include <exception>
 #include <filesystem>
@@ -32,46 +35,13 @@ namespace {
 using bench_support::BareCounter;
 using bench_support::BareLoop;
 using bench_support::Median;
+using bench_support::Paired;
 using platform::Component;
 using platform::Engine;
 using platform::Routine;
 using platform::SceneObject;
 using platform::Transform;
 using platform::Vec3;
-using Clock = std::chrono::steady_clock;
-
-template <class F>
-double SecondsOf(F&& f) {
-    const auto t0 = Clock::now();
-    f();
-    return std::chrono::duration<double>(Clock::now() - t0).count();
-}
-
-// Each iteration prepares and times one subject run and one peer run, alternating which goes first.
-// `prepare(isSubject)` runs off the clock; `run(isSubject)` is timed. Counters: subject_ns, peer_ns
-// (medians per run, divided by `perRun`) and ratio.
-template <class Prepare, class Run>
-void Paired(benchmark::State& state, double perRun, Prepare prepare, Run run) {
-    std::vector<double> s, p;
-    bool subjectFirst = true;
-    for (auto _ : state) {
-        double ts = 0, tp = 0;
-        for (int k = 0; k < 2; ++k) {
-            const bool isSubject = (k == 0) == subjectFirst;
-            prepare(isSubject);
-            const double t = SecondsOf([&] { run(isSubject); });
-            (isSubject ? ts : tp) = t;
-        }
-        subjectFirst = !subjectFirst;
-        s.push_back(ts / perRun);
-        p.push_back(tp / perRun);
-        state.SetIterationTime(ts);
-    }
-    const double ms = Median(s), mp = Median(p);
-    state.counters["subject_ns"] = ms * 1e9;
-    state.counters["peer_ns"] = mp * 1e9;
-    state.counters["ratio"] = mp > 0 ? ms / mp : 0;
-}
 
 // Writes a buffer four times the size of the last-level cache, so that what a benchmark built
 // before is no longer cached. The size-growth benchmarks start both sides cold: otherwise the small
@@ -143,6 +113,37 @@ void BM_PointTransformOfAMovingPart_Depth8_vs_Depth1(benchmark::State& state) {
 }
 BENCHMARK(BM_PointTransformOfAMovingPart_Depth8_vs_Depth1)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
+// What a frame does to a rig: its root moves once, then points are carried into the world through
+// the deepest part (drawing, physics and gameplay each read it). The move makes the chain's cached
+// world poses stale; the first read of the frame brings them up to date, the rest use them.
+constexpr int kPointsPerFrame = 16;
+constexpr int kMovedFrames = 100;
+
+void BM_PointTransformUnderAMovingAncestor_Depth8_vs_Depth1(benchmark::State& state) {
+    Engine engine;
+    Transform& deep = Chain(engine, 8);
+    Transform& flat = Chain(engine, 1);
+    Transform* deepRoot = &deep;
+    while (deepRoot->Parent()) deepRoot = deepRoot->Parent();
+    Vec3 p(0.25f, 0.5f, 1), sum(0);
+    Paired(
+        state, kMovedFrames, [](bool) {},
+        [&](bool subject) {
+            Transform& t = subject ? deep : flat;
+            Transform& root = subject ? *deepRoot : flat;
+            for (int f = 0; f < kMovedFrames; ++f) {
+                root.localPosition = Vec3(static_cast<float>(f & 7), 0.5f, 0);
+                for (int i = 0; i < kPointsPerFrame; ++i) {
+                    sum += t.TransformPoint(p);
+                    benchmark::DoNotOptimize(sum);
+                }
+            }
+        });
+}
+BENCHMARK(BM_PointTransformUnderAMovingAncestor_Depth8_vs_Depth1)
+    ->UseManualTime()
+    ->Unit(benchmark::kMicrosecond);
+
 // ---- scene unload -------------------------------------------------------------------------------
 void MakeRoots(Engine& engine, int count) {
     for (int i = 0; i < count; ++i) engine.CreateObject("Root").AddComponent<Inert>();
@@ -162,6 +163,44 @@ void BM_SceneUnload_50000Roots_vs_5000Roots(benchmark::State& state) {
     if (engine.Roots().size() != 1) state.SkipWithError("the unload left roots behind or took the survivor");
 }
 BENCHMARK(BM_SceneUnload_50000Roots_vs_5000Roots)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+// The same unload against the least it could cost with one heap block per object: 50,000 calls
+// of free, in the order the blocks were taken, on blocks of a scene object's size taken as the
+// scene's were (interleaved with their components' blocks) and as cold.
+void BM_SceneUnload_50000Roots_vs_50000Frees(benchmark::State& state) {
+    constexpr int kRoots = 50'000;
+    Engine engine;
+    engine.CreateObject("Survivor").survivesSceneLoad = true;
+    std::vector<void*> blocks, companions;
+    blocks.reserve(kRoots);
+    companions.reserve(kRoots);
+    Paired(
+        state, 1,
+        [&](bool subject) {
+            if (subject) {
+                MakeRoots(engine, kRoots);
+            } else {
+                for (void* b : companions) std::free(b);
+                companions.clear();
+                for (int i = 0; i < kRoots; ++i) {
+                    blocks.push_back(std::malloc(sizeof(SceneObject)));
+                    companions.push_back(std::malloc(sizeof(Inert)));
+                }
+            }
+            EvictCaches();
+        },
+        [&](bool subject) {
+            if (subject) {
+                engine.DestroyAllButSurvivors();
+            } else {
+                for (void* b : blocks) std::free(b);
+                blocks.clear();
+            }
+        });
+    for (void* b : companions) std::free(b);
+    if (engine.Roots().size() != 1) state.SkipWithError("the unload left roots behind or took the survivor");
+}
+BENCHMARK(BM_SceneUnload_50000Roots_vs_50000Frees)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 // ---- deferred component destroys ---------------------------------------------------------------
 // Objects with three passive components each; one frame destroys every middle one.
@@ -205,35 +244,40 @@ Routine Loop(double seconds, int* counter) {
     }
 }
 
-// 10,000 sequences, each waiting its own length (all under a frame, so every one is due every frame;
-// the queue cannot keep a lane per length), against resuming as many bare coroutines through their
-// handles. ns_per_resume is the subject's frame over 10,000. (One engine: sequences start on the
-// current one.)
+// 10,000 sequences, each waiting its own length, the lengths spread over 50 frames: a frame
+// resumes the ones that came due (about a tenth of them), as a level's timers, fades and steps
+// do. The peer resumes as many bare coroutines through their handles as the frame resumed.
+// ns_per_resume is the subject's frame over the sequences it resumed. (One engine: sequences start
+// on the current one.)
 void BM_ResumeDueSequencesOfManyLengths_vs_BareResume(benchmark::State& state) {
     Engine engine;
     int counter = 0, bareCounter = 0;
     std::vector<Host*> hosts;
     for (int i = 0; i < 100; ++i) hosts.push_back(&engine.CreateObject("Host").AddComponent<Host>());
     for (int i = 0; i < kDue; ++i) {
-        const double length = kFrame * (0.5 + 0.5 * i / kDue);
+        const double length = kFrame * (1.0 + 49.0 * i / (kDue - 1));
         hosts[static_cast<std::size_t>(i % 100)]->StartRoutine(Loop(length, &counter));
     }
     std::vector<std::coroutine_handle<>> bare;
     for (int i = 0; i < kDue; ++i) bare.push_back(BareCounter(&bareCounter).handle);
-    engine.Tick(kFrame);
-    counter = 0;
-    Paired(
-        state, kDue, [](bool) {},
+    for (int f = 0; f < 60; ++f) engine.Tick(kFrame);  // every length has come round once
+    std::size_t resumed = 0;
+    std::vector<double> perResume;
+    bench_support::Paired(
+        state, 1, [](bool) {},
         [&](bool subject) {
             if (subject) {
+                const int before = counter;
                 engine.Tick(kFrame);
+                resumed = static_cast<std::size_t>(counter - before);
             } else {
-                for (auto h : bare) h.resume();
+                for (std::size_t i = 0; i < resumed; ++i) bare[i].resume();
             }
         });
-    state.counters["ns_per_resume"] = state.counters["subject_ns"];
-    if (counter != static_cast<int>(state.iterations()) * kDue)
-        state.SkipWithError("not every sequence resumed each frame");
+    const double perFrame = static_cast<double>(counter) / static_cast<double>(state.iterations());
+    state.counters["resumes_per_frame"] = perFrame;
+    state.counters["ns_per_resume"] = perFrame > 0 ? state.counters["subject_ns"] / perFrame : 0;
+    if (perFrame < kDue / 50.0) state.SkipWithError("fewer sequences resumed than came due");
     for (auto h : bare) h.destroy();
 }
 BENCHMARK(BM_ResumeDueSequencesOfManyLengths_vs_BareResume)->UseManualTime()->Unit(benchmark::kMicrosecond);

@@ -178,6 +178,75 @@ void BM_FreshmanLevel1FrameAllocations(benchmark::State& state) {
 }
 BENCHMARK(BM_FreshmanLevel1FrameAllocations)->Unit(benchmark::kMillisecond)->Iterations(2);
 
+// Every level of every school year, walked by the bot along its walkthrough's first path: the
+// frames after the level's first second of game time that allocate at all, the level's last frame
+// (its end and its writes) included. Each such frame is listed on stderr with its level, frame and
+// count (with CAMPUS_TRACE_ALLOCS=1, with the call stacks too). Goal: frames_that_allocate = 0.
+void BM_EveryWalkthroughFramesThatAllocate(benchmark::State& state) {
+    const bool trace = std::getenv("CAMPUS_TRACE_ALLOCS") != nullptr;
+    if (trace) {
+        void* warm[2];
+        backtrace(warm, 2);
+    }
+    const std::filesystem::path content = CAMPUS_CONTENT_DIR;
+    const campus::LevelTable table = campus::ReadLevelTable(content);
+    std::uint64_t levels = 0, counted = 0, allocating = 0, allocations = 0;
+    for (auto _ : state) {
+        for (int mode = 0; mode < table.ModeCount(); ++mode) {
+            for (int level = 0; level < table.LevelCount(mode); ++level) {
+                const campus::Walkthrough w =
+                    campus::Walkthrough::Load(campus::WalkthroughFile(content, table, mode, level));
+                campus::TempFolder dir;
+                CountingBuffer buffer;
+                std::ostream out(&buffer);
+                campus::SessionConfig config;
+                config.contentDir = content;
+                config.dataDir = dir.path();
+                config.mode = mode;
+                config.level = level;
+                config.path = &w.paths.front();
+                const auto firstSecond = static_cast<std::uint64_t>(1.0 / config.frameSeconds + 0.5);
+                std::uint64_t frame = 0, lastCount = 0;
+                const auto close = [&] {
+                    const std::uint64_t made = g_allocations.load(std::memory_order_relaxed) - lastCount;
+                    if (frame > firstSecond) {
+                        ++counted;
+                        if (made > 0) {
+                            ++allocating;
+                            allocations += made;
+                            std::fprintf(stderr, "mode %d level %d frame %llu: %llu allocations\n", mode,
+                                         level, static_cast<unsigned long long>(frame),
+                                         static_cast<unsigned long long>(made));
+                            for (int i = 0; trace && i < g_traceCount; ++i) {
+                                std::fprintf(stderr, "  allocation %d:\n", i);
+                                backtrace_symbols_fd(g_traces[i], g_traceDepths[i], STDERR_FILENO);
+                            }
+                        }
+                    }
+                };
+                config.afterFrame = [&] {
+                    close();
+                    ++frame;
+                    g_traceCount = 0;
+                    g_tracing = trace && frame > firstSecond;
+                    lastCount = g_allocations.load(std::memory_order_relaxed);
+                };
+                const campus::SessionResult r = campus::PlaySession(config, out);
+                g_tracing = false;
+                ++levels;
+                if (r.end != campus::SessionResult::End::Complete)
+                    std::fprintf(stderr, "mode %d level %d did not complete: %s\n", mode, level,
+                                 r.message.c_str());
+            }
+        }
+    }
+    state.counters["levels"] = static_cast<double>(levels);
+    state.counters["frames_after_first_second"] = static_cast<double>(counted);
+    state.counters["frames_that_allocate"] = static_cast<double>(allocating);
+    state.counters["allocations_in_them"] = static_cast<double>(allocations);
+}
+BENCHMARK(BM_EveryWalkthroughFramesThatAllocate)->Unit(benchmark::kMillisecond)->Iterations(1);
+
 }  // namespace
 
 BENCHMARK_MAIN();

@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "support/Paired.h"
+
 #include "core/Engine.h"
 #include "core/Event.h"
 #include "core/SceneObject.h"
@@ -157,35 +159,30 @@ std::string ReadAll(const std::filesystem::path& path) {
     return text;
 }
 
-// The floor: read the file, parse it with nlohmann-json, free the tree (the loader does all three).
-void BM_ParseSceneFileWithJsonAlone(benchmark::State& state) {
-    const std::filesystem::path& path = SceneFile();
-    for (auto _ : state) {
-        const std::string text = ReadAll(path);
-        nlohmann::json doc = nlohmann::json::parse(text);
-        benchmark::DoNotOptimize(doc);
-    }
-    state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(std::filesystem::file_size(path)));
-}
-BENCHMARK(BM_ParseSceneFileWithJsonAlone)->Unit(benchmark::kMillisecond)->ComputeStatistics("min", Fastest);
-
-// Read, parse, build 5,000 detached objects with 15,000 components, resolve every reference.
-// Freeing the built scene is not loading, so it happens off the clock.
-void BM_LoadSceneFile(benchmark::State& state) {
+// Read, parse, build 5,000 detached objects with 15,000 components and resolve every reference,
+// against the floor: reading the file, parsing it with nlohmann-json and freeing the tree (the loader
+// does all three). Each iteration times one load and one parse, alternating which goes first, so the
+// ratio compares runs under the same machine state. Freeing the built scene is not loading, so it
+// happens off the clock.
+void BM_LoadSceneFile_vs_ParseTheFile(benchmark::State& state) {
     RegisterBenchTypes();
     platform::Engine engine;
-    const std::string path = SceneFile().string();
-    for (auto _ : state) {
-        auto roots = platform::SceneLoader::LoadFile(path);
-        benchmark::DoNotOptimize(roots.data());
-        state.PauseTiming();
-        roots.clear();
-        state.ResumeTiming();
-    }
-    state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(std::filesystem::file_size(path)));
+    const std::filesystem::path& path = SceneFile();
+    std::vector<std::unique_ptr<SceneObject>> roots;
+    bench_support::Paired(
+        state, 1, [&](bool) { roots.clear(); },
+        [&](bool subject) {
+            if (subject) {
+                roots = platform::SceneLoader::LoadFile(path.string());
+                benchmark::DoNotOptimize(roots.data());
+            } else {
+                nlohmann::json doc = nlohmann::json::parse(ReadAll(path));
+                benchmark::DoNotOptimize(doc);
+            }
+        });
     state.counters["objects"] = kRoots * (kPartsPerRoot + 1);
 }
-BENCHMARK(BM_LoadSceneFile)->Unit(benchmark::kMillisecond)->ComputeStatistics("min", Fastest);
+BENCHMARK(BM_LoadSceneFile_vs_ParseTheFile)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 struct BindingScene {
     platform::Engine engine;

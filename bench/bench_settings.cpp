@@ -1,6 +1,6 @@
-// Per-write latency of the settings store against the plain way of getting the same durability:
-// rewriting the whole settings text file on every write (temp file, fsync, rename, fsync folder).
-// Each write is timed on its own; median, p99 and max are reported as counters in microseconds.
+// Per-write latency of the settings store against the least a durable write can cost: one 4 KB
+// page written in place and synced. Each write is timed on its own; median, p99 and max are
+// reported as counters in microseconds, the peer's beside them.
 // Files go under the system temp folder (TMPDIR moves them to another disk).
 #include "device/TempFolder.h"
 #include "store/SettingsStore.h"
@@ -16,7 +16,6 @@
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
-#include <map>
 #include <random>
 #include <string>
 #include <vector>
@@ -28,7 +27,7 @@ using Clock = std::chrono::steady_clock;
 
 constexpr int kWrites = 2000;
 constexpr int kWritesPerScene = 250;  // the engine checkpoints at scene loads; this many writes between
-constexpr int kPlainFileKeys = 500;
+constexpr int kMiddleKeys = 500;
 
 struct TempDir : platform::TempFolder {
     TempDir() : platform::TempFolder("bench-settings") {}
@@ -48,14 +47,6 @@ std::vector<std::string> KeyNames(int count) {
 double Percentile(const std::vector<double>& sorted, double fraction) {
     const auto rank = static_cast<std::size_t>(std::ceil(fraction * static_cast<double>(sorted.size())));
     return sorted[std::clamp<std::size_t>(rank, 1, sorted.size()) - 1];
-}
-
-void ReportLatency(benchmark::State& state, std::vector<double> micros) {
-    if (micros.empty()) return;
-    std::sort(micros.begin(), micros.end());
-    state.counters["median_us"] = Percentile(micros, 0.5);
-    state.counters["p99_us"] = Percentile(micros, 0.99);
-    state.counters["max_us"] = micros.back();
 }
 
 double MicrosSince(Clock::time_point start) {
@@ -78,27 +69,83 @@ void FillStore(const fs::path& path, const std::vector<std::string>& keys) {
     db.Checkpoint(platform::SqliteCheckpointMode::Truncate);
 }
 
-void BM_StoreWrite(benchmark::State& state) {
+// The least a durable write of one setting can cost: one 4 KB page written in place and synced
+// (pwrite + fdatasync) in a file of the store's size, at a random page. The store's write and this
+// one alternate in one run, in the same folder, so both see the same disk and the same load.
+class PageWriter {
+  public:
+    PageWriter(const fs::path& path, std::size_t pages) : pages_(pages), page_(kPage, 'x') {
+        fd_ = ::open(path.c_str(), O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+        if (fd_ < 0) return;
+        for (std::size_t i = 0; i < pages_; ++i) {
+            if (::pwrite(fd_, page_.data(), kPage, static_cast<off_t>(i * kPage)) !=
+                static_cast<ssize_t>(kPage))
+                return;
+        }
+        ok_ = ::fsync(fd_) == 0;
+    }
+    ~PageWriter() {
+        if (fd_ >= 0) ::close(fd_);
+    }
+    PageWriter(const PageWriter&) = delete;
+    PageWriter& operator=(const PageWriter&) = delete;
+    bool ok() const { return ok_; }
+    bool Write(std::mt19937& rng, int value) {
+        std::uniform_int_distribution<std::size_t> pick(0, pages_ - 1);
+        page_[0] = static_cast<char>('a' + value % 26);
+        const auto at = static_cast<off_t>(pick(rng) * kPage);
+        return ::pwrite(fd_, page_.data(), kPage, at) == static_cast<ssize_t>(kPage) && ::fdatasync(fd_) == 0;
+    }
+
+  private:
+    static constexpr std::size_t kPage = 4096;
+    std::size_t pages_;
+    std::string page_;
+    int fd_ = -1;
+    bool ok_ = false;
+};
+
+// Each iteration times one store write and one page write, in alternating order. Counters in
+// microseconds: the store's median and p99, the page write's (peer_) beside them, the ratios of the
+// medians and of the p99s, and the checkpoints that run between writes as a scene load's do (each
+// timed on its own: no write waits for one).
+void BM_StoreWrite_vs_PageWrite(benchmark::State& state) {
     const int keyCount = static_cast<int>(state.range(0));
     TempDir dir;
     const fs::path path = dir.path() / "settings.db";
     const auto keys = KeyNames(keyCount);
     FillStore(path, keys);
     auto store = platform::SettingsStore::OpenFile(path);
+    PageWriter peer(dir.path() / "pages.bin", std::max<std::size_t>(1, fs::file_size(path) / 4096));
+    if (!peer.ok()) {
+        state.SkipWithError("cannot write the peer's file");
+        return;
+    }
 
-    std::mt19937 rng(7);
+    std::mt19937 rng(7), peerRng(11);
     std::uniform_int_distribution<std::size_t> pick(0, keys.size() - 1);
-    std::vector<double> writes;
-    std::vector<double> checkpoints;
+    std::vector<double> writes, pages, checkpoints;
     writes.reserve(kWrites);
+    pages.reserve(kWrites);
     int value = 0;
+    bool storeFirst = true;
     for (auto _ : state) {
         const std::string& key = keys[pick(rng)];
-        const auto start = Clock::now();
-        store->SetInt(key, ++value);
-        const double micros = MicrosSince(start);
+        double micros = 0, peerMicros = 0;
+        for (int k = 0; k < 2; ++k) {
+            const auto start = Clock::now();
+            if ((k == 0) == storeFirst) {
+                store->SetInt(key, ++value);
+                micros = MicrosSince(start);
+            } else {
+                if (!peer.Write(peerRng, value)) state.SkipWithError("page write failed");
+                peerMicros = MicrosSince(start);
+            }
+        }
+        storeFirst = !storeFirst;
         state.SetIterationTime(micros / 1e6);
         writes.push_back(micros);
+        pages.push_back(peerMicros);
 
         if (value % kWritesPerScene == 0) {
             const auto checkpointStart = Clock::now();
@@ -107,73 +154,29 @@ void BM_StoreWrite(benchmark::State& state) {
         }
     }
     if (store->GetInt(keys[0], -1) < 0) state.SkipWithError("store lost its keys");
-    ReportLatency(state, writes);
+    if (writes.empty()) return;
+    std::sort(writes.begin(), writes.end());
+    std::sort(pages.begin(), pages.end());
+    const double median = Percentile(writes, 0.5), p99 = Percentile(writes, 0.99);
+    const double peerMedian = Percentile(pages, 0.5), peerP99 = Percentile(pages, 0.99);
+    state.counters["median_us"] = median;
+    state.counters["p99_us"] = p99;
+    state.counters["max_us"] = writes.back();
+    state.counters["peer_median_us"] = peerMedian;
+    state.counters["peer_p99_us"] = peerP99;
+    state.counters["ratio"] = peerMedian > 0 ? median / peerMedian : 0;
+    state.counters["p99_ratio"] = peerP99 > 0 ? p99 / peerP99 : 0;
     if (!checkpoints.empty()) {
-        state.counters["checkpoint_max_us"] = *std::max_element(checkpoints.begin(), checkpoints.end());
+        std::sort(checkpoints.begin(), checkpoints.end());
+        state.counters["checkpoint_median_us"] = Percentile(checkpoints, 0.5);
+        state.counters["checkpoint_max_us"] = checkpoints.back();
     }
 }
 
-// Writes `text` to `path` so that either the old or the new file survives a crash.
-bool ReplaceDurably(const fs::path& path, const fs::path& temp, int folderFd, const std::string& text) {
-    const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-    if (fd < 0) return false;
-    bool ok = ::write(fd, text.data(), text.size()) == static_cast<ssize_t>(text.size());
-    ok = ::fsync(fd) == 0 && ok;
-    ok = ::close(fd) == 0 && ok;
-    ok = ok && ::rename(temp.c_str(), path.c_str()) == 0;
-    ok = ok && ::fsync(folderFd) == 0;
-    return ok;
-}
-
-void BM_PlainFileWrite(benchmark::State& state) {
-    TempDir dir;
-    const fs::path path = dir.path() / "settings.txt";
-    const fs::path temp = dir.path() / "settings.txt.tmp";
-    const int folderFd = ::open(dir.path().c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (folderFd < 0) {
-        state.SkipWithError("cannot open the temp folder");
-        return;
-    }
-
-    const auto keys = KeyNames(kPlainFileKeys);
-    std::map<std::string, std::string> settings;
-    for (std::size_t i = 0; i < keys.size(); ++i) settings[keys[i]] = std::to_string(i);
-
-    std::mt19937 rng(7);
-    std::uniform_int_distribution<std::size_t> pick(0, keys.size() - 1);
-    std::vector<double> writes;
-    writes.reserve(kWrites);
-    std::string text;
-    int value = 0;
-    for (auto _ : state) {
-        const std::string& key = keys[pick(rng)];
-        const auto start = Clock::now();
-        settings[key] = std::to_string(++value);
-        text.clear();
-        for (const auto& [k, v] : settings) {
-            text += k;
-            text += '=';
-            text += v;
-            text += '\n';
-        }
-        const bool ok = ReplaceDurably(path, temp, folderFd, text);
-        const double micros = MicrosSince(start);
-        if (!ok) {
-            state.SkipWithError("write failed");
-            break;
-        }
-        state.SetIterationTime(micros / 1e6);
-        writes.push_back(micros);
-    }
-    ::close(folderFd);
-    ReportLatency(state, writes);
-}
-
-BENCHMARK(BM_PlainFileWrite)->Iterations(kWrites)->UseManualTime()->Unit(benchmark::kMicrosecond);
-// 500 keys: the same contents as the plain file. 200 vs 10,000: does the write cost grow with the store?
-BENCHMARK(BM_StoreWrite)
+// 500 keys: a season's worth of settings. 200 vs 10,000: does the write cost grow with the store?
+BENCHMARK(BM_StoreWrite_vs_PageWrite)
     ->ArgName("keys")
-    ->Arg(kPlainFileKeys)
+    ->Arg(kMiddleKeys)
     ->Arg(200)
     ->Arg(10000)
     ->Iterations(kWrites)

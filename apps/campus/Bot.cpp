@@ -9,6 +9,7 @@
 #include "input/Input.h"
 #include "kit/Bicycle.h"
 #include "kit/CarDriverInput.h"
+#include "kit/CharacterMotor.h"
 #include "kit/PhysicsCar.h"
 #include "mission/GamePlayManager.h"
 #include "screens/GamePlayUIManager.h"
@@ -152,6 +153,18 @@ void Bot::Finish() {
     nextTap_ = -1;
 }
 
+bool Bot::OverlookFailedLook() {
+    using Kind = WalkStep::Kind;
+    if (!Failed() || Done()) return false;
+    const Kind kind = path_.steps[index_].kind;
+    if (kind != Kind::ExpectLog && kind != Kind::ExpectText && kind != Kind::ExpectActive &&
+        kind != Kind::ExpectFill)
+        return false;
+    failure_.clear();
+    Finish();
+    return true;
+}
+
 bool Bot::Logged(const std::string& line) {
     for (std::size_t i = logCursor_; i < log_.size(); ++i) {
         if (log_[i] == line) {
@@ -195,8 +208,12 @@ bool Bot::Step(platform::Engine& engine, const WalkStep& step, double elapsed) {
                 platform::Engine::Current().input().SetAxis("Vertical", 0);
                 return true;
             }
-            platform::Engine::Current().input().SetAxis("Horizontal", d.x / dist);
-            platform::Engine::Current().input().SetAxis("Vertical", d.z / dist);
+            // The axes are read in the frame the character's motor reads them in (its camera's).
+            const auto* motor = gm->_CurrentPlayer->Owner().GetComponent<platform::CharacterMotor>();
+            const float h = motor ? glm::radians(motor->AxesHeading()) : 0.0f;
+            const float x = d.x / dist, z = d.z / dist;
+            platform::Engine::Current().input().SetAxis("Horizontal", x * std::cos(h) - z * std::sin(h));
+            platform::Engine::Current().input().SetAxis("Vertical", x * std::sin(h) + z * std::cos(h));
             return false;
         }
         case Kind::Click: {

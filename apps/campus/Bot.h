@@ -31,6 +31,12 @@ class Bot {
     void OnLog(std::string_view line) { log_.emplace_back(line); }
 
     bool Done() const { return index_ >= path_.steps.size(); }
+    // The player was away from the steps (paused, looked round): the current step starts over,
+    // with its whole time to try again.
+    void RestartStep() { begun_ = false; }
+    // A look that failed (a text, a screen, a log line, a fill the player did not see because they
+    // went their own way) is let go and the walk goes on; false when the failed step was no look.
+    bool OverlookFailedLook();
     // How many steps are finished.
     std::size_t stepIndex() const { return index_; }
     bool Failed() const { return !failure_.empty(); }

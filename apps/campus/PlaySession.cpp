@@ -193,6 +193,16 @@ SessionResult PlaySession(const SessionConfig& config, std::ostream& out) {
             shotStep = bot->stepIndex();
             shots->Take(engine, static_cast<int>(shotStep), caption(shotStep));
         }
+        if (config.layout) {
+            const std::vector<LayoutFault> faults = config.layout->Observe(engine);
+            if (!faults.empty() && config.layoutFault) {
+                const int step = bot ? static_cast<int>(bot->stepIndex()) : 0;
+                const std::string picture =
+                    shots ? shots->Take(engine, step, "layout: " + faults.front().Line()).string() : "";
+                for (const LayoutFault& f : faults)
+                    config.layoutFault(f, engine.scenes().ActiveName(), step, picture);
+            }
+        }
         if (config.afterFrame) config.afterFrame();
         const double now = engine.clock().time;
         if (!engine.scenes().LastError().empty()) {

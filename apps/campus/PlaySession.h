@@ -8,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+#include "LayoutCheck.h"
 #include "Walkthrough.h"
 #include "ads/AdOutcome.h"
 #include "device/DateClock.h"
@@ -43,6 +44,12 @@ struct SessionConfig {
     // With a web client (the promotion panels download), as in a player's window; offline otherwise,
     // so runs do not depend on the network.
     bool online = false;
+    // When set, the UI's layout is checked at every frame in which the visible elements change;
+    // each fault, the first time it shows, goes to `layoutFault` with the scene, the walkthrough
+    // step and (with `shotsDir`) the picture of that frame.
+    LayoutCheck* layout = nullptr;
+    std::function<void(const LayoutFault&, const std::string& scene, int step, const std::string& picture)>
+        layoutFault;
     // What an open of the store before this run had to tell the player (the runner reads the
     // stored place first, and that open is the one that repairs): reported as the run's own.
     std::vector<std::string> earlierStoreNotices;

@@ -20,6 +20,7 @@
 #include "DataFolder.h"
 #include "DataFolderLock.h"
 #include "HudWatcher.h"
+#include "LayoutCheck.h"
 #include "PlaySession.h"
 #include "Shots.h"
 #include "StateHash.h"
@@ -30,6 +31,7 @@
 #include "game/Game.h"
 #include "mission/SceneNames.h"
 #include "progress/PrefsHandler.h"
+#include "render/gl/FontBook.h"
 #include "store/SettingsStore.h"
 
 namespace campus {
@@ -579,6 +581,18 @@ int RunVerify(const VerifyOptions& options) {
     std::printf("%-5s %-6s %-*s %-13s %9s %9s\n", "mode", "level", width, "path", "result", "game_s",
                 "wall_ms");
     std::vector<ShotsRun> shotRuns;
+    std::optional<platform::FontBook> fonts;
+    if (options.layout) {
+        fonts.emplace();
+        if (!fonts->HasFont()) {
+            std::cerr << "campus: verify --layout measures texts with the UI font, and none is installed\n";
+            return kExitUsage;
+        }
+    }
+    const std::vector<LayoutSize> layoutSizes = StandardLayoutSizes();
+    int layoutScreens = 0;
+    long layoutElements = 0;
+    std::vector<std::string> layoutFaults;
     for (const VerifyJob& job : jobs) {
         const std::string modeText = job.kind == VerifyJob::Kind::Menu ? "menu" : std::to_string(job.mode);
         const std::string levelText = job.kind == VerifyJob::Kind::Menu ? "-" : std::to_string(job.level + 1);
@@ -628,8 +642,23 @@ int RunVerify(const VerifyOptions& options) {
             folder = ShotsFolder(job);
             config.shotsDir = std::filesystem::path(*options.shots) / folder;
         }
+        std::optional<LayoutCheck> layout;
+        if (fonts) {
+            layout.emplace(*fonts, layoutSizes);
+            config.layout = &*layout;
+            config.layoutFault = [&](const LayoutFault& f, const std::string& scene, int step,
+                                     const std::string& picture) {
+                layoutFaults.push_back(job.title + ", path " + job.path->name + ", scene " + scene +
+                                       ", step " + std::to_string(step) + ": " + f.Line() +
+                                       (picture.empty() ? "" : " [" + picture + "]"));
+            };
+        }
         std::ostringstream quiet;
         const SessionResult r = PlaySession(config, quiet);
+        if (layout) {
+            layoutScreens += layout->screens();
+            layoutElements += layout->elements();
+        }
         for (const auto& notice : r.storeNotices) std::fprintf(stderr, "campus: %s\n", notice.c_str());
         const bool ok = ToString(r.end) == job.path->expect;
         if (!ok) ++bad;
@@ -654,9 +683,17 @@ int RunVerify(const VerifyOptions& options) {
             ++bad;
         }
     }
+    if (options.layout) {
+        for (const std::string& line : layoutFaults) std::printf("layout: %s\n", line.c_str());
+        std::printf("layout: %d screens, %ld elements checked on %zu window shapes: %zu fault%s\n",
+                    layoutScreens, layoutElements, layoutSizes.size(), layoutFaults.size(),
+                    layoutFaults.size() == 1 ? "" : "s");
+    }
+    const bool layoutOk = layoutFaults.empty();
+    if (!layoutOk) std::printf("verify: the layout has faults\n");
     std::printf("%s\n", bad == 0 ? "verify: every authored level played as its walkthrough says"
                                  : "verify: some runs did not end as their walkthrough says");
-    return bad == 0 ? 0 : 1;
+    return bad == 0 && layoutOk ? 0 : 1;
 }
 
 namespace {

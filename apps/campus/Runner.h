@@ -41,6 +41,8 @@ struct VerifyOptions {
     // The whole game in one session instead of one run per path (WholeGame.h).
     bool full = false;
     bool everyLevel = false;  // with `full`: a level without a walkthrough fails the run
+    // Checks the UI's layout at every change of what shows, on every standard window shape.
+    bool layout = false;
 };
 
 // The accepted ranges of the numeric options. Above kMaxFrameMs a frame is too coarse for the

@@ -53,7 +53,7 @@ Shots::~Shots() {
     target_.reset();
 }
 
-void Shots::Take(platform::Engine& engine, int step, const std::string& caption) {
+std::filesystem::path Shots::Take(platform::Engine& engine, int step, const std::string& caption) {
     context_->MakeCurrent();
     target_->Bind();
     renderer_->ApplyQuality(engine.quality().current());
@@ -62,6 +62,7 @@ void Shots::Take(platform::Engine& engine, int step, const std::string& caption)
     std::snprintf(name, sizeof name, "shot_%03zu.png", entries_.size());
     platform::SavePng(dir_ / name, target_->Read());
     entries_.push_back({name, caption, step, engine.clock().time});
+    return dir_ / name;
 }
 
 void Shots::WriteIndex(const std::string& title) const {

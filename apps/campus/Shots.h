@@ -25,7 +25,8 @@ class Shots {
     Shots& operator=(const Shots&) = delete;
 
     // Draws the world as it is now and saves it; `step` is the walkthrough step (0: none yet).
-    void Take(platform::Engine& engine, int step, const std::string& caption);
+    // Returns the picture's path.
+    std::filesystem::path Take(platform::Engine& engine, int step, const std::string& caption);
     // Writes index.html over the pictures taken so far.
     void WriteIndex(const std::string& title) const;
     const std::filesystem::path& dir() const { return dir_; }

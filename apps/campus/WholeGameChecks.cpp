@@ -77,15 +77,23 @@ std::vector<std::string> CheckWholeGame(const LevelTable& table, const std::file
     if (got.trophies != want.trophies)
         Mismatch("the store holds " + std::to_string(got.trophies) + " trophies, not " +
                  std::to_string(want.trophies));
-    // Achievements: reached exactly when their year's unlock count is past their value; none claimed.
+    // Achievements: reached exactly when their year's unlock count (or, for the outfit one, the
+    // outfit items owned beyond the first of each category) is past their value; none claimed.
     int reached = 0;
+    int newOutfitItems = 0;
+    for (const char* category : {game::PrefsHandler::playerPentNo, game::PrefsHandler::playerShirtNo,
+                                 game::PrefsHandler::playerHairsNo, game::PrefsHandler::playerFeetNo}) {
+        for (int i = 1; i <= game::AchievementsScript::kOutfitItemsLooked; ++i)
+            newOutfitItems += store->GetInt(category + std::to_string(i), 0) != 0 ? 1 : 0;
+    }
     if (seen.achievements.empty()) Mismatch("the achievements screen lists no achievement");
     for (int n = 0; n < static_cast<int>(seen.achievements.size()); ++n) {
         const auto& a = seen.achievements[static_cast<std::size_t>(n)];
         const int mode = game::AchievementsScript::ModeOfAchievement(n);
-        const bool wanted = a.achievementType == game::AchievementType::UnlockLevels &&
-                            mode < static_cast<int>(unlocks.size()) &&
-                            a.achievementValue < unlocks[static_cast<std::size_t>(mode)];
+        const bool wanted = a.achievementType == game::AchievementType::UnlockLevels
+                                ? mode < static_cast<int>(unlocks.size()) &&
+                                      a.achievementValue < unlocks[static_cast<std::size_t>(mode)]
+                                : a.achievementValue < newOutfitItems;
         const bool is =
             store->GetInt(game::PrefsHandler::unlockAchievementString + std::to_string(n), 0) == 1;
         if (is != wanted)

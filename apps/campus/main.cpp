@@ -10,6 +10,7 @@
 #include "AdOptions.h"
 #include "Content.h"
 #include "ContentFormat.h"
+#include "Monkey.h"
 #include "Runner.h"
 #include "SchemaWriter.h"
 #include "Window.h"
@@ -99,7 +100,34 @@ int Run(int argc, char** argv) {
     verifyCmd
         ->add_flag("--every-level", verify.everyLevel, "with --full: a level without a walkthrough fails")
         ->needs(fullFlag);
+    auto* layoutFlag = verifyCmd->add_flag(
+        "--layout", verify.layout,
+        "check the UI at every change of what shows, at 1280x720, 1920x1080, 2560x1440, 2048x1536 and a "
+        "2400x1080 phone with a notch: texts that do not fit, covered or overlapping controls and texts, "
+        "anything off the window or its safe area, and the UI style's sizes and contrast");
     fullFlag->excludes(shotsOption);
+    fullFlag->excludes(layoutFlag);
+
+    campus::MonkeyOptions monkey;
+    auto* monkeyCmd = app.add_subcommand(
+        "monkey",
+        "play levels with random player doings mixed into their walkthroughs, checking every frame");
+    monkeyCmd->add_option("--runs", monkey.runs, "how many runs (each a level from its seed)")
+        ->check(CLI::Range(1, 1000000));
+    monkeyCmd->add_option("--seed", monkey.seed, "the first run's seed: a run's seed replays it exactly")
+        ->check(Accepts(campus::CheckSeed, "N"));
+    monkeyCmd->add_option("--mode", monkey.mode, modes + ", with --level: every run plays that level");
+    monkeyCmd->add_option("--level", monkey.level, "level index within the mode (from 0)");
+    monkeyCmd
+        ->add_option("--forks", monkey.forks,
+                     "at most this many replays per run with the clock or hunger running out at a "
+                     "screen change (default: one at every change)")
+        ->check(CLI::Range(0, 1000000));
+    monkeyCmd->add_option("--fork", monkey.fork, "only the replay that runs out at this screen change")
+        ->check(CLI::Range(1, 1000000));
+    monkeyCmd->add_flag("--verbose", monkey.verbose, "print every play's lines as they happen");
+    monkeyCmd->add_option("--frame-ms", monkey.frameMs, "frame time in milliseconds" + frameRange)
+        ->check(frameMs);
 
     std::optional<std::string> prefsDir;
     auto* prefsCmd = app.add_subcommand("prefs", "print every saved key and its value");
@@ -139,6 +167,7 @@ int Run(int argc, char** argv) {
 
     if (*playCmd) return campus::RunPlay(play);
     if (*verifyCmd) return campus::RunVerify(verify);
+    if (*monkeyCmd) return campus::RunMonkey(monkey);
     if (*prefsCmd) return campus::RunPrefs(prefsDir);
     if (*checkCmd) return campus::RunCheck();
     if (*windowCmd || app.get_subcommands().empty()) return campus::RunWindowCommand(window);

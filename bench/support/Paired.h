@@ -54,6 +54,39 @@ void Compare(benchmark::State& state, int reps, Subject subject, Peer peer) {
     state.counters["ratio"] = mp > 0 ? ms / mp : 0;
 }
 
+template <class F>
+double SecondsOf(F&& f) {
+    const auto t0 = Clock::now();
+    f();
+    return std::chrono::duration<double>(Clock::now() - t0).count();
+}
+
+// Each iteration prepares and times one subject run and one peer run, alternating which goes first.
+// `prepare(isSubject)` runs off the clock; `run(isSubject)` is timed. Counters: subject_ns, peer_ns
+// (medians per run, divided by `perRun`) and ratio.
+template <class Prepare, class Run>
+void Paired(benchmark::State& state, double perRun, Prepare prepare, Run run) {
+    std::vector<double> s, p;
+    bool subjectFirst = true;
+    for (auto _ : state) {
+        double ts = 0, tp = 0;
+        for (int k = 0; k < 2; ++k) {
+            const bool isSubject = (k == 0) == subjectFirst;
+            prepare(isSubject);
+            const double t = SecondsOf([&] { run(isSubject); });
+            (isSubject ? ts : tp) = t;
+        }
+        subjectFirst = !subjectFirst;
+        s.push_back(ts / perRun);
+        p.push_back(tp / perRun);
+        state.SetIterationTime(ts);
+    }
+    const double ms = Median(s), mp = Median(p);
+    state.counters["subject_ns"] = ms * 1e9;
+    state.counters["peer_ns"] = mp * 1e9;
+    state.counters["ratio"] = mp > 0 ? ms / mp : 0;
+}
+
 // The peer of a scheduled resume: a bare coroutine resumed through its handle.
 struct BareLoop {
     struct promise_type {

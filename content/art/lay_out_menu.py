@@ -309,10 +309,9 @@ def lay_out_level_selection(doc):
         size, gap = 168, 32
         for i in range(5):
             x = (i - 2) * (size + gap)
-            level = f"{s}/{mode}/Level{i + 1}"
-            button(doc, level, centred(x, HEADER / 2, size, size - 24), size=40)
-            style(doc, level + "/Lock", box(TOP_RIGHT, CENTRE, [-20, 20], [48, 48]),
-                  images=[image(sprite="pictures/lock.png")])
+            # A level button is an instance of prefabs/level_button.json, which holds its look:
+            # only its place is this script's.
+            find(doc, f"{s}/{mode}/Level{i + 1}").setdefault("params", {})["at"] = [x, HEADER / 2]
     f = f"{s}/FightClub"
     style(doc, f, centred(0, 190, w, 136))
     decorate(doc, f, [panel(0, 0, w, 136)])

@@ -209,6 +209,10 @@ void PlayerController::DressDefaultLook() {
     if (auto* look = Owner().GetComponent<PlayerCustomization>()) look->SetDefaultLook();
 }
 
+void PlayerController::DressChosenLook() {
+    if (auto* look = Owner().GetComponent<PlayerCustomization>()) look->UpdateLook();
+}
+
 void PlayerController::DressCompleteLook(int lookNo) {
     if (auto* look = Owner().GetComponent<PlayerCustomization>()) look->SetCompleteLook(lookNo);
 }

@@ -82,6 +82,7 @@ class PlayerController : public LevelPlayer {
     float CameraHeight() const override { return cameraHeight; }
     // Through the character's PlayerCustomization, when it has one.
     void DressDefaultLook() override;
+    void DressChosenLook() override;
     void DressCompleteLook(int lookNo) override;
 
     void Awake() override;

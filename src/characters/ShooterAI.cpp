@@ -65,9 +65,9 @@ void ShooterAI::Update() {
 
 void ShooterAI::Search() {
     const platform::Vec3 at = transform().position();
-    const auto found = platform::Engine::Current().physics().OverlapSphere(
-        at, kSearchRadius, static_cast<std::uint32_t>(_layers));
-    for (platform::Collider* c : found) {
+    platform::Engine::Current().physics().OverlapSphere(at, kSearchRadius,
+                                                        static_cast<std::uint32_t>(_layers), found_);
+    for (platform::Collider* c : found_) {
         // Its own body is never its target.
         if (Within(c->Owner(), Owner())) continue;
         target = &c->transform();

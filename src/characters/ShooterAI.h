@@ -1,10 +1,13 @@
 #pragma once
+#include <vector>
+
 #include "characters/IKPoints.h"
 #include "core/Component.h"
 #include "reflect/Authored.h"
 
 namespace platform {
 class Animator;
+class Collider;
 class NavAgent;
 class SceneObject;
 class Transform;
@@ -62,6 +65,7 @@ class ShooterAI : public platform::Component {
     void ApplyPose(const IkPointsInventory* pose, bool aiming);
 
     bool measured_ = false;
+    std::vector<platform::Collider*> found_;  // the search's, kept for its capacity
     int idleId_ = -1, runId_ = -1;
 };
 

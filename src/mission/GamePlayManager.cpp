@@ -219,6 +219,8 @@ void GamePlayManager::GameStart() {
         _TimeController->StartHungerLevel(10);
     }
     if (_CurrentPlayer) _CurrentPlayer->PlayerSettings();
+    // The outfit chosen in the menu is worn in every level.
+    if (_CurrentPlayer) _CurrentPlayer->DressChosenLook();
     SetControls(_CurrentLevel->levelStartControlsType);
     _CurrentLevel->OnLevelStart.Invoke();
     onLevelStarted.Invoke();

@@ -45,9 +45,10 @@ class LevelPlayer : public LevelPart {
     virtual void ShootingIdleState() = 0;
     virtual void ShootingAimingState() = 0;
 
-    // The character's default outfit, or the complete look of outfit `lookNo` (none without a
-    // wardrobe).
+    // The character's default outfit, the one chosen in the menu, or the complete look of outfit
+    // `lookNo` (none without a wardrobe).
     virtual void DressDefaultLook() = 0;
+    virtual void DressChosenLook() = 0;
     virtual void DressCompleteLook(int lookNo) = 0;
 };
 

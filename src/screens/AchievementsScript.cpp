@@ -40,12 +40,27 @@ void AchievementsScript::HandleAchivements() {
     }
 }
 
+int AchievementsScript::NewOutfitItemsOwned() {
+    // Item 0 of each category is every player's from the first launch; the rest are bought.
+    int owned = 0;
+    for (int i = 1; i <= kOutfitItemsLooked; ++i) {
+        owned += PrefsHandler::IsPlayerPentUnlocked(i) ? 1 : 0;
+        owned += PrefsHandler::IsPlayerShirtUnlocked(i) ? 1 : 0;
+        owned += PrefsHandler::IsPlayerHairsUnlocked(i) ? 1 : 0;
+        owned += PrefsHandler::IsPlayerFeetUnlocked(i) ? 1 : 0;
+    }
+    return owned;
+}
+
 void AchievementsScript::UnlockAchievement(int achievementNo) {
     const Achievement* a = At(achievementNo);
-    if (!a || a->achievementType != AchievementType::UnlockLevels) return;
+    if (!a) return;
     if (PrefsHandler::GetUnlockedAchievement(achievementNo) != 0) return;
-    if (a->achievementValue < PrefsHandler::UnlockLevelOfMode(ModeOfAchievement(achievementNo)))
-        PrefsHandler::SetUnlockedAchievement(achievementNo);
+    // Levels: the mode's unlock count beyond the value; outfits: more new items owned than it.
+    const int progress = a->achievementType == AchievementType::UnlockLevels
+                             ? PrefsHandler::UnlockLevelOfMode(ModeOfAchievement(achievementNo))
+                             : NewOutfitItemsOwned();
+    if (a->achievementValue < progress) PrefsHandler::SetUnlockedAchievement(achievementNo);
 }
 
 void AchievementsScript::ClaimBtnClicked(int achievementNo) {

@@ -5,6 +5,7 @@
 #include "core/Engine.h"
 #include "core/Log.h"
 #include "core/SceneObject.h"
+#include "device/Toasts.h"
 #include "mission/SceneNames.h"
 #include "progress/PrefsHandler.h"
 #include "reflect/Reflection.h"
@@ -76,7 +77,9 @@ void LevelSelectionScript::LevelBtnClicked(int lvlNo) {
 void LevelSelectionScript::KarateModeBtnClicked(int modeNo) {
     MenusManager::ClickSound();
     if (!PrefsHandler::IsModeUnlocked(4)) {
+        // Said where the player looks, with how it opens (the lock's caption says the same).
         platform::Log::Info("Mode 4 is locked");
+        platform::Engine::Current().toasts().Show(kFightClubLockedText);
         return;
     }
     if (Loading()) return;

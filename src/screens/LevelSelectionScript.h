@@ -27,8 +27,11 @@ class LevelSelectionScript : public platform::Component {
 
     void LevelsBtnsUISettings();
     void LevelBtnClicked(int lvlNo);
-    // The Fight Club entry: stores the variant (0 rounds, 1 survival) as the current level.
+    // The Fight Club entry: stores the variant (0 rounds, 1 survival) as the current level. While
+    // the Fight Club is locked a tap says why and how it opens instead.
     void KarateModeBtnClicked(int modeNo);
+    // The Fight Club opens with the Sophomore year's fifth level, when its fourth is completed.
+    static constexpr const char* kFightClubLockedText = "搏击俱乐部未开放：完成高二第 4 关后开放";
     void BackToModeScreen();
     void WatchVideoToUnlockLevel(int rewardNo);
     void RefreshOnReward(int level);

@@ -44,6 +44,7 @@ void MenusManager::Start() {
     // The listener is the playing scenes' to pause (a level or match with "Sound" off, their pause
     // screens): the menu is heard again, its music following "Music" alone.
     platform::Engine::Current().audio().SetPaused(false);
+    RefreshDailyRewardDays();
     if (SoundController::instance) SoundController::instance->PlayMainMenuBackgroundMusic();
 }
 
@@ -175,6 +176,40 @@ void MenusManager::Claim(int Day) {
         dailyRewardValue = Day * 1000;
         PrefsHandler::CurrentWallet().AddCoins(dailyRewardValue);
     }
+    RefreshDailyRewardDays();
+}
+
+void MenusManager::RefreshDailyRewardDays() {
+    if (!_DailyRewards) return;
+    constexpr platform::Color kClaimed{0.8f, 0.82f, 0.85f, 1};
+    constexpr platform::Color kToday{0.949f, 0.647f, 0.255f, 1};
+    constexpr platform::Color kLater{0.93f, 0.95f, 0.98f, 1};
+    if (dayTexts_.empty()) {
+        for (const platform::Text* t : dailyRewardDayTexts) dayTexts_.push_back(t ? t->text : std::string());
+    }
+    // Claimable today: the days before today's are this run's claims; claimed today: up to today's.
+    const bool open = _DailyRewards->CanClaim();
+    const int today = _DailyRewards->DayToClaim();
+    const int claimedUpTo = open ? today - 1 : today;
+    for (std::size_t i = 0; i < dailyRewardDays.size() || i < dailyRewardDayTexts.size(); ++i) {
+        const int day = static_cast<int>(i) + 1;
+        const bool claimed = day <= claimedUpTo;
+        const bool isToday = open && day == today;
+        if (i < dailyRewardDays.size() && dailyRewardDays[i])
+            dailyRewardDays[i]->color = claimed ? kClaimed : isToday ? kToday : kLater;
+        if (i < dailyRewardDayTexts.size() && dailyRewardDayTexts[i])
+            dailyRewardDayTexts[i]->text = dayTexts_[i] + (claimed ? "\n已领取" : isToday ? "\n今天" : "");
+    }
+}
+
+void MenusManager::WatchVideoToDoubleDailyReward() {
+    ClickSound();
+    Data_Varnok::AdType = 3;
+    if (RewardedAdsController::Instance) RewardedAdsController::Instance->ShowRewardedAd();
+}
+
+void MenusManager::PlayClick() {
+    ClickSound();
 }
 
 void MenusManager::Give2XReward() {
@@ -206,6 +241,8 @@ void MenusManager::Describe(platform::TypeBuilder<MenusManager>& t) {
     t.Field("_MainMenuLiveScene", &M::_MainMenuLiveScene);
     t.Field("_CharacterSelectionLiveScene", &M::_CharacterSelectionLiveScene);
     t.Field("modeNoToUnlock", &M::modeNoToUnlock);
+    t.Field("dailyRewardDays", &M::dailyRewardDays);
+    t.Field("dailyRewardDayTexts", &M::dailyRewardDayTexts);
     t.Method<&M::ModeUnlocking>("ModeUnlocking");
     t.Method<&M::UnlockFightClub>("UnlockFightClub");
     t.Method<&M::MainMenuScreenBtnClicked>("MainMenuScreenBtnClicked");
@@ -219,6 +256,9 @@ void MenusManager::Describe(platform::TypeBuilder<MenusManager>& t) {
     t.Method<&M::RewardMode>("RewardMode");
     t.Method<&M::Claim>("Claim");
     t.Method<&M::Give2XReward>("Give2XReward");
+    t.Method<&M::WatchVideoToDoubleDailyReward>("WatchVideoToDoubleDailyReward");
+    t.Method<&M::RefreshDailyRewardDays>("RefreshDailyRewardDays");
+    t.Method<&M::PlayClick>("PlayClick");
     t.Method<&M::GiveCoinsReward_1000>("GiveCoinsReward_1000");
     t.Method<&M::DisableMainMenuAnimator>("DisableMainMenuAnimator");
 }

@@ -11,6 +11,7 @@ template <class T>
 class TypeBuilder;
 class SceneObject;
 class Text;
+class Image;
 class DailyRewards;
 }  // namespace platform
 
@@ -44,6 +45,10 @@ class MenusManager : public platform::Component {
     platform::SceneObject* _CharacterSelectionLiveScene = nullptr;
     int modeNoToUnlock = 1;
     int dailyRewardValue = 0;
+    // The daily reward's seven day cards (a picture and its text each): the days claimed in this
+    // run of days look claimed, today's is marked in the accent colour.
+    std::vector<platform::Image*> dailyRewardDays;
+    std::vector<platform::Text*> dailyRewardDayTexts;
 
     void ModeUnlocking();
     void UnlockFightClub();
@@ -61,6 +66,11 @@ class MenusManager : public platform::Component {
     void RewardMode();
     void Claim(int Day);
     void Give2XReward();
+    // Today's daily reward again, by a rewarded video (kind 3): bound after the claim itself.
+    void WatchVideoToDoubleDailyReward();
+    void RefreshDailyRewardDays();
+    // The click, for a button whose own action is a plain switch.
+    void PlayClick();
     void GiveCoinsReward_1000();
     void DisableMainMenuAnimator() {}
 
@@ -78,6 +88,7 @@ class MenusManager : public platform::Component {
     platform::Routine DelayToOpenScene(int sceneIndex);
     platform::Event<int>::ListenerId claimListener_ = 0;
     platform::DailyRewards* claimSource_ = nullptr;
+    std::vector<std::string> dayTexts_;  // the day cards' authored texts
     bool loading_ = false;
 };
 

@@ -1,5 +1,7 @@
 #include "screens/SettingsScript.h"
 
+#include <string>
+
 #include "audio/AudioListener.h"
 #include "core/Engine.h"
 #include "core/Log.h"
@@ -11,13 +13,27 @@
 #include "services/SoundController.h"
 #include "ui/Image.h"
 #include "ui/Slider.h"
+#include "ui/Text.h"
 
 namespace game {
 
 void SettingsScript::OnEnable() {
     auto& engine = platform::Engine::Current();
     if (_VolumeSlider) _VolumeSlider->SetValueWithoutNotify(engine.audio().volume());
-    RefreshGraphicsUI(engine.quality().level() - 1);
+    RefreshGraphicsUI(static_cast<int>(PrefsHandler::QualityState));
+    RefreshSwitches();
+}
+
+void SettingsScript::RefreshSwitches() {
+    constexpr platform::Color kOn{0.18f, 0.435f, 0.729f, 1};
+    constexpr platform::Color kOff{0.6f, 0.635f, 0.675f, 1};
+    const auto show = [&](const char* key, platform::Image* image, platform::Text* text, const char* name) {
+        const bool on = PrefsHandler::GetBool(key);
+        if (image) image->color = on ? kOn : kOff;
+        if (text) text->text = std::string(name) + (on ? "：开" : "：关");
+    };
+    show(PrefsHandler::musicString, musicBtnImage, musicStateText, "音乐");
+    show(PrefsHandler::soundString, soundBtnImage, soundStateText, "音效");
 }
 
 void SettingsScript::UpdateVolume() {
@@ -37,6 +53,7 @@ void SettingsScript::MusicBtnClicked() {
         // The menu music, in whichever scene the screen is opened.
         if (sound) sound->PlayMainMenuBackgroundMusic();
     }
+    RefreshSwitches();
 }
 
 void SettingsScript::SoundBtnClicked() {
@@ -45,6 +62,7 @@ void SettingsScript::SoundBtnClicked() {
     const bool on = !PrefsHandler::GetBool(PrefsHandler::soundString);
     PrefsHandler::SetBool(PrefsHandler::soundString, on);
     platform::Log::Info(on ? "Sound on" : "Sound off");
+    RefreshSwitches();
 }
 
 void SettingsScript::SetGraphicSettings(int no) {
@@ -68,11 +86,16 @@ void SettingsScript::BackBtnClicked() {
 void SettingsScript::Describe(platform::TypeBuilder<SettingsScript>& t) {
     t.Field("_VolumeSlider", &SettingsScript::_VolumeSlider);
     t.Field("graphicsBtnsImageObjects", &SettingsScript::graphicsBtnsImageObjects);
+    t.Field("musicBtnImage", &SettingsScript::musicBtnImage);
+    t.Field("soundBtnImage", &SettingsScript::soundBtnImage);
+    t.Field("musicStateText", &SettingsScript::musicStateText);
+    t.Field("soundStateText", &SettingsScript::soundStateText);
     t.Method<&SettingsScript::UpdateVolume>("UpdateVolume");
     t.Method<&SettingsScript::MusicBtnClicked>("MusicBtnClicked");
     t.Method<&SettingsScript::SoundBtnClicked>("SoundBtnClicked");
     t.Method<&SettingsScript::SetGraphicSettings>("SetGraphicSettings");
     t.Method<&SettingsScript::RefreshGraphicsUI>("RefreshGraphicsUI");
+    t.Method<&SettingsScript::RefreshSwitches>("RefreshSwitches");
     t.Method<&SettingsScript::BackBtnClicked>("BackBtnClicked");
 }
 

@@ -90,6 +90,9 @@ struct Quiet : Component {
 struct Plain : Component {
     void Update() override { Record("plain.Update"); }
 };
+struct LatePlain : Component {
+    void LateUpdate() override { Record("lateplain.LateUpdate"); }
+};
 
 int g_framesEnded = 0;
 // Lives in a sequence's frame: its destructor runs when the sequence ends, by finishing or being stopped.
@@ -261,6 +264,45 @@ TEST_F(EngineOrderTest, ComponentDestroyedMidFrameFinishesTheFrame) {
         << "still on its object until the frame ends";
     EXPECT_EQ(host.GetComponents<Probe>().size(), 2u);
     EXPECT_EQ(EntriesOf("stays", skip).back(), "3 stays.LateUpdate");
+}
+
+TEST_F(EngineOrderTest, HooksRunInTheOrderComponentsWentLiveAndSkipOnesSwitchedOffMidFrame) {
+    const auto hooksOfFrame = [](std::uint64_t frame) {
+        std::vector<std::string> out;
+        for (const auto& e : EntriesOfFrame(frame)) {
+            if (e.ends_with(".Update") || e.ends_with(".LateUpdate")) out.push_back(e);
+        }
+        return out;
+    };
+    auto& host = engine().CreateObject("Host");
+    auto& a = AddProbe(host, "a");
+    Frame();
+    // Between frames: b and d have a Start (they start next frame), the Plain one has none (it counts
+    // as started at once); a switched off and on again goes live after all three.
+    auto& b = AddProbe(host, "b");
+    host.AddComponent<Plain>();
+    auto& d = AddProbe(host, "d");
+    a.SetEnabled(false);
+    a.SetEnabled(true);
+    b.onUpdate = [&](Probe&) {
+        if (FrameNow() != 3) return;
+        d.SetEnabled(false);  // later in the walk: not called again this frame
+        a.SetEnabled(false);  // and back on: not called twice, but in this frame's LateUpdate
+        a.SetEnabled(true);
+        // e waits for next frame's Start; the LatePlain one is called this frame. Once e starts, it
+        // is called before the LatePlain one, which went live after it.
+        AddProbe(host, "e");
+        host.AddComponent<LatePlain>();
+    };
+    Frames(3);
+    EXPECT_EQ(hooksOfFrame(2),
+              (std::vector<std::string>{"2 b.Update", "2 plain.Update", "2 d.Update", "2 a.Update",
+                                        "2 b.LateUpdate", "2 d.LateUpdate", "2 a.LateUpdate"}));
+    EXPECT_EQ(hooksOfFrame(3), (std::vector<std::string>{"3 b.Update", "3 plain.Update", "3 b.LateUpdate",
+                                                         "3 a.LateUpdate", "3 lateplain.LateUpdate"}));
+    EXPECT_EQ(hooksOfFrame(4), (std::vector<std::string>{"4 b.Update", "4 plain.Update", "4 a.Update",
+                                                         "4 e.Update", "4 b.LateUpdate", "4 a.LateUpdate",
+                                                         "4 e.LateUpdate", "4 lateplain.LateUpdate"}));
 }
 
 TEST_F(EngineOrderTest, ComponentAddedMidFrameStartsBeforeItsFirstUpdate) {

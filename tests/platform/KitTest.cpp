@@ -2,10 +2,14 @@
 #include <string>
 
 #include "EngineFixture.h"
+#include "anim/Animator.h"
+#include "anim/AnimatorController.h"
 #include "input/Input.h"
 #include "kit/CharacterMotor.h"
 #include "kit/FollowCamera.h"
 #include "kit/ThirdPersonInput.h"
+#include "physics/Collider.h"
+#include "physics/RigidBody.h"
 #include "render/Camera.h"
 
 namespace {
@@ -230,6 +234,132 @@ TEST_F(KitCameraRequestTest, AnEmptyNameRequestsNothing) {
     EXPECT_FALSE(input->changeCameraState);
     Frame();
     EXPECT_EQ(rig->currentStateName, "Default");
+}
+
+// A character walking in its follow camera's frame, as a person at the keyboard sees it.
+class CameraRelativeTest : public EngineFixture {
+  protected:
+    CameraRelativeTest() {
+        rig.states.push_back({"FrontView", 1.5f, 3.0f, 0.0f, 180.0f});
+        player.SetActive(false);
+        player.AddComponent<platform::ThirdPersonInput>().cameraRig = &rig;
+        motor.freeSpeed.walkByDefault = true;
+        player.SetActive(true);
+    }
+    // Where W held for `seconds` moves the player, as a unit direction on the ground.
+    Vec3 Walk(double seconds) {
+        const Vec3 from = player.transform().position();
+        engine().input().SetAxis("Vertical", 1);
+        RunSeconds(seconds);
+        const Vec3 d = player.transform().position() - from;
+        return glm::normalize(Vec3(d.x, 0, d.z));
+    }
+    SceneObject& player = engine().CreateObject("Player");
+    CharacterMotor& motor = player.AddComponent<CharacterMotor>();
+    SceneObject& rigObject = engine().CreateObject("CameraRig");
+    FollowCamera& rig = rigObject.AddComponent<FollowCamera>();
+};
+
+TEST_F(CameraRelativeTest, ForwardIsAwayFromTheCameraAndAHeldKeyKeepsItsWayAcrossACut) {
+    const Vec3 northEast = glm::normalize(Vec3(1, 0, 1));
+    player.transform().SetEulerAngles(Vec3(0, 45, 0));  // the camera behind looks north-east
+    Frame();
+    EXPECT_EQ(motor.cameraFrame, &rigObject.transform());
+    ExpectNear(Walk(0.5), northEast, 1e-3f, "W with the camera looking north-east");
+    // A cut to the front view while W stays down: the walk goes on the way it went.
+    rig.ChangeState("FrontView");
+    Frame();
+    ExpectNear(Walk(0.5), northEast, 1e-3f, "W held across the cut");
+    // Let go and press again: now away from the camera, which looks south-west at the player.
+    engine().input().SetAxis("Vertical", 0);
+    Frame();
+    const Vec3 w = Walk(0.3);
+    ExpectNear(w, -northEast, 1e-3f, "W pressed again after the cut");
+    // Right is the camera's right.
+    engine().input().SetAxis("Vertical", 0);
+    Frame();
+    player.transform().SetEulerAngles(Vec3(0, 0, 0));
+    rig.ChangeState("Default");
+    Frame();
+    const Vec3 from = player.transform().position();
+    engine().input().SetAxis("Horizontal", 1);
+    RunSeconds(0.2);
+    const Vec3 d = player.transform().position() - from;
+    EXPECT_GT(d.x, 0.2f) << "D walks east while the camera looks north";
+    EXPECT_NEAR(d.z, 0, 1e-3f);
+}
+
+TEST_F(CameraRelativeTest, TheMotorTellsTheAnimatorHowFastItReallyMoved) {
+    auto controller = std::make_shared<platform::AnimatorController>();
+    controller->parameters.push_back({"Speed", platform::ParameterType::Float});
+    controller->layers.push_back({});
+    controller->layers[0].name = "Base";
+    controller->layers[0].states.push_back({});
+    controller->layers[0].states[0].name = "Idle";
+    platform::AnimatorController::AfterRead(*controller, {"", "test"});
+    auto& animator = player.AddComponent<platform::Animator>();
+    animator.SetController(controller);
+    struct Case {
+        const char* what;
+        bool running;
+        float speed;
+    } cases[] = {{"walking", false, 1.5f}, {"running", true, 4.0f}};
+    for (const Case& c : cases) {
+        motor.freeSpeed.walkByDefault = !c.running;
+        engine().input().SetAxis("Vertical", 1);
+        RunSeconds(0.5);
+        EXPECT_NEAR(animator.GetFloat(0), c.speed, 1e-3f) << c.what;
+        EXPECT_NEAR(motor.ActualSpeed(), c.speed, 1e-3f) << c.what;
+    }
+    // Moved by something else (a glide onto a spot): the speed is what it moved.
+    engine().input().SetAxis("Vertical", 0);
+    for (int i = 0; i < 10; ++i) {
+        player.transform().SetPosition(player.transform().position() + Vec3(0.02f, 0, 0));
+        Frame();
+    }
+    EXPECT_NEAR(animator.GetFloat(0), 0.02f / static_cast<float>(frameTime), 1e-2f);
+    Frame();
+    EXPECT_EQ(animator.GetFloat(0), 0.0f) << "standing";
+    // Put somewhere far off at once: a placement, not a sprint.
+    player.transform().SetPosition(Vec3(100, 0, 0));
+    Frame();
+    EXPECT_EQ(animator.GetFloat(0), 0.0f);
+}
+
+// The follow camera's spring arm against what stands behind the player.
+TEST_F(FollowCameraTest, TheArmComesInBeforeAStaticWallAndEasesBackOutOnceItIsGone) {
+    rig.armReturnSpeed = 2;
+    target.AddComponent<platform::CapsuleCollider>();  // the player's own body is passed through
+    Frame();
+    EXPECT_NEAR(rigObject.transform().position().z, -3, 1e-4f) << "the default state's 3 m behind";
+    struct Case {
+        const char* what;
+        bool moving;  // on a rigid body: not a wall
+        float z;      // where the camera stands
+    } cases[] = {{"a wall 2 m behind", false, -2 + 0.25f + 0.05f}, {"a ball rolling by", true, -3}};
+    for (const Case& c : cases) {
+        SceneObject& wall = engine().CreateObject("Wall");
+        wall.transform().localPosition = Vec3(0, 1.5f, -2.5f);  // its near face at z = -2
+        wall.AddComponent<platform::BoxCollider>().size = Vec3(4, 4, 1);
+        if (c.moving) wall.AddComponent<platform::RigidBody>().isKinematic = true;
+        Frame();
+        EXPECT_NEAR(rigObject.transform().position().z, c.z, 0.02f) << c.what;
+        engine().Destroy(wall);
+        RunSeconds(1);  // back out
+    }
+    // Out again, at the return speed: 0.2 s gain 0.4 m.
+    rig.ChangeState("Default");
+    SceneObject& wall = engine().CreateObject("Wall");
+    wall.transform().localPosition = Vec3(0, 1.5f, -2.5f);
+    wall.AddComponent<platform::BoxCollider>().size = Vec3(4, 4, 1);
+    Frame();
+    const float in = rigObject.transform().position().z;
+    engine().Destroy(wall);
+    Frame();
+    RunSeconds(0.2 - frameTime);
+    EXPECT_NEAR(rigObject.transform().position().z, in - 0.4f, 0.05f);
+    RunSeconds(2);
+    EXPECT_NEAR(rigObject.transform().position().z, -3, 1e-4f);
 }
 
 }  // namespace

@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -229,4 +230,46 @@ TEST_F(LifecycleTest, FixedStepsFollowScaledTimeUpToTheCap) {
     EXPECT_EQ(steps, 5 + clock().maxFixedStepsPerFrame);
 }
 
+// An object's components are kept in order however many it has (the first ones sit inside the
+// object, the rest in a list of their own) and whichever of them are destroyed; each destroyed one
+// runs its OnDestroy once, and the rest run theirs, in order, when their object goes.
+TEST_F(LifecycleTest, ComponentsKeepTheirOrderPastTheFirstFewAndThroughDestroys) {
+    struct Case {
+        const char* name;
+        int count;
+        std::vector<int> destroyed;
+    } cases[] = {
+        {"one, kept", 1, {}},
+        {"two, the first destroyed", 2, {0}},
+        {"three, the middle destroyed", 3, {1}},
+        {"six, the second and fifth destroyed", 6, {1, 4}},
+        {"six, all but the last destroyed", 6, {0, 1, 2, 3, 4}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto& o = engine().CreateObject("Holder");
+        std::vector<Recorder*> made;
+        for (int i = 0; i < c.count; ++i) made.push_back(&AddRecorder(o, "c" + std::to_string(i)));
+        for (int i : c.destroyed) engine().Destroy(*made[static_cast<std::size_t>(i)]);
+        Frame();
+        std::vector<std::string> expected, left;
+        for (int i = 0; i < c.count; ++i) {
+            if (std::find(c.destroyed.begin(), c.destroyed.end(), i) == c.destroyed.end())
+                expected.push_back("c" + std::to_string(i));
+        }
+        for (const auto& comp : o.Components()) left.push_back(static_cast<Recorder&>(*comp).id);
+        EXPECT_EQ(left, expected);
+        EXPECT_EQ(std::count(g_calls.begin(), g_calls.end(), "c0.OnDestroy"),
+                  std::count(c.destroyed.begin(), c.destroyed.end(), 0));
+        g_calls.clear();
+        engine().Destroy(o);
+        Frame();
+        std::vector<std::string> destroyedAtTheEnd;
+        for (const auto& call : g_calls) {
+            if (call.ends_with(".OnDestroy")) destroyedAtTheEnd.push_back(call.substr(0, call.find('.')));
+        }
+        EXPECT_EQ(destroyedAtTheEnd, expected) << "the rest go with their object, each once";
+        g_calls.clear();
+    }
+}
 }  // namespace

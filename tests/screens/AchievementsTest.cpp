@@ -66,7 +66,7 @@ TEST_F(AchievementsTest, AClaimPaysOnceAndStaysHiddenAfterAReload) {
     PrefsHandler::Mode0_UnlockLevel(2);
     AchievementsScript& s = Open();
     s.ClaimBtnClicked(1);  // not reached: pays nothing
-    s.ClaimBtnClicked(5);  // never reachable
+    s.ClaimBtnClicked(5);  // no new outfit owned
     EXPECT_EQ(PrefsHandler::Coins(), 1000);
     s.ClaimBtnClicked(0);
     EXPECT_EQ(PrefsHandler::Coins(), 1500);
@@ -77,6 +77,35 @@ TEST_F(AchievementsTest, AClaimPaysOnceAndStaysHiddenAfterAReload) {
     AchievementsScript& reloaded = Open();
     EXPECT_FALSE(Button(reloaded, 0).Owner().activeSelf());
     EXPECT_TRUE(Button(reloaded, 1).Owner().activeSelf());
+}
+
+TEST_F(AchievementsTest, TheOutfitAchievementIsReachedByOwningAnOutfitItemBeyondTheFirsts) {
+    const struct {
+        const char* what;
+        void (*own)();
+        bool reached;
+    } cases[] = {
+        {"the first item of each category only",
+         [] {
+             PrefsHandler::UnlockPlayerPent(0);
+             PrefsHandler::UnlockPlayerShirt(0);
+             PrefsHandler::UnlockPlayerHairs(0);
+             PrefsHandler::UnlockPlayerFeet(0);
+         },
+         false},
+        {"a shirt bought", [] { PrefsHandler::UnlockPlayerShirt(2); }, true},
+        {"shoes bought", [] { PrefsHandler::UnlockPlayerFeet(1); }, true},
+        {"the last trousers looked at",
+         [] { PrefsHandler::UnlockPlayerPent(AchievementsScript::kOutfitItemsLooked); }, true},
+    };
+    for (const auto& c : cases) {
+        engine().Settings().DeleteAll();
+        c.own();
+        AchievementsScript& s = Open();
+        EXPECT_EQ(AchievementsScript::IsAchievementUnlocked(5), c.reached) << c.what;
+        EXPECT_EQ(Button(s, 5).interactable, c.reached) << c.what;
+        EXPECT_FALSE(AchievementsScript::IsAchievementUnlocked(0)) << c.what << ": levels untouched";
+    }
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "analytics/Analytics.h"
 #include "audio/AudioListener.h"
@@ -13,6 +14,7 @@
 #include "device/DateClock.h"
 #include "device/DeviceInfo.h"
 #include "device/TempFolder.h"
+#include "device/Toasts.h"
 #include "game/Game.h"
 #include "kit/DailyRewards.h"
 #include "progress/PrefsHandler.h"
@@ -237,15 +239,27 @@ TEST_F(MenuFlowTest, FightClubButtonsStoreTheVariantAndLoadTheFightClub) {
         EXPECT_EQ(PrefsHandler::CurrentMode(), 0);
         ASSERT_TRUE(game.RunUntil([&] { return game.Scene() == 3; }, 1.1));
     }
-    // While the Fight Club is locked its buttons only click.
+    // While the Fight Club is locked its buttons say why and how it opens, and load nothing; the
+    // lock's caption says it before any tap.
     Launch game(data.path());
     game.ToMenu();
     PrefsHandler::CurrentLevel(3);
     game.At("LevelSelection")->SetActive(true);
+    EXPECT_TRUE(game.Shows("LevelSelection/FightClub/Lock/Why"));
+    EXPECT_NE(game.TextOf("LevelSelection/FightClub/Lock/Why").find("高二第 4 关"), std::string::npos);
+    game.engine().toasts().Clear();
     EXPECT_TRUE(game.Click("LevelSelection/FightClub/RoundsBtn"));
+    EXPECT_EQ(game.engine().toasts().Shown(),
+              std::vector<std::string>{game::LevelSelectionScript::kFightClubLockedText});
     game.Run(1.2);
     EXPECT_EQ(game.Scene(), 1);
     EXPECT_EQ(PrefsHandler::CurrentLevel(), 3);
+    // Open, the lock and its caption are gone.
+    PrefsHandler::UnlockMode(4);
+    game.At("LevelSelection")->SetActive(false);
+    game.At("LevelSelection")->SetActive(true);
+    if (auto* menu = game::MenusManager::instance) menu->ModeUnlocking();
+    EXPECT_FALSE(game.Shows("LevelSelection/FightClub/Lock/Why"));
 }
 
 TEST_F(MenuFlowTest, DailyRewardPaysByDayAndTheVideoDoublesTheLastClaim) {
@@ -333,6 +347,22 @@ TEST_F(MenuFlowTest, SplashMemoryChoosesTheQuality) {
         game.Run(kFrame);
         EXPECT_EQ(PrefsHandler::QualityState, c.quality) << c.memory;
     }
+}
+
+TEST_F(MenuFlowTest, BuyingAnOutfitInTheMenuGrantsTheOutfitAchievement) {
+    Launch game(data.path());
+    game.ToMenu();
+    PrefsHandler::Coins(1000);
+    ASSERT_TRUE(game.Click("MainMenu/CharacterBtn"));
+    ASSERT_TRUE(game.Click("CharacterSelection/Category1"));  // shirts
+    ASSERT_TRUE(game.Click("CharacterSelection/NextBtn"));
+    ASSERT_TRUE(game.Click("CharacterSelection/WearBtn"));  // bought for 150 and worn
+    EXPECT_EQ(PrefsHandler::Coins(), 850);
+    ASSERT_TRUE(game.Click("CharacterSelection/BackBtn"));
+    ASSERT_TRUE(game.Click("MainMenu/AchievementsBtn"));
+    game.Run(kFrame);  // the screen weighs the progress as it comes on
+    ASSERT_TRUE(game.Click("Achievements/Achievement6/ClaimBtn"));
+    EXPECT_EQ(PrefsHandler::Coins(), 1850);
 }
 
 }  // namespace

@@ -17,6 +17,7 @@
 #include "services/SoundController.h"
 #include "ui/Image.h"
 #include "ui/Slider.h"
+#include "ui/Text.h"
 
 namespace {
 using game::GameQuality;
@@ -133,13 +134,64 @@ TEST_F(SettingsTest, GraphicsButtonsPickLevelsOneToThreeAndMarkTheirButton) {
         EXPECT_EQ(PrefsHandler::QualityState, c.state) << c.no;
         EXPECT_EQ(Marks(), c.marks) << c.no;
     }
-    // Reopened, the screen marks the button of the level minus one: level 3 the high button.
-    engine().quality().SetLevel(3);
-    Reopen();
-    EXPECT_EQ(Marks(), "001");
-    engine().quality().SetLevel(5);
-    Reopen();
-    EXPECT_EQ(Marks(), "000");
+}
+
+// Reopened, the screen marks the level in force, the run's choice, whatever engine level the scene
+// runs at: a low-memory device, whose splash chose Low, never opens Settings with High marked.
+TEST_F(SettingsTest, ReopenedTheScreenMarksTheGraphicsLevelInForce) {
+    const struct {
+        GameQuality state;
+        int engineLevel;
+        const char* marks;
+    } cases[] = {{GameQuality::Low, 3, "100"},  // the gameplay scene's Low is engine level 3
+                 {GameQuality::Low, 5, "100"},
+                 {GameQuality::Medium, 4, "010"},
+                 {GameQuality::High, 1, "001"},
+                 {GameQuality::High, 5, "001"}};
+    for (const auto& c : cases) {
+        PrefsHandler::QualityState = c.state;
+        engine().quality().SetLevel(c.engineLevel);
+        Reopen();
+        EXPECT_EQ(Marks(), c.marks) << static_cast<int>(c.state) << " at level " << c.engineLevel;
+    }
+}
+
+// Each switch looks as its stored key says, when the screen opens and after every click.
+TEST_F(SettingsTest, ASwitchsLookFollowsItsStoredKey) {
+    auto& music = settings->Owner().CreateChild("MusicBtn");
+    auto& soundBtn = settings->Owner().CreateChild("SoundBtn");
+    settings->musicBtnImage = &music.AddComponent<platform::Image>();
+    settings->soundBtnImage = &soundBtn.AddComponent<platform::Image>();
+    settings->musicStateText = &music.CreateChild("Label").AddComponent<platform::Text>();
+    settings->soundStateText = &soundBtn.CreateChild("Label").AddComponent<platform::Text>();
+    const auto looks = [&] {
+        const auto one = [](const platform::Image* image, const platform::Text* text) {
+            return text->text + (image->color.b > 0.7f ? " blue" : " grey");
+        };
+        return one(settings->musicBtnImage, settings->musicStateText) + ", " +
+               one(settings->soundBtnImage, settings->soundStateText);
+    };
+    const struct {
+        bool music, sound;
+        const char* look;
+    } stored[] = {{true, true, "音乐：开 blue, 音效：开 blue"},
+                  {false, true, "音乐：关 grey, 音效：开 blue"},
+                  {true, false, "音乐：开 blue, 音效：关 grey"},
+                  {false, false, "音乐：关 grey, 音效：关 grey"}};
+    for (const auto& c : stored) {
+        PrefsHandler::SetBool("Music", c.music);
+        PrefsHandler::SetBool("Sound", c.sound);
+        Reopen();
+        EXPECT_EQ(looks(), c.look) << c.music << c.sound;
+    }
+    // Both off now: each click flips its own switch and its look.
+    settings->MusicBtnClicked();
+    EXPECT_EQ(looks(), "音乐：开 blue, 音效：关 grey");
+    settings->SoundBtnClicked();
+    EXPECT_EQ(looks(), "音乐：开 blue, 音效：开 blue");
+    settings->MusicBtnClicked();
+    EXPECT_EQ(looks(), "音乐：关 grey, 音效：开 blue");
+    EXPECT_FALSE(PrefsHandler::GetBool("Music"));
 }
 
 TEST_F(SettingsTest, TheNextSceneAppliesTheChoiceAtLevelsThreeToFive) {

@@ -159,6 +159,7 @@ void Animator::Bind() {
     transforms_ = found;
     restPos_.resize(found.size());
     restRot_.resize(found.size());
+    restScale_.resize(found.size());
     for (std::size_t i = 0; i < found.size(); ++i) {
         Bone& b = bones_[i];
         b.transform = found[i];
@@ -167,6 +168,7 @@ void Animator::Bind() {
         b.subtreeEnd = i + 1;
         restPos_[i] = found[i]->localPosition;
         restRot_[i] = found[i]->localRotation;
+        restScale_[i] = found[i]->localScale;
     }
     for (std::size_t i = found.size(); i-- > 0;) {
         if (const int p = bones_[i].parent; p >= 0) {
@@ -225,6 +227,8 @@ void Animator::Bind() {
 
     const std::size_t n = bones_.size();
     for (auto* v : {&pos_, &layerPos_, &fromPos_, &worldPos_, &worldScale_}) v->assign(n, Vec3(0.0f));
+    for (auto* v : {&scale_, &layerScale_, &fromScale_}) v->assign(n, Vec3(1.0f));
+    scaledBones_.clear();
     for (auto* v : {&rot_, &layerRot_, &fromRot_, &worldRot_}) v->assign(n, Quat(1, 0, 0, 0));
 
     if (!c_) return;
@@ -266,13 +270,21 @@ void Animator::Bind() {
             const AnimationClip& clip = c_->clips[k];
             TrackSpan& span = spans_[l * c_->clips.size() + k];
             span.begin = static_cast<std::uint32_t>(tracks_.size());
-            for (const bool positions : {true, false}) {
-                if (!positions) span.rotations = static_cast<std::uint32_t>(tracks_.size());
+            for (const CurveProperty property :
+                 {CurveProperty::Position, CurveProperty::Rotation, CurveProperty::Scale}) {
+                if (property == CurveProperty::Rotation)
+                    span.rotations = static_cast<std::uint32_t>(tracks_.size());
+                if (property == CurveProperty::Scale)
+                    span.scales = static_cast<std::uint32_t>(tracks_.size());
                 for (std::size_t i = 0; i < clip.curves.size(); ++i) {
                     const int bone = curveBones[k][i];
                     if (bone < 0 || !mask[static_cast<std::size_t>(bone)]) continue;
-                    if ((clip.curves[i].property == CurveProperty::Position) != positions) continue;
+                    if (clip.curves[i].property != property) continue;
                     tracks_.push_back({static_cast<std::uint32_t>(i), static_cast<std::uint32_t>(bone), 0});
+                    const auto b = static_cast<std::uint32_t>(bone);
+                    if (property == CurveProperty::Scale &&
+                        std::find(scaledBones_.begin(), scaledBones_.end(), b) == scaledBones_.end())
+                        scaledBones_.push_back(b);
                 }
             }
             span.end = static_cast<std::uint32_t>(tracks_.size());
@@ -486,7 +498,8 @@ void Animator::AdvanceLayer(int layer, float dt) {
         LayerState& L = layers_[li];
         const int from = L.from;
         const float t0 = L.fromTime;
-        L.fromTime += dt * authored.states[static_cast<std::size_t>(from)].speed;
+        const AnimatorState& fromState = authored.states[static_cast<std::size_t>(from)];
+        L.fromTime += dt * fromState.speed / (fromState.motions.empty() ? 1.0f : PassLength(fromState));
         L.fade += dt;
         const float t1 = L.fromTime;
         const bool done = L.fade >= L.fadeLength;
@@ -498,7 +511,9 @@ void Animator::AdvanceLayer(int layer, float dt) {
     }
     const int state = layers_[li].state;
     const float t0 = layers_[li].time;
-    layers_[li].time += dt * authored.states[static_cast<std::size_t>(state)].speed;
+    const AnimatorState& playing = authored.states[static_cast<std::size_t>(state)];
+    // A blend state's time counts passes, each as long as the blend of its motions is now.
+    layers_[li].time += dt * playing.speed / (playing.motions.empty() ? 1.0f : PassLength(playing));
     FireEvents(state, layer, t0, layers_[li].time);
     // No transition starts while a cross-fade runs; it waits for the fade to end.
     if (layers_[li].from >= 0 || layers_[li].state != state) return;
@@ -603,53 +618,124 @@ const AnimationClip* Animator::ClipOf(int layer, int state) const {
     return clip < 0 ? nullptr : &c_->clips[static_cast<std::size_t>(clip)];
 }
 
+Animator::BlendPick Animator::PickMotions(const AnimatorState& s) const {
+    const float v = GetFloat(s.blendParameterId);
+    const auto& m = s.motions;
+    if (v <= m.front().threshold) return {m.front().clipIndex, -1, 0};
+    if (v >= m.back().threshold) return {m.back().clipIndex, -1, 0};
+    std::size_t i = 1;
+    while (m[i].threshold < v) ++i;
+    const float f = (v - m[i - 1].threshold) / (m[i].threshold - m[i - 1].threshold);
+    return {m[i - 1].clipIndex, m[i].clipIndex, f};
+}
+
+float Animator::PassLength(const AnimatorState& s) const {
+    if (s.motions.empty())
+        return s.clipIndex < 0 ? 1.0f : c_->clips[static_cast<std::size_t>(s.clipIndex)].length;
+    const BlendPick p = PickMotions(s);
+    const float a = c_->clips[static_cast<std::size_t>(p.a)].length;
+    return p.b < 0 ? a : a + (c_->clips[static_cast<std::size_t>(p.b)].length - a) * p.f;
+}
+
 void Animator::ApplyState(int layer, int state, float time, float weight) {
+    if (IsBlend(layer, state)) {
+        // Both motions at the same fraction of their clips: the time counts passes.
+        const BlendPick p =
+            PickMotions(c_->layers[static_cast<std::size_t>(layer)].states[static_cast<std::size_t>(state)]);
+        const AnimationClip& a = c_->clips[static_cast<std::size_t>(p.a)];
+        ApplyClip(layer, a, time * a.length, weight);
+        if (p.b >= 0 && p.f > 0) {
+            const AnimationClip& b = c_->clips[static_cast<std::size_t>(p.b)];
+            ApplyClip(layer, b, time * b.length, weight * p.f);
+        }
+        return;
+    }
     const AnimationClip* clip = ClipOf(layer, state);
-    if (!clip) return;
+    if (clip) ApplyClip(layer, *clip, time, weight);
+}
+
+void Animator::ApplyClip(int layer, const AnimationClip& clipRef, float time, float weight) {
+    const AnimationClip* clip = &clipRef;
     const float t = ClipTime(*clip, time);
     const TrackSpan span = SpanOf(layer, *clip);
     const ClipCurve* curves = clip->curves.data();
     Track* tracks = tracks_.data();
     Vec3* pos = pos_.data();
     Quat* rot = rot_.data();
+    Vec3* scale = scale_.data();
     // The weight is tested once, not per curve: a sampled value then goes straight to its bone.
     if (weight >= 1) {
         for (std::uint32_t k = span.begin; k < span.rotations; ++k)
             pos[tracks[k].bone] = SamplePositionFrom(curves[tracks[k].curve], t, tracks[k].cursor);
-        for (std::uint32_t k = span.rotations; k < span.end; ++k)
+        for (std::uint32_t k = span.rotations; k < span.scales; ++k)
             rot[tracks[k].bone] = SampleRotationFrom(curves[tracks[k].curve], t, tracks[k].cursor);
+        for (std::uint32_t k = span.scales; k < span.end; ++k)
+            scale[tracks[k].bone] = SampleScaleFrom(curves[tracks[k].curve], t, tracks[k].cursor);
         return;
     }
     for (std::uint32_t k = span.begin; k < span.rotations; ++k) {
         Vec3& p = pos[tracks[k].bone];
         p = glm::mix(p, SamplePositionFrom(curves[tracks[k].curve], t, tracks[k].cursor), weight);
     }
-    for (std::uint32_t k = span.rotations; k < span.end; ++k) {
+    for (std::uint32_t k = span.rotations; k < span.scales; ++k) {
         Quat& r = rot[tracks[k].bone];
         r = Blend(r, SampleRotationFrom(curves[tracks[k].curve], t, tracks[k].cursor), weight);
     }
+    for (std::uint32_t k = span.scales; k < span.end; ++k) {
+        Vec3& v = scale[tracks[k].bone];
+        v = glm::mix(v, SampleScaleFrom(curves[tracks[k].curve], t, tracks[k].cursor), weight);
+    }
 }
 
-// Samples a state's clip into `pos`/`rot`, stamping what it sets with the pass's mark.
+// Samples a state's clip (or both motions of a blend) into the fade's arrays, stamping what it sets
+// with the pass's mark.
 void Animator::SampleMarked(int layer, int state, float time, bool from) {
-    const AnimationClip* clip = ClipOf(layer, state);
-    if (!clip) return;
-    const float t = ClipTime(*clip, time);
-    const TrackSpan span = SpanOf(layer, *clip);
-    const ClipCurve* curves = clip->curves.data();
+    if (IsBlend(layer, state)) {
+        const BlendPick p =
+            PickMotions(c_->layers[static_cast<std::size_t>(layer)].states[static_cast<std::size_t>(state)]);
+        const AnimationClip& a = c_->clips[static_cast<std::size_t>(p.a)];
+        SampleClipMarked(layer, a, time * a.length, from, 1);
+        if (p.b >= 0 && p.f > 0) {
+            const AnimationClip& b = c_->clips[static_cast<std::size_t>(p.b)];
+            SampleClipMarked(layer, b, time * b.length, from, p.f);
+        }
+        return;
+    }
+    if (const AnimationClip* clip = ClipOf(layer, state)) SampleClipMarked(layer, *clip, time, from, 1);
+}
+
+// `share` below 1 blends the sample over what this pass already set (else over the layers below).
+void Animator::SampleClipMarked(int layer, const AnimationClip& clip, float time, bool from, float share) {
+    const float t = ClipTime(clip, time);
+    const TrackSpan span = SpanOf(layer, clip);
+    const ClipCurve* curves = clip.curves.data();
     std::vector<Vec3>& pos = from ? fromPos_ : layerPos_;
     std::vector<Quat>& rot = from ? fromRot_ : layerRot_;
+    std::vector<Vec3>& scale = from ? fromScale_ : layerScale_;
+    const bool whole = share >= 1;
     for (std::uint32_t k = span.begin; k < span.rotations; ++k) {
         Track& tr = tracks_[k];
-        pos[tr.bone] = SamplePositionFrom(curves[tr.curve], t, tr.cursor);
         Marks& m = marks_[tr.bone];
-        (from ? m.fromPos : m.toPos) = mark_;
+        std::uint32_t& mark = from ? m.fromPos : m.toPos;
+        const Vec3 v = SamplePositionFrom(curves[tr.curve], t, tr.cursor);
+        pos[tr.bone] = whole ? v : glm::mix(mark == mark_ ? pos[tr.bone] : pos_[tr.bone], v, share);
+        mark = mark_;
     }
-    for (std::uint32_t k = span.rotations; k < span.end; ++k) {
+    for (std::uint32_t k = span.rotations; k < span.scales; ++k) {
         Track& tr = tracks_[k];
-        rot[tr.bone] = SampleRotationFrom(curves[tr.curve], t, tr.cursor);
         Marks& m = marks_[tr.bone];
-        (from ? m.fromRot : m.toRot) = mark_;
+        std::uint32_t& mark = from ? m.fromRot : m.toRot;
+        const Quat v = SampleRotationFrom(curves[tr.curve], t, tr.cursor);
+        rot[tr.bone] = whole ? v : Blend(mark == mark_ ? rot[tr.bone] : rot_[tr.bone], v, share);
+        mark = mark_;
+    }
+    for (std::uint32_t k = span.scales; k < span.end; ++k) {
+        Track& tr = tracks_[k];
+        Marks& m = marks_[tr.bone];
+        std::uint32_t& mark = from ? m.fromScale : m.toScale;
+        const Vec3 v = SampleScaleFrom(curves[tr.curve], t, tr.cursor);
+        scale[tr.bone] = whole ? v : glm::mix(mark == mark_ ? scale[tr.bone] : scale_[tr.bone], v, share);
+        mark = mark_;
     }
 }
 
@@ -673,6 +759,11 @@ void Animator::ApplyFade(int layer, const LayerState& L, float weight) {
             const Quat v = Blend(a, z, f);
             rot_[b] = weight >= 1 ? v : Blend(rot_[b], v, weight);
         }
+        if (m.fromScale == mark_ || m.toScale == mark_) {
+            const Vec3& a = m.fromScale == mark_ ? fromScale_[b] : scale_[b];
+            const Vec3& z = m.toScale == mark_ ? layerScale_[b] : scale_[b];
+            scale_[b] = glm::mix(scale_[b], glm::mix(a, z, f), weight);
+        }
     }
 }
 
@@ -681,6 +772,7 @@ void Animator::Pose() {
     if (n == 0) return;
     std::copy(restPos_.begin(), restPos_.end(), pos_.begin());
     std::copy(restRot_.begin(), restRot_.end(), rot_.begin());
+    for (const std::uint32_t b : scaledBones_) scale_[b] = restScale_[b];
     for (int l = 0; l < LayerCount(); ++l) {
         const LayerState& L = layers_[static_cast<std::size_t>(l)];
         if (L.weight <= 0) continue;
@@ -695,6 +787,7 @@ void Animator::Pose() {
         t.localPosition = pos_[i];
         t.localRotation = rot_[i];
     }
+    for (const std::uint32_t b : scaledBones_) transforms_[b]->localScale = scale_[b];
 }
 
 void Animator::WriteRotation(int bone) {
@@ -845,10 +938,18 @@ void Animator::WorldPoseAndLookAt() {
         const Vec3 dir = toTarget / distance;
         const float d = std::clamp(pose_math::Dot(facing, dir), -1.0f, 1.0f);
         Quat delta;
-        if (look.weight * weight >= 1 && d >= cosLimit_ && d > -1.0f + 1e-6f) {
-            // The whole way to the target, within the clamp: the turn between the two directions,
-            // with no angle to work out.
+        const float share = look.weight * weight;
+        if (d >= cosLimit_ && d > -1.0f + 1e-6f) {
+            // Within the clamp: the turn between the two directions, with no angle to work out; a
+            // share of it is the normalized blend from no turn (exact at a half, within a degree or
+            // so elsewhere, and free of the inverse cosine and the sines).
             delta = two_bone_detail::TurnBetweenEqual(facing, dir, 1.0f);
+            if (share < 1) {
+                const float u = 1.0f - share;
+                const Quat r(u + delta.w * share, delta.x * share, delta.y * share, delta.z * share);
+                const float k = 1.0f / std::sqrt(r.w * r.w + r.x * r.x + r.y * r.y + r.z * r.z);
+                delta = Quat(r.w * k, r.x * k, r.y * k, r.z * k);
+            }
         } else {
             const float full = std::acos(d);
             Vec3 axis = pose_math::Cross(facing, dir);

@@ -170,7 +170,7 @@ class Animator : public Component {
     };
     // Which values the current cross-fade's two states set this frame (equal to mark_).
     struct Marks {
-        std::uint32_t fromPos = 0, fromRot = 0, toPos = 0, toRot = 0;
+        std::uint32_t fromPos = 0, fromRot = 0, toPos = 0, toRot = 0, fromScale = 0, toScale = 0;
     };
     // A clip curve that a layer plays onto a bone of this rig. Curves whose bone the rig lacks or the
     // layer masks out are left out at bind, so the per-frame loops run over what they write only.
@@ -179,9 +179,9 @@ class Animator : public Component {
         std::uint32_t bone = 0;
         std::uint32_t cursor = 0;  // the key the last sample of this curve found
     };
-    // A layer's tracks for one clip in tracks_: positions first, then rotations.
+    // A layer's tracks for one clip in tracks_: positions first, then rotations, then scales.
     struct TrackSpan {
-        std::uint32_t begin = 0, rotations = 0, end = 0;
+        std::uint32_t begin = 0, rotations = 0, scales = 0, end = 0;
     };
     struct Limb {
         int upper = -1, lower = -1, end = -1;
@@ -208,8 +208,23 @@ class Animator : public Component {
         return spans_[static_cast<std::size_t>(layer) * c_->clips.size() +
                       static_cast<std::size_t>(&clip - c_->clips.data())];
     }
+    // The motions of a blend state that play now: all of clip a, and b over it by f.
+    struct BlendPick {
+        int a = -1, b = -1;
+        float f = 0;
+    };
+    BlendPick PickMotions(const AnimatorState& s) const;
+    // Seconds of a state's pass: its clip's length (1 without one); a blend's, by its motions.
+    float PassLength(const AnimatorState& s) const;
+    bool IsBlend(int layer, int state) const {
+        return !c_->layers[static_cast<std::size_t>(layer)]
+                    .states[static_cast<std::size_t>(state)]
+                    .motions.empty();
+    }
     void ApplyState(int layer, int state, float time, float weight);
+    void ApplyClip(int layer, const AnimationClip& clip, float t, float weight);
     void SampleMarked(int layer, int state, float time, bool from);
+    void SampleClipMarked(int layer, const AnimationClip& clip, float t, bool from, float share);
     void ApplyFade(int layer, const LayerState& L, float weight);
     // World poses of the IK bones from ikBones_[from] to before ikBones_[to].
     void ComputeWorld(std::size_t from, std::size_t to);
@@ -236,8 +251,11 @@ class Animator : public Component {
     // data so the copy runs over contiguous memory.
     std::vector<Vec3> restPos_;
     std::vector<Quat> restRot_;
+    std::vector<Vec3> restScale_;
+    // The bones some clip scales: only their scales are written each frame.
+    std::vector<std::uint32_t> scaledBones_;
     // Pose scratch, sized at bind so a steady frame allocates nothing.
-    std::vector<Vec3> pos_, layerPos_, fromPos_;
+    std::vector<Vec3> pos_, layerPos_, fromPos_, scale_, layerScale_, fromScale_;
     std::vector<Quat> rot_, layerRot_, fromRot_;
     std::vector<Marks> marks_;
     std::uint32_t mark_ = 0;

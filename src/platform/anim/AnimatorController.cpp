@@ -1,8 +1,11 @@
 #include "anim/AnimatorController.h"
 
 #include <algorithm>
+#include <filesystem>
 #include <set>
+#include <stdexcept>
 
+#include "anim/ModelAnimations.h"
 #include "reflect/Reflection.h"
 #include "scene/SceneError.h"
 
@@ -50,15 +53,23 @@ void ClipCurve::Describe(TypeBuilder<ClipCurve>& t) {
 
 void AnimationClip::Describe(TypeBuilder<AnimationClip>& t) {
     t.Field("name", &AnimationClip::name);
+    t.Field("animation", &AnimationClip::animation);
     t.Field("length", &AnimationClip::length);
     t.Field("loop", &AnimationClip::loop);
     t.Field("curves", &AnimationClip::curves);
     t.Field("events", &AnimationClip::events);
 }
 
+void BlendMotion::Describe(TypeBuilder<BlendMotion>& t) {
+    t.Field("clip", &BlendMotion::clip);
+    t.Field("threshold", &BlendMotion::threshold);
+}
+
 void AnimatorState::Describe(TypeBuilder<AnimatorState>& t) {
     t.Field("name", &AnimatorState::name);
     t.Field("clip", &AnimatorState::clip);
+    t.Field("blendParameter", &AnimatorState::blendParameter);
+    t.Field("motions", &AnimatorState::motions);
     t.Field("speed", &AnimatorState::speed);
     t.Field("behaviours", &AnimatorState::behaviours);
     t.Field("transitions", &AnimatorState::transitions);
@@ -75,6 +86,7 @@ void AnimatorLayer::Describe(TypeBuilder<AnimatorLayer>& t) {
 }
 
 void AnimatorController::Describe(TypeBuilder<AnimatorController>& t) {
+    t.Field("model", &AnimatorController::model);
     t.Field("parameters", &AnimatorController::parameters);
     t.Field("clips", &AnimatorController::clips);
     t.Field("layers", &AnimatorController::layers);
@@ -129,6 +141,7 @@ void ResolveClip(AnimationClip& clip, const Place& at) {
         curve.times.clear();
         curve.positions.clear();
         curve.rotations.clear();
+        curve.scales.clear();
         for (std::size_t k = 0; k < curve.keys.size(); ++k) {
             const CurveKey& key = curve.keys[k];
             if (key.time < 0 || key.time > clip.length) {
@@ -139,17 +152,24 @@ void ResolveClip(AnimationClip& clip, const Place& at) {
             if (k > 0 && key.time < curve.keys[k - 1].time)
                 place.At("keys", k).At("time").Fail("keys go in time order");
             curve.times.push_back(key.time);
-            if (curve.property == CurveProperty::Position) {
-                curve.positions.push_back(key.value);
-            } else {
-                curve.rotations.push_back(QuatFromEuler(key.value));
+            switch (curve.property) {
+                case CurveProperty::Position:
+                    curve.positions.push_back(key.value);
+                    break;
+                case CurveProperty::Rotation:
+                    curve.rotations.push_back(QuatFromEuler(key.value));
+                    break;
+                case CurveProperty::Scale:
+                    curve.scales.push_back(key.value);
+                    break;
             }
         }
     }
     for (std::size_t e = 0; e < clip.events.size(); ++e) {
         const ClipEvent& ev = clip.events[e];
         const Place place = at.At("events", e);
-        if (ev.time < 0 || ev.time > clip.length)
+        // A model's clip is as long as its animation; its events are checked once that is known.
+        if (ev.time < 0 || (ev.time > clip.length && clip.animation.empty()))
             place.At("time").Fail("event time " + std::to_string(ev.time) + " is outside the clip");
         if (ev.function.empty()) place.At("function").Fail("an event needs the operation it calls");
         if (!AnyTypeAnswers(ev.function)) {
@@ -216,6 +236,63 @@ void CheckUnique(const std::vector<T>& items, const Place& at, std::string_view 
     }
 }
 
+// Takes the clips' animations from the model and checks that every joint the controller names is
+// one of the model's.
+void ResolveModel(AnimatorController& c, const AssetLocation& where, const Place& root) {
+    if (c.model.empty()) {
+        for (std::size_t i = 0; i < c.clips.size(); ++i) {
+            if (!c.clips[i].animation.empty())
+                root.At("clips", i)
+                    .At("animation")
+                    .Fail("a clip from a model needs the controller's \"model\"");
+        }
+        return;
+    }
+    ModelAnimations model;
+    try {
+        model = ModelAnimations::Load(std::filesystem::path(where.contentRoot) / c.model);
+    } catch (const std::runtime_error& e) {
+        root.At("model").Fail(e.what());
+    }
+    const auto names = [&] {
+        std::string list;
+        for (const AnimationClip& a : model.clips) list += (list.empty() ? "" : ", ") + a.name;
+        return list.empty() ? std::string("none") : list;
+    };
+    for (std::size_t i = 0; i < c.clips.size(); ++i) {
+        AnimationClip& clip = c.clips[i];
+        const Place at = root.At("clips", i);
+        for (std::size_t k = 0; k < clip.curves.size(); ++k) {
+            if (!model.HasNode(clip.curves[k].target))
+                at.At("curves", k)
+                    .At("target")
+                    .Fail(c.model + " has no joint " + Quoted(clip.curves[k].target));
+        }
+        if (clip.animation.empty()) continue;
+        const AnimationClip* from = model.Find(clip.animation);
+        if (!from) {
+            at.At("animation")
+                .Fail(c.model + " has no animation " + Quoted(clip.animation) + " (it has " + names() + ")");
+        }
+        clip.curves.insert(clip.curves.end(), from->curves.begin(), from->curves.end());
+        clip.length = from->length;
+        for (std::size_t e = 0; e < clip.events.size(); ++e) {
+            if (clip.events[e].time > clip.length)
+                at.At("events", e)
+                    .At("time")
+                    .Fail("event time " + std::to_string(clip.events[e].time) + " is outside the clip (" +
+                          std::to_string(clip.length) + " seconds in " + c.model + ")");
+        }
+    }
+    for (std::size_t l = 0; l < c.layers.size(); ++l) {
+        const auto& mask = c.layers[l].mask;
+        for (std::size_t m = 0; m < mask.size(); ++m) {
+            if (!model.HasNode(mask[m]))
+                root.At("layers", l).At("mask", m).Fail(c.model + " has no joint " + Quoted(mask[m]));
+        }
+    }
+}
+
 }  // namespace
 
 void AnimatorController::AfterRead(AnimatorController& c, const AssetLocation& where) {
@@ -230,6 +307,7 @@ void AnimatorController::AfterRead(AnimatorController& c, const AssetLocation& w
     CheckUnique(c.clips, root, "clips", "clip",
                 [](const AnimationClip& a) -> const std::string& { return a.name; });
     for (std::size_t i = 0; i < c.clips.size(); ++i) ResolveClip(c.clips[i], root.At("clips", i));
+    ResolveModel(c, where, root);
 
     if (c.layers.empty()) root.Fail("a controller needs at least one layer");
     CheckUnique(c.layers, root, "layers", "layer",
@@ -255,6 +333,27 @@ void AnimatorController::AfterRead(AnimatorController& c, const AssetLocation& w
                     if (c.clips[k].name == state.clip) state.clipIndex = static_cast<int>(k);
                 }
                 if (state.clipIndex < 0) sp.At("clip").Fail("no clip " + Quoted(state.clip));
+            }
+            state.blendParameterId = -1;
+            if (!state.motions.empty() || !state.blendParameter.empty()) {
+                if (!state.clip.empty()) sp.At("clip").Fail("a blend state plays its motions, not a clip");
+                if (state.motions.empty()) sp.At("motions").Fail("a blend state needs at least one motion");
+                state.blendParameterId = c.ParameterId(state.blendParameter);
+                if (state.blendParameterId < 0 ||
+                    c.parameters[static_cast<std::size_t>(state.blendParameterId)].type !=
+                        ParameterType::Float)
+                    sp.At("blendParameter").Fail("no float parameter " + Quoted(state.blendParameter));
+                for (std::size_t m = 0; m < state.motions.size(); ++m) {
+                    BlendMotion& motion = state.motions[m];
+                    const Place mp = sp.At("motions", m);
+                    motion.clipIndex = -1;
+                    for (std::size_t k = 0; k < c.clips.size(); ++k) {
+                        if (c.clips[k].name == motion.clip) motion.clipIndex = static_cast<int>(k);
+                    }
+                    if (motion.clipIndex < 0) mp.At("clip").Fail("no clip " + Quoted(motion.clip));
+                    if (m > 0 && !(motion.threshold > state.motions[m - 1].threshold))
+                        mp.At("threshold").Fail("thresholds rise from motion to motion");
+                }
             }
             if (state.speed < 0) sp.At("speed").Fail("a state cannot play backwards (speed below 0)");
             state.behaviourTypes.clear();

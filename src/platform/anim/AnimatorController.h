@@ -24,9 +24,9 @@ template <>
 inline const EnumNames EnumNamesOf<ConditionMode> = {{"If", 0},   {"IfNot", 1},  {"Greater", 2},
                                                      {"Less", 3}, {"Equals", 4}, {"NotEqual", 5}};
 
-enum class CurveProperty { Position, Rotation };
+enum class CurveProperty { Position, Rotation, Scale };
 template <>
-inline const EnumNames EnumNamesOf<CurveProperty> = {{"Position", 0}, {"Rotation", 1}};
+inline const EnumNames EnumNamesOf<CurveProperty> = {{"Position", 0}, {"Rotation", 1}, {"Scale", 2}};
 
 struct AnimatorParameter {
     std::string name;
@@ -68,15 +68,15 @@ struct ClipEvent {
     static void Describe(TypeBuilder<ClipEvent>& t);
 };
 
-// A key of a curve: a position, or a rotation written as Euler angles in degrees.
+// A key of a curve: a position, a scale, or a rotation written as Euler angles in degrees.
 struct CurveKey {
     float time = 0;
     Vec3 value{0.0f};
     static void Describe(TypeBuilder<CurveKey>& t);
 };
 
-// One property of one child transform of the rig over time: positions interpolate linearly,
-// rotations spherically. `target` is a child's name anywhere under the animator's object, or a
+// One property of one child transform of the rig over time: positions and scales interpolate
+// linearly, rotations spherically. `target` is a child's name anywhere under the animator's object, or a
 // path ("Hips/Torso").
 struct ClipCurve {
     std::string target;
@@ -86,11 +86,15 @@ struct ClipCurve {
     std::vector<float> times;
     std::vector<Vec3> positions;
     std::vector<Quat> rotations;
+    std::vector<Vec3> scales;
     static void Describe(TypeBuilder<ClipCurve>& t);
 };
 
 struct AnimationClip {
     std::string name;
+    // The animation of this name in the controller's model plays as this clip's curves (after any
+    // authored ones), and the clip lasts as long as it; empty: the clip is authored here.
+    std::string animation;
     float length = 1;  // seconds
     bool loop = false;
     std::vector<ClipCurve> curves;
@@ -98,15 +102,30 @@ struct AnimationClip {
     static void Describe(TypeBuilder<AnimationClip>& t);
 };
 
+// One clip of a blend state, played fully where the blend's parameter is at `threshold`.
+struct BlendMotion {
+    std::string clip;
+    float threshold = 0;
+    int clipIndex = -1;  // resolved at load
+    static void Describe(TypeBuilder<BlendMotion>& t);
+};
+
 struct AnimatorState {
     std::string name;
     std::string clip;  // empty: a state that poses nothing and lasts one second per pass
+    // A blend state instead plays `motions` (in rising thresholds) by the float parameter
+    // `blendParameter`: the two motions either side of its value, weighted by where it lies
+    // between their thresholds, in step (each at the same fraction of its own clip), so a walk
+    // blends into a run foot for foot. A pass lasts the blend of the two clips' lengths.
+    std::string blendParameter;
+    std::vector<BlendMotion> motions;
     float speed = 1;
     // Component types on the animator's object told when this state is entered and left (they
     // implement StateBehaviour).
     std::vector<std::string> behaviours;
     std::vector<StateTransition> transitions;
     int clipIndex = -1;                           // resolved at load
+    int blendParameterId = -1;                    // resolved at load
     std::vector<const TypeInfo*> behaviourTypes;  // resolved at load
     static void Describe(TypeBuilder<AnimatorState>& t);
 };
@@ -127,6 +146,9 @@ struct AnimatorLayer {
 };
 
 struct AnimatorController {
+    // The glTF model (.glb, a path under content/) whose animations the clips name, and whose
+    // joints every curve and layer mask must name; empty: the clips are authored here.
+    std::string model;
     std::vector<AnimatorParameter> parameters;
     std::vector<AnimationClip> clips;
     std::vector<AnimatorLayer> layers;

@@ -75,6 +75,12 @@ inline KeySpan FindSpanFrom(const std::vector<float>& times, float time, std::ui
     return glm::mix(c.positions[s.at], c.positions[s.at + 1], s.fraction);
 }
 
+[[gnu::always_inline]] inline Vec3 SampleScale(const ClipCurve& c, float time) {
+    const KeySpan s = FindSpan(c.times, time);
+    if (s.fraction == 0) return c.scales[s.at];
+    return glm::mix(c.scales[s.at], c.scales[s.at + 1], s.fraction);
+}
+
 [[gnu::always_inline]] inline Quat SampleRotation(const ClipCurve& c, float time) {
     const KeySpan s = FindSpan(c.times, time);
     if (s.fraction == 0) return c.rotations[s.at];
@@ -85,6 +91,12 @@ inline KeySpan FindSpanFrom(const std::vector<float>& times, float time, std::ui
     const KeySpan s = FindSpanFrom(c.times, time, cursor);
     if (s.fraction == 0) return c.positions[s.at];
     return glm::mix(c.positions[s.at], c.positions[s.at + 1], s.fraction);
+}
+
+[[gnu::always_inline]] inline Vec3 SampleScaleFrom(const ClipCurve& c, float time, std::uint32_t& cursor) {
+    const KeySpan s = FindSpanFrom(c.times, time, cursor);
+    if (s.fraction == 0) return c.scales[s.at];
+    return glm::mix(c.scales[s.at], c.scales[s.at + 1], s.fraction);
 }
 
 [[gnu::always_inline]] inline Quat SampleRotationFrom(const ClipCurve& c, float time, std::uint32_t& cursor) {

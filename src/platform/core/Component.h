@@ -1,8 +1,11 @@
 #pragma once
+#include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <new>
 #include <type_traits>
 
+#include "core/BlockPool.h"
 #include "core/Routine.h"
 
 namespace platform {
@@ -36,6 +39,19 @@ class Component {
     Component(const Component& other) : enabled_(other.enabled_) {}
     Component& operator=(const Component&) = delete;
     virtual ~Component();
+
+    // From the block pool (see BlockPool): made and dropped by the thousand with each level.
+    static void* operator new(std::size_t size) { return BlockPool::Allocate(size); }
+    static void operator delete(void* p, std::size_t size) noexcept { BlockPool::Release(p, size); }
+    static void* operator new(std::size_t size, std::align_val_t align) {
+        return ::operator new(size, align);
+    }
+    static void operator delete(void* p, std::size_t size, std::align_val_t align) noexcept {
+        (void)size;
+        ::operator delete(p, align);
+    }
+    static void* operator new(std::size_t, void* where) noexcept { return where; }
+    static void operator delete(void*, void*) noexcept {}
 
     SceneObject& Owner() const { return *owner_; }
     Transform& transform() const;
@@ -73,6 +89,7 @@ class Component {
     friend class SceneObject;
     friend class Engine;
     friend class Scheduler;
+    friend class HookList;
 
     void RunAwakeIfNeeded();
     void RunOnDestroy();     // OnDestroy when it woke, and the survivor place given up
@@ -94,6 +111,8 @@ class Component {
     std::uint32_t listIndex_[4] = {kNotListed, kNotListed, kNotListed, kNotListed};
     // Head of this component's timed sequences in the scheduler (an intrusive list).
     std::uint32_t routineHead_ = kNotListed;
+    // When it last went live: the hook lists call components in this order.
+    std::uint64_t liveTicket_ = 0;
 };
 
 // The hooks that T overrides, read off the types of its member pointers: a type that declares its

@@ -35,8 +35,7 @@ Engine* g_current = nullptr;
 // Engines made so far. Each engine's change count starts in a range of its own, so a cache keyed on
 // an engine never takes a new engine made at a dead one's address for the one it knew.
 std::atomic<std::uint64_t> g_enginesMade{0};
-constexpr int kStartList = 0, kUpdateList = 1, kFixedList = 2, kLateList = 3;
-constexpr std::uint8_t kListHook[4] = {kHookStart, kHookUpdate, kHookFixedUpdate, kHookLateUpdate};
+constexpr int kStartSlot = 0;  // the start list's place among a component's hook-list positions
 }  // namespace
 
 Engine::Engine()
@@ -61,7 +60,10 @@ Engine::Engine()
     g_current = this;
     pictures_ = std::make_unique<RuntimePictures>();
     liveChanges_ = (g_enginesMade.fetch_add(1) + 1) << 40;
-    for (auto& l : lists_) l.items.reserve(1024);
+    starts_.reserve(1024);
+    updates_.Reserve(1024);
+    fixedUpdates_.Reserve(1024);
+    lateUpdates_.Reserve(1024);
     destroyObjects_.reserve(64);
     destroyComponents_.reserve(64);
     AddSystem(Phase::AfterLateUpdate, [this] { animators_->Step(clock_.deltaTime); });
@@ -126,45 +128,36 @@ SceneObject* Engine::Find(std::string_view path) const {
 // ---- hook lists -------------------------------------------------------------------------------
 void Engine::Register(Component& c) {
     ++liveChanges_;
+    c.liveTicket_ = ++liveTickets_;
     if (!c.started_ && !(c.hooks_ & kHookStart)) c.started_ = true;
-    if (!c.started_) AddTo(kStartList, c);
-    for (int l = kUpdateList; l <= kLateList; ++l) {
-        if (c.hooks_ & kListHook[l]) AddTo(l, c);
+    if (c.started_) {
+        JoinHookLists(c);
+    } else if (c.listIndex_[kStartSlot] == Component::kNotListed) {
+        c.listIndex_[kStartSlot] = static_cast<std::uint32_t>(starts_.size());
+        starts_.push_back(&c);
     }
 }
 
 void Engine::Unregister(Component& c) {
     ++liveChanges_;
-    for (int l = 0; l < 4; ++l) RemoveFrom(l, c);
+    RemoveFromStarts(c);
+    updates_.Remove(c);
+    fixedUpdates_.Remove(c);
+    lateUpdates_.Remove(c);
 }
 
-void Engine::AddTo(int list, Component& c) {
-    if (c.listIndex_[list] != Component::kNotListed) return;
-    c.listIndex_[list] = static_cast<std::uint32_t>(lists_[list].items.size());
-    lists_[list].items.push_back(&c);
+void Engine::JoinHookLists(Component& c) {
+    if (c.hooks_ & kHookUpdate) updates_.Add(c);
+    if (c.hooks_ & kHookFixedUpdate) fixedUpdates_.Add(c);
+    if (c.hooks_ & kHookLateUpdate) lateUpdates_.Add(c);
 }
 
-void Engine::RemoveFrom(int list, Component& c) {
-    const std::uint32_t i = c.listIndex_[list];
+void Engine::RemoveFromStarts(Component& c) {
+    const std::uint32_t i = c.listIndex_[kStartSlot];
     if (i == Component::kNotListed) return;
-    // Leave a hole: the list may be walked right now. Holes are closed between walks.
-    lists_[list].items[i] = nullptr;
-    ++lists_[list].holes;
-    c.listIndex_[list] = Component::kNotListed;
-}
-
-void Engine::Compact(int list) {
-    HookList& l = lists_[list];
-    if (l.holes == 0) return;
-    std::size_t w = 0;
-    for (std::size_t r = 0; r < l.items.size(); ++r) {
-        if (Component* c = l.items[r]) {
-            c->listIndex_[list] = static_cast<std::uint32_t>(w);
-            l.items[w++] = c;
-        }
-    }
-    l.items.resize(w);
-    l.holes = 0;
+    // Leave a hole: the list may be walked right now. The walk empties it.
+    starts_[i] = nullptr;
+    c.listIndex_[kStartSlot] = Component::kNotListed;
 }
 
 // ---- the frame --------------------------------------------------------------------------------
@@ -187,11 +180,7 @@ void Engine::Tick(double dt) {
     while (c.fixedTime + c.fixedDeltaTime <= target + 1e-9 && steps < c.maxFixedStepsPerFrame) {
         c.fixedTime += c.fixedDeltaTime;
         ++steps;
-        auto& fixed = lists_[kFixedList].items;
-        for (std::size_t i = 0, n = fixed.size(); i < n; ++i) {
-            if (Component* comp = fixed[i]; comp && comp->started_) comp->FixedUpdate();
-        }
-        Compact(kFixedList);
+        fixedUpdates_.Walk([](Component& comp) { comp.FixedUpdate(); });
         physics_->Step(c.fixedDeltaTime);
         navigation_->Step(c.fixedDeltaTime);
         RunSystems(Phase::FixedStep);
@@ -202,29 +191,22 @@ void Engine::Tick(double dt) {
     scheduler_.SetClock(c.time, c.frameCount);
 
     // Start, once, before the first Update (also for components enabled by another's Start).
-    auto& starts = lists_[kStartList].items;
-    for (std::size_t i = 0; i < starts.size(); ++i) {
-        Component* comp = starts[i];
+    // By index: a Start may switch on more components, which start in this same pass.
+    for (std::size_t i = 0; i < starts_.size(); ++i) {
+        Component* comp = starts_[i];
         if (!comp) continue;
-        RemoveFrom(kStartList, *comp);
+        RemoveFromStarts(*comp);
         comp->started_ = true;
+        JoinHookLists(*comp);
         comp->Start();
     }
-    Compact(kStartList);
+    starts_.clear();  // every entry was taken out as it started
 
-    auto& updates = lists_[kUpdateList].items;
-    for (std::size_t i = 0, n = updates.size(); i < n; ++i) {
-        if (Component* comp = updates[i]; comp && comp->started_) comp->Update();
-    }
-    Compact(kUpdateList);
+    updates_.Walk([](Component& comp) { comp.Update(); });
 
     scheduler_.ResumeDue(c.time, c.frameCount);
 
-    auto& lates = lists_[kLateList].items;
-    for (std::size_t i = 0, n = lates.size(); i < n; ++i) {
-        if (Component* comp = lates[i]; comp && comp->started_) comp->LateUpdate();
-    }
-    Compact(kLateList);
+    lateUpdates_.Walk([](Component& comp) { comp.LateUpdate(); });
     RunSystems(Phase::AfterLateUpdate);
 
     scheduler_.ResumeEndOfFrame();
@@ -319,8 +301,12 @@ void Engine::RunDestroys() {
         // From the back: components destroyed together are taken last-requested first, so a set
         // destroyed in order leaves from the end of the list and moves nothing.
         auto& list = c->owner_->components_;
-        auto it = std::find_if(list.rbegin(), list.rend(), [&](const auto& p) { return p.get() == c; });
-        if (it != list.rend()) list.erase(std::next(it).base());
+        for (std::size_t i = list.size(); i-- > 0;) {
+            if (list[i].get() == c) {
+                list.erase(i);
+                break;
+            }
+        }
     }
     while (!destroyObjects_.empty()) {
         SceneObject* o = destroyObjects_.back();

@@ -7,6 +7,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "core/HookList.h"
 #include "core/LayerNames.h"
 #include "core/Log.h"
 #include "core/Random.h"
@@ -160,15 +161,10 @@ class Engine {
     friend class SceneObject;
     friend class Transform;
 
-    struct HookList {
-        std::vector<Component*> items;
-        std::size_t holes = 0;
-    };
     void Register(Component& c);
     void Unregister(Component& c);
-    void AddTo(int list, Component& c);
-    void RemoveFrom(int list, Component& c);
-    void Compact(int list);
+    void JoinHookLists(Component& c);
+    void RemoveFromStarts(Component& c);
     void RunDestroys();
     void RunSystems(Phase phase);
     void RunDeferred();
@@ -180,7 +176,10 @@ class Engine {
     Clock clock_;
     Scheduler scheduler_;
     std::vector<std::unique_ptr<SceneObject>> roots_;
-    HookList lists_[4];  // start, update, fixed, late
+    // Live components waiting for their Start (null where one left), then the started ones by hook.
+    std::vector<Component*> starts_;
+    HookList updates_{1}, fixedUpdates_{2}, lateUpdates_{3};
+    std::uint64_t liveTickets_ = 0;
     std::vector<SceneObject*> destroyObjects_;
     std::vector<SceneObject*> unloadList_;  // scratch of DestroyAllButSurvivors, kept for its capacity
     std::vector<Component*> destroyComponents_;

@@ -1,11 +1,14 @@
 #pragma once
 #include <cstddef>
 #include <memory>
+#include <new>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "core/BlockPool.h"
 #include "core/Component.h"
+#include "core/ComponentList.h"
 #include "core/Transform.h"
 
 namespace platform {
@@ -14,17 +17,46 @@ class Engine;
 
 // A node of the scene graph: name, tag, layer, active switch, children and components in order.
 class SceneObject {
+    // The engine's bookkeeping first, with the flag a scene unload reads: the pool puts the object on
+    // a cache-line boundary, so passes over a whole scene (activation, unload) read one line of it
+    // (the flags, the parent, the components and where the children begin and end) and its
+    // components. The transform with its cached world pose goes last.
+    bool activeSelf_ = true;
+    bool activeInHierarchy_ = false;
+    bool inWorld_ = false;
+    bool destroyPending_ = false;
+
+  public:
+    // Kept when a scene loads (only meaningful on a root).
+    bool survivesSceneLoad = false;
+
+  private:
+    SceneObject* parent_ = nullptr;
+    ComponentList components_;
+    std::vector<std::unique_ptr<SceneObject>> children_;
+
   public:
     explicit SceneObject(std::string name = "Object");
     ~SceneObject();
     SceneObject(const SceneObject&) = delete;
     SceneObject& operator=(const SceneObject&) = delete;
 
+    // From the block pool (see BlockPool): made and dropped by the thousand with each level.
+    static void* operator new(std::size_t size) { return BlockPool::Allocate(size); }
+    static void operator delete(void* p, std::size_t size) noexcept { BlockPool::Release(p, size); }
+    static void* operator new(std::size_t size, std::align_val_t align) {
+        return ::operator new(size, align);
+    }
+    static void operator delete(void* p, std::size_t size, std::align_val_t align) noexcept {
+        (void)size;
+        ::operator delete(p, align);
+    }
+    static void* operator new(std::size_t, void* where) noexcept { return where; }
+    static void operator delete(void*, void*) noexcept {}
+
     std::string name;
     std::string tag = "Untagged";
     int layer = 0;
-    // Kept when a scene loads (only meaningful on a root).
-    bool survivesSceneLoad = false;
 
     bool activeSelf() const { return activeSelf_; }
     bool ActiveInHierarchy() const { return activeInHierarchy_; }
@@ -58,7 +90,7 @@ class SceneObject {
     T* GetComponentInChildren(bool includeInactive = false) const;
     template <class T>
     T* GetComponentInParent() const;
-    const std::vector<std::unique_ptr<Component>>& Components() const { return components_; }
+    const ComponentList& Components() const { return components_; }
 
   private:
     friend class Engine;
@@ -70,15 +102,6 @@ class SceneObject {
     void PropagateActivation(bool nowActive);
     std::unique_ptr<SceneObject> DetachChild(SceneObject& child);
 
-    // The engine's bookkeeping first, next to the public flags, and the transform with its cached
-    // world pose last: passes over a whole scene (activation, unload) then touch fewer cache lines.
-    bool activeSelf_ = true;
-    bool activeInHierarchy_ = false;
-    bool inWorld_ = false;
-    bool destroyPending_ = false;
-    SceneObject* parent_ = nullptr;
-    std::vector<std::unique_ptr<SceneObject>> children_;
-    std::vector<std::unique_ptr<Component>> components_;
     Transform transform_;
 };
 

@@ -1,5 +1,6 @@
 #include "core/Scheduler.h"
 
+#include <algorithm>
 #include <cassert>
 #include <cstdlib>
 #include <new>
@@ -14,39 +15,79 @@ namespace platform {
 namespace {
 constexpr std::size_t kPoolGranule = 64;
 constexpr std::size_t kPoolClasses = 16;  // frames up to 1 KiB are pooled
+constexpr std::size_t kSlabBytes = 16u << 10;
 struct FreeFrame {
     FreeFrame* next;
 };
 // Process-wide on purpose: it holds only free memory, no world state. A frame made under one engine
-// may end under another (a test's engine inside another), and memory does not care which.
-FreeFrame* g_freeFrames[kPoolClasses] = {};
+// may end under another (a test's engine inside another), and memory does not care which. Per
+// class: the free frames, how many were carved and how many are in use.
+struct FrameClass {
+    FreeFrame* free = nullptr;
+    std::size_t carved = 0, inUse = 0;
+};
+FrameClass g_frames[kPoolClasses] = {};
+
+// A slab's worth of frames of one class, linked in address order onto the class's free list.
+void CarveSlab(FrameClass& c, std::size_t frameBytes) {
+    auto* slab = static_cast<char*>(std::malloc(kSlabBytes));
+    if (!slab) throw std::bad_alloc();
+    const std::size_t count = kSlabBytes / frameBytes;
+    for (std::size_t i = count; i-- > 0;) {
+        auto* f = reinterpret_cast<FreeFrame*>(slab + i * frameBytes);
+        f->next = c.free;
+        c.free = f;
+    }
+    c.carved += count;
+}
+
+// The uncommon ways to a frame, out of line so the common one needs no stack frame of its own.
+[[gnu::noinline]] void* FrameAfterCarving(FrameClass& c, std::size_t frameBytes) {
+    CarveSlab(c, frameBytes);
+    FreeFrame* f = c.free;
+    c.free = f->next;
+    ++c.inUse;
+    return f;
+}
+[[gnu::noinline]] void* LargeFrame(std::size_t size) {
+    void* p = std::malloc(size);
+    if (!p) throw std::bad_alloc();
+    return p;
+}
 }  // namespace
 
 void* FramePool::Allocate(std::size_t size) {
     const std::size_t cls = (size + kPoolGranule - 1) / kPoolGranule;
-    if (cls < kPoolClasses) {
-        if (FreeFrame* f = g_freeFrames[cls]) {
-            g_freeFrames[cls] = f->next;
-            return f;
-        }
-        void* p = std::malloc(cls * kPoolGranule);
-        if (!p) throw std::bad_alloc();
-        return p;
-    }
-    void* p = std::malloc(size);
-    if (!p) throw std::bad_alloc();
-    return p;
+    if (cls >= kPoolClasses) return LargeFrame(size);
+    FrameClass& c = g_frames[cls];
+    FreeFrame* f = c.free;
+    if (!f) return FrameAfterCarving(c, cls * kPoolGranule);
+    c.free = f->next;
+    ++c.inUse;
+    return f;
 }
 
 void FramePool::Release(void* p, std::size_t size) noexcept {
     const std::size_t cls = (size + kPoolGranule - 1) / kPoolGranule;
     if (cls < kPoolClasses) {
+        FrameClass& c = g_frames[cls];
         auto* f = static_cast<FreeFrame*>(p);
-        f->next = g_freeFrames[cls];
-        g_freeFrames[cls] = f;
+        f->next = c.free;
+        c.free = f;
+        --c.inUse;
         return;
     }
     std::free(p);
+}
+
+void FramePool::Reserve() {
+    for (std::size_t cls = 1; cls < kPoolClasses; ++cls) {
+        FrameClass& c = g_frames[cls];
+        // Classes in use keep a whole slab free beyond what is in use.
+        if (c.carved == 0) continue;
+        const std::size_t perSlab = kSlabBytes / (cls * kPoolGranule);
+        while (c.carved - c.inUse < perSlab) CarveSlab(c, cls * kPoolGranule);
+    }
 }
 
 void RoutinePromiseBase::unhandled_exception() noexcept {
@@ -77,6 +118,13 @@ Scheduler::Scheduler() {
 
 Scheduler::~Scheduler() {
     StopAll();
+}
+
+void Scheduler::Reserve() {
+    const std::size_t room = std::max<std::size_t>(256, 2 * slots_.size());
+    slots_.reserve(room);
+    for (auto* list : {&nextFrame_, &nextFrameSpare_, &until_, &untilSpare_, &endOfFrame_, &endOfFrameSpare_})
+        list->reserve(room);
 }
 
 RoutineHandle Scheduler::Start(Component& owner, Routine routine, bool endsWithObject) {

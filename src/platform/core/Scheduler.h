@@ -38,6 +38,9 @@ class Scheduler {
     void ResumeDue(double gameTime, std::uint64_t frame);
     void ResumeEndOfFrame();
     void StopAll();
+    // Called as a level loads: room for twice the most sequences ever running at once, in the slots
+    // and in every wait list, so a level's sequences grow nothing.
+    void Reserve();
 
     // Called by awaiters.
     void Park(std::uint32_t slot, std::coroutine_handle<> h, WaitKind kind, double seconds,

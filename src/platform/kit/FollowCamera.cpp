@@ -6,6 +6,7 @@
 #include "core/Engine.h"
 #include "core/Log.h"
 #include "core/SceneObject.h"
+#include "physics/PhysicsWorld.h"
 #include "reflect/Reflection.h"
 #include "render/Camera.h"
 
@@ -55,15 +56,35 @@ void FollowCamera::LateUpdate() {
     const float heading = facing + s.yawOffset;
     const Quat yaw = glm::angleAxis(glm::radians(heading), Vec3(0, 1, 0));
     const Vec3 pivot = target->position() + Vec3(0, s.height, 0);
-    const Vec3 place = pivot - yaw * Vec3(0, 0, s.distance) + yaw * Vec3(s.rightOffset, 0, 0);
+    const float dt = Engine::Current().clock().deltaTime;
+    const Vec3 place =
+        OnArm(pivot, pivot - yaw * Vec3(0, 0, s.distance) + yaw * Vec3(s.rightOffset, 0, 0), dt);
     if (blend_ >= 1) {
         transform().SetPositionAndRotation(place, yaw);
         return;
     }
     // Eased, so the swing neither jerks away nor lands hard.
-    blend_ = std::min(1.0f, blend_ + Engine::Current().clock().deltaTime / blendTime);
+    blend_ = std::min(1.0f, blend_ + dt / blendTime);
     const float t = blend_ * blend_ * (3 - 2 * blend_);
     transform().SetPositionAndRotation(glm::mix(fromPosition_, place, t), glm::slerp(fromRotation_, yaw, t));
+}
+
+Vec3 FollowCamera::OnArm(const Vec3& pivot, const Vec3& place, float dt) {
+    const Vec3 along = place - pivot;
+    const float wanted = glm::length(along);
+    if (!(collisionRadius > 0) || wanted < 1e-4f) {
+        arm_ = wanted;
+        return place;
+    }
+    // A little short of what it met, so the near plane stays out of the wall too.
+    constexpr float kGap = 0.05f;
+    float allowed = wanted;
+    if (const auto hit = Engine::Current().physics().SphereCastStatic(pivot, collisionRadius, along, wanted,
+                                                                      kAllLayers, &target->Owner()))
+        allowed = std::max(0.0f, hit->distance - kGap);
+    // In at once, before the wall shows; out gently, so a passing post does not jerk the view.
+    arm_ = arm_ < 0 || allowed < arm_ ? allowed : std::min(allowed, arm_ + armReturnSpeed * dt);
+    return pivot + along * (arm_ / wanted);
 }
 
 void FollowCamera::CameraState::Describe(TypeBuilder<CameraState>& t) {
@@ -80,6 +101,8 @@ void FollowCamera::Describe(TypeBuilder<FollowCamera>& t) {
     t.Field("currentStateName", &FollowCamera::currentStateName);
     t.Field("targetCamera", &FollowCamera::targetCamera);
     t.Field("blendTime", &FollowCamera::blendTime, FieldBound::NotNegative);
+    t.Field("collisionRadius", &FollowCamera::collisionRadius, FieldBound::NotNegative);
+    t.Field("armReturnSpeed", &FollowCamera::armReturnSpeed, FieldBound::NotNegative);
     t.Method<static_cast<void (FollowCamera::*)(const std::string&)>(&FollowCamera::ChangeState)>(
         "ChangeState");
 }

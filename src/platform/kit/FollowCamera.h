@@ -11,7 +11,10 @@ class TypeBuilder;
 class Camera;
 
 // The third-person kit's camera rig: follows a target from behind with the values of its current
-// named state ("Default", "FrontView", ...).
+// named state ("Default", "FrontView", ...), on a spring arm: a sphere of `collisionRadius` swept
+// from the target's pivot to the wanted place stops at the first static collider (the target's
+// own are passed through), so the camera comes in before a wall or a fence and eases back out at
+// `armReturnSpeed` metres a second once the way is clear.
 class FollowCamera : public Component {
   public:
     struct CameraState {
@@ -37,6 +40,8 @@ class FollowCamera : public Component {
     void ChangeState(const std::string& name);
     void ChangeState(const std::string& name, bool smooth, bool keepDirection);
     float blendTime = 0.6f;
+    float collisionRadius = 0.25f;  // 0: no spring arm
+    float armReturnSpeed = 3.0f;
     // 0 when the change began, 1 once the rig sits at the new state.
     float BlendProgress() const { return blend_; }
     // targetCamera, else the camera on this object or under it (nullptr when none).
@@ -48,6 +53,9 @@ class FollowCamera : public Component {
     static void Describe(TypeBuilder<FollowCamera>& t);
 
   private:
+    // Where the arm lets the camera stand, from the pivot towards the wanted place.
+    Vec3 OnArm(const Vec3& pivot, const Vec3& place, float dt);
+    float arm_ = -1;  // the arm's length now; below 0 before the first frame
     // The placement the rig had when a smooth change began.
     Vec3 fromPosition_{0.0f};
     Quat fromRotation_{1, 0, 0, 0};

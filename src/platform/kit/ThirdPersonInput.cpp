@@ -1,6 +1,7 @@
 #include "kit/ThirdPersonInput.h"
 
 #include "core/SceneObject.h"
+#include "kit/CharacterMotor.h"
 #include "kit/FollowCamera.h"
 #include "reflect/Reflection.h"
 
@@ -19,6 +20,9 @@ void ThirdPersonInput::RequestCameraState(const std::string& name, bool smooth, 
 void ThirdPersonInput::OnEnable() {
     // A character switched on (a swap, leaving a vehicle) takes the camera over.
     if (cameraRig) cameraRig->target = &transform();
+    // The character walks in the frame of the camera that follows it.
+    auto* motor = Owner().GetComponent<CharacterMotor>();
+    if (cameraRig && motor && !motor->cameraFrame) motor->cameraFrame = &cameraRig->transform();
 }
 
 void ThirdPersonInput::Update() {

@@ -635,27 +635,38 @@ void PhysicsWorld::Deliver(const Pair& pair, bool enter) {
 // ---- queries ----------------------------------------------------------------------------------
 std::vector<Collider*> PhysicsWorld::OverlapSphere(const Vec3& center, float radius,
                                                    std::uint32_t layerMask) const {
+    std::vector<Collider*> out;
+    OverlapSphere(center, radius, layerMask, out);
+    return out;
+}
+
+void PhysicsWorld::OverlapSphere(const Vec3& center, float radius, std::uint32_t layerMask,
+                                 std::vector<Collider*>& out) const {
     SyncColliders();
     struct Candidates : btBroadphaseAabbCallback {
-        std::vector<ColliderEntry*> found;
+        explicit Candidates(std::vector<ColliderEntry*>& into) : found(into) {}
+        std::vector<ColliderEntry*>& found;
         bool process(const btBroadphaseProxy* p) override {
             if (auto* e = EntryOf(static_cast<const btCollisionObject*>(p->m_clientObject)))
                 found.push_back(e);
             return true;
         }
-    } candidates;
+    };
+    // Taken out while the search runs: a search from inside another's caller starts its own.
+    std::vector<ColliderEntry*> found = std::move(overlapCandidates_);
+    found.clear();
+    Candidates candidates(found);
     const float r = std::max(radius, 0.0f);
     sim_->broadphase.aabbTest(ToBt(center - Vec3(r)), ToBt(center + Vec3(r)), candidates);
-    std::vector<ColliderEntry*>& found = candidates.found;
     std::erase_if(found, [&](const ColliderEntry* e) {
         return !OnLayers(e->collider->Owner().layer, layerMask) || !Reaches(*e->collider, center, r);
     });
     std::sort(found.begin(), found.end(),
               [](const ColliderEntry* a, const ColliderEntry* b) { return a->id < b->id; });
-    std::vector<Collider*> out;
+    out.clear();
     out.reserve(found.size());
     for (const ColliderEntry* e : found) out.push_back(e->collider);
-    return out;
+    overlapCandidates_ = std::move(found);
 }
 
 std::optional<RaycastHit> PhysicsWorld::Raycast(const Vec3& origin, const Vec3& direction, float maxDistance,
@@ -690,6 +701,46 @@ std::optional<RaycastHit> PhysicsWorld::RayTest(const Vec3& origin, const Vec3& 
     if (!nearest.hasHit()) return std::nullopt;
     RaycastHit hit;
     hit.collider = EntryOf(nearest.m_collisionObject)->collider;
+    hit.point = FromBt(nearest.m_hitPointWorld);
+    hit.normal = glm::normalize(FromBt(nearest.m_hitNormalWorld));
+    hit.distance = nearest.m_closestHitFraction * reach;
+    return hit;
+}
+
+std::optional<RaycastHit> PhysicsWorld::SphereCastStatic(const Vec3& origin, float radius,
+                                                         const Vec3& direction, float maxDistance,
+                                                         std::uint32_t layerMask,
+                                                         const SceneObject* ignore) const {
+    const float length = glm::length(direction);
+    if (!(length > 1e-6f) || !(maxDistance > 0) || !(radius > 0) || !std::isfinite(length))
+        return std::nullopt;
+    SyncColliders();
+    const float reach = std::min(maxDistance, 1e6f);
+    btTransform from, to;
+    from.setIdentity();
+    to.setIdentity();
+    from.setOrigin(ToBt(origin));
+    to.setOrigin(ToBt(origin + direction / length * reach));
+    struct Nearest : btCollisionWorld::ClosestConvexResultCallback {
+        using ClosestConvexResultCallback::ClosestConvexResultCallback;
+        std::uint32_t mask = kAllLayers;
+        const SceneObject* ignore = nullptr;
+        bool needsCollision(btBroadphaseProxy* p) const override {
+            const ColliderEntry* e = EntryOf(static_cast<const btCollisionObject*>(p->m_clientObject));
+            if (!e || e->trigger || !OnLayers(e->collider->Owner().layer, mask)) return false;
+            if (e->owner->GetComponent<RigidBody>()) return false;
+            for (const SceneObject* o = e->owner; ignore && o; o = o->Parent())
+                if (o == ignore) return false;
+            return true;
+        }
+    } nearest(from.getOrigin(), to.getOrigin());
+    nearest.mask = layerMask;
+    nearest.ignore = ignore;
+    const btSphereShape sphere(radius);
+    sim_->world.convexSweepTest(&sphere, from, to, nearest);
+    if (!nearest.hasHit()) return std::nullopt;
+    RaycastHit hit;
+    hit.collider = EntryOf(nearest.m_hitCollisionObject)->collider;
     hit.point = FromBt(nearest.m_hitPointWorld);
     hit.normal = glm::normalize(FromBt(nearest.m_hitNormalWorld));
     hit.distance = nearest.m_closestHitFraction * reach;

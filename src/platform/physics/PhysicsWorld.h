@@ -51,10 +51,22 @@ class PhysicsWorld {
     // Live colliders on the mask's layers whose volume reaches the sphere, in registration order.
     std::vector<Collider*> OverlapSphere(const Vec3& center, float radius,
                                          std::uint32_t layerMask = kAllLayers) const;
+    // The same into `out` (emptied first), so a caller that searches every frame keeps its buffer
+    // and a search allocates nothing once the buffers have grown.
+    void OverlapSphere(const Vec3& center, float radius, std::uint32_t layerMask,
+                       std::vector<Collider*>& out) const;
     // The nearest non-trigger collider on the mask's layers that the ray meets within maxDistance
     // (a ray starting inside a volume does not meet it); none for a zero direction.
     std::optional<RaycastHit> Raycast(const Vec3& origin, const Vec3& direction, float maxDistance,
                                       std::uint32_t layerMask = kAllLayers) const;
+
+    // The first static collider (one on an object without a rigid body; not a trigger) on the mask's
+    // layers that a sphere of `radius` swept from `origin` along `direction` meets within
+    // maxDistance; colliders on `ignore` and under it are passed through. The distance is how far
+    // the sphere's centre got. A sphere starting inside a volume does not meet it.
+    std::optional<RaycastHit> SphereCastStatic(const Vec3& origin, float radius, const Vec3& direction,
+                                               float maxDistance, std::uint32_t layerMask = kAllLayers,
+                                               const SceneObject* ignore = nullptr) const;
 
     // One physics step of `dt` seconds: moves the bodies, then finds overlap changes and calls
     // OnTriggerExit, then OnTriggerEnter.
@@ -114,6 +126,7 @@ class PhysicsWorld {
     std::unordered_map<std::uint64_t, ColliderEntry*> byId_;
     // Sorted; reused from step to step, so a steady step allocates nothing.
     std::vector<Pair> overlaps_, found_, exits_, enters_;
+    mutable std::vector<ColliderEntry*> overlapCandidates_;  // a sphere search's, kept for its capacity
     std::uint64_t nextId_ = 1;
     // After sim_, so they leave the simulation before it ends.
     std::vector<std::unique_ptr<WheelRig, WheelRigDelete>> rigs_;

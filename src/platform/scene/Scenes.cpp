@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "core/Engine.h"
+#include "core/FramePool.h"
 #include "core/Log.h"
 #include "scene/AssetCache.h"
 #include "scene/SceneLoader.h"
@@ -67,6 +68,9 @@ void Scenes::Replace(int index, std::vector<std::unique_ptr<SceneObject>> roots)
     active_ = index;
     lastError_.clear();
     for (auto& root : roots) engine_.AddRoot(std::move(root));
+    // The level's sequences start from room made now, not from the heap mid-level.
+    engine_.routines().Reserve();
+    FramePool::Reserve();
 }
 
 void Scenes::ClearWorld() {

@@ -7,8 +7,8 @@
 
 namespace platform {
 
-// A text element of the UI, drawn in its layout's box: wrapped to the box's width (Chinese breaks
-// between any two characters), aligned within it.
+// A text element of the UI, drawn in its layout's box: wrapped to the box's width by the rules of
+// Chinese typesetting (LineBreaker), aligned within it.
 class Text : public Component {
   public:
     enum class Align { Left, Center, Right };

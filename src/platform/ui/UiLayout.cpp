@@ -23,10 +23,32 @@ ScreenRect UiLayout::Place(const ScreenRect& parent, float scale) const {
     return {px - pivot.x * w, py - pivot.y * h, w, h};
 }
 
-ScreenRect RectOf(const SceneObject& object, const UiCanvas& canvas) {
-    const ScreenRect parent = object.Parent() ? RectOf(*object.Parent(), canvas) : canvas.Root();
+namespace {
+
+// An element's rectangle and the area its children place themselves in: the safe area while the
+// element still fills the whole window, its own rectangle after that.
+struct Placed {
+    ScreenRect rect, inside;
+};
+
+bool FillsParent(const UiLayout& l) {
+    return l.anchorMin == Vec2{0, 0} && l.anchorMax == Vec2{1, 1} && l.size == Vec2{0, 0} &&
+           l.position == Vec2{0, 0};
+}
+
+Placed PlaceOf(const SceneObject& object, const UiCanvas& canvas) {
+    const Placed parent =
+        object.Parent() ? PlaceOf(*object.Parent(), canvas) : Placed{canvas.Root(), canvas.Safe()};
     const UiLayout* layout = object.GetComponent<UiLayout>();
-    return layout ? layout->Place(parent, canvas.Scale()) : parent;
+    if (!layout || FillsParent(*layout)) return parent;
+    const ScreenRect rect = layout->Place(parent.inside, canvas.Scale());
+    return {rect, rect};
+}
+
+}  // namespace
+
+ScreenRect RectOf(const SceneObject& object, const UiCanvas& canvas) {
+    return PlaceOf(object, canvas).rect;
 }
 
 void UiLayout::Describe(TypeBuilder<UiLayout>& t) {

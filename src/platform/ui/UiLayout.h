@@ -22,8 +22,14 @@ struct UiCanvas {
     static constexpr float kReferenceHeight = 720.0f;
     float width = kReferenceWidth;  // the window, in pixels
     float height = kReferenceHeight;
+    // The part of the window clear of a phone's notch and rounded corners, in window pixels from
+    // its edges; zero on a plain window.
+    float insetLeft = 0, insetTop = 0, insetRight = 0, insetBottom = 0;
     float Scale() const;
     ScreenRect Root() const { return {0, 0, width, height}; }
+    ScreenRect Safe() const {
+        return {insetLeft, insetTop, width - insetLeft - insetRight, height - insetTop - insetBottom};
+    }
 };
 
 // Where a UI element sits in its parent's rectangle (the canvas for a top element). Anchors are
@@ -44,7 +50,9 @@ class UiLayout : public Component {
     static void Describe(TypeBuilder<UiLayout>& t);
 };
 
-// An object's rectangle on a canvas, through its parents' layouts.
+// An object's rectangle on a canvas, through its parents' layouts. Elements that fill the whole
+// window (backdrops, dim panels, screen roots) fill it; anything placed in one of them (anchored to
+// a corner, centred, sized) is placed in the canvas's safe area, so a notch never cuts a control.
 ScreenRect RectOf(const SceneObject& object, const UiCanvas& canvas);
 
 }  // namespace platform

@@ -6,16 +6,13 @@
 #include <filesystem>
 
 #include "core/Log.h"
+#include "ui/LineBreaker.h"
 
 namespace platform {
 namespace {
 
 TTF_Font* AsFont(void* f) {
     return static_cast<TTF_Font*>(f);
-}
-
-bool IsCjk(char32_t c) {
-    return (c >= 0x2E80 && c <= 0x9FFF) || (c >= 0xF900 && c <= 0xFAFF) || (c >= 0xFF00 && c <= 0xFFEF);
 }
 
 }  // namespace
@@ -130,54 +127,17 @@ TextBlock LayOutText(FontBook& fonts, std::string_view text, int pixelSize, floa
     TextBlock block;
     block.lineHeight = fonts.LineHeight(pixelSize);
     const std::u32string chars = DecodeUtf8(text);
-    // Lines as ranges of `chars`, with their widths.
-    struct Line {
-        std::size_t begin, end;
-        float width;
-    };
-    std::vector<Line> lines;
-    std::size_t begin = 0;
-    float pen = 0;
-    std::size_t lastSpace = std::u32string::npos;
     const auto advanceOf = [&](char32_t ch) { return static_cast<float>(fonts.Advance(ch, pixelSize)); };
-    for (std::size_t i = 0; i < chars.size(); ++i) {
-        const char32_t c = chars[i];
-        if (c == U'\n') {
-            lines.push_back({begin, i, pen});
-            begin = i + 1;
-            pen = 0;
-            lastSpace = std::u32string::npos;
-            continue;
-        }
-        const float advance = advanceOf(c);
-        if (wrap && pen + advance > boxWidth && i > begin) {
-            if (!IsCjk(c) && c != U' ' && lastSpace != std::u32string::npos && lastSpace > begin) {
-                // Back to the last space, so a Latin word stays whole.
-                float w = 0;
-                for (std::size_t k = begin; k < lastSpace; ++k) w += advanceOf(chars[k]);
-                lines.push_back({begin, lastSpace, w});
-                begin = lastSpace + 1;
-                pen = 0;
-                for (std::size_t k = begin; k < i; ++k) pen += advanceOf(chars[k]);
-            } else {
-                lines.push_back({begin, i, pen});
-                begin = c == U' ' ? i + 1 : i;
-                pen = 0;
-            }
-            lastSpace = std::u32string::npos;
-            if (c == U' ') continue;
-        }
-        if (c == U' ') lastSpace = i;
-        pen += advance;
-    }
-    if (begin < chars.size() || lines.empty()) lines.push_back({begin, chars.size(), pen});
+    // A centred text (a title, a message) has its lines evened out.
+    const std::vector<LineBreaker::Line> lines =
+        LineBreaker::Break(chars, advanceOf, boxWidth, wrap, align == 1);
     block.lines = static_cast<int>(lines.size());
     block.height = static_cast<float>(block.lines * block.lineHeight);
     const float top = verticalAlign == 1   ? (boxHeight - block.height) / 2
                       : verticalAlign == 2 ? boxHeight - block.height
                                            : 0.0f;
     for (std::size_t l = 0; l < lines.size(); ++l) {
-        const Line& line = lines[l];
+        const LineBreaker::Line& line = lines[l];
         block.width = std::max(block.width, line.width);
         float x = align == 1 ? (boxWidth - line.width) / 2 : align == 2 ? boxWidth - line.width : 0.0f;
         const float y = top + static_cast<float>(l * block.lineHeight);

@@ -2,6 +2,9 @@
 
 #include <tiny_gltf.h>
 
+#include <algorithm>
+#include <map>
+
 #include <cstring>
 #include <functional>
 #include <glm/gtc/quaternion.hpp>
@@ -10,8 +13,14 @@
 #include <stdexcept>
 #include <string>
 
+#include "anim/GltfAccess.h"
+
 namespace platform {
 namespace {
+
+using gltf_access::AccessorAt;
+using gltf_access::Element;
+using gltf_access::ReadFloats;
 
 [[noreturn]] void Fail(const std::filesystem::path& file, const std::string& what) {
     throw std::runtime_error("model " + file.string() + ": " + what);
@@ -34,60 +43,130 @@ glm::mat4 LocalOf(const tinygltf::Node& node) {
     return m;
 }
 
-// The bytes of an accessor's element i, checked against its buffer.
-const unsigned char* Element(const tinygltf::Model& model, const tinygltf::Accessor& a, std::size_t i,
-                             std::size_t elementSize, const std::filesystem::path& file) {
-    if (a.bufferView < 0 || a.bufferView >= static_cast<int>(model.bufferViews.size()))
-        Fail(file, "accessor without data");
-    const tinygltf::BufferView& view = model.bufferViews[a.bufferView];
-    if (view.buffer < 0 || view.buffer >= static_cast<int>(model.buffers.size()))
-        Fail(file, "buffer view without a buffer");
-    const auto& data = model.buffers[view.buffer].data;
-    const std::size_t stride = view.byteStride ? view.byteStride : elementSize;
-    const std::size_t at = view.byteOffset + a.byteOffset + i * stride;
-    if (at + elementSize > data.size() || at + elementSize > view.byteOffset + view.byteLength)
-        Fail(file, "accessor reads past its buffer");
-    return data.data() + at;
+std::shared_ptr<const ModelSkin> ReadSkin(const tinygltf::Model& model, int index) {
+    if (index < 0 || index >= static_cast<int>(model.skins.size()))
+        throw std::runtime_error("a node's skin is out of range");
+    const tinygltf::Skin& skin = model.skins[static_cast<std::size_t>(index)];
+    auto out = std::make_shared<ModelSkin>();
+    const std::string name = "skin " + std::to_string(index);
+    if (skin.joints.empty()) throw std::runtime_error(name + " has no joints");
+    if (skin.joints.size() > ModelSkin::kMaxJoints)
+        throw std::runtime_error(name + " has " + std::to_string(skin.joints.size()) + " joints (at most " +
+                                 std::to_string(ModelSkin::kMaxJoints) + ")");
+    for (const int j : skin.joints) {
+        if (j < 0 || j >= static_cast<int>(model.nodes.size()))
+            throw std::runtime_error(name + ": a joint is out of range");
+        const std::string& joint = model.nodes[static_cast<std::size_t>(j)].name;
+        if (joint.empty())
+            throw std::runtime_error(name + ": joint node " + std::to_string(j) + " has no name");
+        if (std::find(out->joints.begin(), out->joints.end(), joint) != out->joints.end())
+            throw std::runtime_error(name + ": a second joint \"" + std::string(joint) + "\"");
+        out->joints.push_back(joint);
+    }
+    out->inverseBind.assign(skin.joints.size(), glm::mat4(1.0f));
+    if (skin.inverseBindMatrices >= 0) {
+        const tinygltf::Accessor& m = AccessorAt(model, skin.inverseBindMatrices);
+        if (m.type != TINYGLTF_TYPE_MAT4 || m.componentType != TINYGLTF_COMPONENT_TYPE_FLOAT ||
+            m.count < skin.joints.size())
+            throw std::runtime_error(name + ": inverse bind matrices are not one 4x4 float matrix per joint");
+        for (std::size_t j = 0; j < skin.joints.size(); ++j)
+            ReadFloats(model, m, j, 16, glm::value_ptr(out->inverseBind[j]));
+    }
+    return out;
+}
+
+// The four joints and weights of each vertex; more than four with weight is refused.
+std::vector<float> ReadWeights(const tinygltf::Model& model, const tinygltf::Primitive& p,
+                               std::size_t vertices, const ModelSkin& skin) {
+    const auto joints = p.attributes.find("JOINTS_0");
+    const auto weights = p.attributes.find("WEIGHTS_0");
+    if (joints == p.attributes.end() || weights == p.attributes.end())
+        throw std::runtime_error("a skinned primitive without JOINTS_0 and WEIGHTS_0");
+    const tinygltf::Accessor& j = AccessorAt(model, joints->second);
+    const tinygltf::Accessor& w = AccessorAt(model, weights->second);
+    if (j.type != TINYGLTF_TYPE_VEC4 || w.type != TINYGLTF_TYPE_VEC4 || j.count < vertices ||
+        w.count < vertices)
+        throw std::runtime_error("joints and weights are not four a vertex");
+    if (const auto more = p.attributes.find("WEIGHTS_1"); more != p.attributes.end()) {
+        const tinygltf::Accessor& extra = AccessorAt(model, more->second);
+        for (std::size_t v = 0; v < extra.count; ++v) {
+            float e[4];
+            ReadFloats(model, extra, v, 4, e);
+            if (e[0] > 0 || e[1] > 0 || e[2] > 0 || e[3] > 0)
+                throw std::runtime_error(
+                    "vertex " + std::to_string(v) +
+                    " has more than four joint weights (WEIGHTS_1); four a vertex are drawn");
+        }
+    }
+    std::vector<float> out(vertices * 8);
+    for (std::size_t v = 0; v < vertices; ++v) {
+        float* o = &out[v * 8];
+        ReadFloats(model, j, v, 4, o);
+        ReadFloats(model, w, v, 4, o + 4);
+        float sum = 0;
+        for (int k = 0; k < 4; ++k) {
+            if (!(o[4 + k] >= 0))
+                throw std::runtime_error("vertex " + std::to_string(v) + " has a weight below 0");
+            if (o[4 + k] > 0 && o[k] >= static_cast<float>(skin.joints.size()))
+                throw std::runtime_error("vertex " + std::to_string(v) +
+                                         " is weighted to a joint the skin lacks");
+            sum += o[4 + k];
+        }
+        if (sum <= 0) throw std::runtime_error("vertex " + std::to_string(v) + " has no joint weight");
+    }
+    return out;
 }
 
 void AddPrimitive(const tinygltf::Model& model, const tinygltf::Primitive& p, const glm::mat4& world,
-                  const std::filesystem::path& file, std::vector<ModelPart>& parts) {
+                  const std::string& name, const std::shared_ptr<const ModelSkin>& skin,
+                  std::vector<ModelPart>& parts) {
     if (p.mode != TINYGLTF_MODE_TRIANGLES && p.mode != -1) return;
     const auto pos = p.attributes.find("POSITION");
     if (pos == p.attributes.end() || pos->second < 0 ||
         pos->second >= static_cast<int>(model.accessors.size()))
-        Fail(file, "a primitive has no positions");
-    const tinygltf::Accessor& positions = model.accessors[pos->second];
+        throw std::runtime_error("a primitive has no positions");
+    const tinygltf::Accessor& positions = model.accessors[static_cast<std::size_t>(pos->second)];
     if (positions.type != TINYGLTF_TYPE_VEC3 || positions.componentType != TINYGLTF_COMPONENT_TYPE_FLOAT)
-        Fail(file, "positions are not 3-vectors of floats");
+        throw std::runtime_error("positions are not 3-vectors of floats");
     ModelPart part;
+    part.name = name;
+    // A skinned mesh lies in the model's space; its joints, not its node, place it.
+    const glm::mat4 place = skin ? glm::mat4(1.0f) : world;
     for (std::size_t i = 0; i < positions.count; ++i) {
         float xyz[3];
-        std::memcpy(xyz, Element(model, positions, i, sizeof xyz, file), sizeof xyz);
-        const glm::vec4 w = world * glm::vec4(xyz[0], xyz[1], xyz[2], 1.0f);
+        ReadFloats(model, positions, i, 3, xyz);
+        const glm::vec4 w = place * glm::vec4(xyz[0], xyz[1], xyz[2], 1.0f);
         part.mesh.vertices.insert(part.mesh.vertices.end(), {w.x, w.y, w.z, 0.0f, 0.0f});
     }
     if (p.indices >= 0) {
-        if (p.indices >= static_cast<int>(model.accessors.size())) Fail(file, "indices out of range");
-        const tinygltf::Accessor& ix = model.accessors[p.indices];
+        const tinygltf::Accessor& ix = AccessorAt(model, p.indices);
         const int type = ix.componentType;
         const std::size_t size = type == TINYGLTF_COMPONENT_TYPE_UNSIGNED_INT     ? 4
                                  : type == TINYGLTF_COMPONENT_TYPE_UNSIGNED_SHORT ? 2
                                  : type == TINYGLTF_COMPONENT_TYPE_UNSIGNED_BYTE  ? 1
                                                                                   : 0;
-        if (size == 0) Fail(file, "indices of an unknown type");
+        if (size == 0) throw std::runtime_error("indices of an unknown type");
         for (std::size_t i = 0; i < ix.count; ++i) {
-            const unsigned char* b = Element(model, ix, i, size, file);
+            const unsigned char* b = Element(model, ix, i, size);
             std::uint32_t v = 0;
             std::memcpy(&v, b, size);  // little-endian, as glTF stores it
-            if (v >= positions.count) Fail(file, "an index points past the vertices");
+            if (v >= positions.count) throw std::runtime_error("an index points past the vertices");
             part.mesh.indices.push_back(v);
         }
     } else {
         for (std::uint32_t i = 0; i < positions.count; ++i) part.mesh.indices.push_back(i);
     }
+    if (skin) {
+        try {
+            part.skinWeights = ReadWeights(model, p, positions.count, *skin);
+        } catch (const std::runtime_error& e) {
+            throw std::runtime_error("part \"" + name + "\": " + e.what());
+        }
+        part.skin = skin;
+    }
     if (p.material >= 0 && p.material < static_cast<int>(model.materials.size())) {
-        const auto& factor = model.materials[p.material].pbrMetallicRoughness.baseColorFactor;
+        const auto& factor =
+            model.materials[static_cast<std::size_t>(p.material)].pbrMetallicRoughness.baseColorFactor;
         for (std::size_t i = 0; i < 4 && i < factor.size(); ++i)
             part.color[i] = static_cast<float>(factor[i]);
     }
@@ -106,6 +185,7 @@ std::vector<ModelPart> LoadGlbModel(const std::filesystem::path& file) {
         Fail(file,
              "not a readable glTF binary model: " + (error.empty() ? std::string("unknown fault") : error));
     std::vector<ModelPart> parts;
+    std::map<int, std::shared_ptr<const ModelSkin>> skins;  // parts of one skin share it
     const std::function<void(int, const glm::mat4&, int)> visit = [&](int index, const glm::mat4& parent,
                                                                       int depth) {
         if (index < 0 || index >= static_cast<int>(model.nodes.size()) || depth > 64)
@@ -113,14 +193,26 @@ std::vector<ModelPart> LoadGlbModel(const std::filesystem::path& file) {
         const tinygltf::Node& node = model.nodes[index];
         const glm::mat4 world = parent * LocalOf(node);
         if (node.mesh >= 0 && node.mesh < static_cast<int>(model.meshes.size())) {
-            for (const auto& p : model.meshes[node.mesh].primitives)
-                AddPrimitive(model, p, world, file, parts);
+            const tinygltf::Mesh& mesh = model.meshes[static_cast<std::size_t>(node.mesh)];
+            std::shared_ptr<const ModelSkin> skin;
+            if (node.skin >= 0) {
+                auto& s = skins[node.skin];
+                if (!s) s = ReadSkin(model, node.skin);
+                skin = s;
+            }
+            for (const auto& p : mesh.primitives)
+                AddPrimitive(model, p, world, node.name.empty() ? mesh.name : node.name, skin, parts);
         }
         for (int child : node.children) visit(child, world, depth + 1);
     };
     const int scene = model.defaultScene >= 0 ? model.defaultScene : 0;
-    if (scene < static_cast<int>(model.scenes.size())) {
-        for (int n : model.scenes[scene].nodes) visit(n, glm::mat4(1.0f), 0);
+    try {
+        if (scene < static_cast<int>(model.scenes.size())) {
+            for (int n : model.scenes[static_cast<std::size_t>(scene)].nodes) visit(n, glm::mat4(1.0f), 0);
+        }
+    } catch (const std::runtime_error& e) {
+        if (std::string_view(e.what()).starts_with("model ")) throw;
+        Fail(file, e.what());
     }
     if (parts.empty()) Fail(file, "holds no triangles");
     return parts;

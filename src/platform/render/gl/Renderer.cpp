@@ -12,8 +12,11 @@
 
 #include "core/Engine.h"
 #include "core/Log.h"
+#include "core/SceneObject.h"
+#include "core/Transform.h"
 #include "render/Camera.h"
 #include "render/CameraView.h"
+#include "render/JointMatrices.h"
 #include "render/ModelRenderer.h"
 #include "render/ShapeRenderer.h"
 #include "render/gl/GltfModel.h"
@@ -54,9 +57,9 @@ GLuint Compile(GLenum kind, const std::filesystem::path& file) {
     return shader;
 }
 
-GLuint Program(const std::filesystem::path& dir, const std::string& name) {
+GLuint Program(const std::filesystem::path& dir, const std::string& name, const std::string& fragment = {}) {
     const GLuint vs = Compile(GL_VERTEX_SHADER, dir / (name + ".vert"));
-    const GLuint fs = Compile(GL_FRAGMENT_SHADER, dir / (name + ".frag"));
+    const GLuint fs = Compile(GL_FRAGMENT_SHADER, dir / ((fragment.empty() ? name : fragment) + ".frag"));
     const GLuint program = glCreateProgram();
     glAttachShader(program, vs);
     glAttachShader(program, fs);
@@ -100,6 +103,33 @@ GpuMesh Upload(const MeshData& data, GLuint instances) {
     return m;
 }
 
+// A skinned part: the mesh as Upload gives it, with each vertex's four joints (attribute 7) and
+// weights (8) beside it.
+GpuMesh UploadSkinned(const MeshData& data, const std::vector<float>& skin, GLuint instances) {
+    GpuMesh m = Upload(data, instances);
+    glBindVertexArray(m.vao);
+    glGenBuffers(1, &m.skinVbo);
+    glBindBuffer(GL_ARRAY_BUFFER, m.skinVbo);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(skin.size() * sizeof(float)), skin.data(),
+                 GL_STATIC_DRAW);
+    glEnableVertexAttribArray(7);
+    glVertexAttribPointer(7, 4, GL_FLOAT, GL_FALSE, 8 * sizeof(float), nullptr);
+    glEnableVertexAttribArray(8);
+    glVertexAttribPointer(8, 4, GL_FLOAT, GL_FALSE, 8 * sizeof(float), BufferOffset(4 * sizeof(float)));
+    glBindBuffer(GL_ARRAY_BUFFER, instances);
+    glBindVertexArray(0);
+    return m;
+}
+
+SceneObject* FindJoint(SceneObject& under, std::string_view name) {
+    for (std::size_t i = 0; i < under.ChildCount(); ++i) {
+        SceneObject& c = under.Child(i);
+        if (c.name == name) return &c;
+        if (SceneObject* deeper = FindJoint(c, name)) return deeper;
+    }
+    return nullptr;
+}
+
 // Points the instance attributes of the bound mesh at `first` in the instance buffer.
 void PointInstances(std::size_t first) {
     const auto stride = static_cast<GLsizei>(sizeof(ShapeInstance));
@@ -132,6 +162,8 @@ Renderer::Impl::Impl(std::filesystem::path contentRoot, std::vector<FontFace> fa
     shapeProgram = Program(root / "shaders", "shape");
     uiProgram = Program(root / "shaders", "ui");
     shadowProgram = Program(root / "shaders", "shadow");
+    skinnedProgram = Program(root / "shaders", "skinned", "shape");
+    skinnedShadowProgram = Program(root / "shaders", "skinned_shadow", "shadow");
     glGenBuffers(1, &instanceVbo);
     meshes.push_back(Upload(BoxMesh(), instanceVbo));
     meshes.push_back(Upload(SphereMesh(10, 16), instanceVbo));
@@ -171,6 +203,7 @@ Renderer::Impl::~Impl() {
         glDeleteVertexArrays(1, &m.vao);
         glDeleteBuffers(1, &m.vbo);
         glDeleteBuffers(1, &m.ibo);
+        if (m.skinVbo) glDeleteBuffers(1, &m.skinVbo);
     }
     glDeleteBuffers(1, &instanceVbo);
     glDeleteBuffers(1, &uiVbo);
@@ -184,6 +217,8 @@ Renderer::Impl::~Impl() {
     glDeleteProgram(shapeProgram);
     glDeleteProgram(uiProgram);
     glDeleteProgram(shadowProgram);
+    glDeleteProgram(skinnedProgram);
+    glDeleteProgram(skinnedShadowProgram);
     if (shadowDepth) glDeleteTextures(1, &shadowDepth);
     if (shadowFbo) glDeleteFramebuffers(1, &shadowFbo);
 }
@@ -226,7 +261,9 @@ bool Renderer::Impl::DrawListIsCurrent(const Engine& engine) const {
             return false;
     }
     for (const DrawnModel& d : drawnModels) {
-        if (d.model != d.renderer->model.path) return false;
+        if (d.model != d.renderer->model.path || d.part != d.renderer->part ||
+            d.skeleton != d.renderer->skeleton)
+            return false;
     }
     return true;
 }
@@ -238,16 +275,25 @@ void Renderer::Impl::RebuildDrawList(Engine& engine) {
     drawnShapes.clear();
     drawnModels.clear();
     modelSlots.clear();
+    skinPoses.clear();
+    skinnedDraws.clear();
     pending.clear();
     for (const auto& root : engine.Roots()) Collect(*root);
     uiStack.Rebuild(engine);
-    // Same mesh and picture next to each other; tree order within a batch.
+    // Same mesh and picture next to each other; tree order within a batch. Skinned parts last, each
+    // on its own: two people of one model share a mesh but not a pose.
     std::stable_sort(pending.begin(), pending.end(), [](const Pending& a, const Pending& b) {
+        if ((a.pose >= 0) != (b.pose >= 0)) return b.pose >= 0;
         return a.mesh != b.mesh ? a.mesh < b.mesh : a.texture < b.texture;
     });
     batches.clear();
     for (std::size_t i = 0; i < pending.size(); ++i) {
         const Pending& p = pending[i];
+        if (p.pose >= 0) {
+            skinnedDraws.push_back({p.mesh, i, p.pose});
+            modelSlots[p.target] = i;
+            continue;
+        }
         if (batches.empty() || batches.back().mesh != p.mesh || batches.back().texture != p.texture)
             batches.push_back({p.mesh, p.texture, i, 0});
         ++batches.back().count;
@@ -287,8 +333,11 @@ void Renderer::Impl::AddModel(const ModelRenderer& renderer) {
         try {
             for (const ModelPart& part : LoadGlbModel(root / renderer.model.path)) {
                 loaded.parts.push_back({static_cast<int>(meshes.size()),
-                                        {part.color[0], part.color[1], part.color[2], part.color[3]}});
-                meshes.push_back(Upload(part.mesh, instanceVbo));
+                                        {part.color[0], part.color[1], part.color[2], part.color[3]},
+                                        part.name,
+                                        part.skin});
+                meshes.push_back(part.skin ? UploadSkinned(part.mesh, part.skinWeights, instanceVbo)
+                                           : Upload(part.mesh, instanceVbo));
             }
         } catch (const std::exception& e) {
             // Drawn as nothing; said once.
@@ -296,14 +345,86 @@ void Renderer::Impl::AddModel(const ModelRenderer& renderer) {
         }
         it = models.emplace(renderer.model.path, std::move(loaded)).first;
     }
-    drawnModels.push_back({&renderer, renderer.model.path, &it->second, modelSlots.size()});
-    for (const auto& part : it->second.parts) {
-        pending.push_back({part.first, white, modelSlots.size(), true});
+    DrawnModel drawn{&renderer, renderer.model.path, renderer.part, renderer.skeleton, &it->second,
+                     {},        modelSlots.size()};
+    const auto& parts = it->second.parts;
+    for (std::size_t p = 0; p < parts.size(); ++p) {
+        if (renderer.part.empty() || parts[p].name == renderer.part) drawn.parts.push_back(p);
+    }
+    if (drawn.parts.empty() && !parts.empty()) {
+        Log::Error("model " + renderer.model.path + " on " + renderer.Owner().name + ": no part \"" +
+                   renderer.part + "\"");
+    }
+    std::vector<std::size_t> shown;
+    for (const std::size_t p : drawn.parts) {
+        int pose = -1;
+        if (parts[p].skin) {
+            pose = SkinPoseFor(renderer, *parts[p].skin);
+            if (pose < 0) continue;  // its joints are missing: said, and not drawn
+        }
+        pending.push_back({parts[p].mesh, white, modelSlots.size(), true, pose});
         modelSlots.push_back(0);
+        shown.push_back(p);
+    }
+    drawn.parts = std::move(shown);
+    drawnModels.push_back(std::move(drawn));
+}
+
+int Renderer::Impl::SkinPoseFor(const ModelRenderer& renderer, const ModelSkin& skin) {
+    SceneObject& skeleton = renderer.skeleton ? *renderer.skeleton : renderer.Owner();
+    for (std::size_t i = 0; i < skinPoses.size(); ++i) {
+        if (skinPoses[i].skin == &skin && skinPoses[i].skeleton == &skeleton)
+            return skinPoses[i].joints.empty() ? -1 : static_cast<int>(i);
+    }
+    SkinPose pose{&skin, &skeleton, {}, {}};
+    for (const std::string& name : skin.joints) {
+        SceneObject* joint = skeleton.name == name ? &skeleton : FindJoint(skeleton, name);
+        if (!joint) {
+            Log::Error("model " + renderer.model.path + ": joint \"" + name + "\" is not under " +
+                       skeleton.name + "; its skinned parts are not drawn");
+            pose.joints.clear();
+            break;
+        }
+        pose.joints.push_back(&joint->transform());
+    }
+    pose.matrices.assign(pose.joints.size(), glm::mat4(1.0f));
+    skinPoses.push_back(std::move(pose));
+    return skinPoses.back().joints.empty() ? -1 : static_cast<int>(skinPoses.size() - 1);
+}
+
+void Renderer::Impl::PoseSkins() {
+    for (SkinPose& p : skinPoses) {
+        if (!p.joints.empty())
+            ComputeJointMatrices(p.joints.data(), p.skin->inverseBind.data(), p.joints.size(),
+                                 p.matrices.data());
     }
 }
 
+void Renderer::Impl::DrawSkinned(GLuint program, FrameStats& stats, bool count) {
+    if (skinnedDraws.empty()) return;
+    const GLint joints = glGetUniformLocation(program, "uJoints");
+    int shown = -1;
+    for (const SkinnedDraw& d : skinnedDraws) {
+        const GpuMesh& mesh = meshes[static_cast<std::size_t>(d.mesh)];
+        if (d.pose != shown) {
+            const SkinPose& pose = skinPoses[static_cast<std::size_t>(d.pose)];
+            glUniformMatrix4fv(joints, static_cast<GLsizei>(pose.matrices.size()), GL_FALSE,
+                               glm::value_ptr(pose.matrices[0]));
+            shown = d.pose;
+        }
+        glBindVertexArray(mesh.vao);
+        glBindBuffer(GL_ARRAY_BUFFER, instanceVbo);
+        PointInstances(d.slot);
+        glBindTexture(GL_TEXTURE_2D, white);
+        glDrawElementsInstanced(GL_TRIANGLES, mesh.count, GL_UNSIGNED_INT, nullptr, 1);
+        ++stats.drawCalls;
+        if (count) ++stats.shapesDrawn;
+    }
+    glBindVertexArray(0);
+}
+
 void Renderer::Impl::WriteInstances() {
+    static constexpr glm::mat4 kIdentity(1.0f);
     for (const DrawnShape& d : drawnShapes) {
         const ShapeRenderer& shape = *d.renderer;
         const Transform& t = shape.transform();
@@ -323,10 +444,13 @@ void Renderer::Impl::WriteInstances() {
         const Transform& t = renderer.transform();
         const glm::mat4 model = glm::translate(glm::mat4(1.0f), t.position()) * glm::mat4_cast(t.rotation()) *
                                 glm::scale(glm::mat4(1.0f), t.lossyScale() * renderer.size);
-        for (std::size_t p = 0; p < d.meshes->parts.size(); ++p) {
-            const auto& base = d.meshes->parts[p].second;
-            ShapeInstance& instance = staging[modelSlots[d.firstSlot + p]];
-            std::memcpy(instance.model, glm::value_ptr(model), sizeof instance.model);
+        for (std::size_t k = 0; k < d.parts.size(); ++k) {
+            const ModelMeshes::Part& part = d.meshes->parts[d.parts[k]];
+            const auto& base = part.color;
+            ShapeInstance& instance = staging[modelSlots[d.firstSlot + k]];
+            // Skinned parts are placed by their joints alone.
+            const glm::mat4& placed = part.skin ? kIdentity : model;
+            std::memcpy(instance.model, glm::value_ptr(placed), sizeof instance.model);
             instance.color[0] = base[0] * renderer.color.r;
             instance.color[1] = base[1] * renderer.color.g;
             instance.color[2] = base[2] * renderer.color.b;
@@ -336,7 +460,7 @@ void Renderer::Impl::WriteInstances() {
 }
 
 void Renderer::Impl::DrawWorld(int width, int height, FrameStats& stats) {
-    if (batches.empty() || !camera) return;
+    if ((batches.empty() && skinnedDraws.empty()) || !camera) return;
     WriteInstances();
     glBindBuffer(GL_ARRAY_BUFFER, instanceVbo);
     const auto bytes = static_cast<GLsizeiptr>(staging.size() * sizeof(ShapeInstance));
@@ -351,6 +475,7 @@ void Renderer::Impl::DrawWorld(int width, int height, FrameStats& stats) {
     const float elevation = glm::radians(50.0f);
     const glm::vec3 toSun = glm::normalize(
         glm::vec3(-std::cos(elevation) * 0.7071f, std::sin(elevation), -std::cos(elevation) * 0.7071f));
+    PoseSkins();
     glm::mat4 lightViewProjection(1.0f);
     if (settings.shadows) {
         lightViewProjection = DrawShadowMap(toSun, stats);
@@ -378,6 +503,22 @@ void Renderer::Impl::DrawWorld(int width, int height, FrameStats& stats) {
     glDepthFunc(GL_LESS);
     glDisable(GL_BLEND);
     DrawBuckets(stats, true);
+    if (!skinnedDraws.empty()) {
+        glUseProgram(skinnedProgram);
+        const GLuint p = skinnedProgram;
+        glUniformMatrix4fv(glGetUniformLocation(p, "uViewProjection"), 1, GL_FALSE,
+                           glm::value_ptr(viewProjection));
+        glUniformMatrix4fv(glGetUniformLocation(p, "uLightViewProjection"), 1, GL_FALSE,
+                           glm::value_ptr(lightViewProjection));
+        glUniform1i(glGetUniformLocation(p, "uShadows"), settings.shadows ? 1 : 0);
+        glUniform3fv(glGetUniformLocation(p, "uToSun"), 1, glm::value_ptr(toSun));
+        glUniform3f(glGetUniformLocation(p, "uSunColor"), 1.0f, 0.957f, 0.878f);
+        glUniform1f(glGetUniformLocation(p, "uAmbient"), 0.45f);
+        glUniform3fv(glGetUniformLocation(p, "uEye"), 1, glm::value_ptr(eye));
+        glUniform1i(glGetUniformLocation(p, "uTexture"), 0);
+        glUniform1i(glGetUniformLocation(p, "uShadowMap"), 1);
+        DrawSkinned(p, stats, true);
+    }
     glDisable(GL_DEPTH_TEST);
 }
 
@@ -436,6 +577,12 @@ glm::mat4 Renderer::Impl::DrawShadowMap(const glm::vec3& toSun, FrameStats& stat
     glEnable(GL_POLYGON_OFFSET_FILL);
     glPolygonOffset(2.0f, 4.0f);
     DrawBuckets(stats, false);
+    if (!skinnedDraws.empty()) {
+        glUseProgram(skinnedShadowProgram);
+        glUniformMatrix4fv(glGetUniformLocation(skinnedShadowProgram, "uLightViewProjection"), 1, GL_FALSE,
+                           glm::value_ptr(lightViewProjection));
+        DrawSkinned(skinnedShadowProgram, stats, false);
+    }
     glDisable(GL_POLYGON_OFFSET_FILL);
     glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(previous));
     stats.shadowPass = true;

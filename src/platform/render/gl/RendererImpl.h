@@ -33,8 +33,12 @@ class InputField;
 
 struct GpuMesh {
     GLuint vao = 0, vbo = 0, ibo = 0;
+    GLuint skinVbo = 0;  // joints and weights, for a skinned part
     GLsizei count = 0;
 };
+
+struct ModelSkin;
+class Transform;
 
 struct ShapeInstance {
     float model[16];
@@ -94,6 +98,10 @@ struct Renderer::Impl {
     // Fills the shadow map from the sun; gives the sun's view-projection.
     glm::mat4 DrawShadowMap(const glm::vec3& toSun, FrameStats& stats);
     void DrawBuckets(FrameStats& stats, bool count);
+    // The skinned parts with `program` (whose uJoints take each pose's matrices).
+    void DrawSkinned(GLuint program, FrameStats& stats, bool count);
+    void PoseSkins();
+    int SkinPoseFor(const ModelRenderer& renderer, const ModelSkin& skin);
 
     void BeginUi();
     void Sky(float width, float height);
@@ -123,12 +131,19 @@ struct Renderer::Impl {
     FontBook fonts;
     RendererSettings settings;
     GLuint shapeProgram = 0, uiProgram = 0, shadowProgram = 0;
+    GLuint skinnedProgram = 0, skinnedShadowProgram = 0;
     GLuint shadowFbo = 0, shadowDepth = 0;
     int shadowSize = 0;
     // The five shapes first, then every model part loaded so far.
     std::vector<GpuMesh> meshes;
     struct ModelMeshes {
-        std::vector<std::pair<int, std::array<float, 4>>> parts;  // mesh index and base colour
+        struct Part {
+            int mesh = 0;
+            std::array<float, 4> color{};
+            std::string name;
+            std::shared_ptr<const ModelSkin> skin;  // null: not skinned
+        };
+        std::vector<Part> parts;
     };
     std::map<std::string, ModelMeshes> models;  // no parts: failed to load, said once
     GLuint instanceVbo = 0, uiVao = 0, uiVbo = 0, white = 0, atlas = 0;
@@ -157,9 +172,26 @@ struct Renderer::Impl {
     };
     struct DrawnModel {
         const ModelRenderer* renderer;
-        std::string model;
+        std::string model, part;
+        const SceneObject* skeleton;
         const ModelMeshes* meshes;
-        std::size_t firstSlot;  // into modelSlots, one per part
+        std::vector<std::size_t> parts;  // indices into meshes->parts of the parts drawn
+        std::size_t firstSlot;           // into modelSlots, one per part drawn
+        int pose = -1;                   // into skinPoses for skinned parts
+    };
+    // One skin posed by one skeleton: its joints' transforms, and their matrices this frame, shared
+    // by every part of that skin drawn on that skeleton.
+    struct SkinPose {
+        const ModelSkin* skin;
+        const SceneObject* skeleton;
+        std::vector<const Transform*> joints;
+        std::vector<glm::mat4> matrices;
+    };
+    // A skinned part, drawn on its own with its pose's joint matrices.
+    struct SkinnedDraw {
+        int mesh;
+        std::size_t slot;
+        int pose;
     };
     struct DrawBatch {
         int mesh;
@@ -171,6 +203,7 @@ struct Renderer::Impl {
         GLuint texture;
         std::size_t target;  // a drawnShapes index, or a modelSlots index for a model's part
         bool modelPart;
+        int pose = -1;  // a skinned part's: drawn alone, after the batches
     };
     const Engine* drawnEngine = nullptr;
     std::uint64_t drawnChanges = 0;
@@ -180,6 +213,8 @@ struct Renderer::Impl {
     std::vector<DrawnModel> drawnModels;
     std::vector<std::size_t> modelSlots;
     std::vector<DrawBatch> batches;
+    std::vector<SkinPose> skinPoses;
+    std::vector<SkinnedDraw> skinnedDraws;
     std::vector<Pending> pending;
     std::vector<ShapeInstance> staging;
     std::size_t uploadedInstances = 0;

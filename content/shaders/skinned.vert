@@ -1,0 +1,30 @@
+#version 330 core
+// Skinned model parts: each vertex follows up to four joints by its weights. The joint matrices
+// take it to the world; the instance's matrix is left out (it is the identity for skinned parts),
+// and its colour is the part's.
+layout(location = 0) in vec3 aPosition;
+layout(location = 1) in vec2 aUv;
+layout(location = 6) in vec4 aColor;
+layout(location = 7) in vec4 aJoints;
+layout(location = 8) in vec4 aWeights;
+
+const int kMaxJoints = 32;
+uniform mat4 uJoints[kMaxJoints];
+uniform mat4 uViewProjection;
+uniform mat4 uLightViewProjection;
+
+out vec3 vWorld;
+out vec2 vUv;
+out vec4 vColor;
+out vec4 vLight;
+
+void main() {
+    mat4 skin = aWeights.x * uJoints[int(aJoints.x)] + aWeights.y * uJoints[int(aJoints.y)] +
+                aWeights.z * uJoints[int(aJoints.z)] + aWeights.w * uJoints[int(aJoints.w)];
+    vec4 world = skin * vec4(aPosition, 1.0);
+    vWorld = world.xyz;
+    vUv = aUv;
+    vColor = aColor;
+    vLight = uLightViewProjection * world;
+    gl_Position = uViewProjection * world;
+}
