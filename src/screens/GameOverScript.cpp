@@ -27,7 +27,7 @@ void GameOverScript::OnDisable() {
 
 void GameOverScript::SkipLevel() {
     // The fail screen is part of the HUD, which knows the level it serves.
-    GamePlayUIManager* hud = Owner().GetComponentInParent<GamePlayUIManager>();
+    auto* hud = Owner().GetComponentInParent<GamePlayUIManager>();
     GamePlayManager* manager = hud ? hud->Level() : nullptr;
     if (!manager) {
         platform::Log::Error("GameOverScript: no level controller or HUD to skip the level with");
