@@ -114,6 +114,16 @@ const char* NamedFileKind(std::string_view value) {
     return nullptr;
 }
 
+// Whether the file begins with the PNG signature.
+bool StartsAsPng(const fs::path& file) {
+    static constexpr unsigned char kSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
+    std::ifstream in(file, std::ios::binary);
+    char head[8] = {};
+    if (!in.read(head, sizeof head)) return false;
+    return std::equal(std::begin(head), std::end(head), std::begin(kSignature),
+                      [](char a, unsigned char b) { return static_cast<unsigned char>(a) == b; });
+}
+
 std::string PointerStep(const std::string& key) {
     // JSON pointer escapes: ~ as ~0, / as ~1.
     std::string out;
@@ -145,7 +155,12 @@ void CheckNamedFiles(const fs::path& contentDir, const std::string& file, const 
             return;
         }
         std::error_code ec;
-        if (!fs::is_regular_file(contentDir / named, ec)) faults.push_back(place + " does not exist");
+        if (!fs::is_regular_file(contentDir / named, ec)) {
+            faults.push_back(place + " does not exist");
+        } else if (std::string_view(kind) == "picture" && !StartsAsPng(contentDir / named)) {
+            // Drawn, it would only show as a plain colour and a line in the log.
+            faults.push_back(place + " is not a PNG picture");
+        }
     }
 }
 

@@ -36,7 +36,8 @@ struct SessionConfig {
     std::optional<int> deviceMemoryMB;
     std::optional<std::string> deviceModel;
     std::optional<platform::CalendarDate> today;
-    std::optional<int> fps;  // what the frame-rate counter reports
+    std::optional<int> fps;      // what the frame-rate counter reports
+    std::optional<int> quality;  // the graphics choice, 0 low to 2 high, when the splash does not make it
     // When set, a picture of the screen at every walkthrough step and at the end goes here.
     std::optional<std::filesystem::path> shotsDir;
     // Called after every frame and HUD poll (a benchmark measures what each frame costs).

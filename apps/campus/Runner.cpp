@@ -366,6 +366,8 @@ int RunPlay(const PlayOptions& options) {
     config.online = options.online;
     if (options.today) config.today = platform::CalendarDate::Parse(*options.today);
     config.fps = options.fps;
+    if (options.quality)
+        config.quality = *options.quality == "low" ? 0 : *options.quality == "medium" ? 1 : 2;
     // Without a mode or level the game starts as a player's would: at the splash.
     config.fromSplash = !options.mode && !options.level;
     config.autoplay = options.autoplay;

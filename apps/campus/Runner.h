@@ -28,6 +28,8 @@ struct PlayOptions {
     std::optional<std::string> deviceModel;
     std::optional<std::string> today;  // YYYY-MM-DD
     std::optional<int> fps;
+    // With a mode or level: the graphics choice the level is played at (low, medium or high).
+    std::optional<std::string> quality;
     std::optional<std::string> shots;  // folder for pictures of the run
     // Give the game a web client, as a player's window has; runs are offline otherwise.
     bool online = false;

@@ -250,14 +250,16 @@ int RunWindow(const WindowOptions& options) {
                 SDL_SetWindowTitle(window, "Campus Years - content error");
             }
         };
+        // The watch looks at the files before the first start reads them, so a change made while a slow
+        // start is still loading is seen and reloaded.
+        std::optional<ContentWatch> watch;
+        if (options.watch) watch.emplace(options.contentDir);
         if (!options.startFault.empty()) {
             contentError = options.startFault;
             faultTitle = kStoreFaultTitle;
         } else if (renderer) {
             reload();
         }
-        std::optional<ContentWatch> watch;
-        if (options.watch) watch.emplace(options.contentDir);
         std::optional<SDL_GameController*> pad;
         platform::UiPointer pointer;
         bool shoot = false;

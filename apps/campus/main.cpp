@@ -76,6 +76,10 @@ int Run(int argc, char** argv) {
         ->add_option("--fps", play.fps,
                      "the frame rate the game measures (1 to " + std::to_string(campus::kMaxFps) + ")")
         ->check(Accepts(campus::CheckFps, "N"));
+    playCmd
+        ->add_option("--quality", play.quality,
+                     "with --mode or --level: the graphics choice to play at (low, medium or high)")
+        ->check(CLI::IsMember({"low", "medium", "high"}));
     playCmd->add_option("--shots", play.shots,
                         "save a picture at every walkthrough step and at the end, with index.html, in DIR");
     playCmd->add_flag("--online", play.online,

@@ -1,6 +1,7 @@
 #version 330 core
 // Flat shading from the face's own slope: one sun and an ambient share of it; with shadows on,
-// the sun's share is what the shadow map lets through (four taps, softened).
+// the sun's share is what the shadow map lets through: one sharp look-up (hard), or a filtered
+// band of them (soft, wider at the finest level).
 in vec3 vWorld;
 in vec2 vUv;
 in vec4 vColor;
@@ -13,27 +14,45 @@ uniform float uAmbient;
 uniform vec3 uEye;
 uniform bool uShadows;
 uniform sampler2DShadow uShadowMap;
+uniform mat4 uLightViewProjection;
+uniform int uShadowFilter;        // 0 hard, 1 soft, 2 wide
+uniform float uShadowTexelWorld;  // metres one shadow-map texel covers
 
 out vec4 fragColor;
+
+// The share of the sun the shadow map lets through to this point.
+float SunLight(vec3 n, float sun) {
+    // Looked up from a point pushed off the surface along its normal, by more on faces turned
+    // from the sun: a face never shadows itself (no acne), and with only a small depth bias the
+    // shadow still starts where the caster touches the ground.
+    float slope = sqrt(max(0.0, 1.0 - sun * sun));
+    vec4 l = uLightViewProjection * vec4(vWorld + n * uShadowTexelWorld * (1.0 + 2.0 * slope), 1.0);
+    vec3 p = l.xyz / l.w * 0.5 + 0.5;
+    if (p.x <= 0.0 || p.x >= 1.0 || p.y <= 0.0 || p.y >= 1.0 || p.z >= 1.0) return 1.0;
+    float z = p.z - 0.0004;
+    if (uShadowFilter == 0) return texture(uShadowMap, vec3(p.xy, z));
+    vec2 texel = 1.0 / vec2(textureSize(uShadowMap, 0));
+    // A 3 by 3 grid a texel and a quarter apart (soft), or 2 by 2 two texels apart over a
+    // finer map (wide); each look-up already blends the four texels round it.
+    int grid = uShadowFilter == 1 ? 3 : 2;
+    float spacing = uShadowFilter == 1 ? 1.25 : 2.0;
+    float middle = float(grid - 1) * 0.5;
+    float light = 0.0;
+    for (int y = 0; y < grid; ++y) {
+        for (int x = 0; x < grid; ++x) {
+            vec2 o = (vec2(x, y) - middle) * texel * spacing;
+            light += texture(uShadowMap, vec3(p.xy + o, z));
+        }
+    }
+    float taps = float(grid * grid);
+    return light / taps;
+}
 
 void main() {
     vec3 n = normalize(cross(dFdx(vWorld), dFdy(vWorld)));
     if (dot(n, uEye - vWorld) < 0.0) n = -n;
     float sun = max(dot(n, uToSun), 0.0);
-    if (uShadows && sun > 0.0) {
-        vec3 p = vLight.xyz / vLight.w * 0.5 + 0.5;
-        if (p.x > 0.0 && p.x < 1.0 && p.y > 0.0 && p.y < 1.0 && p.z < 1.0) {
-            // A slope-scaled bias keeps faces from shadowing themselves.
-            float bias = 0.0015 + 0.003 * (1.0 - sun);
-            vec2 texel = 1.0 / vec2(textureSize(uShadowMap, 0));
-            float light = 0.0;
-            for (int i = 0; i < 4; ++i) {
-                vec2 o = vec2(i % 2 == 0 ? -0.5 : 0.5, i < 2 ? -0.5 : 0.5) * texel * 1.5;
-                light += texture(uShadowMap, vec3(p.xy + o, p.z - bias));
-            }
-            sun *= light / 4.0;
-        }
-    }
+    if (uShadows && sun > 0.0) sun *= SunLight(n, sun);
     vec4 base = texture(uTexture, vUv) * vColor;
     vec3 lit = base.rgb * uSunColor * (uAmbient + (1.0 - uAmbient) * sun);
     fragColor = vec4(min(lit, vec3(1.0)), base.a);

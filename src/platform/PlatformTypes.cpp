@@ -3,6 +3,7 @@
 #include "anim/Animator.h"
 #include "audio/AudioSource.h"
 #include "core/ActivationEvent.h"
+#include "fx/ParticleEmitter.h"
 #include "kit/Bicycle.h"
 #include "kit/CameraShake.h"
 #include "kit/CarDriverInput.h"
@@ -66,6 +67,7 @@ void RegisterPlatformTypes() {
     r.Register<CameraShake>("CameraShake");
     r.Register<WaypointArea>("WaypointArea");
     r.Register<ParticleBurst>("ParticleBurst");
+    r.Register<ParticleEmitter>("ParticleEmitter");
     r.Register<PostProcessVolume>("PostProcessVolume");
     // Navigation
     r.Register<NavigationMesh>("NavigationMesh");

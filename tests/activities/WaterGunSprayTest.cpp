@@ -7,6 +7,7 @@
 #include "characters/PlayerController.h"
 #include "core/SceneObject.h"
 #include "core/Transform.h"
+#include "fx/ParticleEmitter.h"
 #include "mission/GamePlayManager.h"
 #include "mission/GenericActions.h"
 #include "mission/LevelBasedParams.h"
@@ -96,6 +97,40 @@ TEST_F(WaterGunSprayTest, TheFireButtonRaisesTheGunSpraysAndLowersItAgain) {
     EXPECT_FALSE(spray->activeSelf());
     EXPECT_FALSE(water->spraying());
     EXPECT_TRUE(gun->activeSelf());  // lowered, still in hand
+}
+
+// The water leaves the muzzle while the gun sprays, flies the way the player faces, and stops with
+// the spray; the drops already out fall on and are gone.
+TEST_F(WaterGunSprayTest, TheStreamLeavesTheMuzzleWhileTheGunSpraysAndStopsWithIt) {
+    auto& stream =
+        scene.Level(0, 0).Owner().CreateChild("WaterStream").AddComponent<platform::ParticleEmitter>();
+    stream.playOnEnable = false;
+    stream.Stop();
+    stream.direction = {0, 0, 1};
+    stream.spread = 3;
+    stream.speed = 9;
+    stream.rate = 100;
+    stream.lifetime = 0.5f;
+    water->stream = &stream;
+    scene.player->transform().SetEulerAngles(Vec3(0, 90, 0));  // facing +x
+    RunSeconds(0.5);
+    EXPECT_EQ(stream.liveCount(), 0) << "no water before a shot";
+    FireButton();
+    RunSeconds(0.3);
+    ASSERT_TRUE(water->spraying());
+    ASSERT_GT(stream.liveCount(), 10);
+    const Vec3 muzzle =
+        scene.player->transform().position() + Vec3(water->muzzle.z, water->muzzle.y, -water->muzzle.x);
+    for (const auto& p : stream.particles()) {
+        EXPECT_GT(p.velocity.x, 8.0f) << "along the way the player faces";
+        EXPECT_GE(p.position.x, muzzle.x - 0.01f) << "from the muzzle on";
+        EXPECT_NEAR(p.position.z, muzzle.z, 0.5f);
+    }
+    RunSeconds(water->sprayTime);
+    EXPECT_FALSE(water->spraying());
+    EXPECT_FALSE(stream.emitting());
+    RunSeconds(0.6);
+    EXPECT_EQ(stream.liveCount(), 0);
 }
 
 TEST_F(WaterGunSprayTest, TheGunDoesNotFireOutsideTheRunningBar) {

@@ -14,12 +14,19 @@ level="$work/content/levels/freshman_1.json"
 cp "$level" "$work/good.json"
 sed 's/"DeductMoney"/"DeductMoneyTwice"/' "$work/good.json" >"$work/broken.json"
 
+# A failed case ends its window too, so no game is left running after the test.
+stop_window() {
+  [ -n "${pid:-}" ] && kill -KILL "$pid" 2>/dev/null
+  [ -n "${xvfb:-}" ] && wait "$xvfb" 2>/dev/null
+  return 0
+}
+
 # Waits (up to 30 s) until the run's output holds `count` lines matching `pattern`.
 wait_for() {
   tries=0
   while [ "$(grep -c "$2" "$work/out")" -lt "$3" ]; do
     tries=$((tries + 1))
-    [ $tries -lt 300 ] || { echo "$1: never saw $3 of \"$2\":"; cat "$work/out"; exit 1; }
+    [ $tries -lt 300 ] || { echo "$1: never saw $3 of \"$2\":"; cat "$work/out"; stop_window; exit 1; }
     sleep 0.1
   done
 }

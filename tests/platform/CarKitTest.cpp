@@ -7,6 +7,7 @@
 #include "EngineFixture.h"
 #include "audio/AudioSource.h"
 #include "core/SceneObject.h"
+#include "fx/ParticleEmitter.h"
 #include "input/Input.h"
 #include "kit/Bicycle.h"
 #include "kit/CarDriverInput.h"
@@ -139,6 +140,30 @@ TEST_F(CarKitTest, ThrottleDrivesForwardSteeringTurnsAndPressingBackBrakesBefore
     RunSeconds(3);
     EXPECT_LT(car.kit->ForwardSpeed(), -1.0f) << "stopped, the same stick reverses";
     EXPECT_GE(car.kit->ForwardSpeed(), -car.kit->reverseSpeed - 0.5f);
+}
+
+// Dust under the wheels only while braking hard from speed: not while driving, not once stopped,
+// and not while reversing.
+TEST_F(CarKitTest, BrakingFromSpeedRaisesDustUnderTheWheels) {
+    auto& dust = car.car->CreateChild("BrakeDust").AddComponent<platform::ParticleEmitter>();
+    dust.playOnEnable = false;
+    dust.Stop();
+    dust.lifetime = 0.3f;
+    dust.rate = 100;
+    car.kit->brakeDust = &dust;
+    car.input->allowDrive = true;
+    Axes(0, 1);
+    RunSeconds(3);
+    EXPECT_FALSE(dust.emitting()) << "driving";
+    EXPECT_EQ(dust.liveCount(), 0);
+    Axes(0, -1);
+    Frames(5);
+    EXPECT_TRUE(dust.emitting()) << "braking at " << car.kit->ForwardSpeed();
+    EXPECT_GT(dust.liveCount(), 0);
+    ASSERT_TRUE(RunUntil([&] { return car.kit->ForwardSpeed() < 0.5f; }, 5));
+    RunSeconds(1.5);
+    EXPECT_FALSE(dust.emitting()) << "stopped, then reversing";
+    EXPECT_EQ(dust.liveCount(), 0);
 }
 
 TEST_F(CarKitTest, AllowDriveGatesTheAxesAndTheEnginePitchFollowsSpeed) {

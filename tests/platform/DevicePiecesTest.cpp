@@ -23,6 +23,8 @@ TEST(QualityLevels, EachStepUpDrawsNoLessThanTheOneBelow) {
         EXPECT_GE(levels[i].renderScale, levels[i - 1].renderScale) << i;
         EXPECT_GE(levels[i].shadowResolution, levels[i - 1].shadowResolution) << i;
         EXPECT_GE(levels[i].antiAliasing, levels[i - 1].antiAliasing) << i;
+        EXPECT_GE(static_cast<int>(levels[i].shadowFilter), static_cast<int>(levels[i - 1].shadowFilter))
+            << i;
         EXPECT_EQ(levels[i].shadows, levels[i].shadowResolution > 0) << i;
     }
     EXPECT_FALSE(levels.front().shadows);

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 
 #include "RenderFixture.h"
 #include "device/TempFolder.h"
@@ -13,8 +14,10 @@
 #include "render/ModelRenderer.h"
 #include "render/Quality.h"
 #include "render/ShapeRenderer.h"
+#include "render/gl/FrameBuffer.h"
 #include "render/gl/GltfModel.h"
 #include "render/gl/Png.h"
+#include "render/gl/Renderer.h"
 #include "ui/Image.h"
 #include "ui/UiLayout.h"
 
@@ -131,13 +134,58 @@ TEST_F(RenderWorldTest, WithShadowsOnABoxDarkensTheGroundAwayFromTheSunAndNothin
         << "no shadow at " << sx << "," << sy;
     EXPECT_NEAR(brightness(shadowed, fx, fy), brightness(plain, fx, fy), 6) << "open ground darkened";
 
-    // The quality levels decide it in the window and the pictures: shadows from level 4 up.
+    // The quality levels decide it in the window and the pictures: shadows from level 3 up.
     for (const int level : {0, 3, 4, 5}) {
         renderer().ApplyQuality(platform::QualityLevels()[static_cast<std::size_t>(level)]);
         const auto frame = Draw(W, H);
-        EXPECT_EQ(lastStats.shadowPass, level >= 4) << "quality level " << level;
-        EXPECT_EQ(brightness(frame, sx, sy) < brightness(plain, sx, sy) * 0.8, level >= 4)
+        EXPECT_EQ(lastStats.shadowPass || lastStats.shadowMapKept, level >= 3) << "quality level " << level;
+        EXPECT_EQ(brightness(frame, sx, sy) < brightness(plain, sx, sy) * 0.8, level >= 3)
             << "quality level " << level;
+    }
+}
+
+// A still world keeps its shadow map from frame to frame; a moving caster, or a camera gone past
+// the map's margin, draws it again, and the picture is what a fresh map would give.
+TEST_F(RenderWorldTest, TheShadowMapIsKeptWhileNothingThatCastsMovesAndTheViewStaysInside) {
+    constexpr int W = 160, H = 160;
+    auto& camera = AddCamera({0, 20, 0}, {90, 0, 0});
+    auto& ground = AddShape("Ground", {0, 0, 0}, ShapeRenderer::Shape::Plane, {0.5f, 0.7f, 0.4f, 1});
+    ground.size = {80, 1, 80};
+    auto& box = AddShape("Box", {0, 3, 0}, ShapeRenderer::Shape::Box, {0.9f, 0.9f, 0.9f, 1});
+    renderer().settings().shadows = true;
+    const auto first = Draw(W, H);
+    EXPECT_TRUE(lastStats.shadowPass);
+    const auto second = Draw(W, H);
+    EXPECT_FALSE(lastStats.shadowPass);
+    EXPECT_TRUE(lastStats.shadowMapKept);
+    EXPECT_EQ(second.pixels, first.pixels);
+
+    struct Step {
+        const char* what;
+        std::function<void()> change;
+        bool drawsAgain;
+    } steps[] = {
+        {"the caster moves", [&] { box.transform().localPosition = Vec3(2, 3, 0); }, true},
+        {"nothing moves", [] {}, false},
+        {"the camera drifts a little", [&] { camera.transform().localPosition = Vec3(0.5f, 20, 0); }, false},
+        {"the camera moves away", [&] { camera.transform().localPosition = Vec3(30, 20, 0); }, true},
+        {"a caster's colour changes",
+         [&] {
+             box.color = {0.2f, 0.2f, 0.9f, 1};
+         },
+         false},
+    };
+    for (const Step& step : steps) {
+        step.change();
+        const auto frame = Draw(W, H);
+        EXPECT_EQ(lastStats.shadowPass, step.drawsAgain) << step.what;
+        // A renderer with no map of its own yet draws the same picture.
+        platform::Renderer fresh(CAMPUS_CONTENT_DIR);
+        fresh.settings() = renderer().settings();
+        platform::FrameBuffer target(W, H);
+        target.Bind();
+        fresh.Draw(engine(), W, H);
+        EXPECT_EQ(target.Read().pixels, frame.pixels) << step.what;
     }
 }
 

@@ -6,6 +6,7 @@
 #include "core/Engine.h"
 #include "core/SceneObject.h"
 #include "core/Transform.h"
+#include "fx/ParticleEmitter.h"
 #include "mission/GamePlayManager.h"
 #include "mission/GenericActions.h"
 #include "mission/LevelManifest.h"
@@ -108,6 +109,8 @@ void WaterGunPlay::Fire() {
     if (!timeStart || !manager || !manager->_CurrentPlayer) return;
     manager->PlayerShootingAimingState();
     sprayLeft_ = sprayTime;
+    AimStream();
+    if (stream && !stream->emitting()) stream->Play();
     const platform::Transform& shooter = manager->_CurrentPlayer->Owner().transform();
     for (platform::SceneObject* target : splashTargets) {
         if (!target || !target->ActiveInHierarchy()) continue;
@@ -120,11 +123,21 @@ void WaterGunPlay::Fire() {
     }
 }
 
+void WaterGunPlay::AimStream() {
+    GamePlayManager* manager = Level();
+    if (!stream || !manager || !manager->_CurrentPlayer) return;
+    const platform::Transform& shooter = manager->_CurrentPlayer->Owner().transform();
+    stream->transform().SetPositionAndRotation(shooter.position() + shooter.rotation() * muzzle,
+                                               shooter.rotation());
+}
+
 void WaterGunPlay::Update() {
     if (sprayLeft_ <= 0) return;
     sprayLeft_ -= static_cast<float>(platform::Engine::Current().clock().deltaTime);
+    AimStream();
     if (sprayLeft_ > 0) return;
     sprayLeft_ = 0;
+    if (stream) stream->Stop();
     if (GamePlayManager* manager = Level()) manager->PlayerShootingIdleState();
 }
 
@@ -166,6 +179,8 @@ void WaterGunPlay::Describe(platform::TypeBuilder<WaterGunPlay>& t) {
     t.Field("sprayRange", &W::sprayRange);
     t.Field("sprayHalfAngle", &W::sprayHalfAngle);
     t.Field("sprayTime", &W::sprayTime);
+    t.Field("stream", &W::stream);
+    t.Field("muzzle", &W::muzzle);
     t.Method<&W::StartTimeLevel>("StartTimeLevel");
     t.Method<&W::UpdateTime>("UpdateTime");
     t.Method<&W::CloseTimerLevel>("CloseTimerLevel");

@@ -8,6 +8,7 @@
 
 namespace platform {
 class Image;
+class ParticleEmitter;
 class SceneObject;
 class Transform;
 }  // namespace platform
@@ -37,6 +38,10 @@ class WaterGunPlay : public LevelActivity {
     float sprayRange = 5;       // world units from the player's feet to the friend's
     float sprayHalfAngle = 35;  // degrees either side of where the player faces
     float sprayTime = 0.6f;     // seconds the gun stays raised and spraying after a shot
+    // The water leaving the gun: kept at the muzzle (`muzzle`, in the player's space) and let out
+    // while the gun sprays.
+    platform::ParticleEmitter* stream = nullptr;
+    platform::Vec3 muzzle{0.25f, 1.25f, 0.6f};
 
     void StartTimeLevel(float timerValue);
     // One step of the bar: a negative value drains, a positive one fills up to full.
@@ -76,6 +81,7 @@ class WaterGunPlay : public LevelActivity {
   private:
     platform::Image* Bar();
     void ShowBar(bool shown);
+    void AimStream();
 
     // A resume after the end must not start a run-out bar again, nor raise OnTimerEnd twice.
     bool ended_ = false;

@@ -5,6 +5,7 @@
 
 #include "core/Engine.h"
 #include "core/SceneObject.h"
+#include "fx/ParticleEmitter.h"
 #include "physics/PhysicsWorld.h"
 #include "physics/RigidBody.h"
 #include "reflect/Reflection.h"
@@ -53,8 +54,9 @@ void PhysicsCar::FixedUpdate() {
 
     const float speed = ForwardSpeed();
     float push = 0, brake = holding_ ? brakeForce : 0;
+    const bool against = (throttle_ > 0 && speed < -kStanding) || (throttle_ < 0 && speed > kStanding);
+    skidding_ = (holding_ || against) && std::abs(speed) > dustSpeed;
     if (!holding_) {
-        const bool against = (throttle_ > 0 && speed < -kStanding) || (throttle_ < 0 && speed > kStanding);
         if (throttle_ == 0) {
             brake = rollingBrake;
         } else if (against) {
@@ -74,6 +76,13 @@ void PhysicsCar::FixedUpdate() {
 }
 
 void PhysicsCar::LateUpdate() {
+    if (brakeDust && skidding_ != brakeDust->emitting()) {
+        if (skidding_) {
+            brakeDust->Play();
+        } else {
+            brakeDust->Stop();
+        }
+    }
     if (!body) return;
     const PhysicsWorld& world = Engine::Current().physics();
     for (std::size_t i = 0; i < wheelModels.size() && i < wheels.size(); ++i) {
@@ -96,6 +105,8 @@ void PhysicsCar::Describe(TypeBuilder<PhysicsCar>& t) {
     t.Field("maxSteerAngle", &PhysicsCar::maxSteerAngle, FieldBound::NotNegative);
     t.Field("topSpeed", &PhysicsCar::topSpeed, FieldBound::Positive);
     t.Field("reverseSpeed", &PhysicsCar::reverseSpeed, FieldBound::NotNegative);
+    t.Field("brakeDust", &PhysicsCar::brakeDust);
+    t.Field("dustSpeed", &PhysicsCar::dustSpeed, FieldBound::NotNegative);
 }
 
 }  // namespace platform

@@ -8,6 +8,7 @@ namespace platform {
 template <class T>
 class TypeBuilder;
 class RigidBody;
+class ParticleEmitter;
 class Transform;
 
 // The car kit's car: a rigid body on wheels with an engine, brakes and steering. The driver (a
@@ -26,6 +27,10 @@ class PhysicsCar : public Component {
     float maxSteerAngle = 30.0f;          // degrees at full lock
     float topSpeed = 14.0f;               // metres per second forward
     float reverseSpeed = 4.0f;            // metres per second backward
+    // Dust under the wheels, let out while the brakes hold a car still rolling faster than
+    // `dustSpeed` (metres per second); the emitter is this kit's to play and stop.
+    ParticleEmitter* brakeDust = nullptr;
+    float dustSpeed = 2.0f;
 
     // Steering and throttle in -1..1, kept until the next call.
     void Move(float steering, float throttle);
@@ -36,6 +41,8 @@ class PhysicsCar : public Component {
     // The share of the top speed the car goes at, 0..1 either way.
     float SpeedFraction() const;
     float steering() const { return steering_; }
+    // The brakes hold against the way the car rolls, faster than `dustSpeed`.
+    bool skidding() const { return skidding_; }
     float throttle() const { return throttle_; }
 
     void Awake() override;
@@ -46,6 +53,7 @@ class PhysicsCar : public Component {
   private:
     float steering_ = 0, throttle_ = 0;
     bool holding_ = false;
+    bool skidding_ = false;
 };
 
 }  // namespace platform

@@ -4,13 +4,18 @@
 
 namespace platform {
 
+// How shadow edges are drawn: one sharp look-up a pixel, or a filtered band of look-ups that
+// softens the edge (wider at Wide).
+enum class ShadowFilter { Hard, Soft, Wide };
+
 // One row of the engine's quality list: what the renderer draws at that level.
 struct QualityLevel {
     const char* name;
     bool shadows;
     int shadowResolution;  // shadow map size in texels, 0 without shadows
-    float renderScale;     // fraction of the window's size the scene is drawn at
-    int antiAliasing;      // multisample count, 0 or 1 for none
+    ShadowFilter shadowFilter;
+    float renderScale;  // fraction of the window's size the scene is drawn at
+    int antiAliasing;   // multisample count, 0 or 1 for none
 };
 
 inline constexpr int kQualityLevelCount = 6;

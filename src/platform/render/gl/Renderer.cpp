@@ -14,10 +14,12 @@
 #include "core/Log.h"
 #include "core/SceneObject.h"
 #include "core/Transform.h"
+#include "fx/ParticleEmitter.h"
 #include "render/Camera.h"
 #include "render/CameraView.h"
 #include "render/JointMatrices.h"
 #include "render/ModelRenderer.h"
+#include "render/PostProcessVolume.h"
 #include "render/ShapeRenderer.h"
 #include "render/gl/GltfModel.h"
 #include "render/gl/Meshes.h"
@@ -164,6 +166,28 @@ Renderer::Impl::Impl(std::filesystem::path contentRoot, std::vector<FontFace> fa
     shadowProgram = Program(root / "shaders", "shadow");
     skinnedProgram = Program(root / "shaders", "skinned", "shape");
     skinnedShadowProgram = Program(root / "shaders", "skinned_shadow", "shadow");
+    particleProgram = Program(root / "shaders", "particle");
+    postProgram = Program(root / "shaders", "post");
+    glGenVertexArrays(1, &postVao);
+    glGenVertexArrays(1, &particleVao);
+    glBindVertexArray(particleVao);
+    glGenBuffers(1, &particleCorners);
+    glBindBuffer(GL_ARRAY_BUFFER, particleCorners);
+    const float corners[8] = {-0.5f, -0.5f, 0.5f, -0.5f, -0.5f, 0.5f, 0.5f, 0.5f};
+    glBufferData(GL_ARRAY_BUFFER, sizeof corners, corners, GL_STATIC_DRAW);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, 2 * sizeof(float), nullptr);
+    glGenBuffers(1, &particleVbo);
+    glBindBuffer(GL_ARRAY_BUFFER, particleVbo);
+    const auto particleStride = static_cast<GLsizei>(sizeof(ParticleInstance));
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 4, GL_FLOAT, GL_FALSE, particleStride, nullptr);
+    glVertexAttribDivisor(1, 1);
+    glEnableVertexAttribArray(2);
+    glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, particleStride,
+                          BufferOffset(offsetof(ParticleInstance, color)));
+    glVertexAttribDivisor(2, 1);
+    glBindVertexArray(0);
     glGenBuffers(1, &instanceVbo);
     meshes.push_back(Upload(BoxMesh(), instanceVbo));
     meshes.push_back(Upload(SphereMesh(10, 16), instanceVbo));
@@ -206,6 +230,15 @@ Renderer::Impl::~Impl() {
         if (m.skinVbo) glDeleteBuffers(1, &m.skinVbo);
     }
     glDeleteBuffers(1, &instanceVbo);
+    glDeleteBuffers(1, &particleCorners);
+    glDeleteBuffers(1, &particleVbo);
+    glDeleteVertexArrays(1, &particleVao);
+    glDeleteProgram(particleProgram);
+    glDeleteProgram(postProgram);
+    glDeleteVertexArrays(1, &postVao);
+    if (postFbo) glDeleteFramebuffers(1, &postFbo);
+    if (postColor) glDeleteTextures(1, &postColor);
+    if (postDepth) glDeleteTextures(1, &postDepth);
     glDeleteBuffers(1, &uiVbo);
     glDeleteVertexArrays(1, &uiVao);
     for (auto& [path, texture] : textures) {
@@ -272,6 +305,8 @@ void Renderer::Impl::RebuildDrawList(Engine& engine) {
     drawnEngine = &engine;
     drawnChanges = engine.liveChanges();
     cameras.clear();
+    emitters.clear();
+    volume = nullptr;
     drawnShapes.clear();
     drawnModels.clear();
     modelSlots.clear();
@@ -286,6 +321,7 @@ void Renderer::Impl::RebuildDrawList(Engine& engine) {
         if ((a.pose >= 0) != (b.pose >= 0)) return b.pose >= 0;
         return a.mesh != b.mesh ? a.mesh < b.mesh : a.texture < b.texture;
     });
+    ++listChanges;
     batches.clear();
     for (std::size_t i = 0; i < pending.size(); ++i) {
         const Pending& p = pending[i];
@@ -315,6 +351,10 @@ void Renderer::Impl::Collect(SceneObject& object) {
             AddModel(*model);
         } else if (auto* cam = dynamic_cast<Camera*>(p)) {
             cameras.push_back(cam);
+        } else if (auto* emitter = dynamic_cast<ParticleEmitter*>(p)) {
+            emitters.push_back(emitter);
+        } else if (auto* v = dynamic_cast<PostProcessVolume*>(p)) {
+            if (!volume) volume = v;
         }
     }
     for (std::size_t i = 0; i < object.ChildCount(); ++i) Collect(object.Child(i));
@@ -460,7 +500,7 @@ void Renderer::Impl::WriteInstances() {
 }
 
 void Renderer::Impl::DrawWorld(int width, int height, FrameStats& stats) {
-    if ((batches.empty() && skinnedDraws.empty()) || !camera) return;
+    if ((batches.empty() && skinnedDraws.empty() && emitters.empty()) || !camera) return;
     WriteInstances();
     glBindBuffer(GL_ARRAY_BUFFER, instanceVbo);
     const auto bytes = static_cast<GLsizeiptr>(staging.size() * sizeof(ShapeInstance));
@@ -478,7 +518,8 @@ void Renderer::Impl::DrawWorld(int width, int height, FrameStats& stats) {
     PoseSkins();
     glm::mat4 lightViewProjection(1.0f);
     if (settings.shadows) {
-        lightViewProjection = DrawShadowMap(toSun, stats);
+        lightViewProjection =
+            DrawShadowMap(toSun, static_cast<float>(width) / static_cast<float>(std::max(height, 1)), stats);
         glViewport(0, 0, width, height);
     }
     const float aspect = static_cast<float>(width) / static_cast<float>(std::max(height, 1));
@@ -490,6 +531,8 @@ void Renderer::Impl::DrawWorld(int width, int height, FrameStats& stats) {
     glUniformMatrix4fv(glGetUniformLocation(shapeProgram, "uLightViewProjection"), 1, GL_FALSE,
                        glm::value_ptr(lightViewProjection));
     glUniform1i(glGetUniformLocation(shapeProgram, "uShadows"), settings.shadows ? 1 : 0);
+    glUniform1i(glGetUniformLocation(shapeProgram, "uShadowFilter"), static_cast<int>(settings.shadowFilter));
+    glUniform1f(glGetUniformLocation(shapeProgram, "uShadowTexelWorld"), shadowTexelWorld);
     glUniform3fv(glGetUniformLocation(shapeProgram, "uToSun"), 1, glm::value_ptr(toSun));
     glUniform3f(glGetUniformLocation(shapeProgram, "uSunColor"), 1.0f, 0.957f, 0.878f);
     glUniform1f(glGetUniformLocation(shapeProgram, "uAmbient"), 0.45f);
@@ -498,6 +541,12 @@ void Renderer::Impl::DrawWorld(int width, int height, FrameStats& stats) {
     glUniform1i(glGetUniformLocation(shapeProgram, "uShadowMap"), 1);
     glActiveTexture(GL_TEXTURE1);
     glBindTexture(GL_TEXTURE_2D, settings.shadows ? shadowDepth : 0);
+    if (settings.shadows) {
+        // Hard shadows compare one texel; soft ones blend the comparisons of the four nearest.
+        const GLint filter = settings.shadowFilter == ShadowFilter::Hard ? GL_NEAREST : GL_LINEAR;
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, filter);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter);
+    }
     glActiveTexture(GL_TEXTURE0);
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LESS);
@@ -511,6 +560,8 @@ void Renderer::Impl::DrawWorld(int width, int height, FrameStats& stats) {
         glUniformMatrix4fv(glGetUniformLocation(p, "uLightViewProjection"), 1, GL_FALSE,
                            glm::value_ptr(lightViewProjection));
         glUniform1i(glGetUniformLocation(p, "uShadows"), settings.shadows ? 1 : 0);
+        glUniform1i(glGetUniformLocation(p, "uShadowFilter"), static_cast<int>(settings.shadowFilter));
+        glUniform1f(glGetUniformLocation(p, "uShadowTexelWorld"), shadowTexelWorld);
         glUniform3fv(glGetUniformLocation(p, "uToSun"), 1, glm::value_ptr(toSun));
         glUniform3f(glGetUniformLocation(p, "uSunColor"), 1.0f, 0.957f, 0.878f);
         glUniform1f(glGetUniformLocation(p, "uAmbient"), 0.45f);
@@ -519,7 +570,47 @@ void Renderer::Impl::DrawWorld(int width, int height, FrameStats& stats) {
         glUniform1i(glGetUniformLocation(p, "uShadowMap"), 1);
         DrawSkinned(p, stats, true);
     }
+    DrawParticles(viewProjection, stats);
     glDisable(GL_DEPTH_TEST);
+}
+
+void Renderer::Impl::DrawParticles(const glm::mat4& viewProjection, FrameStats& stats) {
+    particleStaging.clear();
+    for (const ParticleEmitter* e : emitters) {
+        for (const Particle& p : e->particles()) {
+            const Color c = e->ColorOf(p);
+            particleStaging.push_back(
+                {{p.position.x, p.position.y, p.position.z}, e->SizeOf(p), {c.r, c.g, c.b, c.a}});
+        }
+    }
+    if (particleStaging.empty()) return;
+    glBindBuffer(GL_ARRAY_BUFFER, particleVbo);
+    const auto bytes = static_cast<GLsizeiptr>(particleStaging.size() * sizeof(ParticleInstance));
+    if (particleStaging.size() > particleCapacity) {
+        particleCapacity = particleStaging.capacity();
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(particleCapacity * sizeof(ParticleInstance)),
+                     nullptr, GL_DYNAMIC_DRAW);
+    }
+    glBufferSubData(GL_ARRAY_BUFFER, 0, bytes, particleStaging.data());
+    // The camera's right and up in the world, so each square faces it.
+    const glm::mat4 view = ViewOf(*camera);
+    const glm::vec3 right(view[0][0], view[1][0], view[2][0]), up(view[0][1], view[1][1], view[2][1]);
+    glUseProgram(particleProgram);
+    glUniformMatrix4fv(glGetUniformLocation(particleProgram, "uViewProjection"), 1, GL_FALSE,
+                       glm::value_ptr(viewProjection));
+    glUniform3fv(glGetUniformLocation(particleProgram, "uRight"), 1, glm::value_ptr(right));
+    glUniform3fv(glGetUniformLocation(particleProgram, "uUp"), 1, glm::value_ptr(up));
+    // Over what is drawn, hidden behind it, and never hiding each other.
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    glDepthMask(GL_FALSE);
+    glBindVertexArray(particleVao);
+    glDrawArraysInstanced(GL_TRIANGLE_STRIP, 0, 4, static_cast<GLsizei>(particleStaging.size()));
+    glBindVertexArray(0);
+    glDepthMask(GL_TRUE);
+    glDisable(GL_BLEND);
+    ++stats.drawCalls;
+    stats.particlesDrawn = static_cast<int>(particleStaging.size());
 }
 
 void Renderer::Impl::DrawBuckets(FrameStats& stats, bool count) {
@@ -537,7 +628,7 @@ void Renderer::Impl::DrawBuckets(FrameStats& stats, bool count) {
     glBindVertexArray(0);
 }
 
-glm::mat4 Renderer::Impl::DrawShadowMap(const glm::vec3& toSun, FrameStats& stats) {
+glm::mat4 Renderer::Impl::DrawShadowMap(const glm::vec3& toSun, float viewAspect, FrameStats& stats) {
     const int size = std::clamp(settings.shadowMapSize, 256, 8192);
     if (size != shadowSize) {
         if (!shadowFbo) glGenFramebuffers(1, &shadowFbo);
@@ -553,7 +644,65 @@ glm::mat4 Renderer::Impl::DrawShadowMap(const glm::vec3& toSun, FrameStats& stat
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
         shadowSize = size;
+        shadowValid = false;
     }
+    // The sun's view fitted round the camera's view out to the shadow distance: a sphere round that
+    // stretch of the view, so its size stays the same however the camera turns, and its centre moved
+    // only in whole texels, so the shadows' edges stay put while the camera moves.
+    const Transform& t = camera->transform();
+    const float tanY = std::tan(glm::radians(camera->fieldOfView) / 2), tanX = tanY * viewAspect;
+    const float nearZ = std::max(camera->nearClipPlane, 0.01f);
+    const float farZ =
+        std::clamp(settings.shadowDistance, nearZ + 1.0f, std::max(camera->farClipPlane, nearZ + 1.0f));
+    glm::vec3 centre(0.0f);
+    glm::vec3 corners[8];
+    for (int i = 0; i < 8; ++i) {
+        const float z = i < 4 ? nearZ : farZ;
+        corners[i] = glm::vec3((i & 1 ? 1.0f : -1.0f) * tanX * z, (i & 2 ? 1.0f : -1.0f) * tanY * z, z);
+        centre += corners[i] / 8.0f;
+    }
+    float radius = 0;
+    for (const glm::vec3& c : corners) radius = std::max(radius, glm::length(c - centre));
+    radius = std::ceil(radius);
+    const glm::vec3 worldCentre = t.position() + t.rotation() * centre;
+    const glm::mat4 sunView = glm::lookAt(glm::vec3(0.0f), -toSun, glm::vec3(0, 1, 0));
+    const glm::vec3 c = glm::vec3(sunView * glm::vec4(worldCentre, 1));
+    // The map reaches a fifth further than the view needs, so a drifting camera keeps using it until
+    // it leaves that margin; while it does and nothing that casts has moved, the map is kept as it is.
+    const float margin = radius * 0.2f;
+    const bool regionKept = shadowValid && shadowSize == size && shadowRadius == radius &&
+                            std::abs(c.x - shadowCentre.x) <= margin &&
+                            std::abs(c.y - shadowCentre.y) <= margin &&
+                            std::abs(c.z - shadowCentre.z) <= margin;
+    if (!regionKept) {
+        const float reach = radius + margin;
+        const float texel = 2 * reach / static_cast<float>(size);
+        // Moved only in whole texels, so the shadows' edges stay put while the camera moves.
+        shadowCentre = glm::floor(c / texel) * texel;
+        shadowRadius = radius;
+        // Everything up to 100 m towards the sun from the fitted sphere still casts into it.
+        shadowMatrix =
+            glm::ortho(shadowCentre.x - reach, shadowCentre.x + reach, shadowCentre.y - reach,
+                       shadowCentre.y + reach, -shadowCentre.z - reach - 100.0f, -shadowCentre.z + reach) *
+            sunView;
+        shadowTexelWorld = texel;
+    }
+    // People's poses change every frame they are drawn: with any in view the map is drawn again.
+    const bool castersKept =
+        regionKept && skinnedDraws.empty() && shadowListChanges == listChanges &&
+        shadowCasters.size() == staging.size() &&
+        std::equal(staging.begin(), staging.end(), shadowCasters.begin(),
+                   [](const ShapeInstance& a, const ShapeInstance& b) {
+                       return std::equal(std::begin(a.model), std::end(a.model), std::begin(b.model));
+                   });
+    if (castersKept) {
+        stats.shadowMapKept = true;
+        return shadowMatrix;  // the framebuffer and viewport are as they were
+    }
+    shadowValid = true;
+    shadowListChanges = listChanges;
+    shadowCasters.assign(staging.begin(), staging.end());
+    const glm::mat4 lightViewProjection = shadowMatrix;
     GLint previous = 0;
     glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &previous);
     glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo);
@@ -562,20 +711,13 @@ glm::mat4 Renderer::Impl::DrawShadowMap(const glm::vec3& toSun, FrameStats& stat
     glReadBuffer(GL_NONE);
     glViewport(0, 0, size, size);
     glClear(GL_DEPTH_BUFFER_BIT);
-    // A square of the world in front of the camera, seen along the sun's rays.
-    const Transform& t = camera->transform();
-    const float half = settings.shadowDistance / 2;
-    glm::vec3 centre = t.position() + t.rotation() * glm::vec3(0, 0, half * 0.6f);
-    centre.y = 0;
-    const glm::mat4 view = glm::lookAt(centre + toSun * 100.0f, centre, glm::vec3(0, 1, 0));
-    const glm::mat4 lightViewProjection = glm::ortho(-half, half, -half, half, 1.0f, 200.0f) * view;
     glUseProgram(shadowProgram);
     glUniformMatrix4fv(glGetUniformLocation(shadowProgram, "uLightViewProjection"), 1, GL_FALSE,
                        glm::value_ptr(lightViewProjection));
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LESS);
     glEnable(GL_POLYGON_OFFSET_FILL);
-    glPolygonOffset(2.0f, 4.0f);
+    glPolygonOffset(1.5f, 2.0f);  // slope-scaled depth bias; the normal offset does the rest
     DrawBuckets(stats, false);
     if (!skinnedDraws.empty()) {
         glUseProgram(skinnedShadowProgram);
@@ -602,6 +744,7 @@ void Renderer::ApplyQuality(const QualityLevel& level) {
     RendererSettings& s = settings();
     s.shadows = level.shadows && level.shadowResolution > 0;
     if (s.shadows) s.shadowMapSize = level.shadowResolution;
+    s.shadowFilter = level.shadowFilter;
     s.renderScale = level.renderScale;
     s.antiAliasing = level.antiAliasing;
 }
@@ -669,7 +812,8 @@ FrameStats Renderer::Draw(Engine& engine, int width, int height, const Button* p
     const int samples = r.settings.antiAliasing > 1 ? r.settings.antiAliasing : 0;
     const int sw = std::max(1, static_cast<int>(std::lround(static_cast<float>(width) * scale)));
     const int sh = std::max(1, static_cast<int>(std::lround(static_cast<float>(height) * scale)));
-    const bool ownTarget = sw != width || sh != height || samples > 0;
+    const bool post = r.camera && r.PostProcessing();
+    const bool ownTarget = sw != width || sh != height || samples > 0 || post;
     GLint target = 0;
     glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &target);
     if (ownTarget) r.BindSceneTarget(sw, sh, samples);
@@ -680,7 +824,11 @@ FrameStats Renderer::Draw(Engine& engine, int width, int height, const Button* p
     if (r.camera) r.Sky(static_cast<float>(sw), static_cast<float>(sh));
     r.FlushUi(sw, sh, stats);
     r.DrawWorld(sw, sh, stats);
-    if (ownTarget) r.PresentScene(static_cast<GLuint>(target), width, height);
+    if (post) {
+        r.PresentPostProcessed(static_cast<GLuint>(target), width, height);
+    } else if (ownTarget) {
+        r.PresentScene(static_cast<GLuint>(target), width, height);
+    }
     glViewport(0, 0, width, height);
     r.BeginUi();
     const UiCanvas canvas{static_cast<float>(width), static_cast<float>(height)};

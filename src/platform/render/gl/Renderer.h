@@ -16,8 +16,10 @@ class Button;
 struct RendererSettings {
     // The sun casts shadows from a depth map of the world around the camera.
     bool shadows = false;
-    int shadowMapSize = 2048;      // texels a side
-    float shadowDistance = 60.0f;  // metres across the lit square around the camera's view
+    int shadowMapSize = 2048;  // texels a side
+    ShadowFilter shadowFilter = ShadowFilter::Soft;
+    // The shadow map covers the camera's view out to this many metres, fitted round it.
+    float shadowDistance = 50.0f;
     // The world is drawn at this share of the target's size and scaled up to it (the UI is always
     // drawn at full size), 0.25..1.
     float renderScale = 1.0f;
@@ -30,9 +32,13 @@ struct FrameStats {
     int drawCalls = 0;
     int shapesDrawn = 0;
     int uiElementsDrawn = 0;
+    int particlesDrawn = 0;
     int glyphsRasterised = 0;  // new glyphs put into the atlas this frame
     int picturesUploaded = 0;  // runtime pictures sent to the GPU this frame (new or replaced)
     bool shadowPass = false;
+    // The shadow map of an earlier frame was used again: neither the casters nor the region it
+    // covers had changed.
+    bool shadowMapKept = false;
     // The list of what is drawn was built again (something was switched on or off, added or
     // removed, or changed its mesh or picture); a steady frame reuses it.
     bool drawListRebuilt = false;
@@ -61,8 +67,8 @@ class Renderer {
     FontBook& fonts();
     // Read at every frame; change them at any time.
     RendererSettings& settings();
-    // Takes what a quality level says the renderer draws: shadows and their map size, the render
-    // scale and anti-aliasing.
+    // Takes what a quality level says the renderer draws: shadows, their map size and filter, the
+    // render scale and anti-aliasing.
     void ApplyQuality(const QualityLevel& level);
 
   private:

@@ -27,6 +27,8 @@ class Camera;
 class Engine;
 class ShapeRenderer;
 class ModelRenderer;
+class ParticleEmitter;
+class PostProcessVolume;
 class SceneObject;
 class Slider;
 class InputField;
@@ -42,6 +44,13 @@ class Transform;
 
 struct ShapeInstance {
     float model[16];
+    float color[4];
+};
+
+// One particle as drawn: a camera-facing square of `size` at `position`.
+struct ParticleInstance {
+    float position[3];
+    float size;
     float color[4];
 };
 
@@ -95,9 +104,16 @@ struct Renderer::Impl {
     void BindSceneTarget(int width, int height, int samples);
     // The world's target resolved and scaled into the framebuffer `target`, which is bound after.
     void PresentScene(GLuint target, int width, int height);
+    // Whether the live post-processing volume asks for an effect this renderer draws.
+    bool PostProcessing() const;
+    // The world's target resolved into textures, then drawn into `target` (bound after) through
+    // the volume's ambient occlusion and colour grading.
+    void PresentPostProcessed(GLuint target, int width, int height);
     // Fills the shadow map from the sun; gives the sun's view-projection.
-    glm::mat4 DrawShadowMap(const glm::vec3& toSun, FrameStats& stats);
+    glm::mat4 DrawShadowMap(const glm::vec3& toSun, float viewAspect, FrameStats& stats);
     void DrawBuckets(FrameStats& stats, bool count);
+    // The live emitters' particles, blended over the world, facing the camera.
+    void DrawParticles(const glm::mat4& viewProjection, FrameStats& stats);
     // The skinned parts with `program` (whose uJoints take each pose's matrices).
     void DrawSkinned(GLuint program, FrameStats& stats, bool count);
     void PoseSkins();
@@ -130,10 +146,28 @@ struct Renderer::Impl {
     std::filesystem::path root;
     FontBook fonts;
     RendererSettings settings;
-    GLuint shapeProgram = 0, uiProgram = 0, shadowProgram = 0;
+    GLuint shapeProgram = 0, uiProgram = 0, shadowProgram = 0, particleProgram = 0;
     GLuint skinnedProgram = 0, skinnedShadowProgram = 0;
+    // A unit square's corners, and the particles of a frame; the buffer grows and is then reused.
+    GLuint particleVao = 0, particleCorners = 0, particleVbo = 0;
+    std::size_t particleCapacity = 0;
+    std::vector<ParticleInstance> particleStaging;
+    std::vector<const ParticleEmitter*> emitters;  // the live ones, in scene order
+    const PostProcessVolume* volume = nullptr;     // the first live one
+    // The world's colour and depth as textures, read by the post-processing pass.
+    GLuint postProgram = 0, postVao = 0, postFbo = 0, postColor = 0, postDepth = 0;
+    int postWidth = 0, postHeight = 0;
     GLuint shadowFbo = 0, shadowDepth = 0;
     int shadowSize = 0;
+    float shadowTexelWorld = 0.05f;  // metres a shadow-map texel covers, this frame
+    // The shadow map as last drawn: the region it covers (in the sun's view) and the casters'
+    // places then, so a frame where neither changed keeps it.
+    bool shadowValid = false;
+    glm::vec3 shadowCentre{0.0f};
+    float shadowRadius = 0;
+    glm::mat4 shadowMatrix{1.0f};
+    std::uint64_t shadowListChanges = 0, listChanges = 0;  // draw lists built, when drawn / now
+    std::vector<ShapeInstance> shadowCasters;
     // The five shapes first, then every model part loaded so far.
     std::vector<GpuMesh> meshes;
     struct ModelMeshes {
