@@ -86,7 +86,7 @@ struct Ride {
 Ride CurrentRide() {
     const auto* gm = game::GamePlayManager::instance;
     if (!gm) return {};
-    if (const auto* car = gm->_Vehicle;
+    if (const auto* car = dynamic_cast<const game::MyCarController*>(gm->_Vehicle);
         car && car->Owner().ActiveInHierarchy() && car->carUserControl && car->carUserControl->allowDrive) {
         const auto* kit = car->Owner().GetComponent<platform::PhysicsCar>();
         return {&car->transform(), kit ? kit->ForwardSpeed() : 0.0f};

@@ -32,7 +32,7 @@ bool HudWatcher::Changed(bool now, bool& was) {
 
 void HudWatcher::Poll() {
     const auto* gm = game::GamePlayManager::instance;
-    const game::GamePlayUIManager* hud = gm ? gm->_UIManager : nullptr;
+    const auto* hud = gm ? dynamic_cast<const game::GamePlayUIManager*>(gm->_UIManager) : nullptr;
     if (hud != hud_) {
         // A new scene: everything starts hidden again.
         hud_ = hud;

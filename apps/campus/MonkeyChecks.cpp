@@ -30,13 +30,13 @@ bool Shown(const platform::SceneObject* o) {
 
 // The ways on a player has while the level runs: walking, driving or riding.
 bool PlayerCanMove(const game::GamePlayManager& gm) {
-    const game::GamePlayUIManager* hud = gm._UIManager;
+    const auto* hud = dynamic_cast<const game::GamePlayUIManager*>(gm._UIManager);
     if (!hud) return false;
     if (Shown(hud->_HumanControlsScreen) && gm._CurrentPlayer && Shown(&gm._CurrentPlayer->Owner()) &&
-        !gm._CurrentPlayer->stopMovement)
+        !gm._CurrentPlayer->MovementStopped())
         return true;
     if (!Shown(hud->_VehicleControlsScreen)) return false;
-    const game::MyCarController* car = gm._Vehicle;
+    const auto* car = dynamic_cast<const game::MyCarController*>(gm._Vehicle);
     if (car && Shown(&car->Owner()) && car->carUserControl && car->carUserControl->allowDrive) return true;
     return Shown(gm._Bicycle);
 }

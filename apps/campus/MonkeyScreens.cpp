@@ -82,19 +82,28 @@ platform::ModalScreen MonkeyScreens::TopModal(platform::Engine& engine) {
     return platform::TopModalScreen(engine, kCanvas);
 }
 
+namespace {
+
+// The gameplay scene's HUD, where a level runs.
+const game::GamePlayUIManager* GameplayHud() {
+    const auto* gm = game::GamePlayManager::instance;
+    return gm ? dynamic_cast<const game::GamePlayUIManager*>(gm->_UIManager) : nullptr;
+}
+
+}  // namespace
+
 bool MonkeyScreens::Helper(const platform::SceneObject& button) {
     return button.name == "PauseBtn" || button.name == "HintBtn" || button.name == "HungerVideoBtn";
 }
 
 platform::SceneObject* MonkeyScreens::HintShown() {
-    const auto* gm = game::GamePlayManager::instance;
-    platform::SceneObject* hint = gm && gm->_UIManager ? gm->_UIManager->_HintsScreen : nullptr;
+    const game::GamePlayUIManager* hud = GameplayHud();
+    platform::SceneObject* hint = hud ? hud->_HintsScreen : nullptr;
     return Shown(hint) ? hint : nullptr;
 }
 
 bool MonkeyScreens::PauseShown() {
-    const auto* gm = game::GamePlayManager::instance;
-    if (gm && gm->_UIManager && Shown(gm->_UIManager->_PauseScreen)) return true;
+    if (const game::GamePlayUIManager* hud = GameplayHud(); hud && Shown(hud->_PauseScreen)) return true;
     const auto* match = game::KarateManager::Instance;
     return match && match->uiManager && Shown(match->uiManager->pauseScreen);
 }
@@ -111,15 +120,13 @@ bool MonkeyScreens::OfLevel(const platform::SceneObject& object) {
 }
 
 bool MonkeyScreens::FailScreenShown() {
-    const auto* gm = game::GamePlayManager::instance;
-    if (gm && gm->_UIManager && Shown(gm->_UIManager->_GameOverScreen)) return true;
+    if (const game::GamePlayUIManager* hud = GameplayHud(); hud && Shown(hud->_GameOverScreen)) return true;
     const auto* match = game::KarateManager::Instance;
     return match && match->uiManager && Shown(match->uiManager->gameOverScreen);
 }
 
 bool MonkeyScreens::Leaving() {
-    const auto* gm = game::GamePlayManager::instance;
-    if (gm && gm->_UIManager && Shown(gm->_UIManager->_LoadingScreen)) return true;
+    if (const game::GamePlayUIManager* hud = GameplayHud(); hud && Shown(hud->_LoadingScreen)) return true;
     const auto* match = game::KarateManager::Instance;
     return match && match->uiManager && Shown(match->uiManager->loadingScreen);
 }

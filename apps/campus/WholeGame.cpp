@@ -23,9 +23,9 @@
 #include "device/DeviceInfo.h"
 #include "game/Game.h"
 #include "mission/GamePlayManager.h"
-#include "progress/AchievementsScript.h"
 #include "progress/PrefsHandler.h"
 #include "scene/Scenes.h"
+#include "screens/AchievementsScript.h"
 #include "screens/GameCompleteScript.h"
 #include "screens/GamePlayUIManager.h"
 #include "store/SettingsStore.h"
@@ -315,7 +315,7 @@ bool WholeGame::EndScreenShown(bool& failed) const {
         return failed || On(ui->gameCompleteScreen);
     }
     const auto* gm = game::GamePlayManager::instance;
-    const auto* hud = gm ? gm->_UIManager : nullptr;
+    const auto* hud = gm ? dynamic_cast<const game::GamePlayUIManager*>(gm->_UIManager) : nullptr;
     if (!hud) return false;
     failed = On(hud->_GameOverScreen);
     return failed || On(hud->_GameCompleteScreen);
@@ -333,7 +333,7 @@ std::optional<Balance> WholeGame::ShownReward() const {
         if (screen) coins = screen->_CoinsRewardText, trophies = screen->_TrophiesRewardText;
     } else {
         const auto* gm = game::GamePlayManager::instance;
-        const auto* hud = gm ? gm->_UIManager : nullptr;
+        const auto* hud = gm ? dynamic_cast<const game::GamePlayUIManager*>(gm->_UIManager) : nullptr;
         const auto* screen = hud && hud->_GameCompleteScreen
                                  ? hud->_GameCompleteScreen->GetComponent<game::GameCompleteScript>()
                                  : nullptr;

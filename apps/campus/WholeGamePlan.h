@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "Walkthrough.h"
-#include "progress/AchievementsScript.h"
+#include "screens/AchievementsScript.h"
 
 namespace campus {
 

@@ -66,7 +66,7 @@ void OnlineShop::CloseShop() {
     if (!manager || !manager->State().IsPlaying()) return;
     // Held still: the level's shop step opened it (a refused payment opens it with the player free,
     // and its steps are rewound already).
-    const bool openedByItsStep = manager->_CurrentPlayer && manager->_CurrentPlayer->stopMovement;
+    const bool openedByItsStep = manager->_CurrentPlayer && manager->_CurrentPlayer->MovementStopped();
     manager->EnablePlayer();
     if (openedByItsStep && purchasingTasks && !IsPurchasingCompleted(purchasingTasks))
         purchasingTasks->OnShopClosed.Invoke();

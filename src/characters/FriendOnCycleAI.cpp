@@ -5,6 +5,7 @@
 #include "core/Engine.h"
 #include "core/SceneObject.h"
 #include "mission/GamePlayManager.h"
+#include "mission/LevelBasedParams.h"
 #include "nav/NavAgent.h"
 #include "reflect/Reflection.h"
 
@@ -16,7 +17,7 @@ constexpr float kSettleSeconds = 0.25f;
 
 void FriendOnCycleAI::Start() {
     agent = Owner().GetComponent<platform::NavAgent>();
-    const GamePlayManager* manager = GamePlayManager::instance;
+    const GamePlayManager* manager = LevelBasedParams::ControllerOf(Owner());
     if (!target && manager && manager->_Bicycle) target = &manager->_Bicycle->transform();
 }
 

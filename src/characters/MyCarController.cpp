@@ -8,17 +8,18 @@
 #include "kit/CarDriverInput.h"
 #include "kit/EngineSound.h"
 #include "mission/GamePlayManager.h"
+#include "mission/LevelHud.h"
 #include "physics/Collider.h"
 #include "physics/RigidBody.h"
 #include "reflect/Reflection.h"
-#include "screens/GamePlayUIManager.h"
-#include "screens/SoundController.h"
+#include "services/SoundController.h"
 
 namespace game {
 namespace {
 
-GamePlayUIManager* Hud() {
-    return GamePlayManager::instance ? GamePlayManager::instance->_UIManager : nullptr;
+// The HUD of the level controller that holds the car.
+LevelHud* HudOf(const GamePlayManager* level) {
+    return level ? level->_UIManager : nullptr;
 }
 
 }  // namespace
@@ -43,13 +44,14 @@ void MyCarController::SetDriverShown(bool shown) {
 }
 
 void MyCarController::SetControlsScreen(bool active) {
-    if (GamePlayUIManager* hud = Hud(); hud && hud->_VehicleControlsScreen)
-        hud->_VehicleControlsScreen->SetActive(active);
+    LevelHud* hud = HudOf(Level());
+    if (platform::SceneObject* screen = hud ? hud->PanelObject(LevelHud::Panel::VehicleControls) : nullptr)
+        screen->SetActive(active);
 }
 
 void MyCarController::SetBar(float value) {
     progressValue = value;
-    if (GamePlayUIManager* hud = Hud()) hud->SetParkingProgress(value);
+    if (LevelHud* hud = HudOf(Level())) hud->SetParkingProgress(value);
 }
 
 void MyCarController::EnableDriving() {
@@ -88,7 +90,7 @@ void MyCarController::Update() {
         SetBar(0);
         return;
     }
-    const GamePlayUIManager* hud = Hud();
+    const LevelHud* hud = HudOf(Level());
     const float bar = hud ? hud->GetParkingProgress() : progressValue;
     if (bar < 1.0f) {
         SetBar(bar + kParkingStep);

@@ -2,6 +2,7 @@
 #include <string>
 
 #include "core/Component.h"
+#include "mission/LevelVehicle.h"
 
 namespace platform {
 template <class T>
@@ -20,7 +21,7 @@ namespace game {
 // The level's car on top of the car kit: frozen while parked or left, drivable while the player
 // drives, with a driver in the seat and the door animations. It also runs the parking task: inside a
 // parking zone the HUD's parking bar fills by 0.01 a frame, and a full bar parks the car there.
-class MyCarController : public platform::Component {
+class MyCarController : public LevelVehicle {
   public:
     platform::RigidBody* rb = nullptr;
     platform::CarDriverInput* carUserControl = nullptr;
@@ -38,8 +39,9 @@ class MyCarController : public platform::Component {
     // The bar's growth each frame: the parking takes a count of frames, not of seconds.
     static constexpr float kParkingStep = 0.01f;
 
-    void EnableDriving();
-    void DisableDriving();
+    void EnableDriving() override;
+    void DisableDriving() override;
+    platform::Transform* GetOutPoint() const override { return playerGetOutPos; }
     void PlayCarDoorAnimation(const std::string& animationName);
     // Makes a parked car drivable again and empties the bar.
     void EnableCarDriving();

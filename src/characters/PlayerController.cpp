@@ -4,6 +4,7 @@
 
 #include "anim/Animator.h"
 #include "characters/MyCarController.h"
+#include "characters/PlayerCustomization.h"
 #include "core/Engine.h"
 #include "core/Log.h"
 #include "core/SceneObject.h"
@@ -14,7 +15,7 @@
 #include "mission/LevelBasedParams.h"
 #include "progress/PrefsHandler.h"
 #include "reflect/Reflection.h"
-#include "screens/SoundController.h"
+#include "services/SoundController.h"
 
 namespace game {
 namespace {
@@ -112,7 +113,7 @@ void PlayerController::SetChild(Transform* child) {
 }
 
 void PlayerController::PlayerSettings() {
-    const GamePlayManager* manager = GamePlayManager::instance;
+    const GamePlayManager* manager = Level();
     if (!manager || !manager->_CurrentLevel) {
         platform::Log::Error("PlayerSettings: no level is running");
         return;
@@ -132,7 +133,7 @@ void PlayerController::StartDriving(float delay) {
 
 platform::Routine PlayerController::DriveAfter(float delay) {
     co_await platform::Wait(delay);
-    if (GamePlayManager::instance) GamePlayManager::instance->SwitchControls(1);
+    if (GamePlayManager* level = Level()) level->SwitchControls(1);
 }
 
 void PlayerController::SetDriverPosition(Transform* t) {
@@ -153,8 +154,9 @@ void PlayerController::CloseCarDoor(float delay) {
 platform::Routine PlayerController::CarDoorAfter(float delay, const char* animation) {
     co_await platform::Wait(delay);
     // The door is an animator state of the level's car, which the level controller holds.
-    if (GamePlayManager* level = GamePlayManager::instance; level && level->_Vehicle)
-        level->_Vehicle->PlayCarDoorAnimation(animation);
+    const GamePlayManager* level = Level();
+    if (auto* car = level ? dynamic_cast<MyCarController*>(level->_Vehicle) : nullptr)
+        car->PlayCarDoorAnimation(animation);
 }
 
 void PlayerController::ShowExcitement() {
@@ -201,6 +203,18 @@ platform::Routine PlayerController::ReleaseIkAfter(float wait) {
 void PlayerController::ShootingSettings() {
     SetActive(gun, true);
     ShootingIdleState();
+}
+
+void PlayerController::DressDefaultLook() {
+    if (auto* look = Owner().GetComponent<PlayerCustomization>()) look->SetDefaultLook();
+}
+
+void PlayerController::DressChosenLook() {
+    if (auto* look = Owner().GetComponent<PlayerCustomization>()) look->UpdateLook();
+}
+
+void PlayerController::DressCompleteLook(int lookNo) {
+    if (auto* look = Owner().GetComponent<PlayerCustomization>()) look->SetCompleteLook(lookNo);
 }
 
 void PlayerController::ShootingIdleState() {

@@ -7,6 +7,7 @@
 #include "core/Engine.h"
 #include "core/SceneObject.h"
 #include "mission/GamePlayManager.h"
+#include "mission/LevelBasedParams.h"
 #include "nav/NavAgent.h"
 #include "physics/Collider.h"
 #include "physics/PhysicsWorld.h"
@@ -111,7 +112,7 @@ void ShooterAI::SetRunning(bool running) {
 }
 
 void ShooterAI::SetPlayerAsTarget() {
-    const GamePlayManager* manager = GamePlayManager::instance;
+    const GamePlayManager* manager = LevelBasedParams::ControllerOf(Owner());
     if (manager && manager->_CurrentPlayer) target = &manager->_CurrentPlayer->transform();
     measured_ = false;
 }

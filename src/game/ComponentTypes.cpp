@@ -14,7 +14,7 @@
 #include "mission/LevelBasedParams.h"
 #include "mission/SceneSwitch_Varnok.h"
 #include "mission/TimeController.h"
-#include "progress/AchievementsScript.h"
+#include "screens/AchievementsScript.h"
 // (end of mission, progress and characters headers)
 
 // Game component headers: player character, IK posing and outfits
@@ -54,7 +54,6 @@
 #include "screens/MenusManager.h"
 #include "screens/ModeSelectionScript.h"
 #include "screens/SettingsScript.h"
-#include "screens/SoundController.h"
 #include "screens/SplashScript.h"
 #include "screens/StepGoal.h"
 #include "screens/StoreScript.h"
@@ -69,6 +68,7 @@
 #include "services/Permission_Call.h"
 #include "services/RewardedAdsController.h"
 #include "services/SelfCrossPromotionHandler.h"
+#include "services/SoundController.h"
 // (end of screens and services headers)
 
 // Game component headers: mini-games (basketball, water gun, quiz, drag and drop)

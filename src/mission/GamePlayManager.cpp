@@ -8,9 +8,6 @@
 #include "analytics/Analytics.h"
 #include "audio/AudioListener.h"
 #include "audio/AudioSource.h"
-#include "characters/MyCarController.h"
-#include "characters/PlayerController.h"
-#include "characters/PlayerCustomization.h"
 #include "core/Engine.h"
 #include "core/Log.h"
 #include "core/SceneObject.h"
@@ -19,6 +16,9 @@
 #include "mission/FPSCounter.h"
 #include "mission/LevelActivity.h"
 #include "mission/LevelBasedParams.h"
+#include "mission/LevelHud.h"
+#include "mission/LevelPlayer.h"
+#include "mission/LevelVehicle.h"
 #include "mission/TimeController.h"
 #include "physics/Collider.h"
 #include "progress/PrefsHandler.h"
@@ -26,11 +26,7 @@
 #include "reflect/Reflection.h"
 #include "render/Camera.h"
 #include "scene/SceneLoader.h"
-#include "screens/GamePlayUIManager.h"
-#include "screens/SoundController.h"
-#include "story/CutSceneManager.h"
-#include "story/DialoguesPoint.h"
-#include "story/GraduationSequence.h"
+#include "services/SoundController.h"
 
 namespace game {
 
@@ -67,6 +63,10 @@ LevelBasedParams* LevelAt(const std::vector<platform::Transform*>& modes, int mo
 
 void GamePlayManager::Awake() {
     instance = this;
+    Take(_UIManager);
+    for (LevelPlayer* character : _Characters) Take(character);
+    Take(_CurrentPlayer);
+    Take(_Vehicle);
     if (isTestingOn) {
         PrefsHandler::CurrentMode(modeNo);
         PrefsHandler::CurrentLevel(lvlNo);
@@ -93,8 +93,14 @@ void GamePlayManager::Start() {
     _StartingCutScene->SetActive(true);
 }
 
+GamePlayManager::~GamePlayManager() {
+    // A controller that never woke, or went without its OnDestroy, leaves no part pointing at it.
+    ReleaseAll();
+}
+
 void GamePlayManager::OnDestroy() {
     if (instance == this) instance = nullptr;
+    ReleaseAll();
     // Those still registered outlive this controller for a moment as the scene goes.
     for (LevelActivity* activity : outsideActivities_) activity->registeredWith_ = nullptr;
     outsideActivities_.clear();
@@ -186,6 +192,7 @@ void GamePlayManager::CurrentLevelSettings() {
     params->controller = this;
     params->Owner().SetActive(true);
     _CurrentPlayer = params->_Player;
+    Take(_CurrentPlayer);
     if (params->levelHaveVehicle && _Vehicle) {
         CopyPose(&_Vehicle->Owner(), params->vehiclePos);
         SetCarActive();
@@ -213,8 +220,7 @@ void GamePlayManager::GameStart() {
     }
     if (_CurrentPlayer) _CurrentPlayer->PlayerSettings();
     // The outfit chosen in the menu is worn in every level.
-    if (auto* look = _CurrentPlayer ? _CurrentPlayer->Owner().GetComponent<PlayerCustomization>() : nullptr)
-        look->UpdateLook();
+    if (_CurrentPlayer) _CurrentPlayer->DressChosenLook();
     SetControls(_CurrentLevel->levelStartControlsType);
     _CurrentLevel->OnLevelStart.Invoke();
     onLevelStarted.Invoke();
@@ -335,10 +341,10 @@ void GamePlayManager::SetControls(ControlsType type) {
         SetCarActive();
         SetActive(_VehicleCamera, true);
         if (_Vehicle) _Vehicle->EnableDriving();
-        SetScreen(&GamePlayUIManager::_VehicleControlsScreen, true);
+        SetScreen(LevelHud::Panel::VehicleControls, true);
     } else if (type == ControlsType::HumanControls) {
         if (_PlayerCamera && _CurrentPlayer)
-            _PlayerCamera->CurrentState().height = _CurrentPlayer->cameraHeight;
+            _PlayerCamera->CurrentState().height = _CurrentPlayer->CameraHeight();
         if (_CurrentLevel) CopyPose(Character(), _CurrentLevel->playerPos);
         EnablePlayer();
         if (_PlayerCamera) _PlayerCamera->Owner().SetActive(true);
@@ -349,10 +355,10 @@ void GamePlayManager::EnablePlayer() {
     // After the end the player stays where the end left them: no controls come back.
     if (state_.IsOver()) return;
     if (currentControlsType != ControlsType::HumanControls) {
-        SetScreen(&GamePlayUIManager::_VehicleControlsScreen, true);
+        SetScreen(LevelHud::Panel::VehicleControls, true);
         return;
     }
-    SetScreen(&GamePlayUIManager::_HumanControlsScreen, true);
+    SetScreen(LevelHud::Panel::HumanControls, true);
     if (_CurrentPlayer) _CurrentPlayer->StopMovement(false);
     SetActive(Character(), true);
     EnablePlayerCamera();
@@ -379,8 +385,8 @@ void GamePlayManager::SetCarActive() {
 }
 
 void GamePlayManager::HideWalker() {
-    SetScreen(&GamePlayUIManager::_VehicleControlsScreen, true);
-    SetScreen(&GamePlayUIManager::_HumanControlsScreen, false);
+    SetScreen(LevelHud::Panel::VehicleControls, true);
+    SetScreen(LevelHud::Panel::HumanControls, false);
     if (_PlayerCamera) _PlayerCamera->Owner().SetActive(false);
     SetActive(Character(), false);
 }
@@ -410,10 +416,10 @@ platform::Routine GamePlayManager::SwitchControlsBehindFade(int controlsType) {
         case 0: {  // out of the car, which stays where it stands
             currentControlsType = ControlsType::HumanControls;
             SetActive(_VehicleCamera, false);
-            SetScreen(&GamePlayUIManager::_VehicleControlsScreen, false);
-            SetScreen(&GamePlayUIManager::_HumanControlsScreen, true);
+            SetScreen(LevelHud::Panel::VehicleControls, false);
+            SetScreen(LevelHud::Panel::HumanControls, true);
             SceneObject* character = Character();
-            if (_Vehicle) CopyPose(character, _Vehicle->playerGetOutPos);
+            if (_Vehicle) CopyPose(character, _Vehicle->GetOutPoint());
             if (auto* capsule = character ? character->GetComponent<platform::CapsuleCollider>() : nullptr) {
                 capsule->SetEnabled(true);
                 capsule->isTrigger = false;
@@ -430,8 +436,8 @@ platform::Routine GamePlayManager::SwitchControlsBehindFade(int controlsType) {
         default:  // off the bicycle, where it stands
             currentControlsType = ControlsType::HumanControls;
             SetActive(_Bicycle, false);
-            SetScreen(&GamePlayUIManager::_VehicleControlsScreen, false);
-            SetScreen(&GamePlayUIManager::_HumanControlsScreen, true);
+            SetScreen(LevelHud::Panel::VehicleControls, false);
+            SetScreen(LevelHud::Panel::HumanControls, true);
             if (_Bicycle) CopyPose(Character(), &_Bicycle->transform());
             SetActive(Character(), true);
             if (_PlayerCamera) _PlayerCamera->Owner().SetActive(true);
@@ -447,7 +453,7 @@ void GamePlayManager::DisableHumanPlayer(float waitTime) {
 platform::Routine GamePlayManager::DisableHumanPlayerAfter(float waitTime) {
     co_await Wait(waitTime);
     SetActive(Character(), false);
-    SetScreen(&GamePlayUIManager::_HumanControlsScreen, false);
+    SetScreen(LevelHud::Panel::HumanControls, false);
     DisablePlayerCamera();
 }
 
@@ -462,7 +468,7 @@ platform::Routine GamePlayManager::StartCutSceneBehindFade(SceneObject* cutScene
     if (state_.IsOver()) co_return;  // a step's scene has no place after the end
     Fade(false);
     co_await Wait(1);
-    SetScreen(&GamePlayUIManager::_HumanControlsScreen, false);
+    SetScreen(LevelHud::Panel::HumanControls, false);
     DisableHumanPlayer(0);
     SetActive(cutScene, true);
     if (_CurrentPlayer) _CurrentPlayer->StopMovement(true);
@@ -480,7 +486,7 @@ platform::Routine GamePlayManager::EndCutSceneBehindFade(SceneObject* cutScene) 
     SetActive(cutScene, false);
     // After the end the player stays where the end left them: no controls come back.
     if (!state_.IsOver()) {
-        SetScreen(&GamePlayUIManager::_HumanControlsScreen, true);
+        SetScreen(LevelHud::Panel::HumanControls, true);
         if (_CurrentPlayer) _CurrentPlayer->StopMovement(false);
     }
     Fade(true);
@@ -503,7 +509,7 @@ platform::Routine GamePlayManager::LevelEndScene() {
     Fade(false);
     co_await Wait(1);
     if (_CurrentLevel) SetActive(_CurrentLevel->playArea, false);
-    SetScreen(&GamePlayUIManager::_HumanControlsScreen, false);
+    SetScreen(LevelHud::Panel::HumanControls, false);
     Fade(true);
     if (_CurrentLevel && _CurrentLevel->levelEndCutScene) {
         DisableHumanPlayer(0);
@@ -529,11 +535,11 @@ void GamePlayManager::GameComplete(float delay) {
 platform::Routine GamePlayManager::CompletionSequence(float delay) {
     platform::Log::Info("GameComplete");
     if (FinishedTheGame()) platform::Log::Info("GameFinished");
-    SetScreen(&GamePlayUIManager::_CutSceneSkipBtn, false);
+    SetScreen(LevelHud::Panel::CutSceneSkip, false);
     PauseTimerAndHunger();
     for (LevelActivity* activity : Activities()) activity->OnLevelCompleted();
-    SetScreen(&GamePlayUIManager::_HumanControlsScreen, false);
-    SetScreen(&GamePlayUIManager::_VehicleControlsScreen, false);
+    SetScreen(LevelHud::Panel::HumanControls, false);
+    SetScreen(LevelHud::Panel::VehicleControls, false);
     co_await Wait(1);
     SetPlayerFrontCameraView();
     SetActive(_WinCelebration, true);
@@ -543,7 +549,7 @@ platform::Routine GamePlayManager::CompletionSequence(float delay) {
     const bool stays = state_.FinishCompletion();
     UnlockNextLevel();
     if (!stays) co_return;
-    SetScreen(&GamePlayUIManager::_GameCompleteScreen, true);
+    SetScreen(LevelHud::Panel::GameComplete, true);
     onLevelCompleted.Invoke();
 }
 
@@ -560,10 +566,10 @@ void GamePlayManager::GameOverBecause(FailCause cause) {
 
 platform::Routine GamePlayManager::FailSequence() {
     platform::Log::Info("GameOver");
-    SetScreen(&GamePlayUIManager::_HumanControlsScreen, false);
-    SetScreen(&GamePlayUIManager::_VehicleControlsScreen, false);
-    SetScreen(&GamePlayUIManager::_CutSceneSkipBtn, false);
-    SetScreen(&GamePlayUIManager::_ShootBtn, false);
+    SetScreen(LevelHud::Panel::HumanControls, false);
+    SetScreen(LevelHud::Panel::VehicleControls, false);
+    SetScreen(LevelHud::Panel::CutSceneSkip, false);
+    SetScreen(LevelHud::Panel::Shoot, false);
     PauseTimerAndHunger();
     for (LevelActivity* activity : Activities()) activity->OnLevelFailed();
     // The character stands still and the level's steps can no longer be reached.
@@ -572,7 +578,7 @@ platform::Routine GamePlayManager::FailSequence() {
     onLevelFailed.Invoke();
     co_await Wait(1);
     platform::Log::Info("FailScreen: " + std::string(FailCauseName(state_.Cause())));
-    SetScreen(&GamePlayUIManager::_GameOverScreen, true);
+    SetScreen(LevelHud::Panel::GameOver, true);
 }
 
 void GamePlayManager::BabyCaught() {
@@ -618,7 +624,7 @@ void GamePlayManager::DeductMoney(int value) {
     if (!PrefsHandler::CurrentWallet().TrySpendCoins(value)) {
         if (_UIManager) _UIManager->ShowNotificationMsg("你没有足够的钱，先弄点钱！");
         // The shop opens (and so takes part in the level) and turns to its get-coins panel.
-        SetScreen(&GamePlayUIManager::_OnlinePurchasingScreen, true);
+        SetScreen(LevelHud::Panel::OnlinePurchasing, true);
         for (LevelActivity* activity : Activities()) activity->OnPaymentRefused();
         if (currentGenericAction) {
             // Back to the step before the payment, so paying can be tried again.
@@ -669,10 +675,9 @@ void GamePlayManager::GATimeCounterEvent() {
 void GamePlayManager::GASkipCutSceneEvent() {
     std::string kind = "CutSceneManager";
     std::string placement = "Custom";
-    if (const auto* cutScene = _ActiveCutScene ? _ActiveCutScene->GetComponent<CutSceneManager>() : nullptr) {
-        placement = CutSceneTypeName(cutScene->cutSceneType);
-    } else if (_ActiveCutScene && _ActiveCutScene->GetComponent<DialoguesPoint>()) {
-        kind = "DialoguesPoint";
+    if (_ActiveCutScene) {
+        for (const LevelActivity* activity : _ActiveCutScene->GetComponents<LevelActivity>())
+            if (activity->NameSkip(kind, placement)) break;
     }
     platform::Engine::Current().analytics().DesignEvent(LevelLabel() + " CutSceneType " + kind +
                                                         " CutScenePlacement " + placement);
@@ -704,8 +709,31 @@ platform::Routine GamePlayManager::SetActiveAfter(SceneObject* object, bool acti
 
 // ---- helpers -------------------------------------------------------------------------------------
 
-void GamePlayManager::SetScreen(SceneObject* GamePlayUIManager::*screen, bool active) {
-    if (_UIManager) SetActive(_UIManager->*screen, active);
+void GamePlayManager::SetScreen(LevelHud::Panel panel, bool active) {
+    if (_UIManager) SetActive(_UIManager->PanelObject(panel), active);
+}
+
+void GamePlayManager::Take(LevelPart* part) {
+    if (!part || part->level_ == this) return;
+    if (part->level_) std::erase(part->level_->held_, part);
+    part->level_ = this;
+    held_.push_back(part);
+}
+
+void GamePlayManager::Release(LevelPart& part) {
+    std::erase(held_, &part);
+    part.level_ = nullptr;
+    // Whatever still reaches the part through this controller finds it gone, not freed.
+    if (_UIManager == &part) _UIManager = nullptr;
+    if (_CurrentPlayer == &part) _CurrentPlayer = nullptr;
+    if (_Vehicle == &part) _Vehicle = nullptr;
+    for (LevelPlayer*& character : _Characters)
+        if (character == &part) character = nullptr;
+}
+
+void GamePlayManager::ReleaseAll() {
+    for (LevelPart* part : held_) part->level_ = nullptr;
+    held_.clear();
 }
 
 void GamePlayManager::Fade(bool fadeAway) {

@@ -5,6 +5,7 @@
 #include "core/Component.h"
 #include "core/Event.h"
 #include "core/Routine.h"
+#include "mission/LevelHud.h"
 #include "mission/LevelManifest.h"
 #include "mission/LevelState.h"
 #include "mission/MissionObjectives.h"
@@ -19,12 +20,11 @@ class Transform;
 namespace game {
 
 class FPSCounter;
-class GamePlayUIManager;
-class GraduationSequence;
 class LevelActivity;
+class LevelPart;
 class LevelBasedParams;
-class MyCarController;
-class PlayerController;
+class LevelPlayer;
+class LevelVehicle;
 class TimeController;
 
 // Runs one level of the gameplay scene: picks the stored mode and level, starts it once its
@@ -47,14 +47,14 @@ class GamePlayManager : public platform::Component {
     bool gameCompleteFlag = false;
     FPSCounter* _FPSCounter = nullptr;
     platform::AssetRef<MissionObjectives> _LevelsData;
-    GamePlayUIManager* _UIManager = nullptr;
+    LevelHud* _UIManager = nullptr;
     TimeController* _TimeController = nullptr;
     platform::SceneObject* _LevelFailCutScene = nullptr;
     platform::SceneObject* _WinCelebration = nullptr;
     platform::SceneObject* _ActiveCutScene = nullptr;
-    PlayerController* _CurrentPlayer = nullptr;
+    LevelPlayer* _CurrentPlayer = nullptr;
     platform::FollowCamera* _PlayerCamera = nullptr;
-    MyCarController* _Vehicle = nullptr;
+    LevelVehicle* _Vehicle = nullptr;
     platform::SceneObject* _VehicleCamera = nullptr;
     platform::SceneObject* _Bicycle = nullptr;
     platform::SceneObject* _BicycleCamera = nullptr;
@@ -64,12 +64,12 @@ class GamePlayManager : public platform::Component {
     // One per mode, in mode order: the levels built under that mode's root at load, and the level
     // texts (_LevelsData is made from them). Empty: the roots' authored children and _LevelsData.
     std::vector<platform::AssetRef<LevelManifest>> _LevelManifests;
-    std::vector<PlayerController*> _Characters;
+    std::vector<LevelPlayer*> _Characters;
     LevelBasedParams* _CurrentLevel = nullptr;
     int currentTaskNo = 0;
     platform::SceneObject* _StartingCutScene = nullptr;
     // The story's close after the game's last level, once per installation (may be left out).
-    GraduationSequence* _Graduation = nullptr;
+    platform::SceneObject* _Graduation = nullptr;
     ControlsType currentControlsType = ControlsType::HumanControls;
     bool isTestingOn = false;
     int modeNo = 0;
@@ -198,10 +198,12 @@ class GamePlayManager : public platform::Component {
     void Awake() override;
     void Start() override;
     void OnDestroy() override;
+    ~GamePlayManager() override;
 
     static void Describe(platform::TypeBuilder<GamePlayManager>& t);
 
   private:
+    friend class LevelPart;
     platform::Routine SetCurrentTaskAfter(float delay);
     platform::Routine SwitchControlsBehindFade(int controlsType);
     platform::Routine DisableHumanPlayerAfter(float waitTime);
@@ -221,11 +223,17 @@ class GamePlayManager : public platform::Component {
     // analytics, progress) speaks of the level that is played.
     void FallBackToAPlayableLevel();
     void SyncFlags();
+    // A part it holds (the HUD, a character, the car) learns that it is this controller's; a part
+    // going releases itself (and the fields that name it are cleared), and the controller's end
+    // releases every part still held.
+    void Take(LevelPart* part);
+    void Release(LevelPart& part);
+    void ReleaseAll();
     void HideWalker();
     void SetCarActive();
     void Fade(bool fadeAway);
     void PauseTimerAndHunger();
-    void SetScreen(platform::SceneObject* GamePlayUIManager::*screen, bool active);
+    void SetScreen(LevelHud::Panel panel, bool active);
     platform::SceneObject* Character() const;
     std::string LevelLabel() const;  // "Mode Freshman Level 1"
 
@@ -233,6 +241,7 @@ class GamePlayManager : public platform::Component {
     bool timerRanAtPause_ = false;
     bool hungerRanAtPause_ = false;
     std::vector<LevelActivity*> outsideActivities_;
+    std::vector<LevelPart*> held_;
 };
 
 }  // namespace game

@@ -1,7 +1,5 @@
 // GamePlayManager's operations on the character in play: swaps, outfits, camera views, the gun,
 // and the thin forwards that let authored events reach whichever character is current.
-#include "characters/PlayerController.h"
-#include "characters/PlayerCustomization.h"
 #include "core/Log.h"
 #include "core/SceneObject.h"
 #include "core/Transform.h"
@@ -10,8 +8,8 @@
 #include "kit/ThirdPersonInput.h"
 #include "mission/GamePlayManager.h"
 #include "mission/LevelBasedParams.h"
+#include "mission/LevelPlayer.h"
 #include "reflect/Reflection.h"
-#include "screens/GamePlayUIManager.h"
 
 namespace game {
 
@@ -21,7 +19,7 @@ void GamePlayManager::ChangePlayer(int characterIndex) {
         platform::Log::Error("ChangePlayer: no character " + std::to_string(characterIndex));
         return;
     }
-    PlayerController* next = _Characters[static_cast<std::size_t>(characterIndex)];
+    LevelPlayer* next = _Characters[static_cast<std::size_t>(characterIndex)];
     if (_CurrentPlayer) {
         platform::Transform& from = _CurrentPlayer->transform();
         const platform::Vec3 position = from.position();
@@ -30,6 +28,7 @@ void GamePlayManager::ChangePlayer(int characterIndex) {
         next->transform().SetPositionAndRotation(position, rotation);
     }
     _CurrentPlayer = next;
+    Take(next);
     // Switching on lets its kit input take the follow camera over.
     next->Owner().SetActive(true);
 }
@@ -51,13 +50,12 @@ platform::Routine GamePlayManager::ChangePlayerBehindFade(int characterIndex) {
 
 void GamePlayManager::SetPlayerDefaultLook() {
     if (!_CurrentPlayer) return;
-    if (auto* look = _CurrentPlayer->Owner().GetComponent<PlayerCustomization>()) look->SetDefaultLook();
+    _CurrentPlayer->DressDefaultLook();
 }
 
 void GamePlayManager::OnlineLookPurchased() {
     if (!_CurrentPlayer) return;
-    if (auto* look = _CurrentPlayer->Owner().GetComponent<PlayerCustomization>())
-        look->SetCompleteLook(currentPurchasedItemNo);
+    _CurrentPlayer->DressCompleteLook(currentPurchasedItemNo);
 }
 
 void GamePlayManager::RequestCameraState(const std::string& name) {
@@ -88,7 +86,7 @@ platform::Routine GamePlayManager::ShootingSettingsBehindFade() {
     Fade(false);
     co_await platform::Wait(1);
     if (_CurrentPlayer) _CurrentPlayer->ShootingSettings();
-    if (_UIManager && _UIManager->_ShootBtn) _UIManager->_ShootBtn->SetActive(true);
+    SetScreen(LevelHud::Panel::Shoot, true);
     if (_CurrentPlayer) _CurrentPlayer->AnimateViaIK(true);
     Fade(true);
 }

@@ -36,8 +36,7 @@ void LevelActivity::OnLevelFailed() {
 }
 
 GamePlayManager* LevelActivity::Level() const {
-    if (const auto* level = Owner().GetComponentInParent<LevelBasedParams>(); level && level->controller)
-        return level->controller;
+    if (GamePlayManager* level = LevelBasedParams::ControllerOf(Owner())) return level;
     if (registeredWith_) return registeredWith_;
     // Outside any level and not yet registered (the HUD's shop as it first opens).
     return GamePlayManager::instance;

@@ -1,4 +1,5 @@
 #pragma once
+#include <string>
 #include <vector>
 
 #include "core/Component.h"
@@ -35,6 +36,9 @@ class LevelActivity : public platform::Component {
     virtual void OnPaymentRefused() {}
     // Once, as the level is built from its file.
     virtual void ApplyYearDifficulty(const Difficulty& /*difficulty*/) {}
+    // How the analytics name this activity when the player skips it: a cut scene tells where it
+    // plays, a conversation its kind. False, and nothing written, for what cannot be skipped.
+    virtual bool NameSkip(std::string& /*kind*/, std::string& /*placement*/) const { return false; }
 
     // Every activity on `root` and its descendants, active or not, in tree order.
     static std::vector<LevelActivity*> Under(const platform::SceneObject& root);

@@ -1,10 +1,16 @@
 #include "mission/LevelBasedParams.h"
 
-#include "characters/PlayerController.h"
+#include "core/SceneObject.h"
 #include "kit/WaypointArea.h"
+#include "mission/LevelPlayer.h"
 #include "reflect/Reflection.h"
 
 namespace game {
+
+GamePlayManager* LevelBasedParams::ControllerOf(const platform::SceneObject& object) {
+    const auto* level = object.GetComponentInParent<LevelBasedParams>();
+    return level ? level->controller : nullptr;
+}
 
 void LevelBasedParams::Describe(platform::TypeBuilder<LevelBasedParams>& t) {
     t.Field("levelStartCutScene", &LevelBasedParams::levelStartCutScene);

@@ -15,7 +15,7 @@ class WaypointArea;
 namespace game {
 
 class GamePlayManager;
-class PlayerController;
+class LevelPlayer;
 
 // How GamePlayManager runs the level whose object carries this. No behaviour of its own.
 class LevelBasedParams : public platform::Component {
@@ -23,6 +23,8 @@ class LevelBasedParams : public platform::Component {
     // The controller running this level, set as it sets the level up; what plays in the level
     // reaches it here.
     GamePlayManager* controller = nullptr;
+    // The controller running the level `object` sits in (null outside a running level).
+    static GamePlayManager* ControllerOf(const platform::SceneObject& object);
 
     // The level's start and end cut scenes (their scene objects; switched on to play).
     platform::SceneObject* levelStartCutScene = nullptr;
@@ -33,7 +35,7 @@ class LevelBasedParams : public platform::Component {
     std::vector<std::string> tasks;
     bool haveHunger = false;
     std::string endingCameraStateName;
-    PlayerController* _Player = nullptr;
+    LevelPlayer* _Player = nullptr;
     platform::Transform* playerPos = nullptr;
     platform::Transform* vehiclePos = nullptr;
     bool levelHaveVehicle = false;

@@ -8,8 +8,8 @@
 #include "core/SceneObject.h"
 #include "progress/PrefsHandler.h"
 #include "reflect/Reflection.h"
-#include "screens/SoundController.h"
 #include "services/Data_Varnok.h"
+#include "services/SoundController.h"
 #include "store/SettingsStore.h"
 #include "ui/Text.h"
 

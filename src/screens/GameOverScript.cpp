@@ -8,8 +8,8 @@
 #include "reflect/Reflection.h"
 #include "scene/Scenes.h"
 #include "screens/GamePlayUIManager.h"
-#include "screens/SoundController.h"
 #include "services/Data_Varnok.h"
+#include "services/SoundController.h"
 #include "ui/Text.h"
 
 namespace game {
@@ -35,7 +35,8 @@ std::string_view GameOverScript::ReasonLine(FailCause cause) {
 
 void GameOverScript::OnEnable() {
     if (_ReasonText) {
-        const GamePlayManager* manager = GamePlayManager::instance;
+        auto* hud = Owner().GetComponentInParent<GamePlayUIManager>();
+        const GamePlayManager* manager = hud ? hud->Level() : nullptr;
         _ReasonText->text = ReasonLine(manager ? manager->State().Cause() : FailCause::None);
     }
     Data_Varnok::OnSkipLevel.Add(this, &GameOverScript::SkipLevel);
@@ -46,8 +47,10 @@ void GameOverScript::OnDisable() {
 }
 
 void GameOverScript::SkipLevel() {
-    GamePlayManager* manager = GamePlayManager::instance;
-    if (!manager || !manager->_UIManager) {
+    // The fail screen is part of the HUD, which knows the level it serves.
+    auto* hud = Owner().GetComponentInParent<GamePlayUIManager>();
+    GamePlayManager* manager = hud ? hud->Level() : nullptr;
+    if (!manager) {
         platform::Log::Error("GameOverScript: no level controller or HUD to skip the level with");
         return;
     }
@@ -59,10 +62,10 @@ void GameOverScript::SkipLevel() {
     platform::Engine::Current().clock().timeScale = 1;
     if (lastOfGame) {
         // Skipping the last level ends the story as finishing it does: there is no next level.
-        manager->_UIManager->LeaveToMenu();
+        hud->LeaveToMenu();
         return;
     }
-    manager->_UIManager->OpenScene(platform::Engine::Current().scenes().IndexOf(kGameplayScene));
+    hud->OpenScene(platform::Engine::Current().scenes().IndexOf(kGameplayScene));
 }
 
 void GameOverScript::Describe(platform::TypeBuilder<GameOverScript>& t) {

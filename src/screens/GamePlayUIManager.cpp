@@ -18,9 +18,9 @@
 #include "progress/PrefsHandler.h"
 #include "reflect/Reflection.h"
 #include "scene/Scenes.h"
-#include "screens/SoundController.h"
 #include "services/Data_Varnok.h"
 #include "services/RewardedAdsController.h"
+#include "services/SoundController.h"
 #include "story/CutSceneManager.h"
 #include "story/DialoguesPoint.h"
 #include "story/GraduationSequence.h"
@@ -46,6 +46,30 @@ platform::Text* GamePlayUIManager::FirstChildText(const platform::SceneObject* o
     return object->Child(0).GetComponent<platform::Text>();
 }
 
+platform::SceneObject* GamePlayUIManager::PanelObject(Panel panel) const {
+    switch (panel) {
+        case Panel::HumanControls:
+            return _HumanControlsScreen;
+        case Panel::VehicleControls:
+            return _VehicleControlsScreen;
+        case Panel::CutSceneSkip:
+            return _CutSceneSkipBtn;
+        case Panel::Shoot:
+            return _ShootBtn;
+        case Panel::Dialogues:
+            return _DialoguesScreen;
+        case Panel::OnlinePurchasing:
+            return _OnlinePurchasingScreen;
+        case Panel::GameOver:
+            return _GameOverScreen;
+        case Panel::GameComplete:
+            return _GameCompleteScreen;
+        case Panel::CurrentTask:
+            return _CurrentTaskUI;
+    }
+    return nullptr;
+}
+
 void GamePlayUIManager::OnEnable() {
     Data_Varnok::OnHintReward.Add(this, &GamePlayUIManager::ShowHints);
 }
@@ -60,7 +84,7 @@ void GamePlayUIManager::ClickSound() {
 
 // ---- objective and hints ----------------------------------------------------------------------
 std::string GamePlayUIManager::CurrentLevelStatement() const {
-    const GamePlayManager* manager = GamePlayManager::instance;
+    const GamePlayManager* manager = Level();
     if (!manager || !manager->_LevelsData) return {};
     // Mode 0's statements stand in for a mode this scene does not hold.
     const std::vector<std::string>& statements =
@@ -90,7 +114,7 @@ platform::Routine GamePlayUIManager::TypeObjective(std::string statement) {
     }
     co_await platform::Wait(kObjectiveHold);
     if (_ObjectiveScreen) _ObjectiveScreen->SetActive(false);
-    if (GamePlayManager::instance) GamePlayManager::instance->GameStart();
+    if (GamePlayManager* level = Level()) level->GameStart();
 }
 
 void GamePlayUIManager::ShowHints() {
@@ -112,7 +136,7 @@ void GamePlayUIManager::WatchVideoBtnClicked(int rewardNo) {
 void GamePlayUIManager::OkBtnClicked(platform::SceneObject* ob) {
     ClickSound();
     // A hint read after the end gives no controls back.
-    const GamePlayManager* manager = GamePlayManager::instance;
+    const GamePlayManager* manager = Level();
     if (_HumanControlsScreen && !(manager && manager->State().IsOver()))
         _HumanControlsScreen->SetActive(true);
     if (ob) ob->SetActive(false);
@@ -122,7 +146,7 @@ void GamePlayUIManager::OkBtnClicked(platform::SceneObject* ob) {
 // The level controller decides: the pause screen opens only when the level went from playing to
 // paused, so a second press while paused (or one after the end) does nothing.
 void GamePlayUIManager::PauseBtnClick() {
-    GamePlayManager* manager = GamePlayManager::instance;
+    GamePlayManager* manager = Level();
     if (!manager || !manager->PauseLevel()) return;
     ClickSound();
     SetTimeScale(0);
@@ -131,7 +155,7 @@ void GamePlayUIManager::PauseBtnClick() {
 }
 
 void GamePlayUIManager::TogglePause() {
-    const GamePlayManager* manager = GamePlayManager::instance;
+    const GamePlayManager* manager = Level();
     if (manager && manager->State().IsPaused()) {
         PauseScreenBtnsClicked(0);
     } else {
@@ -140,7 +164,7 @@ void GamePlayUIManager::TogglePause() {
 }
 
 void GamePlayUIManager::PauseScreenBtnsClicked(int no) {
-    GamePlayManager* manager = GamePlayManager::instance;
+    GamePlayManager* manager = Level();
     // Nothing to resume: neither paused nor on the pause screen. (A level lost while paused leaves
     // the screen up; Resume then takes it down and lets the time run to the fail screen.)
     const bool onPauseScreen = _PauseScreen && _PauseScreen->activeSelf();
@@ -180,11 +204,13 @@ void GamePlayUIManager::GameOverScreenBtnsClicked(int no) {
 void GamePlayUIManager::GameCompleteScreenBtnsClicked(int no) {
     SetTimeScale(1);
     ClickSound();
-    const GamePlayManager* manager = GamePlayManager::instance;
+    const GamePlayManager* manager = Level();
     if (no != 1 && manager && manager->FinishedTheGame()) {
         // After the game's last level there is no next level (the store has wrapped to the first
         // day): the graduation and credits play once on the way to the menu.
-        if (!manager->_Graduation || !manager->_Graduation->Play()) LeaveToMenu();
+        auto* graduation =
+            manager->_Graduation ? manager->_Graduation->GetComponent<GraduationSequence>() : nullptr;
+        if (!graduation || !graduation->Play(Level())) LeaveToMenu();
         return;
     }
     if (no == 0) {
@@ -213,7 +239,7 @@ platform::Routine GamePlayUIManager::LoadSceneAfterDelay(int sceneIndex) {
     if (_LoadingScreen) _LoadingScreen->SetActive(true);
     // The level's own screens and lines come after the HUD and would draw over the loading
     // screen; the level is left for good, so it goes dark with the screen.
-    if (GamePlayManager* manager = GamePlayManager::instance) {
+    if (GamePlayManager* manager = Level()) {
         manager->LeaveLevel();
         if (manager->_CurrentLevel) manager->_CurrentLevel->Owner().SetActive(false);
     }
@@ -292,11 +318,11 @@ platform::Routine GamePlayUIManager::Fade(bool fadeAway) {
 // ---- skip -------------------------------------------------------------------------------------
 void GamePlayUIManager::ShootBtnClicked() {
     ClickSound();
-    if (GamePlayManager* manager = GamePlayManager::instance) manager->PressFire();
+    if (GamePlayManager* manager = Level()) manager->PressFire();
 }
 
 void GamePlayUIManager::CutSceneSkipBtnClicked() {
-    GamePlayManager* manager = GamePlayManager::instance;
+    GamePlayManager* manager = Level();
     platform::SceneObject* active = manager ? manager->_ActiveCutScene : nullptr;
     // A scene already ending has nothing left to skip: its end must not be raised twice.
     bool skipped = true;

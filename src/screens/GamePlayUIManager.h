@@ -4,6 +4,7 @@
 
 #include "core/Component.h"
 #include "core/Routine.h"
+#include "mission/LevelHud.h"
 
 namespace platform {
 class Image;
@@ -18,8 +19,8 @@ namespace game {
 // The gameplay scene's screen layer (its coin and trophy counters are BalanceTexts): the typed-out objective,
 // the task line, notifications, the fade panel, the skip button, the pause screen and the scene-changing
 // buttons of the end screens. The screens are authored objects; this switches them and fills their texts.
-// GamePlayManager holds it in _UIManager.
-class GamePlayUIManager : public platform::Component {
+// GamePlayManager holds it in _UIManager, as its LevelHud.
+class GamePlayUIManager : public LevelHud {
   public:
     platform::Text* _ObjectiveText = nullptr;
     platform::Text* _HintsText = nullptr;
@@ -43,7 +44,7 @@ class GamePlayUIManager : public platform::Component {
     platform::Image* _FadePanel = nullptr;
 
     // Timed: types the stored level's statement into _ObjectiveText, then starts the level.
-    void ShowObjectives();
+    void ShowObjectives() override;
     void ShowHints();
     // Writes the reward kind into the reward hub and asks for a video.
     void WatchVideoBtnClicked(int rewardNo);
@@ -60,17 +61,17 @@ class GamePlayUIManager : public platform::Component {
     // Timed: loading screen on, then the scene with that build index after 1 s.
     void OpenScene(int sceneIndex);
     // The gameplay music stops and the menu scene opens as OpenScene does.
-    void LeaveToMenu();
+    void LeaveToMenu() override;
     // Timed, one step per frame on game time: true fades the black panel away, false to black.
-    void FadeImage(bool fadeAway);
-    void SetParkingProgress(float value);
-    float GetParkingProgress() const;
+    void FadeImage(bool fadeAway) override;
+    void SetParkingProgress(float value) override;
+    float GetParkingProgress() const override;
     void SetTestProgress(float value);
     float GetTestProgress() const;
     void ActiveTestProgress(bool value);
-    void SetCurrentTaskText(const std::string& taskString);
+    void SetCurrentTaskText(const std::string& taskString) override;
     // Timed: shows the message for 4 s.
-    void ShowNotificationMsg(const std::string& msg);
+    void ShowNotificationMsg(const std::string& msg) override;
     void CutSceneSkipBtnClicked();
     // The fire button: starts the shot of the current level's shooter.
     void ShootBtnClicked();
@@ -79,6 +80,8 @@ class GamePlayUIManager : public platform::Component {
     static platform::Text* FirstChildText(const platform::SceneObject* object);
     // The statement of the stored mode and level ("" when the level data has none).
     std::string CurrentLevelStatement() const;
+
+    platform::SceneObject* PanelObject(Panel panel) const override;
 
     void OnEnable() override;
     void OnDisable() override;

@@ -21,12 +21,12 @@ void GraphicsSettings::OnEnable() {
 }
 
 void GraphicsSettings::Start() {
-    if (GamePlayManager::instance) StartRoutine(JudgeFrameRate());
+    if (_Level) StartRoutine(JudgeFrameRate());
 }
 
 platform::Routine GraphicsSettings::JudgeFrameRate() {
     co_await platform::Wait(kFrameRateJudgeDelay);
-    if (GamePlayManager::instance) GamePlayManager::instance->SetSettingsAccordingToFps();
+    if (_Level) _Level->SetSettingsAccordingToFps();
     SetGameQualityLevel();
 }
 
@@ -63,6 +63,7 @@ void GraphicsSettings::SetGameQualityLevel() {
 }
 
 void GraphicsSettings::Describe(platform::TypeBuilder<GraphicsSettings>& t) {
+    t.Field("_Level", &GraphicsSettings::_Level);
     t.Method<&GraphicsSettings::SetGameQualityLevel>("SetGameQualityLevel");
 }
 

@@ -12,9 +12,12 @@ struct ColorGradingSettings;
 
 namespace game {
 
+class GamePlayManager;
+
 // Applies the run's graphics choice (PrefsHandler::QualityState) in a scene: an engine quality
 // level, and ambient occlusion and colour grading on the post-processing volume beside it. In a
-// playing scene it looks at the frame rate once, two seconds in, and lowers the choice if poor.
+// playing scene (one with `_Level` set) it has the level controller look at the frame rate once,
+// two seconds in, and lower the choice if poor.
 class GraphicsSettings : public platform::Component {
   public:
     static constexpr double kFrameRateJudgeDelay = 2.0;
@@ -22,6 +25,8 @@ class GraphicsSettings : public platform::Component {
     platform::AmbientOcclusionSettings* ambientOcclusion = nullptr;
     platform::ColorGradingSettings* colorGrading = nullptr;
     platform::PostProcessVolume* postEffect = nullptr;
+    // The playing scene's level controller (none in the menus).
+    GamePlayManager* _Level = nullptr;
 
     void SetGameQualityLevel();
 

@@ -6,7 +6,7 @@
 #include "core/SceneObject.h"
 #include "progress/PrefsHandler.h"
 #include "reflect/Reflection.h"
-#include "screens/SoundController.h"
+#include "services/SoundController.h"
 #include "ui/Text.h"
 
 namespace game {

@@ -10,7 +10,7 @@
 #include "reflect/Reflection.h"
 #include "render/Quality.h"
 #include "screens/MenusManager.h"
-#include "screens/SoundController.h"
+#include "services/SoundController.h"
 #include "ui/Image.h"
 #include "ui/Slider.h"
 #include "ui/Text.h"

@@ -8,7 +8,7 @@
 #include "progress/PrefsHandler.h"
 #include "reflect/Reflection.h"
 #include "scene/Scenes.h"
-#include "screens/SoundController.h"
+#include "services/SoundController.h"
 
 namespace game {
 namespace {

@@ -5,8 +5,8 @@
 #include "core/Log.h"
 #include "core/SceneObject.h"
 #include "mission/GamePlayManager.h"
+#include "mission/LevelHud.h"
 #include "reflect/Reflection.h"
-#include "screens/GamePlayUIManager.h"
 #include "story/DialogueLine.h"
 #include "story/DialoguesSystem.h"
 
@@ -16,12 +16,12 @@ using platform::Wait;
 
 namespace {
 
-GamePlayUIManager* Hud(const GamePlayManager* level) {
+LevelHud* Hud(const GamePlayManager* level) {
     return level ? level->_UIManager : nullptr;
 }
 
 void Fade(const GamePlayManager* level, bool fadeAway) {
-    if (GamePlayUIManager* hud = Hud(level)) hud->FadeImage(fadeAway);
+    if (LevelHud* hud = Hud(level)) hud->FadeImage(fadeAway);
 }
 
 }  // namespace
@@ -90,7 +90,7 @@ platform::Routine CutSceneManager::Ending() {
             if (cutSceneType == CutSceneType::GameStart) {
                 if (manager) manager->CurrentLevelSettings();
             } else if (cutSceneType == CutSceneType::LevelStart) {
-                if (GamePlayUIManager* hud = Hud(Level())) hud->ShowObjectives();
+                if (LevelHud* hud = Hud(Level())) hud->ShowObjectives();
             } else if (manager) {
                 manager->EnablePlayer();
             }
@@ -116,6 +116,12 @@ bool CutSceneManager::Skip() {
     }
     OnCutSceneEnd();
     OnSkip.Invoke();
+    return true;
+}
+
+bool CutSceneManager::NameSkip(std::string& kind, std::string& placement) const {
+    kind = "CutSceneManager";
+    placement = CutSceneTypeName(cutSceneType);
     return true;
 }
 

@@ -1,4 +1,6 @@
 #pragma once
+#include <string>
+
 #include "core/Event.h"
 #include "core/Routine.h"
 #include "mission/LevelActivity.h"
@@ -46,6 +48,7 @@ class CutSceneManager : public LevelActivity {
     // The HUD's skip: starts the ending and raises OnSkip; false, and nothing happens, once the
     // ending has begun.
     bool Skip();
+    bool NameSkip(std::string& kind, std::string& placement) const override;
 
     // A lost level stops the scene where it stands; its ending (and what that hands over to) never comes.
     void OnLevelFailed() override;

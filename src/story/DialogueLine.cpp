@@ -6,7 +6,7 @@
 #include "core/SceneObject.h"
 #include "core/Utf8.h"
 #include "mission/GamePlayManager.h"
-#include "screens/GamePlayUIManager.h"
+#include "mission/LevelHud.h"
 #include "story/DialoguesSystem.h"
 #include "ui/Image.h"
 #include "ui/Text.h"
@@ -18,7 +18,7 @@ namespace {
 // per frame and stops while the game is paused.
 constexpr double kOneFrame = 1e-6;
 
-const GamePlayUIManager* Hud(const GamePlayManager* level) {
+const LevelHud* Hud(const GamePlayManager* level) {
     return level ? level->_UIManager : nullptr;
 }
 
@@ -68,18 +68,18 @@ void DialogueLine::CheckSpeakers(const std::vector<int>& sequence, std::size_t p
 }
 
 platform::SceneObject* DialogueLine::DialoguesScreen(const GamePlayManager* level) {
-    const GamePlayUIManager* hud = Hud(level);
-    return hud ? hud->_DialoguesScreen : nullptr;
+    const LevelHud* hud = Hud(level);
+    return hud ? hud->PanelObject(LevelHud::Panel::Dialogues) : nullptr;
 }
 
 platform::SceneObject* DialogueLine::SkipButton(const GamePlayManager* level) {
-    const GamePlayUIManager* hud = Hud(level);
-    return hud ? hud->_CutSceneSkipBtn : nullptr;
+    const LevelHud* hud = Hud(level);
+    return hud ? hud->PanelObject(LevelHud::Panel::CutSceneSkip) : nullptr;
 }
 
 platform::SceneObject* DialogueLine::HumanControlsScreen(const GamePlayManager* level) {
-    const GamePlayUIManager* hud = Hud(level);
-    return hud ? hud->_HumanControlsScreen : nullptr;
+    const LevelHud* hud = Hud(level);
+    return hud ? hud->PanelObject(LevelHud::Panel::HumanControls) : nullptr;
 }
 
 }  // namespace game

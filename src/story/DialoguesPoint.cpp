@@ -105,6 +105,11 @@ bool DialoguesPoint::Skip() {
     return true;
 }
 
+bool DialoguesPoint::NameSkip(std::string& kind, std::string& /*placement*/) const {
+    kind = "DialoguesPoint";
+    return true;
+}
+
 void DialoguesPoint::OnLevelFailed() {
     LevelActivity::OnLevelFailed();
     closing_ = true;

@@ -39,6 +39,7 @@ class DialoguesPoint : public LevelActivity {
     // The HUD's skip: announces the end at once. Once the end has been announced (by the last
     // line or an earlier skip) there is nothing to skip: false, and nothing happens.
     bool Skip();
+    bool NameSkip(std::string& kind, std::string& placement) const override;
     bool EndAnnounced() const { return endAnnounced_; }
 
     // A lost level ends the conversation where it stands: no more lines, no end to announce.

@@ -4,9 +4,9 @@
 #include "core/SceneObject.h"
 #include "mission/GamePlayManager.h"
 #include "mission/LevelBasedParams.h"
+#include "mission/LevelHud.h"
 #include "progress/PrefsHandler.h"
 #include "reflect/Reflection.h"
-#include "screens/GamePlayUIManager.h"
 #include "ui/Text.h"
 #include "ui/UiLayout.h"
 
@@ -14,7 +14,7 @@ namespace game {
 
 using platform::Wait;
 
-bool GraduationSequence::Play() {
+bool GraduationSequence::Play(GamePlayManager* manager) {
     if (playing_) return true;
     if (PrefsHandler::GetBool(kSeenKey)) {
         platform::Log::Info("Graduation: seen before, straight to the menu");
@@ -26,13 +26,13 @@ bool GraduationSequence::Play() {
     }
     PrefsHandler::SetBool(kSeenKey, true);
     playing_ = true;
+    level_ = manager;
     platform::Log::Info("Graduation");
-    GamePlayManager* manager = GamePlayManager::instance;
     if (manager && manager->_UIManager) {
-        GamePlayUIManager& hud = *manager->_UIManager;
+        const LevelHud& hud = *manager->_UIManager;
         // The level's last task line has nothing to say over the ceremony.
-        for (platform::SceneObject* screen : {hud._GameCompleteScreen, hud._CurrentTaskUI})
-            if (screen) screen->SetActive(false);
+        for (const LevelHud::Panel panel : {LevelHud::Panel::GameComplete, LevelHud::Panel::CurrentTask})
+            if (platform::SceneObject* screen = hud.PanelObject(panel)) screen->SetActive(false);
     }
     // The last level's own close stays on behind the completion screen; the graduation replaces it.
     if (manager && manager->_CurrentLevel && manager->_CurrentLevel->levelEndCutScene)
@@ -82,9 +82,8 @@ void GraduationSequence::Finish() {
     // Off before the loading screen comes up, which lies under the credits in the same band.
     if (_Credits) _Credits->SetActive(false);
     if (_CutScene) _CutScene->SetActive(false);
-    GamePlayManager* manager = GamePlayManager::instance;
-    if (manager && manager->_UIManager) {
-        manager->_UIManager->LeaveToMenu();
+    if (level_ && level_->_UIManager) {
+        level_->_UIManager->LeaveToMenu();
     } else {
         platform::Log::Error("GraduationSequence: no HUD to leave to the menu with");
     }

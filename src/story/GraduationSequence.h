@@ -15,6 +15,8 @@ class TypeBuilder;
 
 namespace game {
 
+class GamePlayManager;
+
 // The story's close after the last level of the last year: the graduation cut scene (the caps
 // thrown, the cast, a caption for each year) and then the credits rolling up the screen, once per
 // installation, then the menu. The cut scene is an authored CutSceneManager object whose end (or
@@ -35,7 +37,8 @@ class GraduationSequence : public platform::Component {
 
     // Plays the sequence unless it has been seen before; false (and nothing shown) then, so the
     // caller goes straight to the menu. Marked seen as it starts: leaving during it skips it next time.
-    bool Play();
+    // `level` is the controller whose last level just ended (its screens make way for the ceremony).
+    bool Play(GamePlayManager* level);
     // The cut scene is over: the credits come on and roll.
     void RollCredits();
     // The credits are over or skipped: the menu opens (once).
@@ -53,6 +56,7 @@ class GraduationSequence : public platform::Component {
     platform::Routine EndCreditsAfter(float seconds);
 
     bool playing_ = false;
+    GamePlayManager* level_ = nullptr;  // the controller Play was given; the scene's, as this is
     bool rolling_ = false;
     bool finished_ = false;
 };

@@ -128,7 +128,8 @@ TEST_F(LevelStateObedienceTest, ALostLevelCannotBeWonAfterwards) {
                  game::GamePlayManager::instance->EndCutScene(&cut);
                  game::GamePlayManager::instance->EnablePlayer();
                  game::GamePlayManager::instance->SwitchControls(1);
-                 game::GamePlayManager::instance->_UIManager->OkBtnClicked(nullptr);
+                 dynamic_cast<game::GamePlayUIManager&>(*game::GamePlayManager::instance->_UIManager)
+                     .OkBtnClicked(nullptr);
              });
          }},
         {"the level's last step reached after the clock ran out",

@@ -15,7 +15,7 @@
 #include "progress/PrefsHandler.h"
 #include "render/Camera.h"
 #include "screens/GamePlayUIManager.h"
-#include "screens/SoundController.h"
+#include "services/SoundController.h"
 
 namespace {
 

@@ -66,7 +66,9 @@ class PlayerHooksTest : public testing_support::LevelSceneFixture {
     }
 
     GamePlayManager& manager() { return *scene.manager; }
-    PlayerController& Character(int i) { return *manager()._Characters.at(static_cast<std::size_t>(i)); }
+    PlayerController& Character(int i) {
+        return dynamic_cast<PlayerController&>(*manager()._Characters.at(static_cast<std::size_t>(i)));
+    }
 };
 
 TEST_F(PlayerHooksTest, ChangePlayerPutsTheNextCharacterInTheCurrentOnesPlace) {

@@ -13,8 +13,8 @@
 #include "screens/GameCompleteScript.h"
 #include "screens/GameOverScript.h"
 #include "screens/GamePlayUIManager.h"
-#include "screens/SoundController.h"
 #include "services/RewardedAdsController.h"
+#include "services/SoundController.h"
 #include "ui/Text.h"
 
 namespace {

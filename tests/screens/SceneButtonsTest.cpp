@@ -16,8 +16,8 @@
 #include "scene/Scenes.h"
 #include "screens/GameOverScript.h"
 #include "screens/GamePlayUIManager.h"
-#include "screens/SoundController.h"
 #include "services/RewardedAdsController.h"
+#include "services/SoundController.h"
 #include "story/CutSceneManager.h"
 #include "story/GraduationSequence.h"
 #include "ui/Text.h"
@@ -259,7 +259,7 @@ class GraduationTest : public SceneButtonsTest {
         graduation.captions = {"caps thrown", "first year"};
         graduation.captionSeconds = 1;
         graduation.creditsSeconds = 2;
-        scene.manager->_Graduation = &graduation;
+        scene.manager->_Graduation = &graduation.Owner();
         return graduation;
     }
     // Plays the game's last level to its completion screen.

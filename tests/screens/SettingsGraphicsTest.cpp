@@ -14,7 +14,7 @@
 #include "render/Quality.h"
 #include "screens/GraphicsSettings.h"
 #include "screens/SettingsScript.h"
-#include "screens/SoundController.h"
+#include "services/SoundController.h"
 #include "ui/Image.h"
 #include "ui/Slider.h"
 #include "ui/Text.h"
@@ -233,7 +233,7 @@ TEST_F(SettingsTest, TwentyNineFramesASecondDropsAPlayingSceneToLow) {
         PrefsHandler::QualityState = GameQuality::High;
         auto& o = engine().CreateObject("Graphics");
         auto& volume = o.AddComponent<platform::PostProcessVolume>();
-        o.AddComponent<game::GraphicsSettings>();
+        o.AddComponent<game::GraphicsSettings>()._Level = scene.manager;
         Frame();
         EXPECT_EQ(engine().quality().level(), 5);
         RunSeconds(1.9);

@@ -10,9 +10,9 @@
 #include "progress/PrefsHandler.h"
 #include "reflect/Reflection.h"
 #include "scene/Scenes.h"
-#include "screens/SoundController.h"
 #include "services/Data_Varnok.h"
 #include "services/RewardedAdsController.h"
+#include "services/SoundController.h"
 
 namespace game {
 

@@ -17,7 +17,7 @@
 #include "kit/CameraShake.h"
 #include "progress/PrefsHandler.h"
 #include "reflect/Reflection.h"
-#include "screens/SoundController.h"
+#include "services/SoundController.h"
 #include "ui/Image.h"
 #include "ui/Slider.h"
 #include "ui/Text.h"

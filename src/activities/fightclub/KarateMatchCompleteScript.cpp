@@ -11,8 +11,8 @@
 #include "progress/PrefsHandler.h"
 #include "reflect/Reflection.h"
 #include "scene/Scenes.h"
-#include "screens/SoundController.h"
 #include "services/Data_Varnok.h"
+#include "services/SoundController.h"
 #include "ui/Text.h"
 
 namespace game {

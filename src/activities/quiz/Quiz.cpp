@@ -9,7 +9,7 @@
 #include "progress/PrefsHandler.h"
 #include "reflect/Reflection.h"
 #include "screens/GamePlayUIManager.h"
-#include "screens/SoundController.h"
+#include "services/SoundController.h"
 #include "ui/Image.h"
 #include "ui/Text.h"
 

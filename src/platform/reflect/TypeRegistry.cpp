@@ -58,6 +58,11 @@ std::string ComponentTypeNameOf(std::type_index type) {
     char* demangled = abi::__cxa_demangle(type.name(), nullptr, nullptr, &status);
     std::string out = status == 0 && demangled ? demangled : type.name();
     std::free(demangled);
+    // An unregistered type (an interface that registered components implement) is named as
+    // authors know the registered ones: without its namespace.
+    if (const auto colons = out.rfind("::");
+        colons != std::string::npos && out.find('<') == std::string::npos)
+        out.erase(0, colons + 2);
     return out;
 }
 

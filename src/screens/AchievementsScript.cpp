@@ -1,4 +1,4 @@
-#include "progress/AchievementsScript.h"
+#include "screens/AchievementsScript.h"
 
 #include <algorithm>
 #include <limits>
@@ -6,7 +6,7 @@
 #include "core/Log.h"
 #include "core/SceneObject.h"
 #include "progress/PrefsHandler.h"
-#include "screens/SoundController.h"
+#include "services/SoundController.h"
 #include "ui/Button.h"
 
 namespace game {

@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "EngineFixture.h"
-#include "progress/AchievementsScript.h"
 #include "progress/PrefsHandler.h"
+#include "screens/AchievementsScript.h"
 #include "store/SettingsStore.h"
 #include "ui/Button.h"
 

@@ -1,4 +1,4 @@
-#include "screens/SoundController.h"
+#include "services/SoundController.h"
 
 #include "audio/AudioSource.h"
 #include "core/Engine.h"

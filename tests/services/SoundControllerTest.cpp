@@ -5,7 +5,7 @@
 
 #include "EngineFixture.h"
 #include "audio/AudioSource.h"
-#include "screens/SoundController.h"
+#include "services/SoundController.h"
 #include "store/SettingsStore.h"
 
 namespace {
