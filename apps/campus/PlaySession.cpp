@@ -79,7 +79,8 @@ SessionResult PlaySession(const SessionConfig& config, std::ostream& out) {
 
     std::optional<game::Game> gameHolder;
     try {
-        gameHolder.emplace(game::GameOptions{config.contentDir, config.dataDir, config.seed});
+        gameHolder.emplace(
+            game::GameOptions{config.contentDir, config.dataDir, config.seed, config.parsedFiles});
     } catch (const platform::SettingsStoreError& e) {
         result.end = SessionResult::End::StoreUnusable;
         result.message = e.what();

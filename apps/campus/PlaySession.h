@@ -2,6 +2,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <ostream>
 #include <string>
@@ -13,6 +14,7 @@
 #include "ads/AdOutcome.h"
 #include "device/DateClock.h"
 #include "device/TempFolder.h"
+#include "scene/ParsedFiles.h"
 
 namespace campus {
 
@@ -25,6 +27,8 @@ struct SessionConfig {
     double frameSeconds = 0.02;
     double maxSeconds = 900;
     std::uint64_t seed = 1;
+    // Parsed content files shared between runs one after another; none: each run parses its own.
+    std::shared_ptr<platform::ParsedFiles> parsedFiles;
     // What every rewarded video does in this run.
     platform::AdOutcome adOutcome = platform::AdOutcome::Earned;
     // Starting at the splash instead of a level: `path` then walks the menus; with `autoplay`

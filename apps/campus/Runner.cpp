@@ -595,6 +595,8 @@ int RunVerify(const VerifyOptions& options) {
     int layoutScreens = 0;
     long layoutElements = 0;
     std::vector<std::string> layoutFaults;
+    // The runs play the same content: each reads the files again, but parses only what changed.
+    const auto parsedFiles = std::make_shared<platform::ParsedFiles>();
     for (const VerifyJob& job : jobs) {
         const std::string modeText = job.kind == VerifyJob::Kind::Menu ? "menu" : std::to_string(job.mode);
         const std::string levelText = job.kind == VerifyJob::Kind::Menu ? "-" : std::to_string(job.level + 1);
@@ -622,6 +624,7 @@ int RunVerify(const VerifyOptions& options) {
                 config.today = platform::CalendarDate{2024, 5, 1};
                 break;
         }
+        config.parsedFiles = parsedFiles;
         // A named folder holds one folder per run, made fresh, so every run starts from a new store
         // and the stores stay there to look at.
         config.dataDir = given ? given->path / ShotsFolder(job) : temp.path();

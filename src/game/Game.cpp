@@ -2,6 +2,7 @@
 
 #include "analytics/Analytics.h"
 #include "game/ComponentTypes.h"
+#include "scene/AssetCache.h"
 #include "scene/Scenes.h"
 #include "store/SettingsStore.h"
 
@@ -15,6 +16,7 @@ Game::Game(const GameOptions& options) : engine_(std::make_unique<platform::Engi
         engine_->analytics().SetOutputFile(options.dataDir / kAnalyticsFile);
     }
     engine_->SetContentRoot(options.contentDir.string());
+    engine_->assets().ShareParsedFiles(options.parsedFiles);
     engine_->scenes().LoadBuildList();
 }
 

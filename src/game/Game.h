@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "core/Engine.h"
+#include "scene/ParsedFiles.h"
 
 namespace game {
 
@@ -20,6 +21,8 @@ struct GameOptions {
     // The player's data folder; empty keeps everything in memory (tests).
     std::filesystem::path dataDir;
     std::uint64_t seed = 1;
+    // Parsed content files shared with earlier runs of the same content; none: the engine's own.
+    std::shared_ptr<platform::ParsedFiles> parsedFiles = nullptr;
 };
 
 class Game {

@@ -5,7 +5,6 @@
 #include <utility>
 
 #include "scene/FieldReader.h"
-#include "scene/JsonDocument.h"
 
 namespace platform {
 
@@ -47,24 +46,6 @@ std::shared_ptr<void> AssetCache::LoadRecord(std::string_view relativePath, cons
     }
     entries_.emplace(std::move(key), Entry{&record, data});
     return data;
-}
-
-std::shared_ptr<const scene_io::JsonDocument> AssetCache::Document(const std::filesystem::path& fullPath,
-                                                                   const std::string& name) {
-    std::string text = scene_io::ReadContentFile(fullPath, name);
-    std::string key = fullPath.string();
-    key += '\0';
-    key += name;
-    ParsedFile& parsed = documents_[std::move(key)];
-    if (!parsed.document || parsed.text != text) {
-        // A file that no longer parses leaves nothing cached, so the next read reports it again.
-        parsed.document.reset();
-        parsed.text.clear();
-        parsed.document =
-            std::make_shared<const scene_io::JsonDocument>(scene_io::JsonDocument::Parse(text, name));
-        parsed.text = std::move(text);
-    }
-    return parsed.document;
 }
 
 }  // namespace platform

@@ -8,13 +8,10 @@
 #include <vector>
 
 #include "reflect/Reflection.h"
+#include "scene/ParsedFiles.h"
 #include "scene/SceneError.h"
 
 namespace platform {
-
-namespace scene_io {
-class JsonDocument;
-}
 
 // The engine's content folder and its data assets (level texts, catalogues, poses), each read once
 // per path and shared read-only by every user. A data asset is a JSON object whose keys are the
@@ -38,17 +35,18 @@ class AssetCache {
     std::shared_ptr<void> LoadRecord(std::string_view relativePath, const RecordInfo& record,
                                      std::shared_ptr<void> (*make)());
 
-    // The parsed tree of a scene or prefab file, read through JsonDocument::ReadFile. The file is read
-    // every time and parsed again only when its text changed, so an edited file is never stale while
-    // the people and goal zones that every level brings in are parsed once. Throws as ReadFile does.
+    // The parsed tree of a scene or prefab file (see ParsedFiles), for the scene loader.
     std::shared_ptr<const scene_io::JsonDocument> Document(const std::filesystem::path& fullPath,
-                                                           const std::string& name);
+                                                           const std::string& name) {
+        return parsed_->Read(fullPath, name);
+    }
+    // Runs of the same content one after another share their parsed files.
+    void ShareParsedFiles(std::shared_ptr<ParsedFiles> files) {
+        if (files) parsed_ = std::move(files);
+    }
 
     std::size_t Size() const { return entries_.size(); }
-    void Clear() {
-        entries_.clear();
-        documents_.clear();
-    }
+    void Clear() { entries_.clear(); }
 
   private:
     struct Entry {
@@ -57,12 +55,8 @@ class AssetCache {
     };
     std::filesystem::path root_ = "content";
     std::unordered_map<std::string, Entry> entries_;
-    struct ParsedFile {
-        std::string text;
-        std::shared_ptr<const scene_io::JsonDocument> document;
-    };
-    // By full path and the name messages give it: a parse fault names the file as it was asked for.
-    std::unordered_map<std::string, ParsedFile> documents_;
+    // Checked against the file's text at every read, so a new content root needs no emptying.
+    std::shared_ptr<ParsedFiles> parsed_ = std::make_shared<ParsedFiles>();
     // Assets being read right now, to catch one that reaches itself through its own asset fields.
     std::vector<std::string> reading_;
 };
