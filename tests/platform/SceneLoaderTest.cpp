@@ -395,6 +395,17 @@ TEST_F(SceneLoaderTest, ParsedFilesAreSharedBetweenLoadsUntilTheirTextChanges) {
 
     write(R"({"objects": [{"name": "Anna"}]})");
     EXPECT_EQ(load(), "Anna");
+
+    // Runs one after another share one set: the next engine parses nothing again, and sees an edit.
+    const auto shared = std::make_shared<platform::ParsedFiles>();
+    AssetCache next;
+    assets.ShareParsedFiles(shared);
+    next.ShareParsedFiles(shared);
+    const auto kept = assets.Document(full, "prefabs/p.json");
+    EXPECT_EQ(next.Document(full, "prefabs/p.json"), kept);
+    write(R"({"objects": [{"name": "Emma"}]})");
+    EXPECT_EQ(load(), "Emma");
+    EXPECT_NE(next.Document(full, "prefabs/p.json"), kept);
 }
 
 TEST_F(SceneLoaderTest, PrefabInstancesTakeTheirOverridesAndResolveDotPathsInsideEachCopy) {
