@@ -288,6 +288,14 @@ std::string MonkeyChecks::WayOnRules(platform::Engine& engine) {
     }
     playStuckSince_ = -1;
     if (gm->gameOverFlag || gm->gameCompleteFlag) {
+        // What follows an end without a modal screen (the story's close after the last level) is
+        // no stuck state while a control moves it on, such as its Skip button.
+        const auto buttons = MonkeyScreens::ReachableControls(engine);
+        if (std::any_of(buttons.begin(), buttons.end(),
+                        [](const platform::SceneObject* b) { return !MonkeyScreens::Helper(*b); })) {
+            overSince_ = -1;
+            return {};
+        }
         if (overSince_ < 0) overSince_ = game;
         if (game - overSince_ > kPlayGrace) return "the level is over, but no end screen shows";
     } else {

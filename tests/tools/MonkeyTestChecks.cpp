@@ -282,6 +282,38 @@ TEST_F(MonkeyChecksLevelFixture, WhilePlayingThePlayerCanMoveOrReachAControl) {
     }
 }
 
+TEST_F(MonkeyChecksLevelFixture, AnEndedLevelShowsItsEndScreenOrAControlThatMovesOn) {
+    struct Case {
+        const char* what;
+        bool button;  // a control that moves the play on (a close's Skip) is on screen
+        bool holds;
+    };
+    const Case cases[] = {
+        {"the story's close with its Skip", true, true},
+        {"an ended level with nothing on screen", false, false},
+    };
+    Build();
+    RunToGameStart();
+    scene.manager->SetGameToPlay(2);  // over, with no fail screen brought up
+    for (const Case& c : cases) {
+        platform::SceneObject& skip = engine().CreateObject("SkipBtn");
+        auto& layout = skip.AddComponent<platform::UiLayout>();
+        layout.anchorMin = layout.anchorMax = {0.5f, 0.5f};
+        layout.size = {160, 64};
+        skip.AddComponent<platform::Image>();
+        skip.AddComponent<platform::Button>();
+        skip.SetActive(c.button);
+        campus::MonkeyChecks checks(false);
+        const std::string broken = Run(checks, campus::MonkeyChecks::kPlayGrace + 1, {}, false);
+        if (c.holds)
+            EXPECT_EQ(broken, "") << c.what;
+        else
+            EXPECT_EQ(broken, "the level is over, but no end screen shows") << c.what;
+        engine().Destroy(skip);
+        Frame();
+    }
+}
+
 TEST(MonkeyChecksAnalytics, TheFileHoldsOneStartAndAtMostOneEndPerPlay) {
     const std::string start = R"({"kind":"progression","name":"Mode Freshman Level 1","status":1})";
     const std::string complete = R"({"kind":"progression","name":"Mode Freshman Level 1","status":2})";
