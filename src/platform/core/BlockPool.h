@@ -1,5 +1,6 @@
 #pragma once
 #include <cstddef>
+#include <new>
 
 namespace platform {
 
@@ -11,6 +12,23 @@ namespace platform {
 struct BlockPool {
     static void* Allocate(std::size_t size);
     static void Release(void* p, std::size_t size) noexcept;
+};
+
+// A base whose class-wide new and delete take blocks from the pool: scene objects and components
+// are made and dropped by the thousand with each level. Over-aligned types and placement new keep
+// the usual forms.
+struct PooledBlocks {
+    static void* operator new(std::size_t size) { return BlockPool::Allocate(size); }
+    static void operator delete(void* p, std::size_t size) noexcept { BlockPool::Release(p, size); }
+    static void* operator new(std::size_t size, std::align_val_t align) {
+        return ::operator new(size, align);
+    }
+    static void operator delete(void* p, std::size_t size, std::align_val_t align) noexcept {
+        (void)size;
+        ::operator delete(p, align);
+    }
+    static void* operator new(std::size_t, void* where) noexcept { return where; }
+    static void operator delete(void*, void*) noexcept {}
 };
 
 }  // namespace platform

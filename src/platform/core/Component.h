@@ -32,26 +32,13 @@ enum HookBits : std::uint8_t {
 //     static constexpr bool kSurvivesSceneLoads = true;
 // The engine keeps the first live one of each such type and marks its object to survive; a later
 // one (the next scene's copy) stays inert: it never wakes, is never enabled and goes with its scene.
-class Component {
+class Component : public PooledBlocks {
   public:
     Component() = default;
     // A copy (Instantiate) takes the authored state only: the engine bookkeeping starts fresh.
     Component(const Component& other) : enabled_(other.enabled_) {}
     Component& operator=(const Component&) = delete;
     virtual ~Component();
-
-    // From the block pool (see BlockPool): made and dropped by the thousand with each level.
-    static void* operator new(std::size_t size) { return BlockPool::Allocate(size); }
-    static void operator delete(void* p, std::size_t size) noexcept { BlockPool::Release(p, size); }
-    static void* operator new(std::size_t size, std::align_val_t align) {
-        return ::operator new(size, align);
-    }
-    static void operator delete(void* p, std::size_t size, std::align_val_t align) noexcept {
-        (void)size;
-        ::operator delete(p, align);
-    }
-    static void* operator new(std::size_t, void* where) noexcept { return where; }
-    static void operator delete(void*, void*) noexcept {}
 
     SceneObject& Owner() const { return *owner_; }
     Transform& transform() const;

@@ -16,7 +16,7 @@ namespace platform {
 class Engine;
 
 // A node of the scene graph: name, tag, layer, active switch, children and components in order.
-class SceneObject {
+class SceneObject : public PooledBlocks {
     // The engine's bookkeeping first, with the flag a scene unload reads: the pool puts the object on
     // a cache-line boundary, so passes over a whole scene (activation, unload) read one line of it
     // (the flags, the parent, the components and where the children begin and end) and its
@@ -40,19 +40,6 @@ class SceneObject {
     ~SceneObject();
     SceneObject(const SceneObject&) = delete;
     SceneObject& operator=(const SceneObject&) = delete;
-
-    // From the block pool (see BlockPool): made and dropped by the thousand with each level.
-    static void* operator new(std::size_t size) { return BlockPool::Allocate(size); }
-    static void operator delete(void* p, std::size_t size) noexcept { BlockPool::Release(p, size); }
-    static void* operator new(std::size_t size, std::align_val_t align) {
-        return ::operator new(size, align);
-    }
-    static void operator delete(void* p, std::size_t size, std::align_val_t align) noexcept {
-        (void)size;
-        ::operator delete(p, align);
-    }
-    static void* operator new(std::size_t, void* where) noexcept { return where; }
-    static void operator delete(void*, void*) noexcept {}
 
     std::string name;
     std::string tag = "Untagged";

@@ -240,6 +240,17 @@ class PartnerPairCache : public btHashedOverlappingPairCache {
 PhysicsWorld::ColliderEntry* EntryOf(const btCollisionObject* o) {
     return o ? static_cast<PhysicsWorld::ColliderEntry*>(o->getUserPointer()) : nullptr;
 }
+
+// Whether a ray or a cast stops at this proxy's collider: no trigger, on the mask's layers, not
+// under `ignore`, and for a cast against the static scene not on a moving body.
+bool CastStopsAt(btBroadphaseProxy* p, std::uint32_t mask, const SceneObject* ignore, bool staticOnly) {
+    const PhysicsWorld::ColliderEntry* e = EntryOf(static_cast<const btCollisionObject*>(p->m_clientObject));
+    if (!e || e->trigger || !OnLayers(e->collider->Owner().layer, mask)) return false;
+    if (staticOnly && e->owner->GetComponent<RigidBody>()) return false;
+    for (const SceneObject* o = e->owner; ignore && o; o = o->Parent())
+        if (o == ignore) return false;
+    return true;
+}
 }  // namespace
 
 struct PhysicsWorld::Simulation {
@@ -686,11 +697,7 @@ std::optional<RaycastHit> PhysicsWorld::RayTest(const Vec3& origin, const Vec3& 
         std::uint32_t mask = kAllLayers;
         const SceneObject* ignore = nullptr;
         bool needsCollision(btBroadphaseProxy* p) const override {
-            const ColliderEntry* e = EntryOf(static_cast<const btCollisionObject*>(p->m_clientObject));
-            if (!e || e->trigger || !OnLayers(e->collider->Owner().layer, mask)) return false;
-            for (const SceneObject* o = &e->collider->Owner(); ignore && o; o = o->Parent())
-                if (o == ignore) return false;
-            return true;
+            return CastStopsAt(p, mask, ignore, false);
         }
     } nearest(from, to);
     nearest.mask = layerMask;
@@ -726,12 +733,7 @@ std::optional<RaycastHit> PhysicsWorld::SphereCastStatic(const Vec3& origin, flo
         std::uint32_t mask = kAllLayers;
         const SceneObject* ignore = nullptr;
         bool needsCollision(btBroadphaseProxy* p) const override {
-            const ColliderEntry* e = EntryOf(static_cast<const btCollisionObject*>(p->m_clientObject));
-            if (!e || e->trigger || !OnLayers(e->collider->Owner().layer, mask)) return false;
-            if (e->owner->GetComponent<RigidBody>()) return false;
-            for (const SceneObject* o = e->owner; ignore && o; o = o->Parent())
-                if (o == ignore) return false;
-            return true;
+            return CastStopsAt(p, mask, ignore, true);
         }
     } nearest(from.getOrigin(), to.getOrigin());
     nearest.mask = layerMask;

@@ -3,6 +3,7 @@
 #include "core/Log.h"
 #include "store/SqliteDatabase.h"
 #include "store/StoreFault.h"
+#include "store/StorePaths.h"
 #include "store/StoreRepair.h"
 #include "store/StoreSalvage.h"
 
@@ -29,21 +30,12 @@ namespace fs = std::filesystem;
 
 namespace {
 
+using store_paths::PathExists;
+using store_paths::WithSuffix;
+
 // Another process (a tool reading the settings) may hold the lock briefly; wait that long, no more,
 // because the caller is the main thread.
 constexpr int kBusyTimeoutMs = 500;
-
-bool PathExists(const fs::path& path) {
-    std::error_code ec;
-    const fs::file_status status = fs::symlink_status(path, ec);
-    return fs::status_known(status) && status.type() != fs::file_type::not_found;
-}
-
-fs::path WithSuffix(const fs::path& path, std::string_view suffix) {
-    fs::path result = path;
-    result += std::string(suffix);
-    return result;
-}
 
 // sqlite messages may span lines; a log line stays one line.
 std::string OneLine(std::string text) {

@@ -1,6 +1,7 @@
 #include "store/StoreFault.h"
 
 #include "store/SqliteDatabase.h"
+#include "store/StorePaths.h"
 
 #include <fcntl.h>
 #include <sqlite3.h>
@@ -16,15 +17,8 @@ namespace fs = std::filesystem;
 
 namespace {
 
-fs::path WithSuffix(const fs::path& path, std::string_view suffix) {
-    fs::path result = path;
-    result += std::string(suffix);
-    return result;
-}
-
-fs::path Folder(const fs::path& path) {
-    return path.has_parent_path() ? path.parent_path() : fs::path(".");
-}
+using store_paths::Folder;
+using store_paths::WithSuffix;
 
 std::string Quoted(const fs::path& path) {
     return "'" + path.string() + "'";

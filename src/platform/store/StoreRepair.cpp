@@ -1,6 +1,7 @@
 #include "store/StoreRepair.h"
 
 #include "store/SqliteDatabase.h"
+#include "store/StorePaths.h"
 #include "store/StoreSalvage.h"
 
 #include <fcntl.h>
@@ -17,21 +18,9 @@ namespace fs = std::filesystem;
 
 namespace {
 
-fs::path WithSuffix(const fs::path& path, std::string_view suffix) {
-    fs::path result = path;
-    result += std::string(suffix);
-    return result;
-}
-
-bool PathExists(const fs::path& path) {
-    std::error_code ec;
-    const fs::file_status status = fs::symlink_status(path, ec);
-    return fs::status_known(status) && status.type() != fs::file_type::not_found;
-}
-
-fs::path Folder(const fs::path& path) {
-    return path.has_parent_path() ? path.parent_path() : fs::path(".");
-}
+using store_paths::Folder;
+using store_paths::PathExists;
+using store_paths::WithSuffix;
 
 fs::path PartialFile(const fs::path& path) {
     return WithSuffix(path, ".repair-partial");
