@@ -25,6 +25,7 @@
 #include "render/Camera.h"
 #include "render/ModelRenderer.h"
 #include "render/PostProcessVolume.h"
+#include "render/RoomLight.h"
 #include "render/ShapeRenderer.h"
 #include "ui/Button.h"
 #include "ui/Image.h"
@@ -69,6 +70,7 @@ void RegisterPlatformTypes() {
     r.Register<ParticleBurst>("ParticleBurst");
     r.Register<ParticleEmitter>("ParticleEmitter");
     r.Register<PostProcessVolume>("PostProcessVolume");
+    r.Register<RoomLight>("RoomLight");
     // Navigation
     r.Register<NavigationMesh>("NavigationMesh");
     r.Register<NavigationArea>("NavigationArea");

@@ -20,6 +20,7 @@
 #include "render/JointMatrices.h"
 #include "render/ModelRenderer.h"
 #include "render/PostProcessVolume.h"
+#include "render/RoomLight.h"
 #include "render/ShapeRenderer.h"
 #include "render/gl/GltfModel.h"
 #include "render/gl/Meshes.h"
@@ -307,6 +308,7 @@ void Renderer::Impl::RebuildDrawList(Engine& engine) {
     cameras.clear();
     emitters.clear();
     volume = nullptr;
+    rooms.clear();
     drawnShapes.clear();
     drawnModels.clear();
     modelSlots.clear();
@@ -355,6 +357,14 @@ void Renderer::Impl::Collect(SceneObject& object) {
             emitters.push_back(emitter);
         } else if (auto* v = dynamic_cast<PostProcessVolume*>(p)) {
             if (!volume) volume = v;
+        } else if (auto* room = dynamic_cast<RoomLight*>(p)) {
+            if (rooms.size() < kMaxRooms) {
+                rooms.push_back(room);
+            } else if (!roomsSaid) {
+                roomsSaid = true;
+                Log::Info("More than " + std::to_string(kMaxRooms) +
+                          " rooms with their own light: the rest are sunlit");
+            }
         }
     }
     for (std::size_t i = 0; i < object.ChildCount(); ++i) Collect(object.Child(i));
@@ -537,6 +547,7 @@ void Renderer::Impl::DrawWorld(int width, int height, FrameStats& stats) {
     glUniform3f(glGetUniformLocation(shapeProgram, "uSunColor"), 1.0f, 0.957f, 0.878f);
     glUniform1f(glGetUniformLocation(shapeProgram, "uAmbient"), 0.45f);
     glUniform3fv(glGetUniformLocation(shapeProgram, "uEye"), 1, glm::value_ptr(eye));
+    SetRoomUniforms(shapeProgram);
     glUniform1i(glGetUniformLocation(shapeProgram, "uTexture"), 0);
     glUniform1i(glGetUniformLocation(shapeProgram, "uShadowMap"), 1);
     glActiveTexture(GL_TEXTURE1);
@@ -566,12 +577,28 @@ void Renderer::Impl::DrawWorld(int width, int height, FrameStats& stats) {
         glUniform3f(glGetUniformLocation(p, "uSunColor"), 1.0f, 0.957f, 0.878f);
         glUniform1f(glGetUniformLocation(p, "uAmbient"), 0.45f);
         glUniform3fv(glGetUniformLocation(p, "uEye"), 1, glm::value_ptr(eye));
+        SetRoomUniforms(p);
         glUniform1i(glGetUniformLocation(p, "uTexture"), 0);
         glUniform1i(glGetUniformLocation(p, "uShadowMap"), 1);
         DrawSkinned(p, stats, true);
     }
     DrawParticles(viewProjection, stats);
     glDisable(GL_DEPTH_TEST);
+}
+
+void Renderer::Impl::SetRoomUniforms(GLuint program) const {
+    std::array<glm::vec4, kMaxRooms> low{}, high{};
+    for (std::size_t i = 0; i < rooms.size(); ++i) {
+        const RoomLight& r = *rooms[i];
+        const glm::vec3 middle = r.transform().position() + r.center;
+        low[i] = glm::vec4(middle - r.size * 0.5f, r.brightness);
+        high[i] = glm::vec4(middle + r.size * 0.5f, 0.0f);
+    }
+    const auto count = static_cast<GLsizei>(rooms.size());
+    glUniform1i(glGetUniformLocation(program, "uRoomCount"), count);
+    if (count == 0) return;
+    glUniform4fv(glGetUniformLocation(program, "uRoomLow"), count, glm::value_ptr(low[0]));
+    glUniform4fv(glGetUniformLocation(program, "uRoomHigh"), count, glm::value_ptr(high[0]));
 }
 
 void Renderer::Impl::DrawParticles(const glm::mat4& viewProjection, FrameStats& stats) {

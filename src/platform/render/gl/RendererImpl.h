@@ -29,6 +29,7 @@ class ShapeRenderer;
 class ModelRenderer;
 class ParticleEmitter;
 class PostProcessVolume;
+class RoomLight;
 class SceneObject;
 class Slider;
 class InputField;
@@ -113,6 +114,8 @@ struct Renderer::Impl {
     glm::mat4 DrawShadowMap(const glm::vec3& toSun, float viewAspect, FrameStats& stats);
     void DrawBuckets(FrameStats& stats, bool count);
     // The live emitters' particles, blended over the world, facing the camera.
+    // The rooms' boxes and brightness, for a program whose vertices look them up.
+    void SetRoomUniforms(GLuint program) const;
     void DrawParticles(const glm::mat4& viewProjection, FrameStats& stats);
     // The skinned parts with `program` (whose uJoints take each pose's matrices).
     void DrawSkinned(GLuint program, FrameStats& stats, bool count);
@@ -154,6 +157,10 @@ struct Renderer::Impl {
     std::vector<ParticleInstance> particleStaging;
     std::vector<const ParticleEmitter*> emitters;  // the live ones, in scene order
     const PostProcessVolume* volume = nullptr;     // the first live one
+    // The rooms lit by their own light; past the shaders' room count the rest stay sunlit.
+    static constexpr std::size_t kMaxRooms = 16;
+    std::vector<const RoomLight*> rooms;
+    bool roomsSaid = false;
     // The world's colour and depth as textures, read by the post-processing pass.
     GLuint postProgram = 0, postVao = 0, postFbo = 0, postColor = 0, postDepth = 0;
     int postWidth = 0, postHeight = 0;
