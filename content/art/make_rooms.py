@@ -295,7 +295,9 @@ def building_with_rooms(name, x, z, sx, sz, height, rooms):
                            any(abs(wx - r[2]) < 1.0 for r in rooms[1:])):
                 continue
             windows.append(window(f"South{f}{k}", wx, y, south + WALL / 2, True))
-            windows.append(window(f"North{f}{k}", wx, y, north - WALL / 2, True))
+            # The ground storey's north walls hold the boards, beds and shelves.
+            if f > 0:
+                windows.append(window(f"North{f}{k}", wx, y, north - WALL / 2, True))
     parts.append({"name": "Windows", "children": windows})
     rooms_out = []
     for i, (rname, kind, _, door) in enumerate(rooms):

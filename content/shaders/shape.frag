@@ -57,7 +57,7 @@ void main() {
     float sun;
     if (vRoom >= 0.0) {
         // Indoors the lamps light from above, a little from the windows' side; no sun reaches in.
-        sun = vRoom * (0.3 + 0.7 * max(dot(n, kFromCeiling), 0.0));
+        sun = vRoom * (0.5 + 0.5 * max(dot(n, kFromCeiling), 0.0));
     } else {
         sun = max(dot(n, uToSun), 0.0);
         if (uShadows && sun > 0.0) sun *= SunLight(n, sun);
