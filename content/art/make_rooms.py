@@ -229,8 +229,9 @@ def room(name, kind, x0, x1, z0, z1, door_x):
     cx, cz = (x0 + x1) / 2, (z0 + z1) / 2
     w, d = x1 - x0, z1 - z0
     parts = [
-        piece("Floor", cx, 0.0, cz, w, 0.05, d, FLOORS[kind]),
-        piece("Ceiling", cx, STOREY - 0.1, cz, w, 0.1, d, CEILING),
+        # Floor and ceiling reach into the walls: part of the building, drawn from any distance.
+        piece("Floor", cx, 0.0, cz, w + 0.3, 0.05, d + 0.3, FLOORS[kind]),
+        piece("Ceiling", cx, STOREY - 0.1, cz, w + 0.3, 0.1, d + 0.3, CEILING),
         # A margin of wall round the box, thinner than half a wall, so the walls' outer faces
         # stay in the sun.
         obj("Light", [cx, 0, cz], {"type": "RoomLight", "size": [w + 0.08, STOREY + 0.2, d + 0.08],

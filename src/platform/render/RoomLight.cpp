@@ -8,6 +8,7 @@ void RoomLight::Describe(TypeBuilder<RoomLight>& t) {
     t.Field("size", &RoomLight::size, FieldBound::NotNegative);
     t.Field("center", &RoomLight::center);
     t.Field("brightness", &RoomLight::brightness, FieldBound::NotNegative);
+    t.Field("furnishingsDistance", &RoomLight::furnishingsDistance, FieldBound::NotNegative);
 }
 
 }  // namespace platform

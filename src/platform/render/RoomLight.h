@@ -15,6 +15,10 @@ class RoomLight : public Component {
     Vec3 size{1.0f};
     Vec3 center{0.0f};
     float brightness = 0.9f;  // the share of a sunlit floor's light a floor under the lamps gets
+    // What stands wholly inside the box is left undrawn while the camera is further than this from
+    // it: through a doorway that far off a player makes out the walls, floor and ceiling, not the
+    // desks. Floors and ceilings that reach into the walls always show.
+    float furnishingsDistance = 20.0f;
 
     static void Describe(TypeBuilder<RoomLight>& t);
 };

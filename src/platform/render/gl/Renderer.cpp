@@ -317,10 +317,19 @@ void Renderer::Impl::RebuildDrawList(Engine& engine) {
     pending.clear();
     for (const auto& root : engine.Roots()) Collect(*root);
     uiStack.Rebuild(engine);
-    // Same mesh and picture next to each other; tree order within a batch. Skinned parts last, each
-    // on its own: two people of one model share a mesh but not a pose.
+    // Judged where they stand as the list is built: rooms and what furnishes them stay put.
+    if (!rooms.empty()) {
+        for (Pending& p : pending) {
+            if (p.modelPart) continue;
+            p.room = RoomOf(*drawnShapes[p.target].renderer);
+            p.casts = p.room < 0;
+        }
+    }
+    // Same mesh and picture next to each other, casters first; tree order within a batch. Skinned
+    // parts last, each on its own: two people of one model share a mesh but not a pose.
     std::stable_sort(pending.begin(), pending.end(), [](const Pending& a, const Pending& b) {
         if ((a.pose >= 0) != (b.pose >= 0)) return b.pose >= 0;
+        if (a.room != b.room) return a.room < b.room;
         return a.mesh != b.mesh ? a.mesh < b.mesh : a.texture < b.texture;
     });
     ++listChanges;
@@ -332,8 +341,9 @@ void Renderer::Impl::RebuildDrawList(Engine& engine) {
             modelSlots[p.target] = i;
             continue;
         }
-        if (batches.empty() || batches.back().mesh != p.mesh || batches.back().texture != p.texture)
-            batches.push_back({p.mesh, p.texture, i, 0});
+        if (batches.empty() || batches.back().mesh != p.mesh || batches.back().texture != p.texture ||
+            batches.back().room != p.room)
+            batches.push_back({p.mesh, p.texture, i, 0, p.casts, p.room});
         ++batches.back().count;
         (p.modelPart ? modelSlots[p.target] : drawnShapes[p.target].slot) = i;
     }
@@ -548,6 +558,7 @@ void Renderer::Impl::DrawWorld(int width, int height, FrameStats& stats) {
     glUniform1f(glGetUniformLocation(shapeProgram, "uAmbient"), 0.45f);
     glUniform3fv(glGetUniformLocation(shapeProgram, "uEye"), 1, glm::value_ptr(eye));
     SetRoomUniforms(shapeProgram);
+    MarkFarRooms(eye);
     glUniform1i(glGetUniformLocation(shapeProgram, "uTexture"), 0);
     glUniform1i(glGetUniformLocation(shapeProgram, "uShadowMap"), 1);
     glActiveTexture(GL_TEXTURE1);
@@ -640,8 +651,38 @@ void Renderer::Impl::DrawParticles(const glm::mat4& viewProjection, FrameStats& 
     stats.particlesDrawn = static_cast<int>(particleStaging.size());
 }
 
-void Renderer::Impl::DrawBuckets(FrameStats& stats, bool count) {
+int Renderer::Impl::RoomOf(const ShapeRenderer& shape) const {
+    const Transform& t = shape.transform();
+    const glm::vec3 scale = t.lossyScale();
+    const glm::vec3 middle = t.position() + t.rotation() * (scale * shape.center);
+    const glm::mat3 turn = glm::mat3_cast(t.rotation());
+    // The shape's box turned with it, as half extents along the world's axes.
+    glm::vec3 half(0.0f);
+    for (int axis = 0; axis < 3; ++axis)
+        half += glm::abs(turn[axis]) * std::abs(scale[axis] * shape.size[axis] * 0.5f);
+    for (std::size_t i = 0; i < rooms.size(); ++i) {
+        const glm::vec3 c = rooms[i]->transform().position() + rooms[i]->center;
+        const glm::vec3 low = c - rooms[i]->size * 0.5f, high = c + rooms[i]->size * 0.5f;
+        if (glm::all(glm::greaterThanEqual(middle - half, low)) &&
+            glm::all(glm::lessThanEqual(middle + half, high)))
+            return static_cast<int>(i);
+    }
+    return -1;
+}
+
+void Renderer::Impl::MarkFarRooms(const glm::vec3& eye) {
+    roomFar.assign(rooms.size(), 0);
+    for (std::size_t i = 0; i < rooms.size(); ++i) {
+        const glm::vec3 c = rooms[i]->transform().position() + rooms[i]->center;
+        const glm::vec3 nearest = glm::clamp(eye, c - rooms[i]->size * 0.5f, c + rooms[i]->size * 0.5f);
+        roomFar[i] = glm::length(eye - nearest) > rooms[i]->furnishingsDistance ? 1 : 0;
+    }
+}
+
+void Renderer::Impl::DrawBuckets(FrameStats& stats, bool count, bool castersOnly) {
     for (const DrawBatch& batch : batches) {
+        if (castersOnly && !batch.casts) continue;
+        if (count && batch.room >= 0 && roomFar[static_cast<std::size_t>(batch.room)]) continue;
         const GpuMesh& mesh = meshes[static_cast<std::size_t>(batch.mesh)];
         glBindVertexArray(mesh.vao);
         glBindBuffer(GL_ARRAY_BUFFER, instanceVbo);
@@ -745,7 +786,7 @@ glm::mat4 Renderer::Impl::DrawShadowMap(const glm::vec3& toSun, float viewAspect
     glDepthFunc(GL_LESS);
     glEnable(GL_POLYGON_OFFSET_FILL);
     glPolygonOffset(1.5f, 2.0f);  // slope-scaled depth bias; the normal offset does the rest
-    DrawBuckets(stats, false);
+    DrawBuckets(stats, false, true);
     if (!skinnedDraws.empty()) {
         glUseProgram(skinnedShadowProgram);
         glUniformMatrix4fv(glGetUniformLocation(skinnedShadowProgram, "uLightViewProjection"), 1, GL_FALSE,

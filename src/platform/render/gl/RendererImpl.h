@@ -112,7 +112,14 @@ struct Renderer::Impl {
     void PresentPostProcessed(GLuint target, int width, int height);
     // Fills the shadow map from the sun; gives the sun's view-projection.
     glm::mat4 DrawShadowMap(const glm::vec3& toSun, float viewAspect, FrameStats& stats);
-    void DrawBuckets(FrameStats& stats, bool count);
+    void DrawBuckets(FrameStats& stats, bool count, bool castersOnly = false);
+    // The room (index in `rooms`) a shape stands wholly inside, -1 for none. No sun reaches in to
+    // throw such a shape's shadow, so it is left out of the shadow map, and it is not drawn while
+    // the camera is further from its room than the room's `furnishingsDistance`.
+    int RoomOf(const ShapeRenderer& shape) const;
+    // Which rooms' furnishings the camera is too far from to draw, this frame.
+    void MarkFarRooms(const glm::vec3& eye);
+    std::vector<char> roomFar;
     // The live emitters' particles, blended over the world, facing the camera.
     // The rooms' boxes and brightness, for a program whose vertices look them up.
     void SetRoomUniforms(GLuint program) const;
@@ -238,6 +245,8 @@ struct Renderer::Impl {
         int mesh;
         GLuint texture;
         std::size_t first, count;
+        bool casts = true;  // drawn into the shadow map
+        int room = -1;      // the room it furnishes, in `rooms`
     };
     struct Pending {
         int mesh;
@@ -245,6 +254,8 @@ struct Renderer::Impl {
         std::size_t target;  // a drawnShapes index, or a modelSlots index for a model's part
         bool modelPart;
         int pose = -1;  // a skinned part's: drawn alone, after the batches
+        bool casts = true;
+        int room = -1;
     };
     const Engine* drawnEngine = nullptr;
     std::uint64_t drawnChanges = 0;
