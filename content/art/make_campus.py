@@ -9,6 +9,8 @@ Run it after changing the map, then `campus fmt`.
 import json
 import pathlib
 
+import make_rooms
+
 OUT = pathlib.Path(__file__).resolve().parent.parent / "prefabs" / "campus.json"
 
 WALL = [0.949, 0.929, 0.894]
@@ -65,21 +67,6 @@ def round_obstacle(radius, height):
 
 def flat(name, x, z, sx, sz, color, y=0.02):
     return obj(name, [x, y, z], shape("Box", [sx, 0.04, sz], color))
-
-
-def building(name, x, z, sx, sz, height, doors):
-    """Walls with a collider, a roof a little wider, a school-blue band and blue doors on the
-    south wall (z - sz / 2), where every door of the map is."""
-    south = z - sz / 2
-    parts = [
-        obj("Walls", [x, 0, z], shape("Box", [sx, height, sz], WALL, [0, height / 2, 0]),
-            *obstacle([sx, height, sz], [0, height / 2, 0])),
-        obj("Roof", [x, height, z], shape("Box", [sx + 0.6, 0.5, sz + 0.6], ROOF, [0, 0.25, 0])),
-        obj("Band", [x, 0, south - 0.02], shape("Box", [sx, 0.4, 0.05], BLUE, [0, height - 0.6, 0])),
-    ]
-    for i, dx in enumerate(doors, 1):
-        parts.append(obj(f"Door{i}", [dx, 0, south - 0.03], shape("Box", [1.4, 2.2, 0.08], BLUE, [0, 1.1, 0])))
-    return group(name, parts)
 
 
 def tree(name, x, z, radius=1.2):
@@ -179,11 +166,15 @@ def campus():
         ]),
     ]))
 
-    places.append(building("Bookshop", 12, 19, 8, 6, 4, [10]))
-    places.append(building("TeachingBuilding", -16, 31, 24, 14, 10.5, [-6, -10, -22]))
-    places.append(building("Canteen", 16, 32, 14, 10, 5, [12]))
-    places.append(building("Library", -16, 52, 16, 10, 7, [-16]))
-    places.append(building("Dormitory", 0, 74, 22, 10, 10.5, [0]))
+    # The buildings with the rooms the levels play in, behind their doors.
+    rooms = make_rooms.building_with_rooms
+    places.append(rooms("Bookshop", 12, 19, 8, 6, 4, [("Shop", "bookshop", 8, 10)]))
+    places.append(rooms("TeachingBuilding", -16, 31, 24, 14, 10.5, [
+        ("ComputerRoom", "computer", -28, -22), ("MathsRoom", "classroom", -17, -10),
+        ("Classroom", "classroom", -8.6, -6)]))
+    places.append(rooms("Canteen", 16, 32, 14, 10, 5, [("Hall", "canteen", 9, 12)]))
+    places.append(rooms("Library", -16, 52, 16, 10, 7, [("ReadingRoom", "library", -24, -16)]))
+    places.append(rooms("Dormitory", 0, 74, 22, 10, 10.5, [("Bedroom", "dormitory", -11, 0)]))
 
     # The garden between the teaching building and the dormitory: a paved walk down the middle to
     # the dormitory door, flower beds, a fountain and a pillar to go round.
@@ -246,6 +237,7 @@ def campus():
 
 
 if __name__ == "__main__":
+    make_rooms.write_books_picture()
     text = json.dumps(campus(), ensure_ascii=False, indent=2)
     OUT.write_text("// The campus every level shares: made by content/art/make_campus.py from its map.\n" + text + "\n",
                    encoding="utf-8")

@@ -6,6 +6,7 @@ in vec3 vWorld;
 in vec2 vUv;
 in vec4 vColor;
 in vec4 vLight;
+in float vRoom;  // the room's brightness, below 0 outdoors
 
 uniform sampler2D uTexture;
 uniform vec3 uToSun;
@@ -19,6 +20,8 @@ uniform int uShadowFilter;        // 0 hard, 1 soft, 2 wide
 uniform float uShadowTexelWorld;  // metres one shadow-map texel covers
 
 out vec4 fragColor;
+
+const vec3 kFromCeiling = vec3(0.24, 0.95, -0.2);  // unit length
 
 // The share of the sun the shadow map lets through to this point.
 float SunLight(vec3 n, float sun) {
@@ -51,8 +54,14 @@ float SunLight(vec3 n, float sun) {
 void main() {
     vec3 n = normalize(cross(dFdx(vWorld), dFdy(vWorld)));
     if (dot(n, uEye - vWorld) < 0.0) n = -n;
-    float sun = max(dot(n, uToSun), 0.0);
-    if (uShadows && sun > 0.0) sun *= SunLight(n, sun);
+    float sun;
+    if (vRoom >= 0.0) {
+        // Indoors the lamps light from above, a little from the windows' side; no sun reaches in.
+        sun = vRoom * (0.5 + 0.5 * max(dot(n, kFromCeiling), 0.0));
+    } else {
+        sun = max(dot(n, uToSun), 0.0);
+        if (uShadows && sun > 0.0) sun *= SunLight(n, sun);
+    }
     vec4 base = texture(uTexture, vUv) * vColor;
     vec3 lit = base.rgb * uSunColor * (uAmbient + (1.0 - uAmbient) * sun);
     fragColor = vec4(min(lit, vec3(1.0)), base.a);

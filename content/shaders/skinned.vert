@@ -18,6 +18,21 @@ out vec2 vUv;
 out vec4 vColor;
 out vec4 vLight;
 
+// The rooms lit by their own light: a vertex inside one carries its brightness, -1 outside all.
+const int kMaxRooms = 16;
+uniform int uRoomCount;
+uniform vec4 uRoomLow[kMaxRooms];   // xyz the box's low corner, w the room's brightness
+uniform vec4 uRoomHigh[kMaxRooms];
+out float vRoom;
+
+float RoomOf(vec3 p) {
+    for (int i = 0; i < uRoomCount; ++i) {
+        if (all(greaterThanEqual(p, uRoomLow[i].xyz)) && all(lessThanEqual(p, uRoomHigh[i].xyz)))
+            return uRoomLow[i].w;
+    }
+    return -1.0;
+}
+
 void main() {
     mat4 skin = aWeights.x * uJoints[int(aJoints.x)] + aWeights.y * uJoints[int(aJoints.y)] +
                 aWeights.z * uJoints[int(aJoints.z)] + aWeights.w * uJoints[int(aJoints.w)];
@@ -26,5 +41,6 @@ void main() {
     vUv = aUv;
     vColor = aColor;
     vLight = uLightViewProjection * world;
+    vRoom = RoomOf(vWorld);
     gl_Position = uViewProjection * world;
 }
