@@ -75,8 +75,9 @@ def window(name, x, y, z, along_x, width=1.4, height=1.2, depth=WALL):
     """Glass in a white frame, through the wall so both of its faces show."""
     fw, gw = (width + 0.15, width) if along_x else (depth + 0.04, depth + 0.07)
     fd, gd = (depth + 0.04, depth + 0.07) if along_x else (width + 0.15, width)
-    return obj(name, [x, y, z], shape("Box", [fw, height + 0.15, fd], FRAME),
-               children=[obj("Glass", [0, 0, 0], shape("Box", [gw, height, gd], GLASS))])
+    # The glass, nearer the eye, before the frame behind it.
+    return obj(name, [x, y, z], shape("Box", [gw, height, gd], GLASS),
+               children=[obj("Frame", [0, 0, 0], shape("Box", [fw, height + 0.15, fd], FRAME))])
 
 
 # Furniture, each at a room's floor; (x0, x1, z0, z1) is the room's inside, the door in its south.
@@ -254,10 +255,13 @@ def building_with_rooms(name, x, z, sx, sz, height, rooms):
     west, east, south, north = x - sx / 2, x + sx / 2, z - sz / 2, z + sz / 2
     storey = min(STOREY, height)
     parts = []
-    # The outer walls of the ground storey, the south one in pieces between the doorways.
-    parts.append(solid("WallNorth", x, 0, north - WALL / 2, sx, storey, WALL, WALL_COLOR))
-    parts.append(solid("WallWest", west + WALL / 2, 0, z, WALL, storey, sz - 2 * WALL, WALL_COLOR))
-    parts.append(solid("WallEast", east - WALL / 2, 0, z, WALL, storey, sz - 2 * WALL, WALL_COLOR))
+    # The outer walls of the ground storey, the south one in pieces between the doorways, and above
+    # them the upper floors as one block.
+    if height > storey:
+        parts.append(obj("Upper", [x, storey, z], shape("Box", [sx, height - storey, sz], WALL_COLOR,
+                                                         [0, (height - storey) / 2, 0])))
+    parts.append(obj("Roof", [x, height, z], shape("Box", [sx + 0.6, 0.5, sz + 0.6], ROOF, [0, 0.25, 0])))
+    parts.append(obj("Band", [x, 0, south - 0.02], shape("Box", [sx, 0.4, 0.05], BLUE, [0, min(height, storey + 0.3), 0])))
     gaps = sorted(r[3] for r in rooms)
     edge = west
     for i, door in enumerate(gaps + [None], 1):
@@ -275,15 +279,14 @@ def building_with_rooms(name, x, z, sx, sz, height, rooms):
             parts.append(piece(f"Door{i}", door + DOOR / 2 - 0.04, 0, south + WALL + 0.5, 0.06, DOOR_HIGH - 0.05,
                                0.9, BLUE))
             edge = door + DOOR / 2
+    # The other walls after the south one, drawn in the order a player on the campus mostly sees
+    # them, front first, so what lies behind is hidden before it costs anything.
+    parts.append(solid("WallNorth", x, 0, north - WALL / 2, sx, storey, WALL, WALL_COLOR))
+    parts.append(solid("WallWest", west + WALL / 2, 0, z, WALL, storey, sz - 2 * WALL, WALL_COLOR))
+    parts.append(solid("WallEast", east - WALL / 2, 0, z, WALL, storey, sz - 2 * WALL, WALL_COLOR))
     # Walls between the rooms.
     for i, r in enumerate(rooms[1:], 1):
         parts.append(solid(f"WallBetween{i}", r[2], 0, z, INNER, storey, sz - 2 * WALL, INSIDE_COLOR))
-    # Above the ground storey, the upper floors as one block, its windows a row a storey.
-    if height > storey:
-        parts.append(obj("Upper", [x, storey, z], shape("Box", [sx, height - storey, sz], WALL_COLOR,
-                                                         [0, (height - storey) / 2, 0])))
-    parts.append(obj("Roof", [x, height, z], shape("Box", [sx + 0.6, 0.5, sz + 0.6], ROOF, [0, 0.25, 0])))
-    parts.append(obj("Band", [x, 0, south - 0.02], shape("Box", [sx, 0.4, 0.05], BLUE, [0, min(height, storey + 0.3), 0])))
     windows = []
     floors = int(round(height / STOREY)) if height > storey else 1
     count = max(1, int(sx / 4))
@@ -299,7 +302,8 @@ def building_with_rooms(name, x, z, sx, sz, height, rooms):
             # The ground storey's north walls hold the boards, beds and shelves.
             if f > 0:
                 windows.append(window(f"North{f}{k}", wx, y, north - WALL / 2, True))
-    parts.append({"name": "Windows", "children": windows})
+    # Windows first of all: they stand proud of the walls, in front of them.
+    parts.insert(0, {"name": "Windows", "children": windows})
     rooms_out = []
     for i, (rname, kind, _, door) in enumerate(rooms):
         x0 = (west + WALL) if i == 0 else rooms[i][2] + INNER / 2

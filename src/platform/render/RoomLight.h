@@ -18,7 +18,7 @@ class RoomLight : public Component {
     // What stands wholly inside the box is left undrawn while the camera is further than this from
     // it: through a doorway that far off a player makes out the walls, floor and ceiling, not the
     // desks. Floors and ceilings that reach into the walls always show.
-    float furnishingsDistance = 20.0f;
+    float furnishingsDistance = 8.0f;
 
     static void Describe(TypeBuilder<RoomLight>& t);
 };

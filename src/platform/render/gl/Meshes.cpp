@@ -71,7 +71,11 @@ MeshData BoxMesh() {
             p[v] = (k >= 2) ? 0.5f : -0.5f;
             Vertex(m, p[0], p[1], p[2], p[u] + 0.5f, p[v] + 0.5f);
         }
-        m.indices.insert(m.indices.end(), {base, base + 1, base + 2, base, base + 2, base + 3});
+        // Counter-clockwise seen from outside on every face, so the back faces can be culled.
+        if (sign > 0)
+            m.indices.insert(m.indices.end(), {base, base + 1, base + 2, base, base + 2, base + 3});
+        else
+            m.indices.insert(m.indices.end(), {base, base + 2, base + 1, base, base + 3, base + 2});
     }
     return m;
 }

@@ -321,8 +321,11 @@ void Renderer::Impl::RebuildDrawList(Engine& engine) {
     if (!rooms.empty()) {
         for (Pending& p : pending) {
             if (p.modelPart) continue;
-            p.room = RoomOf(*drawnShapes[p.target].renderer);
-            p.casts = p.room < 0;
+            const ShapeRenderer& shape = *drawnShapes[p.target].renderer;
+            p.room = RoomOf(shape, 0.0f);
+            // Floors and ceilings reaching into the walls throw no shadow either; the walls,
+            // thicker than that, still do.
+            p.casts = p.room < 0 && RoomOf(shape, kRoomShadowMargin) < 0;
         }
     }
     // Same mesh and picture next to each other, casters first; tree order within a batch. Skinned
@@ -330,6 +333,7 @@ void Renderer::Impl::RebuildDrawList(Engine& engine) {
     std::stable_sort(pending.begin(), pending.end(), [](const Pending& a, const Pending& b) {
         if ((a.pose >= 0) != (b.pose >= 0)) return b.pose >= 0;
         if (a.room != b.room) return a.room < b.room;
+        if (a.casts != b.casts) return a.casts;
         return a.mesh != b.mesh ? a.mesh < b.mesh : a.texture < b.texture;
     });
     ++listChanges;
@@ -342,7 +346,7 @@ void Renderer::Impl::RebuildDrawList(Engine& engine) {
             continue;
         }
         if (batches.empty() || batches.back().mesh != p.mesh || batches.back().texture != p.texture ||
-            batches.back().room != p.room)
+            batches.back().room != p.room || batches.back().casts != p.casts)
             batches.push_back({p.mesh, p.texture, i, 0, p.casts, p.room});
         ++batches.back().count;
         (p.modelPart ? modelSlots[p.target] : drawnShapes[p.target].slot) = i;
@@ -651,7 +655,7 @@ void Renderer::Impl::DrawParticles(const glm::mat4& viewProjection, FrameStats& 
     stats.particlesDrawn = static_cast<int>(particleStaging.size());
 }
 
-int Renderer::Impl::RoomOf(const ShapeRenderer& shape) const {
+int Renderer::Impl::RoomOf(const ShapeRenderer& shape, float margin) const {
     const Transform& t = shape.transform();
     const glm::vec3 scale = t.lossyScale();
     const glm::vec3 middle = t.position() + t.rotation() * (scale * shape.center);
@@ -662,7 +666,7 @@ int Renderer::Impl::RoomOf(const ShapeRenderer& shape) const {
         half += glm::abs(turn[axis]) * std::abs(scale[axis] * shape.size[axis] * 0.5f);
     for (std::size_t i = 0; i < rooms.size(); ++i) {
         const glm::vec3 c = rooms[i]->transform().position() + rooms[i]->center;
-        const glm::vec3 low = c - rooms[i]->size * 0.5f, high = c + rooms[i]->size * 0.5f;
+        const glm::vec3 low = c - rooms[i]->size * 0.5f - margin, high = c + rooms[i]->size * 0.5f + margin;
         if (glm::all(glm::greaterThanEqual(middle - half, low)) &&
             glm::all(glm::lessThanEqual(middle + half, high)))
             return static_cast<int>(i);
@@ -681,6 +685,15 @@ void Renderer::Impl::MarkFarRooms(const glm::vec3& eye) {
 
 void Renderer::Impl::DrawBuckets(FrameStats& stats, bool count, bool castersOnly) {
     for (const DrawBatch& batch : batches) {
+        // A box is closed and wound one way, so in the view its far faces are left out; the shadow
+        // map keeps both sides, as its depth bias was set for. The view looks down +z, which turns
+        // the outside faces clockwise on the screen.
+        if (count && batch.mesh == kBoxMesh) {
+            glEnable(GL_CULL_FACE);
+            glFrontFace(GL_CW);
+        } else {
+            glDisable(GL_CULL_FACE);
+        }
         if (castersOnly && !batch.casts) continue;
         if (count && batch.room >= 0 && roomFar[static_cast<std::size_t>(batch.room)]) continue;
         const GpuMesh& mesh = meshes[static_cast<std::size_t>(batch.mesh)];
@@ -693,6 +706,8 @@ void Renderer::Impl::DrawBuckets(FrameStats& stats, bool count, bool castersOnly
         ++stats.drawCalls;
         if (count) stats.shapesDrawn += static_cast<int>(batch.count);
     }
+    glDisable(GL_CULL_FACE);
+    glFrontFace(GL_CCW);
     glBindVertexArray(0);
 }
 

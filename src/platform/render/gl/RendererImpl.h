@@ -116,13 +116,16 @@ struct Renderer::Impl {
     // The room (index in `rooms`) a shape stands wholly inside, -1 for none. No sun reaches in to
     // throw such a shape's shadow, so it is left out of the shadow map, and it is not drawn while
     // the camera is further from its room than the room's `furnishingsDistance`.
-    int RoomOf(const ShapeRenderer& shape) const;
+    // With a margin, the box grown by it on every side.
+    int RoomOf(const ShapeRenderer& shape, float margin) const;
+    static constexpr float kRoomShadowMargin = 0.2f;
+    static constexpr int kBoxMesh = 0;  // the first of the five shapes' meshes
     // Which rooms' furnishings the camera is too far from to draw, this frame.
     void MarkFarRooms(const glm::vec3& eye);
     std::vector<char> roomFar;
-    // The live emitters' particles, blended over the world, facing the camera.
     // The rooms' boxes and brightness, for a program whose vertices look them up.
     void SetRoomUniforms(GLuint program) const;
+    // The live emitters' particles, blended over the world, facing the camera.
     void DrawParticles(const glm::mat4& viewProjection, FrameStats& stats);
     // The skinned parts with `program` (whose uJoints take each pose's matrices).
     void DrawSkinned(GLuint program, FrameStats& stats, bool count);
