@@ -325,7 +325,7 @@ void Renderer::Impl::RebuildDrawList(Engine& engine) {
             p.room = RoomOf(shape, 0.0f);
             // Floors and ceilings reaching into the walls throw no shadow either; the walls,
             // thicker than that, still do.
-            p.casts = p.room < 0 && RoomOf(shape, kRoomShadowMargin) < 0;
+            p.casts = p.room < 0 && RoomOf(shape, kRoomMargin) < 0;
         }
     }
     // Same mesh and picture next to each other, casters first; tree order within a batch. Skinned
@@ -606,8 +606,10 @@ void Renderer::Impl::SetRoomUniforms(GLuint program) const {
     for (std::size_t i = 0; i < rooms.size(); ++i) {
         const RoomLight& r = *rooms[i];
         const glm::vec3 middle = r.transform().position() + r.center;
-        low[i] = glm::vec4(middle - r.size * 0.5f, r.brightness);
-        high[i] = glm::vec4(middle + r.size * 0.5f, 0.0f);
+        // Grown into the walls, so a floor or ceiling whose corners reach into them is lit as the
+        // room is; the walls' outer faces, further out, stay in the sun.
+        low[i] = glm::vec4(middle - r.size * 0.5f - kRoomMargin, r.brightness);
+        high[i] = glm::vec4(middle + r.size * 0.5f + kRoomMargin, 0.0f);
     }
     const auto count = static_cast<GLsizei>(rooms.size());
     glUniform1i(glGetUniformLocation(program, "uRoomCount"), count);

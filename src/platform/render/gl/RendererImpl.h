@@ -118,7 +118,8 @@ struct Renderer::Impl {
     // the camera is further from its room than the room's `furnishingsDistance`.
     // With a margin, the box grown by it on every side.
     int RoomOf(const ShapeRenderer& shape, float margin) const;
-    static constexpr float kRoomShadowMargin = 0.2f;
+    // How far a room's light and its shadowless shapes reach past its box, into its walls.
+    static constexpr float kRoomMargin = 0.2f;
     static constexpr int kBoxMesh = 0;  // the first of the five shapes' meshes
     // Which rooms' furnishings the camera is too far from to draw, this frame.
     void MarkFarRooms(const glm::vec3& eye);
