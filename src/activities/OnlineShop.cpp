@@ -79,7 +79,8 @@ void OnlineShop::ShowShoppingList() {
         platform::Text* row = Slot(listItemsNamesText, i);
         platform::Image* picture = Slot(listItemsImages, i);
         if (i < tasks.size()) {
-            if (row) row->text = "购买 " + tasks[i].itemName;
+            // A bought item is ticked off where it stands on the list.
+            if (row) row->text = (tasks[i].isPurchased ? "✓ " : "购买 ") + tasks[i].itemName;
             if (picture) {
                 picture->sprite = tasks[i].render;
                 picture->color = platform::Color{1, 1, 1, 1};
@@ -159,6 +160,7 @@ void OnlineShop::TickList(const Product& product) {
         task.isPurchased = true;
         task.OnPurchase.Invoke();
     }
+    ShowShoppingList();
 }
 
 bool OnlineShop::IsPurchasingCompleted(const PurchasingTasks* tasks) {

@@ -163,6 +163,21 @@ TEST_F(ShopTest, AnOwnedDressCostsNothingYetTicksTheList) {
     EXPECT_EQ(completions, 0);
 }
 
+TEST_F(ShopTest, ABoughtItemIsTickedOnTheListAndStaysTickedWhenTheShopOpensAgain) {
+    List({"盒饭", "鲜花", "盒饭"});
+    PrefsHandler::Coins(5000);
+    Open();
+    Buy(1, 0);  // the lunch: both of its rows
+    const auto row = [&](std::size_t i) { return shop->listItemsNamesText[i]->text; };
+    EXPECT_EQ(row(0), "✓ 盒饭");
+    EXPECT_EQ(row(1), "购买 鲜花") << "what is not bought yet keeps its row";
+    EXPECT_EQ(row(2), "✓ 盒饭");
+    shopObject->SetActive(false);
+    Open();
+    EXPECT_EQ(row(0), "✓ 盒饭");
+    EXPECT_EQ(row(1), "购买 鲜花");
+}
+
 TEST_F(ShopTest, PricesAreChargedEachTimeAndExactlyEnoughLeavesZero) {
     Open();
     Buy(1, 0);  // a lunch, 300
