@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <fstream>
+#include <map>
 #include <nlohmann/json.hpp>
 #include <set>
 #include <sstream>
@@ -17,6 +18,7 @@
 #include "mission/GenericActions.h"
 #include "mission/LevelBasedParams.h"
 #include "mission/SceneNames.h"
+#include "render/gl/GltfModel.h"
 #include "scene/AssetCache.h"
 #include "scene/JsonDocument.h"
 #include "scene/SceneLoader.h"
@@ -134,15 +136,21 @@ std::string PointerStep(const std::string& key) {
 // Content nests a few levels deep; deeper than this is no content file (the loaders refuse it).
 constexpr int kMaxNesting = 64;
 
+// What loading each model found wrong ("" for nothing), so a model many files name loads once.
+using ModelFaults = std::map<std::string, std::string>;
+
 void CheckNamedFiles(const fs::path& contentDir, const std::string& file, const nlohmann::json& node,
-                     const std::string& where, int depth, std::vector<std::string>& faults) {
+                     const std::string& where, int depth, ModelFaults& models,
+                     std::vector<std::string>& faults) {
     if (depth > kMaxNesting) return;
     if (node.is_object()) {
         for (const auto& [key, value] : node.items())
-            CheckNamedFiles(contentDir, file, value, where + "/" + PointerStep(key), depth + 1, faults);
+            CheckNamedFiles(contentDir, file, value, where + "/" + PointerStep(key), depth + 1, models,
+                            faults);
     } else if (node.is_array()) {
         for (std::size_t i = 0; i < node.size(); ++i)
-            CheckNamedFiles(contentDir, file, node[i], where + "/" + std::to_string(i), depth + 1, faults);
+            CheckNamedFiles(contentDir, file, node[i], where + "/" + std::to_string(i), depth + 1, models,
+                            faults);
     } else if (node.is_string()) {
         const auto& value = node.get_ref<const std::string&>();
         const char* kind = NamedFileKind(value);
@@ -160,6 +168,21 @@ void CheckNamedFiles(const fs::path& contentDir, const std::string& file, const 
         } else if (std::string_view(kind) == "picture" && !StartsAsPng(contentDir / named)) {
             // Drawn, it would only show as a plain colour and a line in the log.
             faults.push_back(place + " is not a PNG picture");
+        } else if (std::string_view(kind) == "model") {
+            // Loaded as the window loads it: a broken model or a material whose picture is missing
+            // would otherwise be found only when it is first drawn.
+            const std::string key = named.generic_string();
+            auto found = models.find(key);
+            if (found == models.end()) {
+                std::string fault;
+                try {
+                    platform::LoadGlbModel(contentDir / named);
+                } catch (const std::exception& e) {
+                    fault = e.what();
+                }
+                found = models.emplace(key, std::move(fault)).first;
+            }
+            if (!found->second.empty()) faults.push_back(place + ": " + found->second);
         }
     }
 }
@@ -174,6 +197,7 @@ void CheckContentFiles(const fs::path& contentDir, std::vector<std::string>& fau
         if (it->is_regular_file(ec) && it->path().extension() == ".json") files.push_back(it->path());
     }
     std::sort(files.begin(), files.end());
+    ModelFaults models;
     for (const fs::path& path : files) {
         const std::string file = path.lexically_relative(contentDir).generic_string();
         if (file == "schema.json") continue;  // the editors' schema names no content
@@ -186,7 +210,7 @@ void CheckContentFiles(const fs::path& contentDir, std::vector<std::string>& fau
             continue;
         }
         const nlohmann::json& doc = *reinterpret_cast<const nlohmann::json*>(parsed->Root());
-        CheckNamedFiles(contentDir, file, doc, "", 0, faults);
+        CheckNamedFiles(contentDir, file, doc, "", 0, models, faults);
         // A walkthrough's texts are what the bot expects to read, not texts of the game.
         if (file.rfind("walkthroughs/", 0) != 0) CheckShownTexts(file, doc, faults);
     }

@@ -2,7 +2,7 @@
 # `campus check` fails (exit status 2) on broken content, naming the file and the place, without
 # playing: a walkthrough step naming an object the gameplay scene lacks, a scene reference to no
 # object, a picture, a model or a sound file that is not there (or not inside the content), and a
-# picture that is no PNG.
+# picture that is no PNG, and a model that does not load.
 set -u
 campus="$1"
 content="$2"
@@ -21,7 +21,7 @@ expect_fault() {  # file, from, to, text the message must hold[, a file of the c
     grep -qF "$4" "$work/out" || { echo "broken $1: the message does not say \"$4\""; status=1; }
 }
 expect_fault walkthroughs/freshman_1.json 'Level1/Step3/Zone' 'Level1/Step4/Zone' \
-    'walkthroughs/freshman_1.json:/sequences/to the classroom/8 (used at walkthroughs/freshman_1.json:/paths/0/steps/0): no object at "Levels/Freshman/Level1/Step4/Zone"'
+    'walkthroughs/freshman_1.json:/sequences/to the classroom/9 (used at walkthroughs/freshman_1.json:/paths/0/steps/0): no object at "Levels/Freshman/Level1/Step4/Zone"'
 expect_fault scenes/gameplay.json '"HUD/Timer"' '"HUD/Clock"' 'scenes/gameplay.json: /objects/'
 expect_fault scenes/splash.json '"pictures/splash_logo.png"' '"pictures/no_logo.png"' \
     'scenes/splash.json: /objects/2/children/0/components/1/sprite: picture pictures/no_logo.png does not exist'
@@ -32,4 +32,7 @@ expect_fault audio/buy.json '"audio/buy.wav"' '"../../etc/buy.wav"' \
 expect_fault scenes/splash.json 'x' 'x' \
     'scenes/splash.json: /objects/2/children/0/components/1/sprite: picture pictures/splash_logo.png is not a PNG picture' \
     pictures/splash_logo.png
+expect_fault prefabs/campus.json 'x' 'x' \
+    ': model models/bench.glb: model '"$work"'/content/models/bench.glb: not a readable glTF binary model' \
+    models/bench.glb
 exit $status

@@ -1,5 +1,6 @@
 // Frames drawn offscreen: shapes seen through the live camera, and pictures that fail to load.
 #include <gtest/gtest.h>
+#include <tiny_gltf.h>
 
 #include <algorithm>
 #include <cmath>
@@ -234,6 +235,54 @@ TEST(GltfModelTest, BadModelsAreLoadErrorsNamingTheFile) {
         }
     }
     EXPECT_EQ(platform::LoadGlbModel(write("good.glb", good)).size(), 2u);
+}
+
+TEST(GltfModelTest, AMaterialNamingAPictureTheModelLacksIsALoadErrorNamingTheFileAndMaterial) {
+    platform::TempFolder dir;
+    tinygltf::TinyGLTF gltf;
+    tinygltf::Model bench;
+    std::string error, warning;
+    ASSERT_TRUE(gltf.LoadBinaryFromFile(&bench, &error, &warning,
+                                        CAMPUS_CONTENT_DIR + std::string("/models/bench.glb")))
+        << error;
+    ASSERT_FALSE(bench.materials.empty());
+    // The same bench, its first material drawn with a picture: beside the model, missing, or a
+    // texture the model does not hold.
+    const auto withPicture = [&](const char* name, int texture, const char* picture) {
+        tinygltf::Model m = bench;
+        tinygltf::Image image;
+        image.uri = picture;
+        m.images.push_back(image);
+        tinygltf::Texture t;
+        t.source = static_cast<int>(m.images.size()) - 1;
+        m.textures.push_back(t);
+        m.materials[0].name = "wood";
+        m.materials[0].pbrMetallicRoughness.baseColorTexture.index = texture;
+        const auto path = dir.path() / name;
+        EXPECT_TRUE(gltf.WriteGltfSceneToFile(&m, path.string(), false, true, false, true));
+        return path;
+    };
+    std::filesystem::copy_file(CAMPUS_CONTENT_DIR + std::string("/pictures/coin.png"),
+                               dir.path() / "grain.png");
+    EXPECT_EQ(platform::LoadGlbModel(withPicture("beside.glb", 0, "grain.png")).size(), 2u)
+        << "a picture beside the model is found";
+    struct Case {
+        std::filesystem::path file;
+        const char* fault;
+    } cases[] = {
+        {withPicture("missing.glb", 0, "wood.png"), "wood.png"},
+        {withPicture("no_texture.glb", 3, "grain.png"), "material \"wood\" names colour texture 3"},
+    };
+    for (const Case& c : cases) {
+        try {
+            platform::LoadGlbModel(c.file);
+            ADD_FAILURE() << c.file << " loaded";
+        } catch (const std::runtime_error& e) {
+            const std::string what = e.what();
+            EXPECT_NE(what.find(c.file.string()), std::string::npos) << what;
+            EXPECT_NE(what.find(c.fault), std::string::npos) << what;
+        }
+    }
 }
 
 TEST(PngTest, BadPicturesAreLoadErrorsNamingTheFile) {

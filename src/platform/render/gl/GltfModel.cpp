@@ -173,6 +173,36 @@ void AddPrimitive(const tinygltf::Model& model, const tinygltf::Primitive& p, co
     if (part.mesh.indices.size() >= 3) parts.push_back(std::move(part));
 }
 
+// Every picture a material draws with must be in the model or beside it: a missing one would
+// otherwise show only as a plain colour in the window, and nowhere headless.
+void CheckMaterials(const tinygltf::Model& model, const std::filesystem::path& file) {
+    for (std::size_t m = 0; m < model.materials.size(); ++m) {
+        const tinygltf::Material& material = model.materials[m];
+        const std::string name =
+            "material \"" + (material.name.empty() ? std::to_string(m) : material.name) + "\"";
+        const std::pair<const char*, int> uses[] = {
+            {"colour", material.pbrMetallicRoughness.baseColorTexture.index},
+            {"metal and roughness", material.pbrMetallicRoughness.metallicRoughnessTexture.index},
+            {"normal", material.normalTexture.index},
+            {"occlusion", material.occlusionTexture.index},
+            {"emission", material.emissiveTexture.index}};
+        for (const auto& [use, index] : uses) {
+            if (index < 0) continue;
+            if (index >= static_cast<int>(model.textures.size()))
+                Fail(file, name + " names " + use + " texture " + std::to_string(index) +
+                               ", which the model does not hold");
+            const int source = model.textures[static_cast<std::size_t>(index)].source;
+            if (source < 0 || source >= static_cast<int>(model.images.size()))
+                Fail(file, name + ": its " + use + " texture has no picture");
+            const tinygltf::Image& image = model.images[static_cast<std::size_t>(source)];
+            if (image.bufferView >= 0 || image.uri.starts_with("data:")) continue;
+            std::error_code ec;
+            if (image.uri.empty() || !std::filesystem::is_regular_file(file.parent_path() / image.uri, ec))
+                Fail(file, name + ": its " + use + " picture \"" + image.uri + "\" is not there");
+        }
+    }
+}
+
 }  // namespace
 
 std::vector<ModelPart> LoadGlbModel(const std::filesystem::path& file) {
@@ -184,6 +214,7 @@ std::vector<ModelPart> LoadGlbModel(const std::filesystem::path& file) {
     if (!loader.LoadBinaryFromFile(&model, &error, &warning, file.string()))
         Fail(file,
              "not a readable glTF binary model: " + (error.empty() ? std::string("unknown fault") : error));
+    CheckMaterials(model, file);
     std::vector<ModelPart> parts;
     std::map<int, std::shared_ptr<const ModelSkin>> skins;  // parts of one skin share it
     const std::function<void(int, const glm::mat4&, int)> visit = [&](int index, const glm::mat4& parent,
