@@ -1,6 +1,7 @@
 #include "Content.h"
 
 #include <algorithm>
+#include <cmath>
 #include <fstream>
 #include <map>
 #include <nlohmann/json.hpp>
@@ -18,12 +19,14 @@
 #include "mission/GenericActions.h"
 #include "mission/LevelBasedParams.h"
 #include "mission/SceneNames.h"
+#include "render/RoomLight.h"
 #include "render/gl/GltfModel.h"
 #include "scene/AssetCache.h"
 #include "scene/JsonDocument.h"
 #include "scene/SceneLoader.h"
 #include "scene/Scenes.h"
 #include "screens/GamePlayUIManager.h"
+#include "screens/StepGoal.h"
 #include "ui/Button.h"
 #include "ui/Image.h"
 #include "ui/Text.h"
@@ -294,6 +297,29 @@ fs::path WalkthroughFile(const fs::path& contentDir, const LevelTable& table, in
     return contentDir / entry->walkthrough.path;
 }
 
+// Where an object stands in its tree, "Level2/Step1/Zone".
+std::string TreePath(const platform::SceneObject& o) {
+    return o.Parent() ? TreePath(*o.Parent()) + "/" + o.name : o.name;
+}
+
+// A step that happens in a room must stand on the room's floor, or the player does it outside.
+void CheckRoomSteps(const platform::SceneObject& o, const std::string& file,
+                    std::vector<std::string>& faults) {
+    for (const auto& c : o.Components()) {
+        const auto* goal = dynamic_cast<const game::StepGoal*>(c.get());
+        if (!goal || !goal->room) continue;
+        const platform::Vec3 at = o.transform().position();
+        const platform::Vec3 middle = goal->room->transform().position() + goal->room->center;
+        const platform::Vec3 half = goal->room->size * 0.5f;
+        if (std::abs(at.x - middle.x) > half.x || std::abs(at.z - middle.z) > half.z) {
+            faults.push_back(file + ": " + TreePath(o) + " at (" + std::to_string(at.x) + ", " +
+                             std::to_string(at.z) + ") stands off the floor of its room " +
+                             TreePath(goal->room->Owner()));
+        }
+    }
+    for (std::size_t i = 0; i < o.ChildCount(); ++i) CheckRoomSteps(o.Child(i), file, faults);
+}
+
 CheckReport CheckContent(const fs::path& contentDir) {
     CheckReport report;
     const auto fault = [&](std::string what) { report.faults.push_back(std::move(what)); };
@@ -350,7 +376,9 @@ CheckReport CheckContent(const fs::path& contentDir) {
                                                                table.Where(mode, level) + "/file");
                 if (std::string f = PlaceholderLevelFault(*built, entry.file.path); !f.empty())
                     fault(std::move(f));
+                platform::SceneObject& levelRoot = *built;
                 manager->_Modes[static_cast<std::size_t>(mode)]->Owner().AddChild(std::move(built));
+                CheckRoomSteps(levelRoot, entry.file.path, report.faults);
                 ++report.levels;
             } catch (const std::exception& e) {
                 fault(e.what());

@@ -90,8 +90,10 @@ MonkeyChecks::Balances MonkeyChecks::ReadBalances(bool all) {
 std::string MonkeyChecks::AfterFrame(platform::Engine& engine, const Seen& seen, bool screensChanged,
                                      const std::vector<const platform::SceneObject*>& screens) {
     ++frame_;
-    if (std::string broken = PauseRules(screens, screensChanged); !broken.empty()) return broken;
+    // The ends first: a level that fails in the frame Resume is pressed closes its screens itself,
+    // which the pause rules must know of.
     if (std::string broken = EndRules(engine, seen); !broken.empty()) return broken;
+    if (std::string broken = PauseRules(screens, screensChanged); !broken.empty()) return broken;
     if (std::string broken = BalanceRules(engine, screensChanged); !broken.empty()) return broken;
     // Reaching buttons means hit-testing the UI; a state has to last seconds to count as stuck, so
     // a look every few frames sees it as well.

@@ -2,9 +2,10 @@
 #include "core/Component.h"
 
 namespace platform {
+class RoomLight;
 template <class T>
 class TypeBuilder;
-}
+}  // namespace platform
 
 namespace game {
 
@@ -13,6 +14,10 @@ namespace game {
 // to it whenever it is off screen.
 class StepGoal : public platform::Component {
   public:
+    // The room the step happens in, when it happens indoors: `campus check` reports a goal that
+    // stands off the room's floor.
+    platform::RoomLight* room = nullptr;
+
     static void Describe(platform::TypeBuilder<StepGoal>& t);
 };
 

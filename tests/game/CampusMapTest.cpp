@@ -1,6 +1,7 @@
-// Every level plays in the one campus of the gameplay scene: its steps stand on the map and outside
-// the buildings' walls, its cameras look from outside them, and no level brings a place of its own
-// (a ground, a building or a garden belongs to the campus, where every level sees it).
+// Every level plays in the one campus of the gameplay scene: its steps stand on the map, outside the
+// buildings or on the floor of one of their rooms, never in a wall; its cameras do the same; and no
+// level brings a place of its own (a ground, a building or a garden belongs to the campus, where
+// every level sees it).
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -18,6 +19,7 @@
 #include "physics/Collider.h"
 #include "physics/TriggerZone.h"
 #include "render/Camera.h"
+#include "render/RoomLight.h"
 #include "render/ShapeRenderer.h"
 #include "scene/Scenes.h"
 
@@ -76,28 +78,47 @@ class CampusMapTest : public testing_support::EngineFixture {
         levels = engine().Find("Levels");
         ASSERT_NE(campus, nullptr);
         ASSERT_NE(levels, nullptr);
-        // Buildings are the campus's solid obstacles at least a storey high; the map is what the
-        // campus draws, without the grass that runs to the horizon.
+        // A building's walls are the campus's solid obstacles a storey high; the building is the
+        // group they stand in, as wide as they reach. The map is what the campus draws, without
+        // the grass that runs to the horizon.
         EachUnder(*campus, [&](SceneObject& o) {
             const auto* area = o.GetComponent<platform::NavigationArea>();
             const auto* box = o.GetComponent<platform::BoxCollider>();
-            if (area && !area->walkable && box && !box->isTrigger && box->size.y >= 3.5f)
-                buildings.push_back({PathOf(o), ColliderFootprint(*box)});
+            if (area && !area->walkable && box && !box->isTrigger && box->size.y >= 3.5f) {
+                walls.push_back({PathOf(o), ColliderFootprint(*box)});
+                const std::string building = PathOf(*o.Parent());
+                auto it = std::find_if(buildings.begin(), buildings.end(),
+                                       [&](const auto& b) { return b.first == building; });
+                if (it == buildings.end()) it = buildings.insert(buildings.end(), {building, Rect{}});
+                it->second.Add(walls.back().second);
+            }
+            if (const auto* light = o.GetComponent<platform::RoomLight>()) {
+                const Vec3 middle = o.transform().position() + light->center;
+                Rect floor;
+                floor.Add(middle - light->size * 0.5f);
+                floor.Add(middle + light->size * 0.5f);
+                rooms.push_back({PathOf(o), floor});
+            }
             if (const auto* shape = o.GetComponent<platform::ShapeRenderer>(); shape && o.name != "Ground")
                 map.Add(Box(o.transform(), shape->center, shape->size * 0.5f));
         });
     }
 
-    // What stands inside a building's walls (doors are on the wall line, so a step at a door is not).
-    std::string InsideBuilding(const Vec3& p) const {
-        for (const auto& [name, walls] : buildings)
-            if (walls.Contains(p, 0.6f)) return name;
+    // What a point stands in: a wall, or a building off the floors of its rooms (doors are on the
+    // wall line, so a step at a door is in neither); empty where it may stand.
+    std::string Misplaced(const Vec3& p) const {
+        for (const auto& [name, wall] : walls)
+            if (wall.Contains(p)) return name;
+        const bool onAFloor =
+            std::any_of(rooms.begin(), rooms.end(), [&](const auto& r) { return r.second.Contains(p); });
+        for (const auto& [name, building] : buildings)
+            if (building.Contains(p, 0.6f) && !onAFloor) return name;
         return {};
     }
 
     SceneObject* campus = nullptr;
     SceneObject* levels = nullptr;
-    std::vector<std::pair<std::string, Rect>> buildings;
+    std::vector<std::pair<std::string, Rect>> walls, buildings, rooms;
     Rect map;
 };
 
@@ -109,12 +130,14 @@ TEST_F(CampusMapTest, TheCampusHasItsBuildingsAndRoads) {
           "Campus/CarPark", "Campus/Garden", "Campus/Lawn"})
         EXPECT_NE(engine().Find(place), nullptr) << place;
     EXPECT_EQ(buildings.size(), 5u);
+    EXPECT_EQ(rooms.size(), 7u)
+        << "the bookshop, three in the teaching building, canteen, library, dormitory";
     // The map reaches from the street in the south to the ring road behind the dormitory.
     EXPECT_LT(map.z0, 0.0f);
     EXPECT_GT(map.z1, 80.0f);
 }
 
-TEST_F(CampusMapTest, StepsAndCamerasStandOnTheMapOutsideTheWalls) {
+TEST_F(CampusMapTest, StepsAndCamerasStandOnTheMapOutsideTheBuildingsOrInTheirRooms) {
     int steps = 0;
     EachUnder(*levels, [&](SceneObject& o) {
         const auto* zone = o.GetComponent<platform::TriggerZone>();
@@ -123,8 +146,8 @@ TEST_F(CampusMapTest, StepsAndCamerasStandOnTheMapOutsideTheWalls) {
         steps += isStep;
         const Vec3 p = o.transform().position();
         EXPECT_TRUE(map.Contains(p)) << PathOf(o) << " is off the map";
-        const std::string building = InsideBuilding(p);
-        EXPECT_TRUE(building.empty()) << PathOf(o) << " is inside " << building;
+        const std::string misplaced = Misplaced(p);
+        EXPECT_TRUE(misplaced.empty()) << PathOf(o) << " stands in " << misplaced;
     });
     EXPECT_GT(steps, 17);
 }

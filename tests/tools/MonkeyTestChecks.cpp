@@ -201,11 +201,12 @@ class MonkeyChecksLevelFixture : public testing_support::LevelSceneFixture {
   protected:
     // The first broken rule over `seconds` of frames, the screens shown being `screens`.
     std::string Run(campus::MonkeyChecks& checks, double seconds,
-                    const std::vector<const platform::SceneObject*>& screens, bool changed) {
+                    const std::vector<const platform::SceneObject*>& screens, bool changed,
+                    campus::MonkeyChecks::Seen seen = {}) {
         const double end = clock().realTime + seconds;
         do {
             Frame();
-            if (std::string broken = checks.AfterFrame(engine(), {}, changed, screens); !broken.empty())
+            if (std::string broken = checks.AfterFrame(engine(), seen, changed, screens); !broken.empty())
                 return broken;
             changed = false;
         } while (clock().realTime < end);
@@ -218,12 +219,14 @@ TEST_F(MonkeyChecksLevelFixture, ResumeShowsAgainTheLevelScreensOpenAtThePause) 
         const char* what;
         bool levelScreen;  // the screen belongs to the level (else to the HUD)
         bool openAfterResume;
+        bool failsAtResume;  // the level fails in the frame Resume is pressed, closing its screens
         bool holds;
     };
     const Case cases[] = {
-        {"the level's board open again", true, true, true},
-        {"the level's board left closed", true, false, false},
-        {"a HUD screen that closed meanwhile", false, false, true},
+        {"the level's board open again", true, true, false, true},
+        {"the level's board left closed", true, false, false, false},
+        {"a HUD screen that closed meanwhile", false, false, false, true},
+        {"the level's board closed by a fail as the game resumes", true, false, true, true},
     };
     Build();
     RunToGameStart();
@@ -236,7 +239,9 @@ TEST_F(MonkeyChecksLevelFixture, ResumeShowsAgainTheLevelScreensOpenAtThePause) 
         scene.hud->_PauseScreen->SetActive(true);
         EXPECT_EQ(Run(checks, 0.2, closed, true), "") << c.what;
         scene.hud->_PauseScreen->SetActive(false);
-        const std::string broken = Run(checks, 0.2, c.openAfterResume ? open : closed, true);
+        campus::MonkeyChecks::Seen seen;
+        seen.failShown = c.failsAtResume;
+        const std::string broken = Run(checks, 0.2, c.openAfterResume ? open : closed, true, seen);
         if (c.holds)
             EXPECT_EQ(broken, "") << c.what;
         else
