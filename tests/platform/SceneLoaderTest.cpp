@@ -486,6 +486,24 @@ TEST_F(SceneLoaderTest, OnePrefabServesEveryStepThroughItsParameters) {
     EXPECT_TRUE(step2.activeSelf()) << "a binding's target given as a parameter";
 }
 
+TEST_F(SceneLoaderTest, AParameterGivenAsNullLeavesItsFieldAsTheComponentMakesIt) {
+    Open(R"({"objects": [{"name": "Lobby"},
+      {"prefab": "prefabs/label.json", "name": "Plain"},
+      {"prefab": "prefabs/label.json", "name": "Written", "params": {"caption": "Hello", "count": 3, "peer": "Lobby"}},
+      {"prefab": "prefabs/label.json", "name": "Cleared", "params": {"caption": null, "count": 2}}]})");
+    const Fields& plain = Get<Fields>("Plain");
+    EXPECT_EQ(plain.s, "") << "the default null leaves the string unwritten";
+    EXPECT_EQ(plain.i, 0);
+    EXPECT_EQ(plain.obj, nullptr);
+    const Fields& written = Get<Fields>("Written");
+    EXPECT_EQ(written.s, "Hello");
+    EXPECT_EQ(written.i, 3);
+    EXPECT_EQ(written.obj, &At("Lobby"));
+    const Fields& cleared = Get<Fields>("Cleared");
+    EXPECT_EQ(cleared.s, "") << "an instance's own null";
+    EXPECT_EQ(cleared.i, 2);
+}
+
 // ---- one path grammar ---------------------------------------------------------------------------
 
 struct PathCase {
@@ -708,6 +726,12 @@ const BadScene kBadScenes[] = {
     {"BadValueGivenForAParameter",
      Scene(R"({"prefab": "prefabs/trigger.json", "params": {"at": "here", "next": "First"}})"),
      {"scenes/bad.json: /objects/1/params/at", "expected [x, y, z]", "got \"here\""}},
+    {"NullForAFieldWrittenOutright",
+     Scene(R"({"name": "A", "components": [{"type": "TestFields", "s": null}]})"),
+     {"scenes/bad.json: /objects/1/components/0/s", "expected a string", "got null"}},
+    {"NullParameterForAPosition",
+     Scene(R"({"prefab": "prefabs/trigger.json", "params": {"at": null, "next": "First"}})"),
+     {"scenes/bad.json: /objects/1/params/at", "got null"}},
     {"ParameterOutsideAPrefab",
      Scene(R"({"name": "$who"})"),
      {"scenes/bad.json: /objects/1/name", "parameters (\"$who\") belong in prefab files"}},
