@@ -113,7 +113,8 @@ TEST(ContentCheck, UnfinishedLevelsAreFaultsWithTheirFileAndPlace) {
          "levels/freshman.json: /levels/0: the level has no file"},
         {"levels/freshman_1.json", "",
          R"({ "objects": [ { "name": "Level1", "active": false, "components": [
-              { "type": "LevelBasedParams", "playArea": "Levels", "tasks": ["走进校门"] } ] } ] })",
+              { "type": "LevelBasedParams", "playArea": "Levels", "tasks": ["走进校门"] } ],
+              "children": [ { "name": "PlayerStart" } ] } ] })",
          "levels/freshman_1.json: /objects/0: the level holds no scripted step"},
         {"levels/freshman.json", R"("statement": "[^"]*")", R"("statement": "")",
          "levels/freshman.json: /levels/0/statement: the text is empty"},

@@ -171,6 +171,18 @@ struct Recorder : Component {
     static void Describe(TypeBuilder<Recorder>& t) { t.Field("note", &Recorder::note); }
 };
 
+// Names its own "Spot" child and the scene's "Lobby" unless a file says otherwise.
+struct Seat : Component {
+    SceneObject* spot = nullptr;
+    Transform* hall = nullptr;
+    Probe* probe = nullptr;
+    static void Describe(TypeBuilder<Seat>& t) {
+        t.Field("spot", &Seat::spot).DefaultPath("./Spot");
+        t.Field("hall", &Seat::hall).DefaultPath("Lobby");
+        t.Field("probe", &Seat::probe).DefaultPath("./Spot/Bell");
+    }
+};
+
 struct Survivor : Component {
     void Awake() override { Owner().survivesSceneLoad = true; }
 };
@@ -182,6 +194,7 @@ void RegisterTestTypes() {
         r.Register<Fields>("TestFields");
         r.Register<Recorder>("TestRecorder");
         r.Register<Survivor>("TestSurvivor");
+        r.Register<Seat>("TestSeat");
         return true;
     }();
     (void)once;
@@ -504,6 +517,25 @@ TEST_F(SceneLoaderTest, AParameterGivenAsNullLeavesItsFieldAsTheComponentMakesIt
     EXPECT_EQ(cleared.i, 2);
 }
 
+TEST_F(SceneLoaderTest, AReferenceLeftOutNamesItsTypesDefaultPathFromTheComponentsObject) {
+    Open(R"({"objects": [{"name": "Lobby"},
+      {"name": "Row", "children": [
+        {"name": "Left", "components": [{"type": "TestSeat"}],
+         "children": [{"name": "Spot", "children": [{"name": "Bell", "components": [{"type": "TestProbe"}]}]}]},
+        {"name": "Right", "components": [{"type": "TestSeat", "spot": "Row/Left", "hall": null, "probe": null}]},
+        {"prefab": "prefabs/seat.json", "name": "Far"}]}]})");
+    const Seat& left = Get<Seat>("Row/Left");
+    EXPECT_EQ(left.spot, &At("Row/Left/Spot")) << "\"./\" from the component's own object";
+    EXPECT_EQ(left.hall, &At("Lobby").transform()) << "a plain path from the scene's roots";
+    EXPECT_EQ(left.probe, At("Row/Left/Spot/Bell").GetComponent<Probe>());
+    const Seat& right = Get<Seat>("Row/Right");
+    EXPECT_EQ(right.spot, &At("Row/Left")) << "a written path has the last word";
+    EXPECT_EQ(right.hall, nullptr) << "null written says none";
+    EXPECT_EQ(right.probe, nullptr);
+    EXPECT_EQ(Get<Seat>("Row/Far/Inner").spot, &At("Row/Far/Inner/Spot"))
+        << "inside a prefab, from the component's object, not the prefab's root";
+}
+
 // ---- one path grammar ---------------------------------------------------------------------------
 
 struct PathCase {
@@ -732,6 +764,10 @@ const BadScene kBadScenes[] = {
     {"NullParameterForAPosition",
      Scene(R"({"prefab": "prefabs/trigger.json", "params": {"at": null, "next": "First"}})"),
      {"scenes/bad.json: /objects/1/params/at", "got null"}},
+    {"DefaultPathNamingNothing",
+     Scene(R"({"name": "Chair", "components": [{"type": "TestSeat", "hall": null, "probe": null}]})"),
+     {"scenes/bad.json: /objects/1/components/0: /spot (left out: its default)",
+      "no object at path \"./Spot\""}},
     {"ParameterOutsideAPrefab",
      Scene(R"({"name": "$who"})"),
      {"scenes/bad.json: /objects/1/name", "parameters (\"$who\") belong in prefab files"}},
