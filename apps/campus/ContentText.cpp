@@ -68,7 +68,8 @@ class TextWalk {
   public:
     using Sink = std::function<void(const nlohmann::json& text, const std::string& where)>;
     using ShownParams = std::function<std::set<std::string>(const std::string& prefab)>;
-    TextWalk(Sink sink, ShownParams shownParams) : sink_(std::move(sink)), shownParams_(std::move(shownParams)) {}
+    TextWalk(Sink sink, ShownParams shownParams)
+        : sink_(std::move(sink)), shownParams_(std::move(shownParams)) {}
 
     void Node(const nlohmann::json& node, const std::string& where, std::string_view type, int depth) {
         if (depth > kMaxNesting) return;

@@ -257,7 +257,8 @@ class Reader {
 std::string FromRoot(const std::string& path, const std::string& root, const std::string& where) {
     if (path != "." && !path.starts_with("./")) return path;
     if (root.empty())
-        Fail(where, "\"" + path + "\" starts at the walkthrough's root, and the walkthrough names none (\"root\")");
+        Fail(where,
+             "\"" + path + "\" starts at the walkthrough's root, and the walkthrough names none (\"root\")");
     return root + path.substr(1);
 }
 

@@ -271,7 +271,8 @@ TEST(Walkthrough, FaultsNameTheFileAndThePlace) {
          "w.json:/paths/0/given/Coins: takes a whole number within int range"},
         {"a path from a root the walkthrough does not name",
          R"({"paths": [{"name": "p", "expect": "complete", "steps": [{"walkTo": "./Step1/Zone"}]}]})",
-         "w.json:/paths/0/steps/0: \"./Step1/Zone\" starts at the walkthrough's root, and the walkthrough names none"},
+         "w.json:/paths/0/steps/0: \"./Step1/Zone\" starts at the walkthrough's root, and the walkthrough "
+         "names none"},
         {"a root that starts from itself",
          R"({"root": "./Level1", "paths": [{"name": "p", "expect": "complete", "steps": [{"wait": 1}]}]})",
          "w.json:/root: takes the path of the level's object from the scene's roots"},

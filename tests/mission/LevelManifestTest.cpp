@@ -154,7 +154,8 @@ namespace {
 // A level file writes only what differs: its start, play area and ending view are its own
 // "PlayerStart" and "PlayArea" and the front view unless it names others.
 TEST_F(LevelManifestTest, ALevelLeavesItsStartPlayAreaAndEndingViewToTheirDefaults) {
-    std::vector<std::unique_ptr<SceneObject>> roots = platform::SceneLoader::LoadString(R"({ "objects": [
+    std::vector<std::unique_ptr<SceneObject>> roots =
+        platform::SceneLoader::LoadString(R"({ "objects": [
       { "name": "Level1", "active": false,
         "components": [ { "type": "LevelBasedParams", "tasks": ["走"], "_Player": null } ],
         "children": [ { "name": "PlayerStart" }, { "name": "PlayArea" } ] },
@@ -162,7 +163,7 @@ TEST_F(LevelManifestTest, ALevelLeavesItsStartPlayAreaAndEndingViewToTheirDefaul
         "components": [ { "type": "LevelBasedParams", "tasks": ["开"], "_Player": null, "vehiclePos": "Level2/CarStart",
                           "endingCameraStateName": "" } ],
         "children": [ { "name": "PlayerStart" }, { "name": "PlayArea" }, { "name": "CarStart" } ] } ] })",
-                                                                                        "levels/defaults.json");
+                                          "levels/defaults.json");
     ASSERT_EQ(roots.size(), 2u);
     const auto& first = *roots[0]->GetComponent<game::LevelBasedParams>();
     EXPECT_EQ(first.playerPos, &roots[0]->Find("PlayerStart")->transform());

@@ -324,7 +324,8 @@ void Builder::ReadDefaultPaths(SceneObject& o, const TypeInfo& type, Component& 
                                const SourceFile& file) {
     for (const FieldInfo& f : type.fields) {
         if (f.defaultPath.empty() || written.contains(f.name)) continue;
-        const Json& doc = defaultPaths_.emplace_back(Json{{f.name + " (left out: its default)", f.defaultPath}});
+        const Json& doc =
+            defaultPaths_.emplace_back(Json{{f.name + " (left out: its default)", f.defaultPath}});
         SourceFile& from = defaultFiles_.emplace_back();
         from.name = file.name + ": " + scene_io::PointerOf(file, N(written));
         from.root = N(doc);
