@@ -59,7 +59,7 @@ constexpr int kMaxNesting = 64;  // as the loaders allow
 
 bool IsParameterUse(const nlohmann::json& value) {
     if (!value.is_string()) return false;
-    const std::string& s = value.get_ref<const std::string&>();
+    const auto& s = value.get_ref<const std::string&>();
     return s.size() > 1 && s[0] == '$' && s[1] != '$';
 }
 
@@ -192,7 +192,7 @@ void CheckShownTexts(const std::string& file, const nlohmann::json& doc, std::ve
     TextWalk(
         [&](const nlohmann::json& value, const std::string& where) {
             if (IsParameterUse(value)) return;  // the instance gives it, and it is judged there
-            const std::string& text = value.get_ref<const std::string&>();
+            const auto& text = value.get_ref<const std::string&>();
             std::string why = UnfinishedText(text);
             if (why.empty()) why = ForeignText(text);
             if (!why.empty()) faults.push_back(file + ": " + where + ": the text " + why);
