@@ -98,7 +98,7 @@ class Builder {
               {"layer", OrParameter({{"type", {"integer", "string"}}})},
               {"transform", OrParameter(Ref("transform"))},
               {"components", {{"type", "array"}, {"items", Ref("component")}}},
-              {"children", {{"type", "array"}, {"items", Ref("object")}}},
+              {"children", {{"type", "array"}, {"items", OrParameter(Ref("object"))}}},
               {"prefab", {{"description", "a prefab file under content/"}, {"type", "string"}}},
               {"params", {{"description", "values for the prefab's \"$name\" uses"}, {"type", "object"}}},
               {"overrides",

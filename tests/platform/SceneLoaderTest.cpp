@@ -536,6 +536,27 @@ TEST_F(SceneLoaderTest, AReferenceLeftOutNamesItsTypesDefaultPathFromTheComponen
         << "inside a prefab, from the component's object, not the prefab's root";
 }
 
+TEST_F(SceneLoaderTest, APrefabsChildrenMayIncludeTheObjectsItsInstanceGives) {
+    Open(R"({"objects": [{"name": "Lobby"},
+      {"prefab": "prefabs/row.json", "name": "Two", "params": {"choices": [
+        {"name": "A", "components": [{"type": "TestFields", "obj": "Lobby"}]}, {"name": "B"}]}},
+      {"prefab": "prefabs/row.json", "name": "None"},
+      {"prefab": "prefabs/shelf.json"}]})");
+    const auto names = [&](const char* path) {
+        std::vector<std::string> out;
+        SceneObject& row = At(path);
+        for (std::size_t i = 0; i < row.transform().ChildCount(); ++i)
+            out.push_back(row.transform().Child(i).Owner().name);
+        return out;
+    };
+    EXPECT_EQ(names("Two"), (std::vector<std::string>{"Caption", "A", "B", "End"})) << "in their place";
+    EXPECT_EQ(Get<Fields>("Two/A").obj, &At("Lobby"));
+    EXPECT_EQ(names("None"), (std::vector<std::string>{"Caption", "End"})) << "null gives none";
+    EXPECT_EQ(names("Shelf/Row"), (std::vector<std::string>{"Caption", "Pick", "End"})) << "one object";
+    EXPECT_EQ(Get<Fields>("Shelf/Row/Pick").obj, &At("Shelf/Books"))
+        << "a given object's \"./\" is the root of the file that gives it";
+}
+
 // ---- one path grammar ---------------------------------------------------------------------------
 
 struct PathCase {
@@ -768,6 +789,12 @@ const BadScene kBadScenes[] = {
      Scene(R"({"name": "Chair", "components": [{"type": "TestSeat", "hall": null, "probe": null}]})"),
      {"scenes/bad.json: /objects/1/components/0: /spot (left out: its default)",
       "no object at path \"./Spot\""}},
+    {"ChildrenGivenAsANumber",
+     Scene(R"({"prefab": "prefabs/row.json", "params": {"choices": 5}})"),
+     {"scenes/bad.json: /objects/1/params/choices", "expected a scene object or an array of them, got 5"}},
+    {"AChildThatIsPlainText",
+     Scene(R"({"name": "A", "children": ["B"]})"),
+     {"scenes/bad.json: /objects/1/children/0", "expected a scene object"}},
     {"ParameterOutsideAPrefab",
      Scene(R"({"name": "$who"})"),
      {"scenes/bad.json: /objects/1/name", "parameters (\"$who\") belong in prefab files"}},

@@ -173,6 +173,7 @@ class Builder {
     // read from the component's object.
     std::deque<Json> defaultPaths_;
     std::deque<SourceFile> defaultFiles_;
+    void BuildChild(const Json& child, SceneObject& parent, const SourceFile& file);
     void ReadDefaultPaths(SceneObject& o, const TypeInfo& type, Component& added, const Json& written,
                           const SourceFile& file);
     std::unordered_map<std::string, std::unique_ptr<Prefab>> prefabs_;
@@ -260,9 +261,28 @@ SceneObject& Builder::BuildObject(const Json& j, SceneObject* parent, const Sour
         const Json& children = *keys.children;
         if (!children.is_array())
             Fail(file, N(children), "expected an array of objects, got " + Shown(children));
-        for (const Json& child : children) BuildObject(child, &o, file, nullptr);
+        for (const Json& child : children) BuildChild(child, o, file);
     }
     return o;
+}
+
+void Builder::BuildChild(const Json& child, SceneObject& parent, const SourceFile& file) {
+    if (!child.is_string()) {
+        BuildObject(child, &parent, file, nullptr);
+        return;
+    }
+    // A parameter: the object, or the objects, the instance gives, built where it wrote them.
+    const SourceFile* from = nullptr;
+    const Json& given = J(scene_io::Meaning(file, N(child), &from));
+    if (&given == &child) Fail(file, N(child), "expected a scene object {...}, got " + Shown(child));
+    if (given.is_null()) return;
+    if (given.is_array()) {
+        for (const Json& each : given) BuildChild(each, parent, *from);
+    } else if (given.is_object()) {
+        BuildObject(given, &parent, *from, nullptr);
+    } else {
+        Fail(*from, N(given), "expected a scene object or an array of them, got " + Shown(given));
+    }
 }
 
 void Builder::ApplySettings(SceneObject& o, const ObjectKeys& k, const SourceFile& file) {
