@@ -9,6 +9,7 @@
 #include <sstream>
 #include <stdexcept>
 
+#include "ContentCopies.h"
 #include "ContentText.h"
 #include "Runner.h"
 #include "Walkthrough.h"
@@ -204,6 +205,7 @@ void CheckContentFiles(const fs::path& contentDir, std::vector<std::string>& fau
         CheckNamedFiles(contentDir, file, doc, "", 0, faults);
         // A walkthrough's texts are what the bot expects to read, not texts of the game.
         if (file.rfind("walkthroughs/", 0) != 0) CheckShownTexts(file, doc, faults, readPrefab);
+        CheckUiCopies(file, doc, faults);
     }
 }
 

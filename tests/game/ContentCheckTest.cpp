@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "Content.h"
+#include "ContentCopies.h"
 #include "ContentText.h"
 #include "device/TempFolder.h"
 #include "game/Game.h"
@@ -151,6 +152,53 @@ TEST(ShownTexts, APrefabsShownParametersAreJudgedWhereTheInstanceGivesThem) {
     }
 }
 
+// UI written twice is a fault naming both places; instances of one prefab, single elements and
+// the 3D world are not copies.
+TEST(UiCopies, ASecondCopyOfAPieceOfUiIsAFaultNamingTheFirst) {
+    const std::string button = R"({"name": "%", "components": [{"type": "UiLayout", "position": [0, 0]},
+        {"type": "Button"}], "children": [{"name": "Label", "components": [{"type": "Text", "text": "%"}]}]})";
+    const auto named = [&](const std::string& name, const std::string& text) {
+        std::string out = button;
+        out.replace(out.find('%'), 1, name);
+        out.replace(out.find('%'), 1, text);
+        return out;
+    };
+    const struct {
+        std::string doc;
+        const char* fault;  // "" for none
+    } cases[] = {
+        {R"({"objects": [{"name": "Menu", "children": [)" + named("Play", "开始") + "," +
+             named("Exit", "退出") + "]}]}",
+         "f.json: /objects/0/children/1: a copy of /objects/0/children/0: make both instances of one prefab"},
+        // Worded and placed alike is no excuse either; nor is it being far apart in the tree.
+        {R"({"objects": [)" + named("Play", "开始") + R"(, {"name": "Deep", "children": [)" +
+             named("Play", "开始") + "]}]}",
+         "f.json: /objects/1/children/0: a copy of /objects/0"},
+        {R"({"objects": [{"prefab": "b.json", "params": {"label": "开始"}}, {"prefab": "b.json", "params": {"label": "退出"}}]})",
+         ""},
+        {R"({"objects": [{"name": "A", "components": [{"type": "UiLayout"}, {"type": "Text", "text": "一"}]},
+                         {"name": "B", "components": [{"type": "UiLayout"}, {"type": "Text", "text": "二"}]}]})",
+         ""},
+        {R"({"objects": [{"name": "Tree1", "children": [{"name": "Trunk"}]}, {"name": "Tree2", "children": [{"name": "Trunk"}]}]})",
+         ""},
+        {R"({"objects": [)" + named("Play", "开始") +
+             R"(, {"name": "Other", "components": [{"type": "UiLayout"},
+            {"type": "Image"}], "children": [{"name": "Label", "components": [{"type": "Text", "text": "x"}]}]}]})",
+         ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.doc);
+        std::vector<std::string> faults;
+        campus::CheckUiCopies("f.json", nlohmann::json::parse(c.doc), faults);
+        if (*c.fault == '\0') {
+            EXPECT_TRUE(faults.empty()) << Joined(faults);
+        } else {
+            ASSERT_EQ(faults.size(), 1u) << Joined(faults);
+            EXPECT_NE(faults[0].find(c.fault), std::string::npos) << faults[0];
+        }
+    }
+}
+
 std::string ReadText(const fs::path& path) {
     std::ifstream in(path, std::ios::binary);
     std::ostringstream text;
@@ -186,6 +234,11 @@ TEST(ContentCheck, UnfinishedLevelsAreFaultsWithTheirFileAndPlace) {
          "levels/freshman.json: /levels/0/statement: the text reads as Latin, not Chinese: \"First\""},
         {"scenes/menu.json", R"("label": "开始")", R"("label": "Play")",
          "/params/label: the text reads as Latin, not Chinese: \"Play\""},
+        // A strip written out by hand where its prefab serves, twice over.
+        {"scenes/menu.json", R"(\{ "name": "Balances", "prefab": "prefabs/ui/balances.json" \},)",
+         R"({"name": "Strip", "components": [{"type": "UiLayout"}], "children": [{"name": "Icon"}]},
+            {"name": "Strip2", "components": [{"type": "UiLayout"}], "children": [{"name": "Icon"}]},)",
+         ": a copy of /objects/"},
         {"levels/fight_club.json", R"("instruction": "[^"]*")", R"("instruction": "TODO")",
          "levels/fight_club.json: /levels/0/instruction: the text holds the placeholder \"TODO\""},
         {"levels/freshman_2.json", R"("dialogueString": "[^"]*")", R"("dialogueString": "待补充")",
