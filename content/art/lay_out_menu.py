@@ -47,6 +47,7 @@ AERIAL = [
 DECOR = {"Frame", "FrameLeft", "FrameRight", "Header", "HeaderLeft", "HeaderRight", "Title", "Balances",
          "CoinIcon", "TrophyIcon", "Picture", "LockIcon", "Film", "RewardIcon", "Band", "Caption",
          "VolumeCaption", "QualityCaption", "SoundCaption", "Hint",
+         "MusicVolumeCaption", "EffectsVolumeCaption", "VoicesVolumeCaption",
          "GameName"}
 
 
@@ -374,19 +375,28 @@ def lay_out_achievements(doc):
 def lay_out_settings(doc):
     s = "Settings"
     full_screen(doc, s)
-    w, h = 720, 520
+    w, h = 720, 640
     top = -h / 2
     decorate(doc, s, [panel(0, 0, w, h, "设置")])
     left = -w / 2 + 40
-    y_volume, y_sound, y_quality = top + HEADER + 64, top + HEADER + 168, top + HEADER + 272
+    # The master volume, then the three it stands over, closer together; the switches and the
+    # graphics buttons below.
+    y_volume = top + HEADER + 48
+    y_buses = [y_volume + 60 * (i + 1) for i in range(3)]
+    y_sound, y_quality = y_buses[-1] + 88, y_buses[-1] + 184
     decorate(doc, s, [
         node("VolumeCaption", [centred(left + 50, y_volume, 100, 64), text("音量", 26, DARK, "Left")]),
+        node("MusicVolumeCaption", [centred(left + 50, y_buses[0], 100, 56), text("音乐", 24, GREY_TEXT, "Left")]),
+        node("EffectsVolumeCaption", [centred(left + 50, y_buses[1], 100, 56), text("音效", 24, GREY_TEXT, "Left")]),
+        node("VoicesVolumeCaption", [centred(left + 50, y_buses[2], 100, 56), text("语音", 24, GREY_TEXT, "Left")]),
         node("SoundCaption", [centred(left + 50, y_sound, 100, 64), text("声音", 26, DARK, "Left")]),
         node("QualityCaption", [centred(left + 50, y_quality, 100, 64), text("画质", 26, DARK, "Left")]),
     ], front=False)
     track_x = left + 120
     style(doc, s + "/VolumeSlider", box(CENTRE, LEFT, [track_x, y_volume], [w / 2 - 40 - track_x, 24]),
           images=[image(TRACK)])
+    for name, y in zip(["MusicVolumeSlider", "EffectsVolumeSlider", "VoicesVolumeSlider"], y_buses):
+        style(doc, f"{s}/{name}", box(CENTRE, LEFT, [track_x, y], [w / 2 - 40 - track_x, 20]), images=[image(TRACK)])
     button(doc, s + "/MusicBtn", box(CENTRE, LEFT, [track_x, y_sound], [200, 64]), secondary=True)
     button(doc, s + "/SoundBtn", box(CENTRE, LEFT, [track_x + 216, y_sound], [200, 64]), secondary=True)
     for i, name in enumerate(["LowBtn", "MediumBtn", "HighBtn"]):

@@ -1,5 +1,6 @@
 #include "services/SoundController.h"
 
+#include "audio/AudioListener.h"
 #include "audio/AudioSource.h"
 #include "core/Engine.h"
 #include "core/Log.h"
@@ -20,6 +21,14 @@ bool SoundController::MusicOn() {
 void SoundController::Awake() {
     // Only the first controller wakes: the engine keeps one survivor per type.
     instance = this;
+    ApplyStoredVolumes(platform::Engine::Current().audio());
+}
+
+void SoundController::ApplyStoredVolumes(platform::AudioListener& listener) {
+    using Bus = platform::AudioSource::Bus;
+    listener.SetBusVolume(Bus::Music, PrefsHandler::GetVolume(PrefsHandler::musicVolumeString));
+    listener.SetBusVolume(Bus::Effects, PrefsHandler::GetVolume(PrefsHandler::effectsVolumeString));
+    listener.SetBusVolume(Bus::Voices, PrefsHandler::GetVolume(PrefsHandler::voicesVolumeString));
 }
 
 void SoundController::OnDestroy() {

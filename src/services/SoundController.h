@@ -4,8 +4,9 @@
 #include "reflect/Authored.h"
 
 namespace platform {
+class AudioListener;
 class AudioSource;
-}
+}  // namespace platform
 
 namespace game {
 
@@ -46,6 +47,8 @@ class SoundController : public platform::Component {
     void SetMusic(bool value);
     static bool SoundOn();
     static bool MusicOn();
+    // The stored music, effects and voices volumes, onto the listener (the game's start).
+    static void ApplyStoredVolumes(platform::AudioListener& listener);
 
     void Awake() override;
     void OnDestroy() override;
