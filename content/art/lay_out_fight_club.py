@@ -317,12 +317,14 @@ def survivors():
         {"name": "Services", "prefab": "prefabs/ad_services.json"},
         {"name": "SoundController", "components": [{
             "type": "SoundController", "btnClickSound": "audio/button_click.json",
-            "mainMenuBackgroundMusic": "audio/menu_music.json", "gamePlayBackgroundMusic": "audio/gameplay_music.json",
+            "mainMenuBackgroundMusic": "audio/music/menu.json", "gamePlayBackgroundMusic": "audio/music/campus_day.json",
+            "fightClubBackgroundMusic": "audio/music/fight_club.json", "miniGameBackgroundMusic": "audio/music/mini_games.json",
+            "tensionMusic": "audio/music/tension.json", "graduationMusic": "audio/music/graduation.json",
             "gameCompleteSound": "audio/level_complete.json", "gameOverSound": "audio/level_fail.json",
             "pickUpSound": "audio/pick_up.json", "buySound": "audio/buy.json",
             "_soundAudioSource": "SoundController/Effects", "_extraSoundAudioSource": "SoundController/ExtraEffects",
             "_bgAudioSource": "SoundController/MenuMusic", "_gamePlayBgAudioSource": "SoundController/GameplayMusic"}],
-         "children": [{"name": n, "components": [{"type": "AudioSource", "loop": loop}]}
+         "children": [{"name": n, "components": [{"type": "AudioSource", "loop": loop, **({"bus": "Music"} if loop else {})}]}
                       for n, loop in [("Effects", False), ("ExtraEffects", False), ("MenuMusic", True),
                                       ("GameplayMusic", True)]]}]
 

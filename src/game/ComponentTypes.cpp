@@ -68,6 +68,7 @@
 #include "services/Permission_Call.h"
 #include "services/RewardedAdsController.h"
 #include "services/SelfCrossPromotionHandler.h"
+#include "services/ActivityMusic.h"
 #include "services/SoundController.h"
 // (end of screens and services headers)
 
@@ -139,6 +140,7 @@ void RegisterComponentTypes() {
         r.Register<game::GameOverScript>("GameOverScript");
         r.Register<game::LoadingScript>("LoadingScript");
         r.Register<game::SoundController>("SoundController");
+        r.Register<game::ActivityMusic>("ActivityMusic");
         r.Register<game::SplashScript>("SplashScript");
         r.Register<game::MenusManager>("MenusManager");
         r.Register<game::ModeSelectionScript>("ModeSelectionScript");

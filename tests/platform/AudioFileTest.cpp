@@ -92,7 +92,7 @@ TEST(SoundFileTest, LengthComesFromTheHeaders) {
          22050, 1},
         // The shipped clips are made an exact number of samples long.
         {"Ogg Vorbis jingle", ReadAll(Shipped("level_complete.ogg")), 2.5, 22050, 1},
-        {"Ogg Vorbis music loop", ReadAll(Shipped("gameplay_music.ogg")), 8.0, 22050, 1},
+        {"Ogg Vorbis music", ReadAll(Shipped("music/menu.ogg")), 106.6667, 44100, 1},
         {"shipped WAV", ReadAll(Shipped("button_click.wav")), 0.15, 22050, 1},
     };
     for (const Case& c : cases) {

@@ -39,7 +39,7 @@ class AudioMixerTest : public testing_support::EngineFixture {
 };
 
 TEST_F(AudioMixerTest, TheDeviceFollowsPlayPauseStopAndSwitchingOff) {
-    AudioSource& music = Source("gameplay_music", true);
+    AudioSource& music = Source("music/campus_day", true);
     Step();
     EXPECT_FALSE(mixer->VoiceOf(music).playing) << "not played yet";
     music.Play();
@@ -64,7 +64,7 @@ TEST_F(AudioMixerTest, TheDeviceFollowsPlayPauseStopAndSwitchingOff) {
 }
 
 TEST_F(AudioMixerTest, HeardVolumeIsTheSourcesTimesTheListenersAndTheListenerPausesAll) {
-    AudioSource& music = Source("menu_music", true);
+    AudioSource& music = Source("music/menu", true);
     AudioSource& effect = Source("level_fail", false);
     struct Case {
         float source, listener;

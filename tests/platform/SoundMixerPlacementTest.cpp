@@ -117,7 +117,7 @@ TEST_F(SoundMixerPlacementTest, ASourceToTheListenersRightIsLouderOnTheRightAndT
 }
 
 TEST_F(SoundMixerPlacementTest, MusicAndEffectsDuckUnderAVoicedLineAndComeBackAfter) {
-    AudioSource& music = Source("menu_music", Bus::Music);
+    AudioSource& music = Source("music/menu", Bus::Music);
     AudioSource& effect = Source("car_engine", Bus::Effects);
     AudioSource& line = Source("voices/l4_friend_1", Bus::Voices, false);
     const platform::AudioListener& listener = engine().audio();
@@ -149,7 +149,7 @@ TEST_F(SoundMixerPlacementTest, MusicAndEffectsDuckUnderAVoicedLineAndComeBackAf
 }
 
 TEST_F(SoundMixerPlacementTest, ABusVolumeOfZeroSilencesOnlyItsBus) {
-    AudioSource& music = Source("menu_music", Bus::Music);
+    AudioSource& music = Source("music/menu", Bus::Music);
     AudioSource& effect = Source("car_engine", Bus::Effects);
     AudioSource& line = Source("voices/l4_friend_1", Bus::Voices);
     AudioSource* sources[] = {&music, &effect, &line};
@@ -192,7 +192,7 @@ TEST_F(SoundMixerPlacementTest, PastTheVoiceLimitTheQuietestAreDroppedAndComeBac
 }
 
 TEST_F(SoundMixerPlacementTest, MusicFadesInAndOutAndAChangeOfPieceCrossesOver) {
-    AudioSource& music = Source("menu_music", Bus::Music);
+    AudioSource& music = Source("music/menu", Bus::Music);
     const float fade = engine().audio().musicFadeSeconds;
     music.Play();
     Step();
@@ -207,7 +207,7 @@ TEST_F(SoundMixerPlacementTest, MusicFadesInAndOutAndAChangeOfPieceCrossesOver) 
     EXPECT_EQ(mixer->VoiceOf(music).left, 1.0f);
 
     // Another piece on the same source: the old one plays on, fading, beside the new one.
-    music.clip.data = engine().assets().Load<platform::AudioClip>("audio/gameplay_music.json");
+    music.clip.data = engine().assets().Load<platform::AudioClip>("audio/music/campus_day.json");
     music.Play();
     Step();
     EXPECT_EQ(mixer->voicesPlaying(), 2);

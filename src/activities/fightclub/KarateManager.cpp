@@ -67,7 +67,10 @@ void KarateManager::Awake() {
     if (!PrefsHandler::GetBool(PrefsHandler::soundString)) engine.audio().SetPaused(true);
     if (SoundController* sound = SoundController::instance) {
         sound->MuteMainMenuBackgroundMusic();
-        sound->PlayGamePlayBackgroundMusic();
+        if (sound->fightClubBackgroundMusic)
+            sound->PlayFightClubBackgroundMusic();
+        else
+            sound->PlayGamePlayBackgroundMusic();
         if (sound->_gamePlayBgAudioSource) sound->_gamePlayBgAudioSource->volume = 0.2f;
         GAProgressEvent(static_cast<int>(platform::Analytics::Progression::Start));
     }
