@@ -6,6 +6,8 @@
 // Game component headers: mission, progress and characters
 #include "characters/MyCarController.h"
 #include "characters/ParkingPoint.h"
+#include "characters/Footsteps.h"
+#include "characters/GroundSurface.h"
 #include "characters/PlayerController.h"
 #include "mission/DelayStart.h"
 #include "mission/FPSCounter.h"
@@ -106,6 +108,8 @@ void RegisterComponentTypes() {
         auto& r = platform::TypeRegistry::Instance();
         // Mission, progress and characters
         r.Register<game::PlayerController>("PlayerController");
+        r.Register<game::Footsteps>("Footsteps");
+        r.Register<game::GroundSurface>("GroundSurface");
         r.Register<game::FPSCounter>("FPSCounter");
         r.Register<game::TimeController>("TimeController");
         r.Register<game::GenericActions>("GenericActions");
