@@ -94,7 +94,7 @@ def fighter_model(name, gi, belt, skin, hair, active=True, style="Hair0"):
         {"type": "AudioSource"},
         {"type": "IKAnimation", "animator": "."},
         {"type": "KarateKidEventCaller", "characterAnimator": ".", "fallenParticles": "./Dust",
-         "groundHitSound": SND + "ground_hit.json", "girlHitSound": SND + "hit.json", "_audioSource": "."}],
+         "groundHitSound": "audio/effects/fight_mat.json", "girlHitSound": SND + "hit.json", "_audioSource": "."}],
          "children": [body, dust]}
     if not active:
         o["active"] = False
@@ -321,7 +321,7 @@ def survivors():
             "fightClubBackgroundMusic": "audio/music/fight_club.json", "miniGameBackgroundMusic": "audio/music/mini_games.json",
             "tensionMusic": "audio/music/tension.json", "graduationMusic": "audio/music/graduation.json",
             "gameCompleteSound": "audio/level_complete.json", "gameOverSound": "audio/level_fail.json",
-            "pickUpSound": "audio/pick_up.json", "buySound": "audio/buy.json",
+            "pickUpSound": "audio/pick_up.json", "buySound": "audio/effects/till.json",
             "_soundAudioSource": "SoundController/Effects", "_extraSoundAudioSource": "SoundController/ExtraEffects",
             "_bgAudioSource": "SoundController/MenuMusic", "_gamePlayBgAudioSource": "SoundController/GameplayMusic"}],
          "children": [{"name": n, "components": [{"type": "AudioSource", "loop": loop, **({"bus": "Music"} if loop else {})}]}

@@ -78,7 +78,13 @@ def building(name, x, z, sx, sz, height, doors):
         obj("Band", [x, 0, south - 0.02], shape("Box", [sx, 0.4, 0.05], BLUE, [0, height - 0.6, 0])),
     ]
     for i, dx in enumerate(doors, 1):
-        parts.append(obj(f"Door{i}", [dx, 0, south - 0.03], shape("Box", [1.4, 2.2, 0.08], BLUE, [0, 1.1, 0])))
+        # Walking up to a door opens it: a trigger before it plays the door's sound.
+        parts.append(obj(f"Door{i}", [dx, 0, south - 0.03],
+                         {"type": "BoxCollider", "isTrigger": True, "size": [1.6, 2.2, 1.6], "center": [0, 1.1, -0.6]},
+                         {"type": "AudioSource", "placed": True},
+                         {"type": "SoundCues", "cues": [{"name": "open", "clip": "audio/effects/door_open.json"}],
+                          "onTrigger": "open"},
+                         shape("Box", [1.4, 2.2, 0.08], BLUE, [0, 1.1, 0])))
     return group(name, parts)
 
 
