@@ -5,7 +5,7 @@ the General MIDI sound font, and encodes it to Ogg Vorbis under content/audio/mu
 asset beside it. Needs Debian's python3-mido, fluidsynth, fluid-soundfont-gm, sox and vorbis-tools
 (for authoring only: the game and its tests use the committed .ogg files).
 
-    content/art/make_music.py [--check] [PIECE.py ...]
+    content/art/make_music.py [--check] [--sound-font FILE.sf2] [PIECE.py ...]
 
 --check only reads the scripts and the sound font (no rendering). For every piece it prints the
 length and the longest stretch that repeats another part of the piece exactly (every note of
@@ -88,7 +88,7 @@ def sound_font_programs(path):
     raise PieceError(f"sound font {path}: no preset headers")
 
 
-def load_piece(path, programs):
+def load_piece(path, programs, font=SOUND_FONT):
     spec = importlib.util.spec_from_file_location(path.stem, path)
     module = importlib.util.module_from_spec(spec)
     try:
@@ -112,9 +112,9 @@ def load_piece(path, programs):
                              "instrument this generator knows")
         if (0, INSTRUMENTS[instrument]) not in programs:
             raise PieceError(f"{path}: part '{part}' names instrument '{instrument}' (program "
-                             f"{INSTRUMENTS[instrument]}), which the sound font {SOUND_FONT.name} lacks")
+                             f"{INSTRUMENTS[instrument]}), which the sound font {font.name} lacks")
     if piece.get("drums") and (DRUM_BANK, 0) not in programs:
-        raise PieceError(f"{path}: the sound font {SOUND_FONT.name} has no drum kit")
+        raise PieceError(f"{path}: the sound font {font.name} has no drum kit")
     piece["script"] = path
     return piece
 
@@ -341,7 +341,7 @@ def write_midi(piece, score, path):
     midi.save(path)
 
 
-def render(piece, score, beats, seconds):
+def render(piece, score, beats, seconds, font):
     for tool in ("fluidsynth", "sox", "oggenc"):
         if not shutil.which(tool):
             raise PieceError(f"{piece['script']}: rendering needs {tool}")
@@ -350,7 +350,7 @@ def render(piece, score, beats, seconds):
     with tempfile.TemporaryDirectory() as tmp:
         mid, wav, mono = pathlib.Path(tmp, "p.mid"), pathlib.Path(tmp, "p.wav"), pathlib.Path(tmp, "m.wav")
         write_midi(piece, score, mid)
-        subprocess.run(["fluidsynth", "-ni", "-q", "-g", "0.6", "-r", str(RATE), "-F", str(wav), str(SOUND_FONT), str(mid)],
+        subprocess.run(["fluidsynth", "-ni", "-q", "-g", "0.6", "-r", str(RATE), "-F", str(wav), str(font), str(mid)],
                        check=True, stdout=subprocess.DEVNULL)
         # Cut at the piece's length exactly, so a loop keeps time; a few milliseconds' fade at each end.
         frames = round(seconds * RATE)
@@ -363,14 +363,15 @@ def render(piece, score, beats, seconds):
 def main():
     parser = argparse.ArgumentParser(description=__doc__.split("\n\n")[0])
     parser.add_argument("--check", action="store_true", help="read the scripts only; render nothing")
+    parser.add_argument("--sound-font", type=pathlib.Path, default=SOUND_FONT, help="the General MIDI sound font")
     parser.add_argument("pieces", nargs="*", type=pathlib.Path)
     args = parser.parse_args()
     scripts = args.pieces or sorted((HERE / "music").glob("*.py"))
     try:
-        programs = sound_font_programs(SOUND_FONT)
+        programs = sound_font_programs(args.sound_font)
         failed = False
         for script in scripts:
-            piece = load_piece(script, programs)
+            piece = load_piece(script, programs, args.sound_font)
             score, beats = compose(piece)
             seconds = beats * 60.0 / piece["tempo"]
             repeat = longest_repeat(score, beats)
@@ -384,7 +385,7 @@ def main():
                 failed = True
                 continue
             if not args.check:
-                render(piece, score, beats, seconds)
+                render(piece, score, beats, seconds, args.sound_font)
         return 1 if failed else 0
     except PieceError as e:
         print(f"make_music: {e}", file=sys.stderr)

@@ -166,12 +166,14 @@ TEST_F(AudioClipAssetTest, AClipTakesItsLengthFromItsFile) {
 
 TEST_F(AudioClipAssetTest, AMissingOrCorruptFileIsALoadErrorNamingIt) {
     Write("broken.ogg", Bytes{'O', 'g', 'g', 'S', 0, 2, 0, 0});
+    Write("song.mp3", Bytes{'I', 'D', '3', 4, 0, 0, 0, 0, 0, 0, 0xFF, 0xFB, 0x90, 0x64});
     struct Case {
         const char* json;
         const char* names;
     } cases[] = {
         {R"({ "name": "a", "file": "gone.wav" })", "gone.wav"},
         {R"({ "name": "b", "file": "broken.ogg" })", "broken.ogg"},
+        {R"({ "name": "m", "file": "song.mp3" })", "song.mp3: not a WAV or Ogg Vorbis"},
         {R"({ "name": "c" })", "names its file"},
     };
     int i = 0;
