@@ -225,3 +225,29 @@ TEST_F(SoundMixerPlacementTest, MusicFadesInAndOutAndAChangeOfPieceCrossesOver) 
 }
 
 }  // namespace
+
+namespace {
+
+// Music decoded is large: a piece no voice has played for half a minute is let go, an effect kept,
+// and a piece let go plays again when asked.
+TEST_F(SoundMixerPlacementTest, MusicNotHeardForAWhileIsLetGoAndComesBackWhenPlayed) {
+    AudioSource& music = Source("music/menu", Bus::Music);
+    AudioSource& click = Source("button_click", Bus::Effects, false);
+    music.Play();
+    click.Play();
+    Step();
+    EXPECT_EQ(mixer->clipsHeld(), 2u);
+    music.Stop();
+    RunSeconds(20);
+    Step();
+    EXPECT_EQ(mixer->clipsHeld(), 2u) << "not yet";
+    RunSeconds(15);
+    Step();
+    EXPECT_EQ(mixer->clipsHeld(), 1u) << "the music is let go, the click kept";
+    music.Play();
+    Step();
+    EXPECT_TRUE(mixer->VoiceOf(music).playing);
+    EXPECT_EQ(mixer->clipsHeld(), 2u);
+}
+
+}  // namespace

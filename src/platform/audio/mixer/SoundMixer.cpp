@@ -16,6 +16,10 @@
 
 namespace platform {
 namespace {
+// Decoded, a minute of music is ten megabytes: clips this long are let go once unheard for a while
+// (and decoded again if they come back); short effects stay.
+constexpr std::size_t kForgettableFrames = 44100 * 20;
+constexpr double kForgetAfterSeconds = 30;
 // Voices made up front; the listener's limit may only lower it.
 constexpr int kVoices = 32;
 // The longest device buffer mixed in one go; a longer one is mixed in pieces.
@@ -94,6 +98,7 @@ const SoundMixer::Clip& SoundMixer::ClipFor(const std::string& file) {
     auto it = clips_.find(file);
     if (it != clips_.end()) return it->second;
     Clip clip;
+    clip.lastHeard = now_;
     Mix_Chunk* chunk = Mix_LoadWAV((root_ / file).string().c_str());
     if (!chunk) Log::Error("sound " + (root_ / file).string() + ": " + Mix_GetError());
     if (chunk) {
@@ -114,7 +119,7 @@ float SoundMixer::BusGain(AudioSource::Bus bus) const {
 void SoundMixer::Retire(Playing& p) {
     if (p.voice < 0) return;
     if (p.bus == AudioSource::Bus::Music && p.fade > 0 && !listenerPaused_) {
-        loose_.push_back(Loose{p.voice, p.bus, p.left, p.right, p.pitch, p.fade, true});
+        loose_.push_back(Loose{p.voice, p.file, p.bus, p.left, p.right, p.pitch, p.fade, true});
     } else {
         voices_.Stop(p.voice);
     }
@@ -167,7 +172,9 @@ void SoundMixer::Sync(const AudioSource& source, const Vec3& ear, const Vec3& ri
         if (!source.lastOneShotFile().empty() && ClipFor(source.lastOneShotFile()).chunk) {
             const Clip& clip = ClipFor(source.lastOneShotFile());
             const int voice = voices_.Start(clip.samples, false, {0, 0, p.pitch, listenerPaused_});
-            if (voice >= 0) loose_.push_back(Loose{voice, source.bus, p.left, p.right, p.pitch, 1.0f, false});
+            if (voice >= 0)
+                loose_.push_back(Loose{voice, source.lastOneShotFile(), source.bus, p.left, p.right, p.pitch,
+                                       1.0f, false});
         }
     }
 }
@@ -244,6 +251,7 @@ void SoundMixer::Update(Engine& engine) {
     const auto dt = static_cast<float>(lastUpdate_ < 0 ? engine.clock().unscaledDeltaTime
                                                        : std::max(now - lastUpdate_, 0.0));
     lastUpdate_ = now;
+    now_ = now;
     master_ = listener.volume();
     for (int b = 0; b < 3; ++b) buses_[b] = listener.busVolume(static_cast<AudioSource::Bus>(b));
     listenerPaused_ = listener.paused();
@@ -291,6 +299,26 @@ void SoundMixer::Update(Engine& engine) {
     const float step = seconds > 0 ? (1.0f - Clamp01(listener.duckGain)) * dt / seconds : 1.0f;
     duck_ = duck_ > target ? std::max(target, duck_ - step) : std::min(target, duck_ + step);
     ShareOutVoices();
+    ForgetUnheardClips(now);
+}
+
+void SoundMixer::ForgetUnheardClips(double now) {
+    for (const auto& [source, p] : sources_) {
+        if (p.voice >= 0) clips_[p.file].lastHeard = now;
+    }
+    for (const Loose& l : loose_) clips_[l.file].lastHeard = now;
+    for (auto it = clips_.begin(); it != clips_.end();) {
+        Clip& c = it->second;
+        const bool forget =
+            c.chunk && c.samples.frames >= kForgettableFrames && now - c.lastHeard > kForgetAfterSeconds;
+        if (!forget) {
+            ++it;
+            continue;
+        }
+        // No voice plays it (none has for a while), so the device's thread cannot be reading it.
+        Mix_FreeChunk(static_cast<Mix_Chunk*>(c.chunk));
+        it = clips_.erase(it);
+    }
 }
 
 void SoundMixer::StopAll() {

@@ -56,11 +56,14 @@ class SoundMixer {
     // How far music and effects are turned down under a voiced line now (1: not at all).
     float duck() const { return duck_; }
     int voicesPlaying() const;
+    // Clips decoded and held now, for tests.
+    std::size_t clipsHeld() const { return clips_.size(); }
 
   private:
     struct Clip {
         void* chunk = nullptr;  // null: failed to load, said once
         VoiceMixer::Clip samples;
+        double lastHeard = 0;  // real time a voice last played it
     };
     // A source's clip as the mixer plays it.
     struct Playing {
@@ -80,6 +83,7 @@ class SoundMixer {
     // A one-shot or music fading out after its source let it go: it plays on by itself.
     struct Loose {
         int voice = -1;
+        std::string file;
         AudioSource::Bus bus = AudioSource::Bus::Effects;
         float left = 0, right = 0, pitch = 1;  // before the bus, the master volume and ducking
         float fade = 1;
@@ -92,6 +96,8 @@ class SoundMixer {
     void Retire(Playing& p);
     float BusGain(AudioSource::Bus bus) const;
     void ShareOutVoices();
+    // Frees the decoded samples of long clips (the music) no voice has played for a while.
+    void ForgetUnheardClips(double now);
     void MixLocked(float* out, std::size_t frames);
     static void DeviceCallback(void* self, std::uint8_t* stream, int bytes);
 
@@ -112,6 +118,7 @@ class SoundMixer {
     bool voiced_ = false;
     float duck_ = 1;
     double lastUpdate_ = -1;  // the engine's real time at the last update
+    double now_ = 0;          // and at this one
 
     // The device's thread mixes under this lock; the game's thread takes it only to steer voices.
     mutable std::mutex lock_;
