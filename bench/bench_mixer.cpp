@@ -30,6 +30,7 @@ struct Clips {
 };
 
 void BM_MixVoices(benchmark::State& state) {
+    const bool ramping = state.range(0) != 0;
     Clips clips;
     platform::VoiceMixer mixer(kVoices);
     for (int v = 0; v < kVoices; ++v) {
@@ -39,7 +40,13 @@ void BM_MixVoices(benchmark::State& state) {
     std::vector<float> out(kFrames * 2);
     mixer.Mix(out.data(), kFrames);  // the gains have reached their targets
     std::uint64_t allocations = 0;
+    float gain = 0.5f;
     for (auto _ : state) {
+        if (ramping) {
+            // Every voice's gains on the move, as under a fade or a duck.
+            gain = gain > 0.9f ? 0.1f : gain + 0.01f;
+            for (int v = 0; v < kVoices; ++v) mixer.Set(v, {gain, 1.0f - gain, 1.0f, false});
+        }
         const bench_support::CountingWindow counting;
         mixer.Mix(out.data(), kFrames);
         benchmark::DoNotOptimize(out.data());
@@ -49,7 +56,8 @@ void BM_MixVoices(benchmark::State& state) {
     state.counters["allocations"] = static_cast<double>(allocations);
     state.SetItemsProcessed(state.iterations() * kVoices * static_cast<std::int64_t>(kFrames));
 }
-BENCHMARK(BM_MixVoices);
+// 0: steady gains; 1: every gain moving across every mix.
+BENCHMARK(BM_MixVoices)->Arg(0)->Arg(1);
 
 // The same samples read from the same places, each scaled and added in: no ramps, no clip ends.
 void BM_BareMultiplyAdd(benchmark::State& state) {

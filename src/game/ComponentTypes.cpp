@@ -4,10 +4,10 @@
 #include "reflect/Reflection.h"
 
 // Game component headers: mission, progress and characters
-#include "characters/MyCarController.h"
-#include "characters/ParkingPoint.h"
 #include "characters/Footsteps.h"
 #include "characters/GroundSurface.h"
+#include "characters/MyCarController.h"
+#include "characters/ParkingPoint.h"
 #include "characters/PlayerController.h"
 #include "mission/DelayStart.h"
 #include "mission/FPSCounter.h"
@@ -59,6 +59,7 @@
 #include "screens/SplashScript.h"
 #include "screens/StepGoal.h"
 #include "screens/StoreScript.h"
+#include "services/ActivityMusic.h"
 #include "services/AdsIds_Varnok.h"
 #include "services/AdsManager_Varnok.h"
 #include "services/CheckInternetPing_Varnok.h"
@@ -70,7 +71,6 @@
 #include "services/Permission_Call.h"
 #include "services/RewardedAdsController.h"
 #include "services/SelfCrossPromotionHandler.h"
-#include "services/ActivityMusic.h"
 #include "services/SoundController.h"
 // (end of screens and services headers)
 

@@ -48,7 +48,7 @@ class SoundMixerPlacementTest : public testing_support::EngineFixture {
     }
     // The loudness of each ear over a tenth of a second.
     std::pair<double, double> Heard() {
-        std::vector<float> out(4410 * 2);
+        std::vector<float> out(std::size_t{4410} * 2);
         mixer->Render(out.data(), 4410);
         double l = 0, r = 0;
         for (std::size_t i = 0; i < out.size(); i += 2) {

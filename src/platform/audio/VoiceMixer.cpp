@@ -7,6 +7,38 @@ namespace platform {
 namespace {
 constexpr float kSampleScale = 1.0f / 32768.0f;
 
+// Adds `run` stereo frames of `p` into `o` at steady gains (already on the float scale). In blocks
+// of a fixed length, which the compiler turns into vector code at any optimisation level.
+void AddStereo(float* o, const std::int16_t* p, std::size_t run, float left, float right) {
+    constexpr std::size_t kBlock = 8;
+    std::size_t i = 0;
+    for (; i + kBlock <= run; i += kBlock) {
+        float* ob = o + 2 * i;
+        const std::int16_t* pb = p + 2 * i;
+        for (std::size_t k = 0; k < 2 * kBlock; k += 2) {
+            ob[k] += static_cast<float>(pb[k]) * left;
+            ob[k + 1] += static_cast<float>(pb[k + 1]) * right;
+        }
+    }
+    for (; i < run; ++i) {
+        o[2 * i] += static_cast<float>(p[2 * i]) * left;
+        o[2 * i + 1] += static_cast<float>(p[2 * i + 1]) * right;
+    }
+}
+
+// The same with gains moving by `dl`, `dr` a frame (a fade, a duck, a turn of the listener): in
+// steps of 32 frames (under a millisecond), each at the gain of its middle, too short to be heard
+// as steps and each as fast as a steady run.
+void AddStereoRamp(float* o, const std::int16_t* p, std::size_t run, float left, float right, float dl,
+                   float dr) {
+    constexpr std::size_t kStep = 32;
+    for (std::size_t i = 0; i < run; i += kStep) {
+        const std::size_t n = std::min(kStep, run - i);
+        const float middle = static_cast<float>(i) + static_cast<float>(n) * 0.5f;
+        AddStereo(o + 2 * i, p + 2 * i, n, left + dl * middle, right + dr * middle);
+    }
+}
+
 // Not a pitch (0, negative, not a number) plays the clip as recorded.
 VoiceMixer::Steer Checked(VoiceMixer::Steer steer) {
     if (!(steer.pitch > 0)) steer.pitch = 1.0f;
@@ -28,7 +60,7 @@ int VoiceMixer::Start(const Clip& clip, bool loop, const Steer& steer, double fr
         v.clip = clip;
         v.loop = loop;
         v.playing = true;
-        const double frames = static_cast<double>(clip.frames);
+        const auto frames = static_cast<double>(clip.frames);
         v.cursor = loop ? std::fmod(std::max(from, 0.0), frames) : std::clamp(from, 0.0, frames);
         v.target = Checked(steer);
         // A clip heard from its start starts at once; one taken up partway rises over the first
@@ -100,16 +132,9 @@ void VoiceMixer::MixVoice(Voice& v, float* out, std::size_t frames, float dl, fl
             if (stereo) {
                 const std::int16_t* p = s + at * 2;
                 if (sl == 0.0f && sr == 0.0f) {
-                    for (std::size_t i = 0; i < run; ++i) {
-                        o[2 * i] += static_cast<float>(p[2 * i]) * l0;
-                        o[2 * i + 1] += static_cast<float>(p[2 * i + 1]) * r0;
-                    }
+                    AddStereo(o, p, run, l0, r0);
                 } else {
-                    for (std::size_t i = 0; i < run; ++i) {
-                        const auto f = static_cast<float>(i);
-                        o[2 * i] += static_cast<float>(p[2 * i]) * (l0 + sl * f);
-                        o[2 * i + 1] += static_cast<float>(p[2 * i + 1]) * (r0 + sr * f);
-                    }
+                    AddStereoRamp(o, p, run, l0, r0, sl, sr);
                 }
             } else {
                 const std::int16_t* p = s + at;

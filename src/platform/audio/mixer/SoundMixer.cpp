@@ -18,7 +18,7 @@ namespace platform {
 namespace {
 // Decoded, a minute of music is ten megabytes: clips this long are let go once unheard for a while
 // (and decoded again if they come back); short effects stay.
-constexpr std::size_t kForgettableFrames = 44100 * 20;
+constexpr std::size_t kForgettableFrames = std::size_t{44100} * 20;
 constexpr double kForgetAfterSeconds = 30;
 // Voices made up front; the listener's limit may only lower it.
 constexpr int kVoices = 32;
