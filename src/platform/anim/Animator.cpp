@@ -576,7 +576,8 @@ void Animator::StartTransition(int layer, const StateTransition& t) {
 
 void Animator::FireEvents(int state, int layer, float from, float to) {
     if (!(to > from)) return;
-    const AnimatorState& s = c_->layers[static_cast<std::size_t>(layer)].states[static_cast<std::size_t>(state)];
+    const AnimatorState& s =
+        c_->layers[static_cast<std::size_t>(layer)].states[static_cast<std::size_t>(state)];
     int clipIndex = s.clipIndex;
     if (!s.motions.empty()) {
         // A blend's time counts passes: the events are the motion's that weighs most, at its own
