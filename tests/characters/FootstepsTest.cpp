@@ -32,14 +32,16 @@ class FootstepsTest : public testing_support::EngineFixture {
         steps = &student.AddComponent<game::Footsteps>();
         const auto clip = [&](const char* name) {
             platform::AssetRef<platform::AudioClip> ref;
-            ref.data = engine().assets().Load<platform::AudioClip>(std::string("audio/effects/") + name + ".json");
+            ref.data =
+                engine().assets().Load<platform::AudioClip>(std::string("audio/effects/") + name + ".json");
             return ref;
         };
         steps->grassSteps = {clip("step_grass_1"), clip("step_grass_2")};
         steps->pavingSteps = {clip("step_paving_1")};
         steps->indoorSteps = {clip("step_indoor_1")};
         animator = &student.AddComponent<platform::Animator>();
-        animator->SetController(engine().assets().Load<platform::AnimatorController>("animators/player.json"));
+        animator->SetController(
+            engine().assets().Load<platform::AnimatorController>("animators/player.json"));
     }
     // Steps heard over `seconds` at a ground speed of `speed`, after a second to settle in.
     int StepsAt(float speed, double seconds) {
@@ -76,16 +78,18 @@ TEST_F(FootstepsTest, TheGroundUnderfootChoosesTheStepsAndTheyTakeTurns) {
         bool ground;
         GroundSurface::Kind kind;
         const char* step;
-    } cases[] = {{true, GroundSurface::Kind::Grass, "audio/effects/step_grass_1.wav"},
-                 {true, GroundSurface::Kind::Indoor, "audio/effects/step_indoor_1.wav"},
-                 {true, GroundSurface::Kind::Paving, "audio/effects/step_paving_1.wav"},
-                 {false, GroundSurface::Kind::Grass, "audio/effects/step_paving_1.wav"}};  // none: the default
+    } cases[] = {
+        {true, GroundSurface::Kind::Grass, "audio/effects/step_grass_1.wav"},
+        {true, GroundSurface::Kind::Indoor, "audio/effects/step_indoor_1.wav"},
+        {true, GroundSurface::Kind::Paving, "audio/effects/step_paving_1.wav"},
+        {false, GroundSurface::Kind::Grass, "audio/effects/step_paving_1.wav"}};  // none: the default
     for (const auto& c : cases) {
         lawn.SetActive(c.ground);
         surface.surface = c.kind;
         Frame();
         steps->FootStep();
-        EXPECT_EQ(source->lastOneShotFile(), c.step) << static_cast<int>(c.kind) << (c.ground ? "" : " with no ground");
+        EXPECT_EQ(source->lastOneShotFile(), c.step)
+            << static_cast<int>(c.kind) << (c.ground ? "" : " with no ground");
     }
     lawn.SetActive(true);
     surface.surface = GroundSurface::Kind::Grass;
