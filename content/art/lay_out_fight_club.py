@@ -304,11 +304,19 @@ def manager():
          "roundNoTextImage": ui + "/RoundNoText", "fightTextImage": ui + "/FightText",
          "koTextImage": ui + "/KOText", "resultTextImage": ui + "/ResultText",
          "loserTextSprite": PIC + "loser.png", "winnerTextSprite": PIC + "winner.png",
-         "fightingRounds": rounds, "audioSource": "GameManager",
+         "fightingRounds": rounds, "audioSource": "GameManager", "crowd": "Crowd",
          "fightSound": SND + "fight.json", "koSound": SND + "knock_out.json",
          "progressBar": ui + "/ProgressBar",
          # One press moves the bar a point; the survival run starts level and pushes harder each round.
          "defaultIncValue": 0.01, "defaultDecValue": 0}]}
+
+
+def crowd():
+    # The hall's crowd: a murmur all through the match, and a cheer for each round the player wins.
+    return {"name": "Crowd", "components": [
+        {"type": "AudioSource", "clip": "audio/effects/fight_crowd_murmur.json", "loop": True, "playOnAwake": True,
+         "volume": 0.35},
+        {"type": "SoundCues", "cues": [{"name": "cheer", "clip": "audio/effects/fight_crowd_cheer.json"}]}]}
 
 
 def survivors():
@@ -451,7 +459,7 @@ def camera_controller():
 
 
 def main():
-    scene = {"objects": [*survivors(), manager(), dojo(), fighters(), effects(), camera(), hud()]}
+    scene = {"objects": [*survivors(), crowd(), manager(), dojo(), fighters(), effects(), camera(), hud()]}
     header = ("// The Fight Club: a karate match in rounds or a survival run (scene 3). Written by\n"
               "// content/art/lay_out_fight_club.py.\n")
     (CONTENT / "scenes" / "fightclub.json").write_text(header + json.dumps(scene, ensure_ascii=False, indent=2) + "\n")
