@@ -148,7 +148,7 @@ def footsteps(rng):
 
 
 def doors(rng):
-    # Opening: the handle's click, then a short creak bending up.
+    # A door opened: the handle's click, then a short creak bending up.
     click = envelope(bandpass(noise(rng, 0.05), 3000, 3.0), 0.0005, 0.006)
     creak = []
     phase = 0.0
@@ -162,10 +162,6 @@ def doors(rng):
         creak.append(s * math.sin(math.pi * t / 0.45) ** 2)
     creak = bandpass(highpass(creak, 200), 900, 1.5)
     write("door_open", mix(click, scale(creak, 0.6), at=[0, 0.05]), 0.55, 0.6)
-    # Closing: the door's thud and the latch snapping in.
-    thud = envelope(lowpass(noise(rng, 0.3), 220), 0.003, 0.06)
-    latch = envelope(bandpass(noise(rng, 0.05), 2600, 4.0), 0.0005, 0.01)
-    write("door_close", mix(scale(thud, 3), latch, latch, at=[0, 0.01, 0.05]), 0.4, 0.75)
 
 
 def ball(rng):
