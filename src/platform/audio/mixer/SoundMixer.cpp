@@ -4,6 +4,7 @@
 #include <SDL_mixer.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <utility>
 
@@ -61,6 +62,8 @@ SoundMixer::~SoundMixer() {
     Mix_HookMusic(nullptr, nullptr);
     Mix_HaltChannel(-1);
     for (auto& [file, clip] : clips_) {
+        // A file still being decoded is waited for, and freed with the rest.
+        if (clip.decoding.valid()) clip.chunk = clip.decoding.get().chunk;
         if (clip.chunk) Mix_FreeChunk(static_cast<Mix_Chunk*>(clip.chunk));
     }
     Mix_CloseAudio();
@@ -85,6 +88,10 @@ void SoundMixer::DeviceCallback(void* self, std::uint8_t* stream, int bytes) {
     }
 }
 
+SoundMixer::LockedVoices SoundMixer::Voices() {
+    return LockedVoices{std::unique_lock(lock_), voices_};
+}
+
 void SoundMixer::MixLocked(float* out, std::size_t frames) {
     voices_.Mix(out, frames);
 }
@@ -94,20 +101,51 @@ void SoundMixer::Render(float* out, std::size_t frames) {
     MixLocked(out, frames);
 }
 
-const SoundMixer::Clip& SoundMixer::ClipFor(const std::string& file) {
-    auto it = clips_.find(file);
-    if (it != clips_.end()) return it->second;
-    Clip clip;
-    clip.lastHeard = now_;
-    Mix_Chunk* chunk = Mix_LoadWAV((root_ / file).string().c_str());
-    if (!chunk) Log::Error("sound " + (root_ / file).string() + ": " + Mix_GetError());
-    if (chunk) {
-        clip.chunk = chunk;
-        clip.samples.samples = reinterpret_cast<const std::int16_t*>(chunk->abuf);
-        clip.samples.frames = chunk->alen / (2 * sizeof(std::int16_t));
-        clip.samples.channels = 2;
+SoundMixer::Decoded SoundMixer::Decode(const std::string& path) {
+    Decoded d;
+    d.chunk = Mix_LoadWAV(path.c_str());
+    // The library's errors are the calling thread's own.
+    if (!d.chunk) d.error = Mix_GetError();
+    return d;
+}
+
+void SoundMixer::Take(Clip& clip, Decoded decoded, const std::string& path) {
+    if (!decoded.chunk) {
+        Log::Error("sound " + path + ": " + decoded.error);
+        return;
     }
-    return clips_.emplace(file, clip).first->second;
+    auto* chunk = static_cast<Mix_Chunk*>(decoded.chunk);
+    clip.chunk = chunk;
+    clip.samples.samples = reinterpret_cast<const std::int16_t*>(chunk->abuf);
+    clip.samples.frames = chunk->alen / (2 * sizeof(std::int16_t));
+    clip.samples.channels = 2;
+}
+
+SoundMixer::Clip& SoundMixer::ClipFor(const std::string& file, bool wait) {
+    const std::string path = (root_ / file).string();
+    auto it = clips_.find(file);
+    if (it == clips_.end()) {
+        Clip clip;
+        clip.lastHeard = now_;
+        // A minute of Ogg Vorbis takes the best part of a tenth of a second to decode: on the
+        // device that is done beside the game, so a new piece never stalls a frame.
+        if (output_ == Output::Device && !wait && path.ends_with(".ogg"))
+            clip.decoding = std::async(std::launch::async, &SoundMixer::Decode, path);
+        else
+            Take(clip, Decode(path), path);
+        it = clips_.emplace(file, std::move(clip)).first;
+    }
+    Clip& c = it->second;
+    if (c.decoding.valid() &&
+        (wait || c.decoding.wait_for(std::chrono::seconds(0)) == std::future_status::ready))
+        Take(c, c.decoding.get(), path);
+    return c;
+}
+
+void SoundMixer::WaitForDecodes() {
+    for (auto& [file, clip] : clips_) {
+        if (clip.decoding.valid()) Take(clip, clip.decoding.get(), (root_ / file).string());
+    }
 }
 
 float SoundMixer::BusGain(AudioSource::Bus bus) const {
@@ -121,7 +159,7 @@ void SoundMixer::Retire(Playing& p) {
     if (p.bus == AudioSource::Bus::Music && p.fade > 0 && !listenerPaused_) {
         loose_.push_back(Loose{p.voice, p.file, p.bus, p.left, p.right, p.pitch, p.fade, true});
     } else {
-        voices_.Stop(p.voice);
+        Voices()->Stop(p.voice);
     }
     p.voice = -1;
 }
@@ -138,7 +176,7 @@ void SoundMixer::Sync(const AudioSource& source, const Vec3& ear, const Vec3& ri
         pan = SoundPlacement::Pan(ear, right, at);
     }
     // A clip that ended on the device by itself is not started again until Play is.
-    bool ended = p.voice >= 0 && !voices_.Playing(p.voice);
+    bool ended = p.voice >= 0 && !Voices()->Playing(p.voice);
     if (ended) p.voice = -1;
     const bool wants = (source.clipPlaying() || source.clipPaused()) && !file.empty();
     // A source moved to another bus starts over on it, from where its clip is.
@@ -169,9 +207,11 @@ void SoundMixer::Sync(const AudioSource& source, const Vec3& ear, const Vec3& ri
     auto [seen, fresh] = oneShotsSeen_.try_emplace(&source, source.oneShots());
     if (!fresh && seen->second != source.oneShots()) {
         seen->second = source.oneShots();
-        if (!source.lastOneShotFile().empty() && ClipFor(source.lastOneShotFile()).chunk) {
-            const Clip& clip = ClipFor(source.lastOneShotFile());
-            const int voice = voices_.Start(clip.samples, false, {0, 0, p.pitch, listenerPaused_});
+        // A one-shot is heard now or never: its file is decoded at once.
+        const Clip* clip =
+            source.lastOneShotFile().empty() ? nullptr : &ClipFor(source.lastOneShotFile(), true);
+        if (clip && clip->chunk) {
+            const int voice = Voices()->Start(clip->samples, false, {0, 0, p.pitch, listenerPaused_});
             if (voice >= 0)
                 loose_.push_back(Loose{voice, source.lastOneShotFile(), source.bus, p.left, p.right, p.pitch,
                                        1.0f, false});
@@ -213,11 +253,11 @@ void SoundMixer::ShareOutVoices() {
     for (std::size_t i = limit; i < wishes.size(); ++i) {
         Wish& w = wishes[i];
         if (w.source && w.source->voice >= 0) {
-            voices_.Stop(w.source->voice);
+            Voices()->Stop(w.source->voice);
             w.source->voice = -1;
         }
         if (w.loose) {
-            voices_.Stop(w.loose->voice);
+            Voices()->Stop(w.loose->voice);
             w.loose->voice = -1;
         }
     }
@@ -228,15 +268,16 @@ void SoundMixer::ShareOutVoices() {
             const float g = BusGain(p.bus) * p.fade;
             const VoiceMixer::Steer steer{p.left * g, p.right * g, p.pitch, p.paused};
             if (p.voice < 0) {
+                // A file still being decoded starts a later frame, where its source's clip is then.
                 const Clip& clip = ClipFor(p.file);
-                if (clip.chunk) p.voice = voices_.Start(clip.samples, p.loop, steer, p.from);
+                if (clip.chunk) p.voice = Voices()->Start(clip.samples, p.loop, steer, p.from);
             } else {
-                voices_.Set(p.voice, steer);
+                Voices()->Set(p.voice, steer);
             }
         } else {
             Loose& l = *w.loose;
             const float g = BusGain(l.bus) * l.fade;
-            voices_.Set(l.voice, {l.left * g, l.right * g, l.pitch, listenerPaused_});
+            Voices()->Set(l.voice, {l.left * g, l.right * g, l.pitch, listenerPaused_});
         }
     }
     std::erase_if(loose_, [](const Loose& l) { return l.voice < 0; });
@@ -244,7 +285,6 @@ void SoundMixer::ShareOutVoices() {
 
 void SoundMixer::Update(Engine& engine) {
     if (!open_) return;
-    const std::lock_guard hold(lock_);
     const AudioListener& listener = engine.audio();
     // Fades move by the real time since the last update, however many frames that was.
     const double now = engine.clock().realTime;
@@ -266,7 +306,7 @@ void SoundMixer::Update(Engine& engine) {
         right = camera->transform().right();
     }
     // Sounds that ended on their own give their voices back.
-    std::erase_if(loose_, [this](Loose& l) { return !voices_.Playing(l.voice); });
+    std::erase_if(loose_, [this](Loose& l) { return !Voices()->Playing(l.voice); });
     voiced_ = false;
     for (const Loose& l : loose_) {
         if (l.bus == AudioSource::Bus::Voices && !listenerPaused_) voiced_ = true;
@@ -288,7 +328,7 @@ void SoundMixer::Update(Engine& engine) {
         if (!l.fadingOut || listenerPaused_) continue;
         l.fade -= fadeStep_;
         if (l.fade <= 0) {
-            voices_.Stop(l.voice);
+            Voices()->Stop(l.voice);
             l.voice = -1;
         }
     }
@@ -348,6 +388,7 @@ SoundMixer::Voice SoundMixer::VoiceOf(const AudioSource& source) const {
     v.right = s.right;
     v.volume = static_cast<int>(std::lround(Clamp01(std::max(s.left, s.right)) * 128.0f));
     v.pitch = s.pitch;
+    v.seconds = voices_.Cursor(it->second.voice) / rate_;
     return v;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 #include <cstdint>
 #include <filesystem>
+#include <future>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -42,6 +43,8 @@ class SoundMixer {
     // Mixes the next `frames` stereo frames into `out` (2 × frames floats), as the device would.
     void Render(float* out, std::size_t frames);
     int sampleRate() const { return rate_; }
+    // Waits for the files being decoded beside the game (tests, tools).
+    void WaitForDecodes();
 
     // What the device does for one source's clip now.
     struct Voice {
@@ -51,6 +54,7 @@ class SoundMixer {
         float left = 0;  // the gain of each ear, 0..1
         float right = 0;
         float pitch = 1;
+        double seconds = 0;  // how far into its clip the voice is
     };
     Voice VoiceOf(const AudioSource& source) const;
     // How far music and effects are turned down under a voiced line now (1: not at all).
@@ -60,10 +64,15 @@ class SoundMixer {
     std::size_t clipsHeld() const { return clips_.size(); }
 
   private:
+    struct Decoded {
+        void* chunk = nullptr;
+        std::string error;
+    };
     struct Clip {
-        void* chunk = nullptr;  // null: failed to load, said once
+        void* chunk = nullptr;  // null: failed to load (said once) or still being decoded
         VoiceMixer::Clip samples;
-        double lastHeard = 0;  // real time a voice last played it
+        double lastHeard = 0;           // real time a voice last played it
+        std::future<Decoded> decoding;  // valid while the file is decoded beside the game
     };
     // A source's clip as the mixer plays it.
     struct Playing {
@@ -90,7 +99,12 @@ class SoundMixer {
         bool fadingOut = false;
     };
 
-    const Clip& ClipFor(const std::string& file);
+    // The clip of `file`, loaded on first use. On the device an Ogg Vorbis file (the music, the
+    // voices) is decoded on a thread of its own, and its clip has no samples until that is done,
+    // unless `wait`.
+    Clip& ClipFor(const std::string& file, bool wait = false);
+    static Decoded Decode(const std::string& path);
+    static void Take(Clip& clip, Decoded decoded, const std::string& path);
     void Sync(const AudioSource& source, const Vec3& ear, const Vec3& right);
     void Walk(SceneObject& object, const Vec3& ear, const Vec3& right);
     void Retire(Playing& p);
@@ -99,6 +113,13 @@ class SoundMixer {
     // Frees the decoded samples of long clips (the music) no voice has played for a while.
     void ForgetUnheardClips(double now);
     void MixLocked(float* out, std::size_t frames);
+    // The voices, locked for one statement: `Voices()->Stop(v)`.
+    struct LockedVoices {
+        std::unique_lock<std::mutex> hold;
+        VoiceMixer& voices;
+        VoiceMixer* operator->() const { return &voices; }
+    };
+    LockedVoices Voices();
     static void DeviceCallback(void* self, std::uint8_t* stream, int bytes);
 
     std::filesystem::path root_;
@@ -120,7 +141,10 @@ class SoundMixer {
     double lastUpdate_ = -1;  // the engine's real time at the last update
     double now_ = 0;          // and at this one
 
-    // The device's thread mixes under this lock; the game's thread takes it only to steer voices.
+    // The device's thread mixes under this lock; the game's thread takes it only for each call
+    // that steers a voice, never while it decodes or frees a clip (the sound library takes the
+    // device's own lock for those, which the device's thread holds while it waits for this one).
+    // Everything else here is the game's thread's alone.
     mutable std::mutex lock_;
     VoiceMixer voices_;
     std::vector<float> scratch_;  // the device's mix, made up front
