@@ -109,7 +109,7 @@ SoundMixer::Decoded SoundMixer::Decode(const std::string& path) {
     return d;
 }
 
-void SoundMixer::Take(Clip& clip, Decoded decoded, const std::string& path) {
+void SoundMixer::Take(Clip& clip, const Decoded& decoded, const std::string& path) {
     if (!decoded.chunk) {
         Log::Error("sound " + path + ": " + decoded.error);
         return;

@@ -104,7 +104,7 @@ class SoundMixer {
     // unless `wait`.
     Clip& ClipFor(const std::string& file, bool wait = false);
     static Decoded Decode(const std::string& path);
-    static void Take(Clip& clip, Decoded decoded, const std::string& path);
+    static void Take(Clip& clip, const Decoded& decoded, const std::string& path);
     void Sync(const AudioSource& source, const Vec3& ear, const Vec3& right);
     void Walk(SceneObject& object, const Vec3& ear, const Vec3& right);
     void Retire(Playing& p);
