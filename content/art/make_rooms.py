@@ -232,6 +232,9 @@ def room(name, kind, x0, x1, z0, z1, door_x):
     parts = [
         # Floor and ceiling reach into the walls: part of the building, drawn from any distance.
         piece("Floor", cx, 0.0, cz, w + 0.3, 0.05, d + 0.3, FLOORS[kind]),
+        # The ground underfoot, flush with the campus's: footsteps inside sound of the floor.
+        obj("Underfoot", [cx, -0.06, cz], {"type": "BoxCollider", "size": [w, 0.12, d]},
+            {"type": "GroundSurface", "surface": "Indoor"}),
         piece("Ceiling", cx, STOREY - 0.1, cz, w + 0.3, 0.1, d + 0.3, CEILING),
         # A margin of wall round the box, thinner than half a wall, so the walls' outer faces
         # stay in the sun.
@@ -278,6 +281,12 @@ def building_with_rooms(name, x, z, sx, sz, height, rooms):
             parts.append(piece(f"DoorPostE{i}", door + DOOR / 2 + 0.07, 0, south - 0.01, 0.15, DOOR_HIGH, 0.04, BLUE))
             parts.append(piece(f"Door{i}", door + DOOR / 2 - 0.04, 0, south + WALL + 0.5, 0.06, DOOR_HIGH - 0.05,
                                0.9, BLUE))
+            # Walking up to the doorway opens the door: a trigger before it plays the door's sound.
+            parts.append(obj(f"Doorway{i}", [door, 0, south - 0.03],
+                             {"type": "BoxCollider", "isTrigger": True, "size": [1.6, 2.2, 1.6], "center": [0, 1.1, -0.6]},
+                             {"type": "AudioSource", "placed": True},
+                             {"type": "SoundCues", "cues": [{"name": "open", "clip": "audio/effects/door_open.json"}],
+                              "onTrigger": "open"}))
             edge = door + DOOR / 2
     # The other walls after the south one, drawn in the order a player on the campus mostly sees
     # them, front first, so what lies behind is hidden before it costs anything.
