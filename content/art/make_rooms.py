@@ -232,8 +232,9 @@ def room(name, kind, x0, x1, z0, z1, door_x):
     parts = [
         # Floor and ceiling reach into the walls: part of the building, drawn from any distance.
         piece("Floor", cx, 0.0, cz, w + 0.3, 0.05, d + 0.3, FLOORS[kind]),
-        # The ground underfoot, flush with the campus's: footsteps inside sound of the floor.
-        obj("Underfoot", [cx, -0.06, cz], {"type": "BoxCollider", "size": [w, 0.12, d]},
+        # The ground underfoot, a centimetre over the campus's so a step inside finds it first:
+        # footsteps inside sound of the floor.
+        obj("Underfoot", [cx, -0.05, cz], {"type": "BoxCollider", "size": [w, 0.12, d]},
             {"type": "GroundSurface", "surface": "Indoor"}),
         piece("Ceiling", cx, STOREY - 0.1, cz, w + 0.3, 0.1, d + 0.3, CEILING),
         # A margin of wall round the box, thinner than half a wall, so the walls' outer faces

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "EngineFixture.h"
+#include "characters/GroundSurface.h"
 #include "core/SceneObject.h"
 #include "core/Transform.h"
 #include "game/ComponentTypes.h"
@@ -17,6 +18,7 @@
 #include "nav/NavigationArea.h"
 #include "nav/NavigationMesh.h"
 #include "physics/Collider.h"
+#include "physics/PhysicsWorld.h"
 #include "physics/TriggerZone.h"
 #include "render/Camera.h"
 #include "render/RoomLight.h"
@@ -135,6 +137,25 @@ TEST_F(CampusMapTest, TheCampusHasItsBuildingsAndRoads) {
     // The map reaches from the street in the south to the ring road behind the dormitory.
     EXPECT_LT(map.z0, 0.0f);
     EXPECT_GT(map.z1, 80.0f);
+}
+
+// Footsteps ask what the ground straight under the feet is made of: a room's floor, the square's
+// paving, the lawn's grass.
+TEST_F(CampusMapTest, TheGroundUnderfootIsTheRoomsFloorIndoorsAndTheCampusOutside) {
+    using Kind = game::GroundSurface::Kind;
+    const auto under = [&](Vec3 at) {
+        const auto hit = engine().physics().SphereCastStatic(at + Vec3(0, 0.3f, 0), 0.05f, Vec3(0, -1, 0),
+                                                             0.6f, platform::kAllLayers, nullptr);
+        return hit && hit->collider ? game::GroundSurface::Of(hit->collider->Owner(), Kind::Paving)
+                                    : Kind::Paving;
+    };
+    ASSERT_EQ(rooms.size(), 7u);
+    for (const auto& [name, floor] : rooms) {
+        const Vec3 middle((floor.x0 + floor.x1) / 2, 0, (floor.z0 + floor.z1) / 2);
+        // Beside the furniture: a metre in from the south wall, by the door's side.
+        EXPECT_EQ(under(Vec3(middle.x, 0, floor.z0 + 1)), Kind::Indoor) << name;
+    }
+    EXPECT_EQ(under(Vec3(30, 0, 30)), Kind::Grass) << "open grass east of the canteen";
 }
 
 TEST_F(CampusMapTest, StepsAndCamerasStandOnTheMapOutsideTheBuildingsOrInTheirRooms) {
