@@ -1,5 +1,6 @@
 #include "HudWatcher.h"
 
+#include "core/Engine.h"
 #include "core/SceneObject.h"
 #include "mission/GamePlayManager.h"
 #include "screens/GameCompleteScript.h"
@@ -31,7 +32,7 @@ bool HudWatcher::Changed(bool now, bool& was) {
 }
 
 void HudWatcher::Poll() {
-    const auto* gm = game::GamePlayManager::instance;
+    const auto* gm = game::GamePlayManager::instance(platform::Engine::Current());
     const auto* hud = gm ? dynamic_cast<const game::GamePlayUIManager*>(gm->_UIManager) : nullptr;
     if (hud != hud_) {
         // A new scene: everything starts hidden again.

@@ -20,7 +20,7 @@ namespace {
 constexpr const char* kEscapeButton = "HUD/HumanControls/PauseBtn";
 
 game::TimeController* Clock() {
-    const auto* gm = game::GamePlayManager::instance;
+    const auto* gm = game::GamePlayManager::instance(platform::Engine::Current());
     return gm ? gm->_TimeController : nullptr;
 }
 

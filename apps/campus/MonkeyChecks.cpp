@@ -269,7 +269,7 @@ std::string MonkeyChecks::WayOnRules(platform::Engine& engine) {
         return {};
     }
     modalStuckSince_ = -1;
-    const game::GamePlayManager* gm = fightClub_ ? nullptr : game::GamePlayManager::instance;
+    const game::GamePlayManager* gm = fightClub_ ? nullptr : game::GamePlayManager::instance(engine);
     if (!gm) return {};
     if (gm->IsGameReadyToPlay()) {
         overSince_ = -1;

@@ -86,7 +86,7 @@ namespace {
 
 // The gameplay scene's HUD, where a level runs.
 const game::GamePlayUIManager* GameplayHud() {
-    const auto* gm = game::GamePlayManager::instance;
+    const auto* gm = game::GamePlayManager::instance(platform::Engine::Current());
     return gm ? dynamic_cast<const game::GamePlayUIManager*>(gm->_UIManager) : nullptr;
 }
 
@@ -104,14 +104,14 @@ platform::SceneObject* MonkeyScreens::HintShown() {
 
 bool MonkeyScreens::PauseShown() {
     if (const game::GamePlayUIManager* hud = GameplayHud(); hud && Shown(hud->_PauseScreen)) return true;
-    const auto* match = game::KarateManager::Instance;
+    const auto* match = game::KarateManager::Instance(platform::Engine::Current());
     return match && match->uiManager && Shown(match->uiManager->pauseScreen);
 }
 
 bool MonkeyScreens::OfLevel(const platform::SceneObject& object) {
-    const auto* gm = game::GamePlayManager::instance;
+    const auto* gm = game::GamePlayManager::instance(platform::Engine::Current());
     const platform::SceneObject* hud = gm && gm->_UIManager ? &gm->_UIManager->Owner() : nullptr;
-    const auto* match = game::KarateManager::Instance;
+    const auto* match = game::KarateManager::Instance(platform::Engine::Current());
     const platform::SceneObject* fight = match && match->uiManager ? &match->uiManager->Owner() : nullptr;
     for (const platform::SceneObject* o = &object; o; o = o->Parent()) {
         if (o == hud || o == fight) return false;
@@ -121,13 +121,13 @@ bool MonkeyScreens::OfLevel(const platform::SceneObject& object) {
 
 bool MonkeyScreens::FailScreenShown() {
     if (const game::GamePlayUIManager* hud = GameplayHud(); hud && Shown(hud->_GameOverScreen)) return true;
-    const auto* match = game::KarateManager::Instance;
+    const auto* match = game::KarateManager::Instance(platform::Engine::Current());
     return match && match->uiManager && Shown(match->uiManager->gameOverScreen);
 }
 
 bool MonkeyScreens::Leaving() {
     if (const game::GamePlayUIManager* hud = GameplayHud(); hud && Shown(hud->_LoadingScreen)) return true;
-    const auto* match = game::KarateManager::Instance;
+    const auto* match = game::KarateManager::Instance(platform::Engine::Current());
     return match && match->uiManager && Shown(match->uiManager->loadingScreen);
 }
 

@@ -184,7 +184,7 @@ SessionResult PlaySession(const SessionConfig& config, std::ostream& out) {
             }
         }
         if (config.fps) {
-            if (auto* gm = game::GamePlayManager::instance; gm && gm->_FPSCounter)
+            if (auto* gm = game::GamePlayManager::instance(engine); gm && gm->_FPSCounter)
                 gm->_FPSCounter->fixedFps = *config.fps;
         }
         if (bot) bot->BeforeFrame(engine);

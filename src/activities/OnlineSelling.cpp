@@ -45,11 +45,12 @@ void OnlineSelling::OnDestroy() {
 
 void OnlineSelling::WatchVideoForCoins(int adType) {
     Data_Varnok::AdType = adType;
-    if (RewardedAdsController::Instance) RewardedAdsController::Instance->ShowRewardedAd();
+    if (RewardedAdsController::Instance(engine()))
+        RewardedAdsController::Instance(engine())->ShowRewardedAd();
 }
 
 void OnlineSelling::OnlineSellingScreenBtnClicked(int no) {
-    MenusManager::ClickSound();
+    MenusManager::ClickSound(engine());
     if (watchVideosPanel) watchVideosPanel->SetActive(no == 0);
 }
 

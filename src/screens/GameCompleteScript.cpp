@@ -18,7 +18,7 @@ namespace game {
 void GameCompleteScript::Start() {
     // Start runs once for the life of the scene, so the reward is paid once per level run.
     animator = Owner().GetComponent<platform::Animator>();
-    if (SoundController::instance) SoundController::instance->PlayGameCompleteSound();
+    if (SoundController::instance(engine())) SoundController::instance(engine())->PlayGameCompleteSound();
     ShowReward();
     Pay();
     ShowIfUnsaved();
@@ -33,7 +33,7 @@ void GameCompleteScript::Pay() const {
 void GameCompleteScript::ShowIfUnsaved() {
     // Once a write of progress has failed (a full disk), the store no longer holds what the game
     // shows: the screen says so instead of showing winnings the player does not have.
-    if (platform::Engine::Current().Settings().FailedWrites() == 0) return;
+    if (engine().Settings().FailedWrites() == 0) return;
     platform::Log::Error("GameComplete: the reward could not be saved");
     if (_CoinsRewardText) _CoinsRewardText->text = kUnsavedText;
     if (_TrophiesRewardText) _TrophiesRewardText->text = kUnsavedText;

@@ -47,7 +47,7 @@ void GraphicsSettings::SetGameQualityLevel() {
         default:
             return;  // not a choice: nothing changes
     }
-    auto& quality = platform::Engine::Current().quality();
+    auto& quality = engine().quality();
     if (quality.level() != level) quality.SetLevel(level, true);
     if (ambientOcclusion) {
         ambientOcclusion->enabled = occlusion;

@@ -18,7 +18,7 @@
 namespace game {
 
 void SettingsScript::OnEnable() {
-    auto& engine = platform::Engine::Current();
+    auto& engine = Owner().engine();
     if (_VolumeSlider) _VolumeSlider->SetValueWithoutNotify(engine.audio().volume());
     RefreshGraphicsUI(static_cast<int>(PrefsHandler::QualityState));
     RefreshSwitches();
@@ -37,12 +37,12 @@ void SettingsScript::RefreshSwitches() {
 }
 
 void SettingsScript::UpdateVolume() {
-    if (_VolumeSlider) platform::Engine::Current().audio().SetVolume(_VolumeSlider->value);
+    if (_VolumeSlider) engine().audio().SetVolume(_VolumeSlider->value);
 }
 
 void SettingsScript::MusicBtnClicked() {
-    MenusManager::ClickSound();
-    SoundController* sound = SoundController::instance;
+    MenusManager::ClickSound(engine());
+    SoundController* sound = SoundController::instance(engine());
     if (PrefsHandler::GetBool(PrefsHandler::musicString)) {
         PrefsHandler::SetBool(PrefsHandler::musicString, false);
         platform::Log::Info("Music off");
@@ -58,7 +58,7 @@ void SettingsScript::MusicBtnClicked() {
 
 void SettingsScript::SoundBtnClicked() {
     // The click sounds before the switch flips: switching off is heard, switching on is not.
-    MenusManager::ClickSound();
+    MenusManager::ClickSound(engine());
     const bool on = !PrefsHandler::GetBool(PrefsHandler::soundString);
     PrefsHandler::SetBool(PrefsHandler::soundString, on);
     platform::Log::Info(on ? "Sound on" : "Sound off");
@@ -66,9 +66,9 @@ void SettingsScript::SoundBtnClicked() {
 }
 
 void SettingsScript::SetGraphicSettings(int no) {
-    MenusManager::ClickSound();
+    MenusManager::ClickSound(engine());
     RefreshGraphicsUI(no);
-    platform::Engine::Current().quality().SetLevel(no + 1, true);
+    engine().quality().SetLevel(no + 1, true);
     if (no >= 0 && no <= 2) PrefsHandler::QualityState = static_cast<GameQuality>(no);
 }
 
@@ -79,7 +79,7 @@ void SettingsScript::RefreshGraphicsUI(int no) {
 }
 
 void SettingsScript::BackBtnClicked() {
-    MenusManager::ClickSound();
+    MenusManager::ClickSound(engine());
     Owner().SetActive(false);
 }
 

@@ -17,17 +17,18 @@ void StoreScript::OnDisable() {
 }
 
 void StoreScript::RewardCoins1000() {
-    if (MenusManager::instance) {
-        MenusManager::instance->GiveCoinsReward_1000();
+    if (MenusManager::instance(engine())) {
+        MenusManager::instance(engine())->GiveCoinsReward_1000();
     } else {
         PrefsHandler::CurrentWallet().AddCoins(1000);
     }
 }
 
 void StoreScript::WatchVideoForCoins() {
-    MenusManager::ClickSound();
+    MenusManager::ClickSound(engine());
     Data_Varnok::AdType = 1;
-    if (RewardedAdsController::Instance) RewardedAdsController::Instance->ShowRewardedAd();
+    if (RewardedAdsController::Instance(engine()))
+        RewardedAdsController::Instance(engine())->ShowRewardedAd();
 }
 
 void StoreScript::Describe(platform::TypeBuilder<StoreScript>& t) {

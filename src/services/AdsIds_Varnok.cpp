@@ -21,14 +21,15 @@ bool AdsIds_Varnok::UsesSecondNetwork(const std::string& deviceModel) {
 }
 
 void AdsIds_Varnok::Awake() {
-    platform::Engine& engine = platform::Engine::Current();
+    platform::Engine& engine = Owner().engine();
     isHuaweiDevice = UsesSecondNetwork(engine.device().deviceModel());
-    AdsManager_Varnok::testDeviceID = testDeviceId;
+    AdsManager_Varnok::Video& video = AdsManager_Varnok::State(engine);
+    video.testDeviceID = testDeviceId;
     if (isHuaweiDevice) {
         engine.secondAds().Initialize(secondNetworkId);
     } else {
-        AdsManager_Varnok::appId = adAppId;
-        AdsManager_Varnok::rewardedAdID = primaryRewarded;
+        video.appId = adAppId;
+        video.rewardedAdID = primaryRewarded;
     }
 }
 

@@ -49,17 +49,16 @@ const RewardKind* FindKind(int adType) {
 
 }  // namespace
 
-void Data_Varnok::RewardedAdWatched() {
-    RewardedAdWatched(AdType);
+void Data_Varnok::RewardedAdWatched(platform::Engine& engine) {
+    RewardedAdWatched(engine, AdType);
 }
 
-void Data_Varnok::RewardedAdWatched(int adType) {
+void Data_Varnok::RewardedAdWatched(platform::Engine& engine, int adType) {
     platform::Log::Info("Reward Received");
     const RewardKind* kind = FindKind(adType);
     if (!kind) return;
     if (kind->event->HasSubscribers()) kind->event->Raise();
-    platform::Engine::Current().analytics().AdEvent("RewardReceived", "RewardedVideo", kPrimaryNetworkName,
-                                                    kind->placement);
+    engine.analytics().AdEvent("RewardReceived", "RewardedVideo", kPrimaryNetworkName, kind->placement);
 }
 
 }  // namespace game

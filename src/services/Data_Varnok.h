@@ -2,6 +2,10 @@
 #include "core/Component.h"
 #include "core/StaticEvent.h"
 
+namespace platform {
+class Engine;
+}
+
 namespace game {
 
 // The reward hub. A screen writes the reward kind into AdType, asks the rewarded-video controller
@@ -33,9 +37,9 @@ class Data_Varnok : public platform::Component {
 
     // The grant: raises the event of AdType and records the reward placement. Called once per
     // earned video by the video side.
-    static void RewardedAdWatched();
+    static void RewardedAdWatched(platform::Engine& engine);
     // The same for a kind captured earlier (when the video was shown), whatever AdType says now.
-    static void RewardedAdWatched(int adType);
+    static void RewardedAdWatched(platform::Engine& engine, int adType);
 };
 
 }  // namespace game

@@ -3,9 +3,10 @@
 #include "core/Component.h"
 
 namespace platform {
+class Engine;
 template <class T>
 class TypeBuilder;
-}
+}  // namespace platform
 
 namespace game {
 
@@ -15,7 +16,8 @@ namespace game {
 class RewardedAdsController : public platform::Component {
   public:
     static constexpr bool kSurvivesSceneLoads = true;
-    static RewardedAdsController* Instance;
+    // The live one in `engine`'s world; nullptr when there is none.
+    static RewardedAdsController* Instance(const platform::Engine& engine);
 
     // Shows a video, or tells the player none is ready. Never grants without a video. Starts no
     // reload: the ads manager keeps the primary video loaded.

@@ -8,7 +8,9 @@
 
 namespace game {
 
-SoundController* SoundController::instance = nullptr;
+SoundController* SoundController::instance(const platform::Engine& engine) {
+    return engine.published().Get<SoundController>();
+}
 
 bool SoundController::SoundOn() {
     return PrefsHandler::GetBool(PrefsHandler::soundString);
@@ -19,11 +21,11 @@ bool SoundController::MusicOn() {
 
 void SoundController::Awake() {
     // Only the first controller wakes: the engine keeps one survivor per type.
-    instance = this;
+    engine().published().Publish(*this);
 }
 
 void SoundController::OnDestroy() {
-    if (instance == this) instance = nullptr;
+    engine().published().Withdraw(*this);
 }
 
 void SoundController::PlayBtnClickSound() {

@@ -4,8 +4,9 @@
 #include "reflect/Authored.h"
 
 namespace platform {
+class Engine;
 class AudioSource;
-}
+}  // namespace platform
 
 namespace game {
 
@@ -14,7 +15,8 @@ namespace game {
 class SoundController : public platform::Component {
   public:
     static constexpr bool kSurvivesSceneLoads = true;
-    static SoundController* instance;
+    // The live one in `engine`'s world; nullptr when there is none.
+    static SoundController* instance(const platform::Engine& engine);
 
     platform::AssetRef<platform::AudioClip> btnClickSound;
     platform::AssetRef<platform::AudioClip> mainMenuBackgroundMusic;

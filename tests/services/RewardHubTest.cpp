@@ -94,7 +94,7 @@ TEST_F(RewardHubTest, EachKindRaisesItsEventAndRecordsItsPlacement) {
         platform::Log::Clear();
 
         Data_Varnok::AdType = c.adType;
-        Data_Varnok::RewardedAdWatched();
+        Data_Varnok::RewardedAdWatched(engine());
 
         EXPECT_TRUE(LogHas("Reward Received"));
         const std::vector<std::string> wantEvents =
@@ -120,7 +120,7 @@ TEST_F(RewardHubTest, RewardWithNobodySubscribedStillRecordsItsPlacement) {
     // Kind 4 has no granting screen in the game; others may arrive while their screen is hidden.
     for (int kind : {4, 1, 9}) {
         Data_Varnok::AdType = kind;
-        Data_Varnok::RewardedAdWatched();
+        Data_Varnok::RewardedAdWatched(engine());
     }
     EXPECT_EQ(Placements(), (std::vector<std::string>{"3x Coins", "1000 Coins", "LevelFailSkipLevel"}));
 }
@@ -132,9 +132,9 @@ TEST_F(RewardHubTest, EverySubscriberOfAKindIsGranted) {
     Data_Varnok::OnRewardCoins_3000.Add(&other, &Grant::Take);
 
     Data_Varnok::AdType = 1;
-    Data_Varnok::RewardedAdWatched();
+    Data_Varnok::RewardedAdWatched(engine());
     Data_Varnok::OnRewardCoins_1000.Remove(&selling, &Grant::Take);
-    Data_Varnok::RewardedAdWatched();
+    Data_Varnok::RewardedAdWatched(engine());
 
     Data_Varnok::OnRewardCoins_1000.Remove(&store, &Grant::Take);
     Data_Varnok::OnRewardCoins_3000.Remove(&other, &Grant::Take);

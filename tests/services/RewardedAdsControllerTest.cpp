@@ -64,7 +64,7 @@ class RewardedAdsControllerTest : public testing_support::EngineFixture {
         const auto& shown = platform::Engine::Current().toasts().Shown();
         return std::count(shown.begin(), shown.end(), text);
     }
-    static void Show() { RewardedAdsController::Instance->ShowRewardedAd(); }
+    static void Show() { RewardedAdsController::Instance(platform::Engine::Current())->ShowRewardedAd(); }
 
     Grant grant;
 };
@@ -102,7 +102,7 @@ TEST_F(RewardedAdsControllerTest, DeviceModelChoosesTheNetwork) {
         EXPECT_EQ(engine.adSimulator()->loadAttempts(), c.second ? 0 : 1);
         if (!c.second) {
             EXPECT_EQ(engine.adSimulator()->appId(), "app-id");
-            EXPECT_EQ(AdsManager_Varnok::rewardedAdID, "rewarded-unit");
+            EXPECT_EQ(AdsManager_Varnok::State(engine).rewardedAdID, "rewarded-unit");
         }
         EXPECT_TRUE(engine.analytics().initialized());
     }
@@ -141,14 +141,14 @@ TEST_F(RewardedAdsControllerTest, SecondNetworkResultDecidesTheGrantAndTheLogLin
 
 TEST_F(RewardedAdsControllerTest, EarnedVideoGrantsOnceThanksThePlayerAndLoadsTheNext) {
     CreateServices();
-    ASSERT_TRUE(AdsManager_Varnok::RewardedLoaded());
+    ASSERT_TRUE(AdsManager_Varnok::RewardedLoaded(engine()));
     EXPECT_EQ(primary().lastRequest().testDeviceIds, std::vector<std::string>{"test-device"});
     Show();
     EXPECT_EQ(grant.count, 1);
     EXPECT_EQ(ToastCount(kRewardToast), 1);
     EXPECT_EQ(ToastCount(kNotAvailable), 0);
     EXPECT_EQ(primary().loadAttempts(), 2) << "closing the video loads the next";
-    EXPECT_TRUE(AdsManager_Varnok::RewardedLoaded());
+    EXPECT_TRUE(AdsManager_Varnok::RewardedLoaded(engine()));
 }
 
 TEST_F(RewardedAdsControllerTest, VideoClosedEarlyGrantsNothingAndLoadsTheNext) {
@@ -158,7 +158,7 @@ TEST_F(RewardedAdsControllerTest, VideoClosedEarlyGrantsNothingAndLoadsTheNext) 
     EXPECT_EQ(grant.count, 0);
     EXPECT_EQ(ToastCount(kRewardToast), 0);
     EXPECT_EQ(primary().shownCount(), 1);
-    ASSERT_TRUE(AdsManager_Varnok::RewardedLoaded());
+    ASSERT_TRUE(AdsManager_Varnok::RewardedLoaded(engine()));
 
     primary().SetOutcome(Outcome::Earned);
     Show();
@@ -187,7 +187,7 @@ TEST_F(RewardedAdsControllerTest, AVideoThatFailsToPlayGrantsNothingAndTheNextLo
     CreateServices();
     for (int show = 1; show <= 3; ++show) {
         SCOPED_TRACE("failed show " + std::to_string(show));
-        ASSERT_TRUE(AdsManager_Varnok::RewardedLoaded());
+        ASSERT_TRUE(AdsManager_Varnok::RewardedLoaded(engine()));
         Show();
         EXPECT_EQ(grant.count, 0);
         EXPECT_EQ(primary().shownCount(), show);
@@ -196,7 +196,7 @@ TEST_F(RewardedAdsControllerTest, AVideoThatFailsToPlayGrantsNothingAndTheNextLo
     }
     primary().SetOutcome(Outcome::Earned);
     Frame();
-    ASSERT_TRUE(AdsManager_Varnok::RewardedLoaded());
+    ASSERT_TRUE(AdsManager_Varnok::RewardedLoaded(engine()));
     Show();
     EXPECT_EQ(grant.count, 1);
     EXPECT_EQ(ToastCount(kNotAvailable), 0);
@@ -238,7 +238,7 @@ TEST_F(RewardedAdsControllerTest, ANetworkTellingOfTheRewardTwicePaysOnce) {
     engine().SetAds(std::make_unique<StammeringNetwork>());
     CreateServices();
     for (int show = 1; show <= 2; ++show) {
-        ASSERT_TRUE(AdsManager_Varnok::RewardedLoaded());
+        ASSERT_TRUE(AdsManager_Varnok::RewardedLoaded(engine()));
         Show();
         EXPECT_EQ(grant.count, show) << "one viewing, one reward";
         EXPECT_EQ(ToastCount(kRewardToast), show);
@@ -274,7 +274,7 @@ TEST_F(RewardedAdsControllerTest, OfflineStartRetriesWithGrowingWaitsAndRecovers
         elapsed = at;
         EXPECT_EQ(primary().loadAttempts(), attempts) << "at " << at << " s";
     }
-    ASSERT_TRUE(AdsManager_Varnok::RewardedLoaded());
+    ASSERT_TRUE(AdsManager_Varnok::RewardedLoaded(engine()));
     Show();
     EXPECT_EQ(grant.count, 1);
 }
@@ -287,13 +287,13 @@ TEST_F(RewardedAdsControllerTest, RetryWaitDoublesUpToAMinute) {
 
 TEST_F(RewardedAdsControllerTest, AdServicesSurviveSceneLoadsAndALaterCopyStaysInert) {
     auto& services = CreateServices();
-    RewardedAdsController* controller = RewardedAdsController::Instance;
+    RewardedAdsController* controller = RewardedAdsController::Instance(engine());
     ASSERT_NE(controller, nullptr);
     EXPECT_TRUE(services.survivesSceneLoad);
 
     engine().DestroyAllButSurvivors();
     CreateServices("HUAWEI P30");  // the next scene's copy, on a device that would choose otherwise
-    EXPECT_EQ(RewardedAdsController::Instance, controller);
+    EXPECT_EQ(RewardedAdsController::Instance(engine()), controller);
     EXPECT_FALSE(AdsIds_Varnok::isHuaweiDevice) << "the choice is made once per run";
     EXPECT_EQ(primary().loadAttempts(), 1);
     Show();

@@ -29,9 +29,10 @@
 
 namespace platform {
 namespace {
-// The engine that components, the log and the loader reach without being handed one: the newest
-// engine alive. It is the one process-wide pointer; everything else hangs off the engine.
+// The engine that the log and the saved-key helpers reach without being handed one: the newest
+// engine alive, unless a frame or a Scope names another (g_acting). Components never use it.
 Engine* g_current = nullptr;
+Engine* g_acting = nullptr;
 // Engines made so far. Each engine's change count starts in a range of its own, so a cache keyed on
 // an engine never takes a new engine made at a dead one's address for the one it knew.
 std::atomic<std::uint64_t> g_enginesMade{0};
@@ -76,8 +77,11 @@ Engine::~Engine() {
     DestroyAllButSurvivors();
     scheduler_.StopAll();
     deferred_.clear();
+    // The game's services go once nothing of the world can reach them, before the networks they use.
+    services_.Clear();
     http_.reset();
     settings_.reset();
+    if (g_acting == this) g_acting = nullptr;
     // Engines need not end in the order they began (a window's reload makes the next game before
     // the last one goes): take this one out of the chain wherever it sits.
     if (g_current == this) {
@@ -93,12 +97,21 @@ Engine::~Engine() {
 }
 
 Engine& Engine::Current() {
-    assert(g_current && "no engine is running");
-    return *g_current;
+    Engine* e = CurrentOrNull();
+    assert(e && "no engine is running");
+    return *e;
 }
 
 Engine* Engine::CurrentOrNull() {
-    return g_current;
+    return g_acting ? g_acting : g_current;
+}
+
+Engine::Scope::Scope(Engine& engine) : outer_(g_acting) {
+    g_acting = &engine;
+}
+
+Engine::Scope::~Scope() {
+    g_acting = outer_;
 }
 
 SceneObject& Engine::CreateObject(std::string name) {
@@ -110,7 +123,7 @@ SceneObject& Engine::AddRoot(std::unique_ptr<SceneObject> root) {
     r.parent_ = nullptr;
     r.transform_.MarkStale();
     roots_.push_back(std::move(root));
-    r.SetInWorld(true);
+    r.SetInWorld(this, true);
     return r;
 }
 
@@ -162,6 +175,8 @@ void Engine::RemoveFromStarts(Component& c) {
 
 // ---- the frame --------------------------------------------------------------------------------
 void Engine::Tick(double dt) {
+    // Two engines ticked in turn each log and save into their own world.
+    const Scope acting(*this);
     Clock& c = clock_;
     c.unscaledDeltaTime = static_cast<float>(dt);
     c.realTime += dt;
