@@ -119,7 +119,8 @@ SessionResult PlaySession(const SessionConfig& config, std::ostream& out) {
     if (config.deviceMemoryMB) engine.device().SetSystemMemorySize(*config.deviceMemoryMB);
     if (config.deviceModel) engine.device().SetDeviceModel(*config.deviceModel);
     if (config.today) engine.dateClock().SetToday(*config.today);
-    if (config.quality) game::PrefsHandler::QualityState = static_cast<game::GameQuality>(*config.quality);
+    if (config.quality)
+        game::PrefsHandler::QualityState(engine) = static_cast<game::GameQuality>(*config.quality);
     if (config.mode) game::PrefsHandler::CurrentMode(*config.mode);
     if (config.level) game::PrefsHandler::CurrentLevel(*config.level);
     // A path written for a player who came through the game starts from what that player has.

@@ -46,7 +46,7 @@ void TimeController::Start() {
 
 void TimeController::OnDestroy() {
     // The reward hub outlives the scene: leaving this subscribed would hand it a dead component.
-    Data_Varnok::OnPowerUp.Remove(this, &TimeController::UpdateHp);
+    Data_Varnok::Of(engine()).OnPowerUp.Remove(this, &TimeController::UpdateHp);
 }
 
 void TimeController::StartTimerLevel(int numT) {
@@ -92,8 +92,8 @@ int TimeController::GetPassedTime() const {
 void TimeController::StartHungerLevel(float hungerValue) {
     if (!LevelHasHunger(engine())) return;
     // Removed first so a second start does not subscribe twice.
-    Data_Varnok::OnPowerUp.Remove(this, &TimeController::UpdateHp);
-    Data_Varnok::OnPowerUp.Add(this, &TimeController::UpdateHp);
+    Data_Varnok::Of(engine()).OnPowerUp.Remove(this, &TimeController::UpdateHp);
+    Data_Varnok::Of(engine()).OnPowerUp.Add(this, &TimeController::UpdateHp);
     currentHunger = maxHunger = hungerValue;
     hungerStart = true;
     SetBarShown(true);
@@ -113,7 +113,7 @@ void TimeController::ResumeHunger() {
 
 void TimeController::CloseHungerLevel() {
     if (!LevelHasHunger(engine())) return;
-    Data_Varnok::OnPowerUp.Remove(this, &TimeController::UpdateHp);
+    Data_Varnok::Of(engine()).OnPowerUp.Remove(this, &TimeController::UpdateHp);
     hungerStart = false;
     SetBarShown(false);
     FailLevel(engine(), FailCause::Hunger);

@@ -39,11 +39,11 @@ void GameOverScript::OnEnable() {
         const GamePlayManager* manager = hud ? hud->Level() : nullptr;
         _ReasonText->text = ReasonLine(manager ? manager->State().Cause() : FailCause::None);
     }
-    Data_Varnok::OnSkipLevel.Add(this, &GameOverScript::SkipLevel);
+    Data_Varnok::Of(engine()).OnSkipLevel.Add(this, &GameOverScript::SkipLevel);
 }
 
 void GameOverScript::OnDisable() {
-    Data_Varnok::OnSkipLevel.Remove(this, &GameOverScript::SkipLevel);
+    Data_Varnok::Of(engine()).OnSkipLevel.Remove(this, &GameOverScript::SkipLevel);
 }
 
 void GameOverScript::SkipLevel() {

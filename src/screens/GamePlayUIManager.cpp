@@ -71,11 +71,11 @@ platform::SceneObject* GamePlayUIManager::PanelObject(Panel panel) const {
 }
 
 void GamePlayUIManager::OnEnable() {
-    Data_Varnok::OnHintReward.Add(this, &GamePlayUIManager::ShowHints);
+    Data_Varnok::Of(engine()).OnHintReward.Add(this, &GamePlayUIManager::ShowHints);
 }
 
 void GamePlayUIManager::OnDisable() {
-    Data_Varnok::OnHintReward.Remove(this, &GamePlayUIManager::ShowHints);
+    Data_Varnok::Of(engine()).OnHintReward.Remove(this, &GamePlayUIManager::ShowHints);
 }
 
 void GamePlayUIManager::ClickSound(platform::Engine& engine) {
@@ -123,7 +123,7 @@ void GamePlayUIManager::ShowHints() {
 }
 
 void GamePlayUIManager::WatchVideoBtnClicked(int rewardNo) {
-    Data_Varnok::AdType = rewardNo;
+    Data_Varnok::Of(engine()).AdType = rewardNo;
     if (RewardedAdsController::Instance(engine())) {
         RewardedAdsController::Instance(engine())->ShowRewardedAd();
     } else {

@@ -33,7 +33,7 @@ platform::Routine GraphicsSettings::JudgeFrameRate() {
 void GraphicsSettings::SetGameQualityLevel() {
     int level = 0;
     bool occlusion = false;
-    switch (PrefsHandler::QualityState) {
+    switch (PrefsHandler::QualityState(engine())) {
         case GameQuality::High:
             level = 5;
             occlusion = true;

@@ -24,14 +24,14 @@ void LevelSelectionScript::OnEnable() {
                       : nullptr;
     if (shownPanel_) shownPanel_->SetActive(true);
     LevelsBtnsUISettings();
-    Data_Varnok::OnRewardLevel.Add(this, &LevelSelectionScript::RefreshOnReward);
+    Data_Varnok::Of(engine()).OnRewardLevel.Add(this, &LevelSelectionScript::RefreshOnReward);
 }
 
 void LevelSelectionScript::OnDisable() {
     // The panel that was shown, even if the stored mode changed meanwhile.
     if (shownPanel_) shownPanel_->SetActive(false);
     shownPanel_ = nullptr;
-    Data_Varnok::OnRewardLevel.Remove(this, &LevelSelectionScript::RefreshOnReward);
+    Data_Varnok::Of(engine()).OnRewardLevel.Remove(this, &LevelSelectionScript::RefreshOnReward);
 }
 
 void LevelSelectionScript::RefreshOnReward(int) {
@@ -98,7 +98,7 @@ void LevelSelectionScript::BackToModeScreen() {
 
 void LevelSelectionScript::WatchVideoToUnlockLevel(int rewardNo) {
     MenusManager::ClickSound(engine());
-    Data_Varnok::AdType = rewardNo;
+    Data_Varnok::Of(engine()).AdType = rewardNo;
     if (RewardedAdsController::Instance(engine()))
         RewardedAdsController::Instance(engine())->ShowRewardedAd();
 }

@@ -52,8 +52,8 @@ void MenusManager::Start() {
 
 void MenusManager::OnEnable() {
     ModeUnlocking();
-    Data_Varnok::OnRewardCoins_2x.Add(this, &MenusManager::Give2XReward);
-    Data_Varnok::OnRewardMode.Add(this, &MenusManager::RewardMode);
+    Data_Varnok::Of(engine()).OnRewardCoins_2x.Add(this, &MenusManager::Give2XReward);
+    Data_Varnok::Of(engine()).OnRewardMode.Add(this, &MenusManager::RewardMode);
     if (_DailyRewards) {
         claimSource_ = _DailyRewards;
         claimListener_ = _DailyRewards->onClaim.AddListener([this](int day) { Claim(day); });
@@ -61,8 +61,8 @@ void MenusManager::OnEnable() {
 }
 
 void MenusManager::OnDisable() {
-    Data_Varnok::OnRewardCoins_2x.Remove(this, &MenusManager::Give2XReward);
-    Data_Varnok::OnRewardMode.Remove(this, &MenusManager::RewardMode);
+    Data_Varnok::Of(engine()).OnRewardCoins_2x.Remove(this, &MenusManager::Give2XReward);
+    Data_Varnok::Of(engine()).OnRewardMode.Remove(this, &MenusManager::RewardMode);
     if (claimSource_) claimSource_->onClaim.RemoveListener(claimListener_);
     claimSource_ = nullptr;
 }
@@ -158,7 +158,7 @@ void MenusManager::OpenLinks(int no) {
 void MenusManager::WatchVideoToUnlockMode(int modeNo) {
     ClickSound(engine());
     modeNoToUnlock = modeNo;
-    Data_Varnok::AdType = 10;
+    Data_Varnok::Of(engine()).AdType = 10;
     if (RewardedAdsController::Instance(engine()))
         RewardedAdsController::Instance(engine())->ShowRewardedAd();
 }
@@ -206,7 +206,7 @@ void MenusManager::RefreshDailyRewardDays() {
 
 void MenusManager::WatchVideoToDoubleDailyReward() {
     ClickSound(engine());
-    Data_Varnok::AdType = 3;
+    Data_Varnok::Of(engine()).AdType = 3;
     if (RewardedAdsController::Instance(engine()))
         RewardedAdsController::Instance(engine())->ShowRewardedAd();
 }

@@ -12,11 +12,11 @@ namespace game {
 void ModeSelectionScript::OnEnable() {
     ModeUnlocking();
     // A mode bought with a video while this screen shows loses its lock at once.
-    Data_Varnok::OnRewardMode.Add(this, &ModeSelectionScript::ModeUnlocking);
+    Data_Varnok::Of(engine()).OnRewardMode.Add(this, &ModeSelectionScript::ModeUnlocking);
 }
 
 void ModeSelectionScript::OnDisable() {
-    Data_Varnok::OnRewardMode.Remove(this, &ModeSelectionScript::ModeUnlocking);
+    Data_Varnok::Of(engine()).OnRewardMode.Remove(this, &ModeSelectionScript::ModeUnlocking);
 }
 
 void ModeSelectionScript::ModeUnlocking() {

@@ -20,7 +20,7 @@ namespace game {
 void SettingsScript::OnEnable() {
     auto& engine = Owner().engine();
     if (_VolumeSlider) _VolumeSlider->SetValueWithoutNotify(engine.audio().volume());
-    RefreshGraphicsUI(static_cast<int>(PrefsHandler::QualityState));
+    RefreshGraphicsUI(static_cast<int>(PrefsHandler::QualityState(engine)));
     RefreshSwitches();
 }
 
@@ -69,7 +69,7 @@ void SettingsScript::SetGraphicSettings(int no) {
     MenusManager::ClickSound(engine());
     RefreshGraphicsUI(no);
     engine().quality().SetLevel(no + 1, true);
-    if (no >= 0 && no <= 2) PrefsHandler::QualityState = static_cast<GameQuality>(no);
+    if (no >= 0 && no <= 2) PrefsHandler::QualityState(engine()) = static_cast<GameQuality>(no);
 }
 
 void SettingsScript::RefreshGraphicsUI(int no) {

@@ -28,11 +28,11 @@ void SplashScript::Start() {
 
 void SplashScript::SetGameGraphicsLevel() {
     const int memory = engine().device().systemMemorySize();
-    PrefsHandler::QualityState = memory >= kHighMemoryMB ? GameQuality::High
-                                 : memory > kLowMemoryMB ? GameQuality::Medium
-                                                         : GameQuality::Low;
+    PrefsHandler::QualityState(engine()) = memory >= kHighMemoryMB ? GameQuality::High
+                                           : memory > kLowMemoryMB ? GameQuality::Medium
+                                                                   : GameQuality::Low;
     platform::Log::Info("Device memory " + std::to_string(memory) + " MB: quality " +
-                        std::to_string(static_cast<int>(PrefsHandler::QualityState)));
+                        std::to_string(static_cast<int>(PrefsHandler::QualityState(engine()))));
 }
 
 platform::Routine SplashScript::WaitForTheSplash() {

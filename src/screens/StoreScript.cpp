@@ -9,11 +9,11 @@
 namespace game {
 
 void StoreScript::OnEnable() {
-    Data_Varnok::OnRewardCoins_1000.Add(this, &StoreScript::RewardCoins1000);
+    Data_Varnok::Of(engine()).OnRewardCoins_1000.Add(this, &StoreScript::RewardCoins1000);
 }
 
 void StoreScript::OnDisable() {
-    Data_Varnok::OnRewardCoins_1000.Remove(this, &StoreScript::RewardCoins1000);
+    Data_Varnok::Of(engine()).OnRewardCoins_1000.Remove(this, &StoreScript::RewardCoins1000);
 }
 
 void StoreScript::RewardCoins1000() {
@@ -26,7 +26,7 @@ void StoreScript::RewardCoins1000() {
 
 void StoreScript::WatchVideoForCoins() {
     MenusManager::ClickSound(engine());
-    Data_Varnok::AdType = 1;
+    Data_Varnok::Of(engine()).AdType = 1;
     if (RewardedAdsController::Instance(engine()))
         RewardedAdsController::Instance(engine())->ShowRewardedAd();
 }

@@ -38,7 +38,7 @@ void AdsManager_Varnok::Awake() {
 void AdsManager_Varnok::Start() {
     platform::Engine& engine = Owner().engine();
     engine.analytics().Initialize();
-    if (AdsIds_Varnok::isHuaweiDevice) return;
+    if (AdsIds_Varnok::isHuaweiDevice(engine)) return;
     engine.ads().Initialize(State(engine).appId);
     CreateAndLoadRewardedAd(engine);
 }
@@ -102,7 +102,8 @@ void AdsManager_Varnok::ShowRewardedPrimary(platform::Engine& engine) {
     // The kind is taken now: a second tap while this video plays must not change what it pays, and
     // a network that reports the reward twice still pays once.
     Video& video = State(engine);
-    video.rewardedAd->callbacks.onEarned = [&engine, kind = Data_Varnok::AdType, granted = false]() mutable {
+    video.rewardedAd->callbacks.onEarned = [&engine, kind = Data_Varnok::Of(engine).AdType,
+                                            granted = false]() mutable {
         if (granted) return;
         granted = true;
         Data_Varnok::RewardedAdWatched(engine, kind);

@@ -33,6 +33,7 @@ class AdsManager_Varnok : public platform::Component {
         std::string appId;
         std::string rewardedAdID;
         std::string testDeviceID;
+        bool isHuaweiDevice = false;  // the device's videos come from the second network
     };
     static Video& State(platform::Engine& engine);
 

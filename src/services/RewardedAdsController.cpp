@@ -28,7 +28,7 @@ void RewardedAdsController::OnDestroy() {
 }
 
 void RewardedAdsController::ShowRewardedAd() {
-    if (AdsIds_Varnok::isHuaweiDevice) {
+    if (AdsIds_Varnok::isHuaweiDevice(engine())) {
         SecondNetworkRewarded();
         return;
     }
@@ -47,14 +47,14 @@ void RewardedAdsController::SecondNetworkRewarded() {
     }
     // The kind of this show, and no pointer to the controller: the result may come after a scene
     // load, and it pays what the player asked for.
-    network.Show(kSecondNetworkPlacement, [&engine = engine(), kind = Data_Varnok::AdType](
+    network.Show(kSecondNetworkPlacement, [&engine = engine(), kind = Data_Varnok::Of(engine()).AdType](
                                               platform::SecondVideoNetwork::ShowResult r) {
         if (RewardedAdsController* live = Instance(engine)) live->HandleShowResult(r, kind);
     });
 }
 
 void RewardedAdsController::HandleShowResult(platform::SecondVideoNetwork::ShowResult result) {
-    HandleShowResult(result, Data_Varnok::AdType);
+    HandleShowResult(result, Data_Varnok::Of(engine()).AdType);
 }
 
 void RewardedAdsController::HandleShowResult(platform::SecondVideoNetwork::ShowResult result, int kind) {

@@ -10,7 +10,7 @@ class TypeBuilder;
 
 namespace game {
 
-// The one entry point for showing a rewarded video. The caller writes Data_Varnok::AdType first;
+// The one entry point for showing a rewarded video. The caller writes Data_Varnok::Of(engine).AdType first;
 // an earned video pays the kind that was set when it was shown, exactly once. Devices of the second
 // network are served by it; all others by the primary network (AdsManager_Varnok).
 class RewardedAdsController : public platform::Component {

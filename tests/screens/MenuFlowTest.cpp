@@ -95,7 +95,6 @@ class Launch {
 
 class MenuFlowTest : public ::testing::Test {
   protected:
-    ~MenuFlowTest() override { PrefsHandler::QualityState = game::GameQuality::Low; }
     platform::TempFolder data{"campus_menu"};
 };
 
@@ -265,10 +264,10 @@ TEST_F(MenuFlowTest, FightClubButtonsStoreTheVariantAndLoadTheFightClub) {
 TEST_F(MenuFlowTest, DailyRewardPaysByDayAndTheVideoDoublesTheLastClaim) {
     Launch game(data.path());
     game.ToMenu();
-    auto* menu = game::MenusManager::instance(platform::Engine::Current());
+    auto* menu = game::MenusManager::instance(game.engine());
     ASSERT_NE(menu, nullptr);
     // A doubling video before any claim pays nothing.
-    game::Data_Varnok::OnRewardCoins_2x.Raise();
+    game::Data_Varnok::Of(game.engine()).OnRewardCoins_2x.Raise();
     EXPECT_EQ(PrefsHandler::Coins(), 1000);
     const struct {
         int day, coins, trophies, value;
@@ -286,7 +285,7 @@ TEST_F(MenuFlowTest, DailyRewardPaysByDayAndTheVideoDoublesTheLastClaim) {
     }
     // After day 7 the doubling pays its 100 in coins.
     const int before = PrefsHandler::Coins();
-    game::Data_Varnok::OnRewardCoins_2x.Raise();
+    game::Data_Varnok::Of(game.engine()).OnRewardCoins_2x.Raise();
     EXPECT_EQ(PrefsHandler::Coins() - before, 100);
 }
 
@@ -341,11 +340,12 @@ TEST_F(MenuFlowTest, SplashMemoryChoosesTheQuality) {
                  {5000, game::GameQuality::High},
                  {0, game::GameQuality::Low}};
     for (const auto& c : cases) {
-        PrefsHandler::QualityState =
-            game::GameQuality::Medium == c.quality ? game::GameQuality::High : game::GameQuality::Medium;
         Launch game(data.path(), c.memory);
+        // Another choice beforehand, so the case shows the splash made its own.
+        PrefsHandler::QualityState(game.engine()) =
+            game::GameQuality::Medium == c.quality ? game::GameQuality::High : game::GameQuality::Medium;
         game.Run(kFrame);
-        EXPECT_EQ(PrefsHandler::QualityState, c.quality) << c.memory;
+        EXPECT_EQ(PrefsHandler::QualityState(game.engine()), c.quality) << c.memory;
     }
 }
 

@@ -35,10 +35,12 @@ struct Grant {
 class RewardedAdsControllerTest : public testing_support::EngineFixture {
   protected:
     RewardedAdsControllerTest() {
-        Data_Varnok::OnRewardCoins_1000.Add(&grant, &Grant::Take);
-        Data_Varnok::AdType = 1;
+        Data_Varnok::Of(engine()).OnRewardCoins_1000.Add(&grant, &Grant::Take);
+        Data_Varnok::Of(engine()).AdType = 1;
     }
-    ~RewardedAdsControllerTest() override { Data_Varnok::OnRewardCoins_1000.Remove(&grant, &Grant::Take); }
+    ~RewardedAdsControllerTest() override {
+        Data_Varnok::Of(engine()).OnRewardCoins_1000.Remove(&grant, &Grant::Take);
+    }
 
     platform::RewardedVideoSimulator& primary() { return *engine().adSimulator(); }
     platform::SecondVideoSimulator& second() { return *engine().secondAdSimulator(); }
@@ -94,7 +96,7 @@ TEST_F(RewardedAdsControllerTest, DeviceModelChoosesTheNetwork) {
         object.SetActive(true);
         engine.Tick(0.02);
 
-        EXPECT_EQ(AdsIds_Varnok::isHuaweiDevice, c.second);
+        EXPECT_EQ(AdsIds_Varnok::isHuaweiDevice(engine), c.second);
         EXPECT_EQ(engine.secondAds().initialized(), c.second);
         EXPECT_EQ(engine.secondAdSimulator()->gameId(), c.second ? "second-game" : "");
         EXPECT_EQ(engine.ads().initialized(), !c.second)
@@ -168,18 +170,18 @@ TEST_F(RewardedAdsControllerTest, VideoClosedEarlyGrantsNothingAndLoadsTheNext) 
 
 TEST_F(RewardedAdsControllerTest, AVideoPaysTheKindSetWhenItWasShown) {
     Grant threeThousand;
-    Data_Varnok::OnRewardCoins_3000.Add(&threeThousand, &Grant::Take);
+    Data_Varnok::Of(engine()).OnRewardCoins_3000.Add(&threeThousand, &Grant::Take);
     primary().SetWatchSeconds(1);
     CreateServices();
-    Data_Varnok::AdType = 1;
+    Data_Varnok::Of(engine()).AdType = 1;
     Show();
-    Data_Varnok::AdType = 2;  // a second tap on another offer while the first video plays
+    Data_Varnok::Of(engine()).AdType = 2;  // a second tap on another offer while the first video plays
     Show();
     EXPECT_EQ(ToastCount(kNotAvailable), 1);
     RunSeconds(1.1);
     EXPECT_EQ(grant.count, 1) << "the video pays the kind it was shown for";
     EXPECT_EQ(threeThousand.count, 0);
-    Data_Varnok::OnRewardCoins_3000.Remove(&threeThousand, &Grant::Take);
+    Data_Varnok::Of(engine()).OnRewardCoins_3000.Remove(&threeThousand, &Grant::Take);
 }
 
 TEST_F(RewardedAdsControllerTest, AVideoThatFailsToPlayGrantsNothingAndTheNextLoads) {
@@ -247,16 +249,16 @@ TEST_F(RewardedAdsControllerTest, ANetworkTellingOfTheRewardTwicePaysOnce) {
 
 TEST_F(RewardedAdsControllerTest, TheSecondNetworkPaysTheKindSetWhenItsVideoWasShown) {
     Grant threeThousand;
-    Data_Varnok::OnRewardCoins_3000.Add(&threeThousand, &Grant::Take);
+    Data_Varnok::Of(engine()).OnRewardCoins_3000.Add(&threeThousand, &Grant::Take);
     second().SetWatchSeconds(1);
     CreateServices("HONOR 90");
-    Data_Varnok::AdType = 1;
+    Data_Varnok::Of(engine()).AdType = 1;
     Show();
-    Data_Varnok::AdType = 2;  // another offer chosen while the video plays
+    Data_Varnok::Of(engine()).AdType = 2;  // another offer chosen while the video plays
     RunSeconds(1.1);
     EXPECT_EQ(grant.count, 1) << "the video pays the kind it was shown for";
     EXPECT_EQ(threeThousand.count, 0);
-    Data_Varnok::OnRewardCoins_3000.Remove(&threeThousand, &Grant::Take);
+    Data_Varnok::Of(engine()).OnRewardCoins_3000.Remove(&threeThousand, &Grant::Take);
 }
 
 TEST_F(RewardedAdsControllerTest, OfflineStartRetriesWithGrowingWaitsAndRecovers) {
@@ -294,7 +296,7 @@ TEST_F(RewardedAdsControllerTest, AdServicesSurviveSceneLoadsAndALaterCopyStaysI
     engine().DestroyAllButSurvivors();
     CreateServices("HUAWEI P30");  // the next scene's copy, on a device that would choose otherwise
     EXPECT_EQ(RewardedAdsController::Instance(engine()), controller);
-    EXPECT_FALSE(AdsIds_Varnok::isHuaweiDevice) << "the choice is made once per run";
+    EXPECT_FALSE(AdsIds_Varnok::isHuaweiDevice(engine())) << "the choice is made once per run";
     EXPECT_EQ(primary().loadAttempts(), 1);
     Show();
     EXPECT_EQ(grant.count, 1);

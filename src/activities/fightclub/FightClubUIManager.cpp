@@ -95,7 +95,7 @@ void FightClubUIManager::GoHome() {
 }
 
 void FightClubUIManager::ShowRewardedAd(int adType) {
-    Data_Varnok::AdType = adType;
+    Data_Varnok::Of(engine()).AdType = adType;
     if (RewardedAdsController::Instance(engine())) {
         RewardedAdsController::Instance(engine())->ShowRewardedAd();
     } else {

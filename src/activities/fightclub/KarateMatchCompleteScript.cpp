@@ -41,11 +41,11 @@ void KarateMatchCompleteScript::Pay() const {
 }
 
 void KarateMatchCompleteScript::OnEnable() {
-    Data_Varnok::OnRewardCoins_2x.Add(this, &KarateMatchCompleteScript::GiveCoinsReward_2x);
+    Data_Varnok::Of(engine()).OnRewardCoins_2x.Add(this, &KarateMatchCompleteScript::GiveCoinsReward_2x);
 }
 
 void KarateMatchCompleteScript::OnDisable() {
-    Data_Varnok::OnRewardCoins_2x.Remove(this, &KarateMatchCompleteScript::GiveCoinsReward_2x);
+    Data_Varnok::Of(engine()).OnRewardCoins_2x.Remove(this, &KarateMatchCompleteScript::GiveCoinsReward_2x);
 }
 
 void KarateMatchCompleteScript::GiveCoinsReward_2x() {
