@@ -192,6 +192,10 @@ class Engine {
     void RunSystems(Phase phase);
     void RunDeferred();
     void ForgetSurvivor(Component& c);
+    // The engine's own bookkeeping as it begins and ends (the services are made around these).
+    void JoinChain();
+    void TearDownWorld();
+    void LeaveChain();
     void DestroyNow(SceneObject& object);
     void Release(SceneObject& object);
     void RunOnDestroy(SceneObject& object);
