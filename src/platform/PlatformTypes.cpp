@@ -2,8 +2,8 @@
 
 #include "anim/Animator.h"
 #include "audio/AudioSource.h"
-#include "core/ActivationEvent.h"
 #include "fx/ParticleEmitter.h"
+#include "kit/ActivationEvent.h"
 #include "kit/Bicycle.h"
 #include "kit/CameraShake.h"
 #include "kit/CarDriverInput.h"
