@@ -83,8 +83,8 @@ struct Ride {
     float speed = 0;
 };
 
-Ride CurrentRide() {
-    const auto* gm = game::GamePlayManager::instance(platform::Engine::Current());
+Ride CurrentRide(const platform::Engine& engine) {
+    const auto* gm = game::GamePlayManager::instance(engine);
     if (!gm) return {};
     if (const auto* car = dynamic_cast<const game::MyCarController*>(gm->_Vehicle);
         car && car->Owner().ActiveInHierarchy() && car->carUserControl && car->carUserControl->allowDrive) {
@@ -272,7 +272,7 @@ bool Bot::Step(platform::Engine& engine, const WalkStep& step, double elapsed) {
         // Vehicles
         case Kind::DriveTo: {
             const platform::SceneObject* target = engine.Find(step.target);
-            const Ride ride = CurrentRide();
+            const Ride ride = CurrentRide(engine);
             // A place that ends the ride (the game takes the player off) counts as reached.
             if (!ride.transform) return rode_;
             if (!target) return false;

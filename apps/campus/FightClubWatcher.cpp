@@ -22,8 +22,8 @@ bool Changed(bool now, bool& was) {
 
 }  // namespace
 
-void FightClubWatcher::Poll() {
-    const game::KarateManager* match = game::KarateManager::Instance(platform::Engine::Current());
+void FightClubWatcher::Poll(const platform::Engine& engine) {
+    const game::KarateManager* match = game::KarateManager::Instance(engine);
     if (!match) return;
     if (seen_.match != match) seen_ = Seen{match};
     Seen& s = seen_;

@@ -31,8 +31,8 @@ bool HudWatcher::Changed(bool now, bool& was) {
     return true;
 }
 
-void HudWatcher::Poll() {
-    const auto* gm = game::GamePlayManager::instance(platform::Engine::Current());
+void HudWatcher::Poll(const platform::Engine& engine) {
+    const auto* gm = game::GamePlayManager::instance(engine);
     const auto* hud = gm ? dynamic_cast<const game::GamePlayUIManager*>(gm->_UIManager) : nullptr;
     if (hud != hud_) {
         // A new scene: everything starts hidden again.

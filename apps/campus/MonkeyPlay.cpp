@@ -98,8 +98,8 @@ MonkeyPlayResult PlayMonkey(const MonkeyPlayConfig& config) {
         if (botPlays && !bot.Failed() && (!step || StepReachable(engine, *step))) bot.BeforeFrame(engine);
         engine.Tick(config.frameSeconds);
         ++result.frame;
-        watcher.Poll();
-        fightWatcher.Poll();
+        watcher.Poll(engine);
+        fightWatcher.Poll(engine);
         result.timer = result.timer || MonkeyActions::Running(MonkeyActions::RunOut::Clock);
         result.hunger = result.hunger || MonkeyActions::Running(MonkeyActions::RunOut::Hunger);
         const bool changed = screens.Changed(engine);

@@ -143,8 +143,8 @@ void SessionRun::BeforeFrame() {
 
 void SessionRun::AfterFrame() {
     platform::Engine& engine = game_->engine();
-    watcher_->Poll();
-    fightWatcher_->Poll();
+    watcher_->Poll(engine);
+    fightWatcher_->Poll(engine);
     if (shots_ && bot_ && bot_->stepIndex() != shotStep_) {
         shotStep_ = bot_->stepIndex();
         shots_->Take(engine, static_cast<int>(shotStep_), Caption(shotStep_));
