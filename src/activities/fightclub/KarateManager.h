@@ -11,6 +11,7 @@
 
 namespace platform {
 class Engine;
+class SoundCues;
 class Animator;
 struct AnimatorController;
 struct AudioClip;
@@ -86,6 +87,8 @@ class KarateManager : public platform::Component {
     platform::AssetPath loserTextSprite, winnerTextSprite;
     std::vector<FightRound> fightingRounds;
     platform::AudioSource* audioSource = nullptr;
+    // The hall's crowd: it cheers each round the player wins (its "cheer").
+    platform::SoundCues* crowd = nullptr;
     platform::AssetRef<platform::AudioClip> fightSound, koSound;
     platform::Slider* progressBar = nullptr;
     bool _startProgress = false;
