@@ -7,6 +7,7 @@
 #include <sstream>
 #include <stdexcept>
 
+#include "ContentStrings.h"
 #include "ContentText.h"
 #include "Runner.h"
 #include "Walkthrough.h"
@@ -296,6 +297,7 @@ CheckReport CheckContent(const fs::path& contentDir) {
         }
     }
     CheckContentFiles(contentDir, report.faults);
+    CheckStringTables(contentDir, report.faults);
     if (!manager) {
         if (report.faults.empty()) fault("build.json: no scene holds a GamePlayManager");
         return report;

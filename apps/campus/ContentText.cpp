@@ -4,6 +4,8 @@
 #include <cstdio>
 #include <nlohmann/json.hpp>
 
+#include "ui/Strings.h"
+
 namespace campus {
 namespace {
 
@@ -32,6 +34,16 @@ constexpr ShownField kShownFields[] = {
 
 // Bound methods that put their text argument in front of the player.
 constexpr std::string_view kShownArgMethods[] = {"ShowNotificationMsg", "SetCurrentTaskText"};
+
+// Words, not a number or a prefab's parameter ("$label").
+bool WrittenOut(std::string_view text) {
+    if (text.empty() || text[0] == '$') return false;
+    // A Latin letter, or the lead byte of a Chinese character (U+4000 to U+9FFF).
+    return std::any_of(text.begin(), text.end(), [](char c) {
+        const auto byte = static_cast<unsigned char>(c);
+        return (byte >= 0xE4 && byte <= 0xE9) || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+    });
+}
 
 bool IsShownField(std::string_view type, std::string_view field) {
     return std::any_of(std::begin(kShownFields), std::end(kShownFields),
@@ -97,8 +109,16 @@ class TextWalk {
             for (std::size_t i = 0; i < value.size(); ++i)
                 Shown(value[i], where + "/" + std::to_string(i), depth + 1);
         } else if (value.is_string()) {
-            if (std::string why = UnfinishedText(value.get_ref<const std::string&>()); !why.empty())
+            const std::string& text = value.get_ref<const std::string&>();
+            // A key's text is checked in its tables; words written out here would show in one
+            // language only.
+            if (platform::Strings::IsKey(text)) return;
+            if (std::string why = UnfinishedText(text); !why.empty())
                 faults_.push_back(file_ + ": " + where + ": the text " + why);
+            else if (WrittenOut(text))
+                faults_.push_back(file_ + ": " + where + ": the text \"" + text +
+                                  "\" is written out: name it by a key of content/strings "
+                                  "(scripts/move-texts-to-tables moves it)");
         }
     }
 

@@ -21,12 +21,14 @@
 #include "mission/LevelVehicle.h"
 #include "mission/TimeController.h"
 #include "physics/Collider.h"
+#include "progress/GameTexts.h"
 #include "progress/PrefsHandler.h"
 #include "progress/ProgressRules.h"
 #include "reflect/Reflection.h"
 #include "render/Camera.h"
 #include "scene/SceneLoader.h"
 #include "services/SoundController.h"
+#include "ui/Strings.h"
 
 namespace game {
 
@@ -133,7 +135,8 @@ void GamePlayManager::BuildLevels() {
                                    " level manifests for " + std::to_string(_Modes.size()) + " mode roots");
     }
     // Every level is read before any joins the scene, so a bad file leaves the mode roots as they were.
-    const auto& scene = platform::Engine::Current().Roots();
+    platform::Engine& engine = platform::Engine::Current();
+    const auto& scene = engine.Roots();
     std::vector<std::vector<std::unique_ptr<SceneObject>>> built(_Modes.size());
     for (std::size_t mode = 0; mode < _Modes.size(); ++mode) {
         const auto& manifest = _LevelManifests[mode];
@@ -149,6 +152,7 @@ void GamePlayManager::BuildLevels() {
             built[mode].push_back(platform::SceneLoader::LoadPrefab(
                 entry.file.path, scene, manifest.path + ": /levels/" + std::to_string(i) + "/file"));
             ApplyDifficulty(*built[mode].back(), manifest->difficulty);
+            engine.strings().Localize(*built[mode].back());
         }
     }
     std::vector<const LevelManifest*> manifests;
@@ -622,7 +626,7 @@ void GamePlayManager::UnlockMode() {
 
 void GamePlayManager::DeductMoney(int value) {
     if (!PrefsHandler::CurrentWallet().TrySpendCoins(value)) {
-        if (_UIManager) _UIManager->ShowNotificationMsg("你没有足够的钱，先弄点钱！");
+        if (_UIManager) _UIManager->ShowNotificationMsg(std::string(texts::kNotEnoughMoney));
         // The shop opens (and so takes part in the level) and turns to its get-coins panel.
         SetScreen(LevelHud::Panel::OnlinePurchasing, true);
         for (LevelActivity* activity : Activities()) activity->OnPaymentRefused();
@@ -637,7 +641,7 @@ void GamePlayManager::DeductMoney(int value) {
     }
     if (SoundController* sound = SoundController::instance) sound->PlayBuySound();
     if (_UIManager) {
-        _UIManager->ShowNotificationMsg("你已经完成了你的付款 " + std::to_string(value) + " Coins!");
+        _UIManager->ShowNotification(texts::kPaid, {{"coins", std::to_string(value)}});
     }
 }
 

@@ -6,6 +6,7 @@
 #include "core/Engine.h"
 #include "core/Log.h"
 #include "core/SceneObject.h"
+#include "progress/GameTexts.h"
 #include "progress/PrefsHandler.h"
 #include "reflect/Reflection.h"
 #include "services/Data_Varnok.h"
@@ -35,8 +36,8 @@ void GameCompleteScript::ShowIfUnsaved() {
     // shows: the screen says so instead of showing winnings the player does not have.
     if (platform::Engine::Current().Settings().FailedWrites() == 0) return;
     platform::Log::Error("GameComplete: the reward could not be saved");
-    if (_CoinsRewardText) _CoinsRewardText->text = kUnsavedText;
-    if (_TrophiesRewardText) _TrophiesRewardText->text = kUnsavedText;
+    if (_CoinsRewardText) _CoinsRewardText->Show(texts::kUnsaved);
+    if (_TrophiesRewardText) _TrophiesRewardText->Show(texts::kUnsaved);
 }
 
 void GameCompleteScript::OnEnable() {

@@ -12,6 +12,7 @@
 #include "services/AdsIds_Varnok.h"
 #include "services/Data_Varnok.h"
 #include "services/RewardedAdsController.h"
+#include "ui/Strings.h"
 
 namespace game {
 
@@ -98,7 +99,8 @@ void AdsManager_Varnok::ShowRewardedPrimary() {
         if (granted) return;
         granted = true;
         Data_Varnok::RewardedAdWatched(kind);
-        platform::Engine::Current().toasts().Show(RewardedAdsController::kRewardToast);
+        platform::Engine& engine = platform::Engine::Current();
+        engine.toasts().Show(engine.strings().Resolve(RewardedAdsController::kRewardToast));
     };
     rewardedAd->Show();
 }

@@ -43,6 +43,7 @@ platform::Text* DialogueLine::ShowSpeaker(const std::vector<DialogueEntity>& par
 }
 
 platform::Routine DialogueLine::Type(platform::Text* box, std::string line) {
+    if (box) line = box->Resolve(line);
     if (box) box->text.reserve(line.size());
     for (std::size_t i = 0; i < line.size();) {
         const std::size_t end = platform::Utf8CharEnd(line, i);

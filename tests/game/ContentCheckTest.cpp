@@ -41,14 +41,21 @@ TEST(ShownTexts, EmptyAndPlaceholderTextsAreFaultsWithTheirPlace) {
         {R"({"objects": [{"components": [{"type": "Text", "text": " \n"}]}]})", "/text: the text is empty"},
         // Left out, the text is the game's to write (a clock, a counter).
         {R"({"objects": [{"components": [{"type": "Text", "fontSize": 20}]}]})", ""},
-        {R"({"objects": [{"components": [{"type": "Text", "text": "欢迎来到学校"}]}]})", ""},
+        // A text the player reads is named by its key; the words live in the string tables.
+        {R"({"objects": [{"components": [{"type": "Text", "text": "@menu.title"}]}]})", ""},
+        {R"({"objects": [{"components": [{"type": "Text", "text": "欢迎来到学校"}]}]})",
+         "/objects/0/components/0/text: the text \"欢迎来到学校\" is written out"},
+        {R"({"objects": [{"components": [{"type": "Text", "text": "Back"}]}]})", "is written out"},
+        // A number, a sign or a prefab's parameter is no written-out text.
+        {R"({"objects": [{"components": [{"type": "Text", "text": "〈 0 〉"}]}]})", ""},
+        {R"({"objects": [{"components": [{"type": "Text", "text": "$label"}]}]})", ""},
         {R"({"objects": [{"components": [{"type": "Text", "text": "TODO: 标题"}]}]})",
          "/text: the text holds the placeholder \"TODO\""},
         {R"({"objects": [{"components": [{"type": "Text", "text": "Lorem ipsum dolor"}]}]})",
          "the placeholder \"Lorem ipsum\""},
         {R"({"objects": [{"components": [{"type": "Text", "text": "名字：xxx"}]}]})",
          "the placeholder \"xxx\""},
-        {R"({"objects": [{"components": [{"type": "LevelBasedParams", "tasks": ["去食堂", "待定"]}]}]})",
+        {R"({"objects": [{"components": [{"type": "LevelBasedParams", "tasks": ["@a.task.1", "待定"]}]}]})",
          "/components/0/tasks/1: the text holds the placeholder \"待定\""},
         {R"({"objects": [{"components": [{"type": "Speaker", "dialogue": {"dialogueString": ""}}]}]})",
          "/components/0/dialogue/dialogueString: the text is empty"},
@@ -72,7 +79,8 @@ TEST(ShownTexts, EmptyAndPlaceholderTextsAreFaultsWithTheirPlace) {
          ""},
         {R"({"objects": [{"components": [{"type": "Text", "text": "上课\u0000了"}]}]})",
          "/objects/0/components/0/text: the text holds the control character U+0000"},
-        {R"({"objects": [{"components": [{"type": "Text", "text": "第一行\n第二行\t"}]}]})", ""},
+        {R"({"objects": [{"components": [{"type": "Text", "text": "第一行\n第二行\t"}]}]})",
+         "is written out"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.doc);

@@ -26,6 +26,8 @@
 #include "scene/AssetCache.h"
 #include "scene/Scenes.h"
 #include "store/SettingsStore.h"
+#include "ui/Strings.h"
+#include "ui/Text.h"
 
 namespace platform {
 namespace {
@@ -47,6 +49,7 @@ Engine::Engine()
       animators_(std::make_unique<Animators>()),
       audio_(std::make_unique<AudioListener>()),
       toasts_(std::make_unique<Toasts>()),
+      strings_(std::make_unique<Strings>(*this)),
       analytics_(std::make_unique<Analytics>()),
       ads_(std::make_unique<RewardedVideoSimulator>()),
       secondAds_(std::make_unique<SecondVideoSimulator>()),
@@ -128,6 +131,8 @@ SceneObject* Engine::Find(std::string_view path) const {
 // ---- hook lists -------------------------------------------------------------------------------
 void Engine::Register(Component& c) {
     ++liveChanges_;
+    // A text shows its language's words from the moment it is shown, however it was made.
+    if (auto* text = dynamic_cast<Text*>(&c)) text->Localize(*strings_);
     c.liveTicket_ = ++liveTickets_;
     if (!c.started_ && !(c.hooks_ & kHookStart)) c.started_ = true;
     if (c.started_) {
@@ -400,6 +405,7 @@ void Engine::SetSettings(std::unique_ptr<SettingsStore> store) {
 
 void Engine::SetContentRoot(const std::string& root) {
     assets_->SetContentRoot(root);
+    strings_->SetContentRoot(root);
     scenes_->Reset();
 }
 
