@@ -79,8 +79,9 @@ SessionResult PlaySession(const SessionConfig& config, std::ostream& out) {
 
     std::optional<game::Game> gameHolder;
     try {
-        gameHolder.emplace(
-            game::GameOptions{config.contentDir, config.dataDir, config.seed, config.parsedFiles});
+        game::GameOptions options{config.contentDir, config.dataDir, config.seed, config.parsedFiles};
+        options.systemLocale = config.systemLocale;
+        gameHolder.emplace(options);
     } catch (const platform::SettingsStoreError& e) {
         result.end = SessionResult::End::StoreUnusable;
         result.message = e.what();

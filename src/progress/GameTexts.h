@@ -36,7 +36,7 @@ inline constexpr std::string_view kWear = "@game.wear";
 inline constexpr std::string_view kTip = "@game.tip";
 inline constexpr std::string_view kLoginWrong = "@game.login_wrong";
 inline constexpr std::string_view kLanguage = "@game.language";
-inline constexpr std::string_view kTextSpeed = "@game.text_speed";
+inline constexpr std::string_view kTextSpeedNormal = "@game.text_speed_normal";
 inline constexpr std::string_view kTextSpeedCps = "@game.text_speed_cps";
 inline constexpr std::string_view kTextSpeedInstant = "@game.text_speed_instant";
 inline constexpr std::string_view kAutoAdvance = "@game.auto_advance";
@@ -76,7 +76,7 @@ inline constexpr std::string_view kAll[] = {
     kTip,
     kLoginWrong,
     kLanguage,
-    kTextSpeed,
+    kTextSpeedNormal,
     kTextSpeedCps,
     kTextSpeedInstant,
     kAutoAdvance,

@@ -35,7 +35,7 @@ nlohmann::json ReadJson(const std::filesystem::path& file) {
     }
 }
 
-void LocalizeTree(SceneObject& o, const Strings& strings) {
+void LocalizeTree(SceneObject& o, Strings& strings) {
     if (auto* text = o.GetComponent<Text>()) text->Localize(strings);
     if (auto* field = o.GetComponent<InputField>()) field->Localize(strings);
     for (std::size_t i = 0; i < o.ChildCount(); ++i) LocalizeTree(o.Child(i), strings);
@@ -144,6 +144,7 @@ bool Strings::SetLanguage(std::string_view code) {
     if (!Knows(code)) return false;
     if (language_ == code) return true;
     language_ = std::string(code);
+    Log::Info("Language: " + language_);
     for (const auto& root : engine_.Roots()) Localize(*root);
     return true;
 }
@@ -171,7 +172,7 @@ std::string Strings::Format(std::string_view keyOrText, const Args& args) const 
     return Fill(Resolve(keyOrText), resolved);
 }
 
-void Strings::Localize(SceneObject& root) const {
+void Strings::Localize(SceneObject& root) {
     LocalizeTree(root, *this);
 }
 

@@ -51,7 +51,7 @@ class Strings {
     // A slot filled with a key takes that key's text.
     std::string Format(std::string_view keyOrText, const Args& args) const;
     // Gives every Text under root this table, showing a key its text holds.
-    void Localize(SceneObject& root) const;
+    void Localize(SceneObject& root);
 
   private:
     void LoadOnce() const;

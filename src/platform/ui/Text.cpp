@@ -21,7 +21,7 @@ std::string Text::Resolve(std::string_view keyOrText, const Strings::Args& args)
     return strings_ ? strings_->Format(keyOrText, args) : Strings::Fill(keyOrText, args);
 }
 
-void Text::Localize(const Strings& strings) {
+void Text::Localize(Strings& strings) {
     strings_ = &strings;
     if (Strings::IsKey(text)) {
         // The key itself stands in the text when it was shown before the Text had a table.

@@ -31,7 +31,9 @@ class Text : public Component {
     std::string Resolve(std::string_view keyOrText, const Strings::Args& args = {}) const;
     // Takes the table and shows the key the text holds; a text the game has written over since the
     // key was shown is left as it is.
-    void Localize(const Strings& strings);
+    void Localize(Strings& strings);
+    // The string tables this Text shows (its engine's); nullptr before it was first shown.
+    Strings* Table() const { return strings_; }
     // The key shown ("@menu.play"), empty when the text is the game's own words.
     const std::string& Key() const { return key_; }
     const Strings::Args& KeyArgs() const { return args_; }
@@ -39,7 +41,7 @@ class Text : public Component {
     static void Describe(TypeBuilder<Text>& t);
 
   private:
-    const Strings* strings_ = nullptr;
+    Strings* strings_ = nullptr;
     std::string key_;
     Strings::Args args_;
     std::string shown_;  // the text the key gave, to tell it from words the game wrote since
