@@ -50,6 +50,7 @@
 #include "screens/GamePlayUIManager.h"
 #include "screens/GoalArrow.h"
 #include "screens/GraphicsSettings.h"
+#include "screens/HistoryPanel.h"
 #include "screens/LevelSelectionScript.h"
 #include "screens/LoadingScript.h"
 #include "screens/MenusManager.h"
@@ -148,6 +149,7 @@ void RegisterComponentTypes() {
         r.Register<game::LevelSelectionScript>("LevelSelectionScript");
         r.Register<game::SettingsScript>("SettingsScript");
         r.Register<game::ReadingSettings>("ReadingSettings");
+        r.Register<game::HistoryPanel>("HistoryPanel");
         r.Register<game::GraphicsSettings>("GraphicsSettings");
         r.Register<game::StoreScript>("StoreScript");
         r.Register<game::Data_Varnok>("Data_Varnok");

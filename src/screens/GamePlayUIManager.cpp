@@ -106,16 +106,9 @@ platform::Routine GamePlayUIManager::TypeObjective(std::string statement) {
     if (_ObjectiveScreen) _ObjectiveScreen->SetActive(true);
     // Room for the whole statement now, so typing it does not reallocate the text character by character.
     if (_ObjectiveText) _ObjectiveText->text.reserve(_ObjectiveText->text.size() + statement.size());
-    // Whole characters: the statements are Chinese as often as not. A Latin word comes whole, with
-    // its space, so an English statement takes about as long as its Chinese one.
+    // Whole characters: the statements are Chinese as often as not.
     for (std::size_t i = 0; i < statement.size();) {
-        std::size_t end = platform::Utf8CharEnd(statement, i);
-        if (static_cast<unsigned char>(statement[i]) < 0x80 && statement[i] != ' ') {
-            while (end < statement.size() && static_cast<unsigned char>(statement[end]) < 0x80 &&
-                   statement[end] != ' ')
-                ++end;
-            while (end < statement.size() && statement[end] == ' ') ++end;
-        }
+        const std::size_t end = platform::Utf8CharEnd(statement, i);
         if (_ObjectiveText) _ObjectiveText->text.append(statement, i, end - i);
         i = end;
         co_await platform::Wait(kTypingInterval);

@@ -25,6 +25,16 @@ void ConversationHistory::Record(const GamePlayManager* level, const DialogueEnt
         {who ? who->name : std::string(), who ? who->characterSprite : platform::AssetPath{}, line, clip});
 }
 
-void ConversationHistory::Describe(platform::TypeBuilder<ConversationHistory>& /*t*/) {}
+void ConversationHistory::OnEnable() {
+    if (openButton) openButton->SetActive(true);
+}
+
+void ConversationHistory::OnDisable() {
+    if (openButton) openButton->SetActive(false);
+}
+
+void ConversationHistory::Describe(platform::TypeBuilder<ConversationHistory>& t) {
+    t.Field("openButton", &ConversationHistory::openButton);
+}
 
 }  // namespace game

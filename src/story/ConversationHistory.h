@@ -9,7 +9,8 @@
 namespace platform {
 template <class T>
 class TypeBuilder;
-}
+class SceneObject;
+}  // namespace platform
 
 namespace game {
 
@@ -28,6 +29,9 @@ class ConversationHistory : public platform::Component {
         platform::AssetRef<platform::AudioClip> clip;  // the voice, when the line had one
     };
 
+    // The button that opens the history, shown while the dialogue screen is.
+    platform::SceneObject* openButton = nullptr;
+
     void Add(Said said);
     const std::vector<Said>& Lines() const { return lines_; }
     // The level's history (on its dialogue screen); nullptr without one.
@@ -36,6 +40,8 @@ class ConversationHistory : public platform::Component {
     static void Record(const GamePlayManager* level, const DialogueEntity* who, const std::string& line,
                        const platform::AssetRef<platform::AudioClip>& clip = {});
 
+    void OnEnable() override;
+    void OnDisable() override;
     static void Describe(platform::TypeBuilder<ConversationHistory>& t);
 
   private:

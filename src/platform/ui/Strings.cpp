@@ -144,7 +144,7 @@ bool Strings::SetLanguage(std::string_view code) {
     if (!Knows(code)) return false;
     if (language_ == code) return true;
     language_ = std::string(code);
-    Log::Info("Language: " + language_);
+    Log::Info("Language changed");
     for (const auto& root : engine_.Roots()) Localize(*root);
     return true;
 }
