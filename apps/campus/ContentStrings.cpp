@@ -89,8 +89,11 @@ void CheckStringTables(const fs::path& contentDir, std::vector<std::string>& fau
         for (const auto& [key, text] : tables[l.code]) {
             if (!used.count(key))
                 faults.push_back(file + ": \"" + key + "\" is a text no content or code shows");
-            if (std::string why = UnfinishedText(text); !why.empty())
-                faults.push_back(file + ": \"" + key + "\": the text " + why);
+            std::string why = UnfinishedText(text);
+            // The first language's texts of content read as that language (the game's code puts a
+            // few Latin words of its own, "Coins!", around its values).
+            if (why.empty() && l.code == first && key.rfind("game.", 0) != 0) why = ForeignText(text);
+            if (!why.empty()) faults.push_back(file + ": \"" + key + "\": the text " + why);
             if (l.code == first) continue;
             const auto other = tables[first].find(key);
             if (other == tables[first].end()) continue;
