@@ -6,6 +6,7 @@
 #include "audio/AudioSource.h"
 #include "core/Log.h"
 #include "core/SceneObject.h"
+#include "mission/GamePlayManager.h"
 #include "reflect/Reflection.h"
 #include "screens/MenusManager.h"
 #include "story/ConversationHistory.h"
@@ -15,9 +16,14 @@
 namespace game {
 
 void HistoryPanel::OnEnable() {
+    if (GamePlayManager* manager = Level()) manager->RegisterActivity(*this);
     first = LastFirst();
     Show();
     platform::Log::Info("History: " + std::to_string(history ? history->Lines().size() : 0) + " lines");
+}
+
+void HistoryPanel::OnDestroy() {
+    if (GamePlayManager* manager = Level()) manager->UnregisterActivity(*this);
 }
 
 int HistoryPanel::LastFirst() const {

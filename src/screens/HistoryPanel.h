@@ -1,7 +1,7 @@
 #pragma once
 #include <vector>
 
-#include "core/Component.h"
+#include "mission/LevelActivity.h"
 
 namespace platform {
 template <class T>
@@ -16,8 +16,9 @@ class ConversationHistory;
 
 // The conversation history: the level's lines said so far, a page of rows at a time (the latest
 // page when it opens), each with its speaker's portrait and name and, for a voiced line, a replay
-// button. Opened from a conversation or the pause screen.
-class HistoryPanel : public platform::Component {
+// button. Opened from a conversation or the pause screen. It is one of the level's activities, so
+// a pause closes it (the pause screen opens it again) and the resume reopens it, as any screen.
+class HistoryPanel : public LevelActivity {
   public:
     ConversationHistory* history = nullptr;
     // One per line shown, top to bottom; each holds "Portrait" (Image), "Name" and "Line" (Text) and
@@ -35,7 +36,9 @@ class HistoryPanel : public platform::Component {
     // Fills the rows from `first`.
     void Show();
 
+    platform::SceneObject* ActivityScreen() const override { return &Owner(); }
     void OnEnable() override;
+    void OnDestroy() override;
     static void Describe(platform::TypeBuilder<HistoryPanel>& t);
 
   private:
