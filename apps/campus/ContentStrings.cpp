@@ -1,10 +1,12 @@
 #include "ContentStrings.h"
 
 #include <algorithm>
+#include <initializer_list>
 #include <map>
 #include <nlohmann/json.hpp>
 #include <set>
 #include <stdexcept>
+#include <string_view>
 
 #include "ContentText.h"
 #include "progress/GameTexts.h"
@@ -31,6 +33,13 @@ void KeysIn(const nlohmann::json& node, const std::string& file, std::map<std::s
     }
 }
 
+// One fault line from its pieces.
+std::string Line(std::initializer_list<std::string_view> pieces) {
+    std::string out;
+    for (const std::string_view p : pieces) out.append(p);
+    return out;
+}
+
 std::string Joined(const std::vector<std::string>& slots) {
     std::string out;
     for (const std::string& s : slots) out += (out.empty() ? "{" : ", {") + s + "}";
@@ -47,11 +56,11 @@ void CheckStringTables(const fs::path& contentDir, std::vector<std::string>& fau
         languages = Strings::ReadLanguages(folder);
         for (const auto& l : languages) tables[l.code] = Strings::ReadTable(folder / (l.code + ".json"));
     } catch (const std::runtime_error& e) {
-        faults.push_back(std::string("strings: ") + e.what());
+        faults.push_back(Line({"strings: ", e.what()}));
         return;
     }
     if (languages.empty()) {
-        faults.push_back("strings/languages.json: lists no language");
+        faults.emplace_back("strings/languages.json: lists no language");
         return;
     }
 
@@ -79,21 +88,21 @@ void CheckStringTables(const fs::path& contentDir, std::vector<std::string>& fau
     for (const auto& [key, where] : used) {
         for (const auto& l : languages) {
             if (!tables[l.code].count(key))
-                faults.push_back(where + ": the text \"@" + key + "\" is in no table of " + l.name +
-                                 " (strings/" + l.code + ".json)");
+                faults.push_back(Line({where, ": the text \"@", key, "\" is in no table of ", l.name,
+                                       " (strings/", l.code, ".json)"}));
         }
     }
     const std::string& first = languages.front().code;
     for (const auto& l : languages) {
-        const std::string file = "strings/" + l.code + ".json";
+        const std::string file = Line({"strings/", l.code, ".json"});
         for (const auto& [key, text] : tables[l.code]) {
             if (!used.count(key))
-                faults.push_back(file + ": \"" + key + "\" is a text no content or code shows");
+                faults.push_back(Line({file, ": \"", key, "\" is a text no content or code shows"}));
             std::string why = UnfinishedText(text);
             // The first language's texts of content read as that language (the game's code puts a
             // few Latin words of its own, "Coins!", around its values).
             if (why.empty() && l.code == first && key.rfind("game.", 0) != 0) why = ForeignText(text);
-            if (!why.empty()) faults.push_back(file + ": \"" + key + "\": the text " + why);
+            if (!why.empty()) faults.push_back(Line({file, ": \"", key, "\": the text ", why}));
             if (l.code == first) continue;
             const auto other = tables[first].find(key);
             if (other == tables[first].end()) continue;
@@ -101,8 +110,8 @@ void CheckStringTables(const fs::path& contentDir, std::vector<std::string>& fau
             std::sort(mine.begin(), mine.end());
             std::sort(theirs.begin(), theirs.end());
             if (mine != theirs)
-                faults.push_back(file + ": \"" + key + "\" has the slots " + Joined(mine) +
-                                 " where strings/" + first + ".json has " + Joined(theirs));
+                faults.push_back(Line({file, ": \"", key, "\" has the slots ", Joined(mine),
+                                       " where strings/", first, ".json has ", Joined(theirs)}));
         }
     }
 }
