@@ -308,6 +308,7 @@ int RunFightClubPlay(const LevelTable& table, const PlayOptions& options) {
     }
     SessionConfig config = FightClubConfig(table, variant);
     config.dataDir = data.path;
+    config.systemLocale = options.locale;
     config.earlierStoreNotices = stored.Notices();
     config.frameSeconds = options.frameMs / 1000.0;
     config.maxSeconds = options.maxSeconds;
