@@ -205,6 +205,12 @@ SessionResult PlaySession(const SessionConfig& config, std::ostream& out) {
                     config.layoutFault(f, engine.scenes().ActiveName(), step, picture);
             }
         }
+        if (config.clearance) {
+            for (const ClearanceFault& f : config.clearance->Observe(engine))
+                if (config.clearanceFault)
+                    config.clearanceFault(f, engine.scenes().ActiveName(),
+                                          bot ? static_cast<int>(bot->stepIndex()) : 0);
+        }
         if (config.afterFrame) config.afterFrame();
         const double now = engine.clock().time;
         if (!engine.scenes().LastError().empty()) {

@@ -681,9 +681,9 @@ void PhysicsWorld::OverlapSphere(const Vec3& center, float radius, std::uint32_t
 }
 
 std::optional<RaycastHit> PhysicsWorld::Raycast(const Vec3& origin, const Vec3& direction, float maxDistance,
-                                                std::uint32_t layerMask) const {
+                                                std::uint32_t layerMask, const SceneObject* ignore) const {
     SyncColliders();
-    return RayTest(origin, direction, maxDistance, layerMask);
+    return RayTest(origin, direction, maxDistance, layerMask, ignore);
 }
 
 std::optional<RaycastHit> PhysicsWorld::RayTest(const Vec3& origin, const Vec3& direction, float maxDistance,
