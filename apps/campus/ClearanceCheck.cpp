@@ -88,7 +88,7 @@ void ClearanceCheck::Report(ClearanceFault fault, std::vector<ClearanceFault>& o
 std::vector<ClearanceFault> ClearanceCheck::Observe(platform::Engine& engine) {
     std::vector<ClearanceFault> out;
     CheckPlayer(engine, out);
-    CheckCamera(engine, out);
+    if (camera_) CheckCamera(engine, out);
     return out;
 }
 
@@ -101,6 +101,10 @@ void ClearanceCheck::CheckPlayer(platform::Engine& engine, std::vector<Clearance
     // Only a body that walks: in the car or on the bicycle the player is the vehicle's.
     if (!player.ActiveInHierarchy() || !motor || !motor->IsLive() || !capsule || !capsule->IsLive()) return;
     const platform::Transform& t = player.transform();
+    // The scene stands still: a body that has not moved is where it was last checked.
+    if (checkedOnce_ && t.position() == checkedAt_) return;
+    checkedOnce_ = true;
+    checkedAt_ = t.position();
     const Vec3 scale = glm::abs(t.lossyScale());
     body_.radius = capsule->radius * std::max(scale.x, scale.z) - kGrace;
     body_.height = capsule->height * scale.y;

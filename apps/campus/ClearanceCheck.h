@@ -37,6 +37,8 @@ struct ClearanceFault {
 // Each fault is reported once, the first time it shows.
 class ClearanceCheck {
   public:
+    // Without `camera` only the player's body is checked (the camera's check walks the scene).
+    explicit ClearanceCheck(bool camera = true) : camera_(camera) {}
     std::vector<ClearanceFault> Observe(platform::Engine& engine);
 
   private:
@@ -55,6 +57,9 @@ class ClearanceCheck {
     double gatheredAt_ = -1;
     int gatheredScene_ = -1;
     std::set<std::string> seen_;
+    bool camera_ = true;
+    bool checkedOnce_ = false;
+    platform::Vec3 checkedAt_{0.0f};
 };
 
 }  // namespace campus

@@ -116,6 +116,7 @@ def campus():
         flat("Pavement", 0, -3.5, 80, 3, PATH),
         # The shelter stands on the pavement; buses stop beside it at (-6, 2).
         obj("BusStop", [-6, 0, -4.6], shape("Box", [3, 2.4, 0.2], BLUE, [0, 1.2, 0]),
+            {"type": "BoxCollider", "size": [3, 2.4, 0.2], "center": [0, 1.2, 0]},
             children=[obj("Roof", [0, 2.4, 0.6], shape("Box", [3.4, 0.12, 1.6], WHITE),
                           {"type": "BoxCollider", "size": [3.4, 0.12, 1.6]}),
                       obj("Sign", [1.9, 0, 0.6], shape("Cylinder", [0.1, 1.3, 0.1], STONE, [0, 1.3, 0]),
