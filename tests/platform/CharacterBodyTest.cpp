@@ -132,6 +132,39 @@ TEST_F(CharacterBodyTest, StepsUpCurbsStopsAtLedgesAndKeepsToASlope) {
         engine().Destroy(block);
         Frame();
     }
+    // Round mounds a little lower than a step, a ball's cap and a capsule's: walked over, the feet
+    // stand on their tops.
+    struct Mound {
+        const char* what;
+        bool capsule;
+        float top;
+    } mounds[] = {{"a ball's cap", false, 0.2f}, {"a capsule's cap", true, 0.25f}};
+    for (const Mound& m : mounds) {
+        SCOPED_TRACE(m.what);
+        SceneObject& mound = engine().CreateObject("Mound");
+        if (m.capsule) {
+            mound.transform().localPosition = Vec3(0, -0.9f, 3);
+            auto& k = mound.AddComponent<CapsuleCollider>();
+            k.radius = 1;
+            k.height = 2.3f;  // its top ball's centre at -0.75
+        } else {
+            mound.transform().localPosition = Vec3(0, -1.8f, 3);
+            mound.AddComponent<platform::SphereCollider>().radius = 2;
+        }
+        player.transform().SetPosition(Vec3(0, 0, 0));
+        Frame();
+        engine().input().SetAxis("Vertical", 1);
+        float highest = 0;
+        for (int i = 0; i < 60 && At().z < 6; ++i) {
+            Frame();
+            highest = std::max(highest, At().y);
+        }
+        engine().input().SetAxis("Vertical", 0);
+        EXPECT_NEAR(highest, m.top, 0.01f) << "over the top";
+        EXPECT_NEAR(At().y, 0, 1e-3f) << "and down again";
+        engine().Destroy(mound);
+        Frame();
+    }
     // A ramp falling 1 m over 10 m along +x: walking down it, the feet stay on it all the way.
     const float fall = std::atan2(1.0f, 10.0f);
     SceneObject& ramp = engine().CreateObject("Ramp");

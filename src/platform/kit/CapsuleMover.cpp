@@ -2,8 +2,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "core/SceneObject.h"
+#include "core/Transform.h"
 #include "physics/Collider.h"
 #include "physics/PhysicsWorld.h"
 #include "physics/RigidBody.h"
@@ -82,10 +84,83 @@ bool CapsuleMover::PushOut(Vec3& feet) const {
                         [&](const Collider* c) { return Penetration(*c, feet) > 0; });
 }
 
-void CapsuleMover::SetOnGround(const PhysicsWorld& world, Vec3& feet, const SceneObject* ignore) const {
-    const Vec3 from = feet + Vec3(0, stepHeight, 0);
-    if (const auto hit = world.Raycast(from, Vec3(0, -1, 0), stepHeight + snapDepth, kAllLayers, ignore))
-        feet.y = hit->point.y;
+void CapsuleMover::SetOnGround(Vec3& feet) const {
+    // Down from the step height: the first surface met is the ground (a volume the line starts in,
+    // a wall the body stands against, is not ground).
+    const float high = feet.y + stepHeight, low = feet.y - snapDepth;
+    float ground = -std::numeric_limits<float>::infinity();
+    for (const Collider* c : near_) {
+        const float top = TopAlong(*c, feet.x, feet.z, high);
+        if (top >= low && top > ground) ground = top;
+    }
+    if (ground > -std::numeric_limits<float>::infinity()) feet.y = ground;
+}
+
+float CapsuleMover::TopAlong(const Collider& c, float x, float z, float high) {
+    constexpr float kNone = -std::numeric_limits<float>::infinity();
+    const Vec3 from(x, high, z);
+    if (c.Contains(from)) return kNone;
+    float best = kNone;
+    // Where the line down from `from` enters a ball, if it does below the start.
+    const auto ball = [&](const Vec3& center, float r) {
+        const float dx = x - center.x, dz = z - center.z;
+        const float h2 = r * r - dx * dx - dz * dz;
+        if (h2 < 0) return;
+        const float y = center.y + std::sqrt(h2);
+        if (y <= high) best = std::max(best, y);
+    };
+    switch (c.shape()) {
+        case Collider::Shape::Sphere:
+            ball(c.WorldCenter(), c.BoundingRadius());
+            break;
+        case Collider::Shape::Capsule: {
+            const auto& k = static_cast<const CapsuleCollider&>(c);
+            const Transform& t = k.transform();
+            const Vec3 s = glm::abs(t.lossyScale());
+            const float r = k.radius * std::max(s.x, s.z);
+            const float half = std::max(0.0f, k.height * s.y * 0.5f - r);
+            const Vec3 axis = t.up(), middle = k.WorldCenter();
+            ball(middle + axis * half, r);
+            ball(middle - axis * half, r);
+            // The side: the line's points at r from the axis, between the end balls (none for an
+            // upright capsule, whose side the line runs along).
+            const Vec3 w0(x - middle.x, -middle.y, z - middle.z);
+            const float a = 1 - axis.y * axis.y;
+            if (a > 1e-6f) {
+                const float wa = glm::dot(w0, axis);
+                const float b = w0.y - wa * axis.y;
+                const float q = glm::dot(w0, w0) - wa * wa - r * r;
+                const float disc = b * b - a * q;
+                if (disc >= 0) {
+                    const float y = (-b + std::sqrt(disc)) / a;
+                    if (std::abs(wa + y * axis.y) <= half && y <= high) best = std::max(best, y);
+                }
+            }
+            break;
+        }
+        case Collider::Shape::Box: {
+            // In the box's own frame the line is a ray; it enters where it has entered every slab.
+            const auto& b = static_cast<const BoxCollider&>(c);
+            const Transform& t = b.transform();
+            const Vec3 o = t.InverseTransformPoint(from) - b.center;
+            const Vec3 d = t.InverseTransformPoint(from - Vec3(0, 1, 0)) - b.center - o;
+            const Vec3 halfSize = b.size * 0.5f;
+            float enter = 0, leave = std::numeric_limits<float>::infinity();
+            for (int i = 0; i < 3; ++i) {
+                if (std::abs(d[i]) < 1e-9f) {
+                    if (std::abs(o[i]) > halfSize[i]) return kNone;
+                    continue;
+                }
+                float t0 = (-halfSize[i] - o[i]) / d[i], t1 = (halfSize[i] - o[i]) / d[i];
+                if (t0 > t1) std::swap(t0, t1);
+                enter = std::max(enter, t0);
+                leave = std::min(leave, t1);
+            }
+            if (enter <= leave) best = high - enter;
+            break;
+        }
+    }
+    return best;
 }
 
 Vec3 CapsuleMover::Move(const PhysicsWorld& world, const Vec3& feet, const Vec3& move,
@@ -94,7 +169,9 @@ Vec3 CapsuleMover::Move(const PhysicsWorld& world, const Vec3& feet, const Vec3&
     const float length = glm::length(flat);
     // Everything the sweep can reach, found once: a ball round the whole swept body.
     const Vec3 middle = feet + flat * 0.5f + Vec3(0, height * 0.5f, 0);
-    world.OverlapSphere(middle, length * 0.5f + height * 0.5f + radius, kAllLayers, found_);
+    // The broadphase as the last query left it (the physics step and the follow camera's arm hand
+    // the moved colliders over each frame): each candidate is then tested against its live volume.
+    world.OverlapSphereAsLastSynced(middle, length * 0.5f + height * 0.5f + radius, kAllLayers, found_);
     near_.clear();
     for (Collider* c : found_)
         if (Blocks(*c, ignore)) near_.push_back(c);
@@ -105,7 +182,7 @@ Vec3 CapsuleMover::Move(const PhysicsWorld& world, const Vec3& feet, const Vec3&
     for (int i = 0; i < steps; ++i) {
         const Vec3 before = at;
         at += flat / static_cast<float>(steps);
-        SetOnGround(world, at, ignore);
+        SetOnGround(at);
         // Wedged where no push frees it (between a bench and a fountain): that step is not taken.
         if (!PushOut(at)) return before;
     }

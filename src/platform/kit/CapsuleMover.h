@@ -39,7 +39,10 @@ class CapsuleMover {
   private:
     // False when the body is still inside something after every round.
     bool PushOut(Vec3& feet) const;
-    void SetOnGround(const PhysicsWorld& world, Vec3& feet, const SceneObject* ignore) const;
+    void SetOnGround(Vec3& feet) const;
+    // The height at which a line straight down from (x, high, z) enters the collider; minus
+    // infinity when it misses it, or starts inside it.
+    static float TopAlong(const Collider& collider, float x, float z, float high);
     std::vector<Collider*> near_;  // what the sweep may reach, kept for its capacity
     std::vector<Collider*> found_;
 };
