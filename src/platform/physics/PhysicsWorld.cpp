@@ -686,9 +686,9 @@ void PhysicsWorld::OverlapSphereAsLastSynced(const Vec3& center, float radius, s
 }
 
 std::optional<RaycastHit> PhysicsWorld::Raycast(const Vec3& origin, const Vec3& direction, float maxDistance,
-                                                std::uint32_t layerMask, const SceneObject* ignore) const {
+                                                std::uint32_t layerMask) const {
     SyncColliders();
-    return RayTest(origin, direction, maxDistance, layerMask, ignore);
+    return RayTest(origin, direction, maxDistance, layerMask);
 }
 
 std::optional<RaycastHit> PhysicsWorld::RayTest(const Vec3& origin, const Vec3& direction, float maxDistance,

@@ -62,11 +62,9 @@ class PhysicsWorld {
     void OverlapSphereAsLastSynced(const Vec3& center, float radius, std::uint32_t layerMask,
                                    std::vector<Collider*>& out) const;
     // The nearest non-trigger collider on the mask's layers that the ray meets within maxDistance
-    // (a ray starting inside a volume does not meet it); none for a zero direction. Colliders on
-    // `ignore` and under it are not met.
+    // (a ray starting inside a volume does not meet it); none for a zero direction.
     std::optional<RaycastHit> Raycast(const Vec3& origin, const Vec3& direction, float maxDistance,
-                                      std::uint32_t layerMask = kAllLayers,
-                                      const SceneObject* ignore = nullptr) const;
+                                      std::uint32_t layerMask = kAllLayers) const;
 
     // The first static collider (one on an object without a rigid body; not a trigger) on the mask's
     // layers that a sphere of `radius` swept from `origin` along `direction` meets within
