@@ -354,6 +354,40 @@ def shirt(name):
     return [torso_shell(gown, length=0.45, chest=(0.165, 0.11), waist=(0.16, 0.105)), sleeves(gown), stole]
 
 
+# ---- the second build ----------------------------------------------------------------------
+# Broader people on the same skeleton (so every clip and the rig fit them): each vertex moves away
+# from the bone it hangs from most, the trunk by TRUNK and the limbs by LIMBS; the head, hands and
+# feet keep their size, so faces and shoes stay as they are. A garment widens as the body under it
+# does, so it stays outside it.
+TRUNK, LIMBS = 1.22, 1.16
+GIRTH = {"Hips": TRUNK, "Torso": TRUNK, "Chest": TRUNK}
+for s in "LR":
+    GIRTH.update({"UpperArm" + s: LIMBS, "LowerArm" + s: LIMBS, "UpperLeg" + s: LIMBS, "LowerLeg" + s: LIMBS})
+
+
+def on_bone(p, name):
+    a, b = WORLD[name], BONE_END[name]
+    ab = [b[i] - a[i] for i in range(3)]
+    length2 = sum(v * v for v in ab) or 1.0
+    t = max(0.0, min(1.0, sum((p[i] - a[i]) * ab[i] for i in range(3)) / length2))
+    return [a[i] + ab[i] * t for i in range(3)]
+
+
+def broad(meshes):
+    out = []
+    for m in meshes:
+        wide = Mesh(m.color)
+        wide.indices, wide.joints, wide.weights = list(m.indices), list(m.joints), list(m.weights)
+        for p, joints, weights in zip(m.positions, m.joints, m.weights):
+            main = JOINTS[joints[max(range(4), key=lambda k: weights[k])]][0]
+            k = GIRTH.get(main, 1.0)
+            axis = on_bone(p, main)
+            # Outward round the bone, not along it: the body keeps its height and its joints.
+            wide.positions.append(tuple(axis[i] + (p[i] - axis[i]) * k for i in range(3)))
+        out.append(wide)
+    return out
+
+
 # In the order of the outfit slots: a complete look bought online takes shirt and trousers 1 (the
 # graduation gown, product 0), shirt 2 with trousers 0 (the uniform, product 1) or shirt and
 # trousers 3 (the sportswear, product 2).
@@ -376,6 +410,12 @@ OUTFITS = [
     # Plain light pieces for the campus's other people, tinted by their renderers' colours.
     ("ShirtTee", [torso_shell(hexcol("#F2F2F2")), sleeves(hexcol("#F2F2F2"), short=True)]),
     ("TrousersPlain", [trousers(hexcol("#D8D8DC"))]),
+]
+# The broader build of the campus's people: its body and its plain pieces.
+OUTFITS += [
+    ("BodyBroad", broad(dict(OUTFITS)["Body"])),
+    ("ShirtTeeBroad", broad(dict(OUTFITS)["ShirtTee"])),
+    ("TrousersPlainBroad", broad(dict(OUTFITS)["TrousersPlain"])),
 ]
 
 
@@ -789,12 +829,12 @@ def write_person_prefab():
                                               "color": color, "skeleton": "."}]}
 
     prefab = {
-        "params": {"shirt": "ShirtTee", "shirtColor": [0.85, 0.3, 0.25], "trousers": "TrousersPlain",
+        "params": {"body": "Body", "shirt": "ShirtTee", "shirtColor": [0.85, 0.3, 0.25], "trousers": "TrousersPlain",
                    "trousersColor": [0.25, 0.27, 0.36], "hair": "Hair0", "hairColor": [1, 1, 1], "shoes": "ShoesBlack",
                    "skin": [1, 1, 1]},
         "objects": [{
             "name": "Person",
-            "components": [{"type": "ModelRenderer", "model": "models/student.glb", "part": "Body", "color": "$skin"}],
+            "components": [{"type": "ModelRenderer", "model": "models/student.glb", "part": "$body", "color": "$skin"}],
             "children": [joint("Hips"), part("Shirt", "$shirt", "$shirtColor"),
                          part("Trousers", "$trousers", "$trousersColor"), part("Hair", "$hair", "$hairColor"),
                          part("Shoes", "$shoes", [1, 1, 1])],
@@ -804,6 +844,7 @@ def write_person_prefab():
     header = ("// One of the campus's people, made by content/art/make_people.py with models/student.glb: the\n"
               "// model's skeleton as joints (an animator above finds them by name) and the body with a shirt,\n"
               "// trousers, hair and shoes drawn on it, each a part of the model tinted by its colour.\n"
+              "//   body: the build (Body, or BodyBroad with ShirtTeeBroad and TrousersPlainBroad)\n"
               "//   shirt, trousers, hair, shoes: the parts worn; shirtColor, trousersColor, hairColor, skin: tints\n")
     out.write_text(header + json.dumps(prefab, indent=2) + "\n")
     print(f"{out}")
