@@ -167,6 +167,8 @@ Vec3 CapsuleMover::Move(const PhysicsWorld& world, const Vec3& feet, const Vec3&
                         const SceneObject* ignore) {
     const Vec3 flat = Ground(move);
     const float length = glm::length(flat);
+    // No move, or one that is not a number (nothing sane to sweep): the body stays.
+    if (!(length > 0) || !std::isfinite(length)) return feet;
     // Everything the sweep can reach, found once: a ball round the whole swept body.
     const Vec3 middle = feet + flat * 0.5f + Vec3(0, height * 0.5f, 0);
     // The broadphase as the last query left it (the physics step and the follow camera's arm hand
@@ -177,7 +179,9 @@ Vec3 CapsuleMover::Move(const PhysicsWorld& world, const Vec3& feet, const Vec3&
         if (Blocks(*c, ignore)) near_.push_back(c);
 
     const float most = std::max(radius * 0.5f, 1e-3f);
-    const int steps = std::clamp(static_cast<int>(std::ceil(length / most)), 1, kMostSteps);
+    // Clamped as a float first: a sprint across the map in one frame must not overflow the count.
+    const int steps =
+        static_cast<int>(std::clamp(std::ceil(length / most), 1.0f, static_cast<float>(kMostSteps)));
     Vec3 at = feet;
     for (int i = 0; i < steps; ++i) {
         const Vec3 before = at;
