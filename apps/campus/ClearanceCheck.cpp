@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <typeinfo>
 
 #include "anim/Animator.h"
 #include "core/Engine.h"
@@ -59,6 +60,21 @@ bool InUnitShape(platform::ShapeRenderer::Shape shape, const Vec3& p) {
     return false;
 }
 
+// The camera the world is seen through, as Camera::InView chooses it (the live camera of highest
+// priority, the first in scene order among equals), found by exact type: this runs every frame of
+// every run, and a cast for each component of each object would cost more than the play.
+void FindCamera(const platform::SceneObject& object, const platform::Camera*& best) {
+    if (!object.ActiveInHierarchy()) return;
+    for (const auto& c : object.Components()) {
+        // The type's name by address: one comparison, where the type's own comparison may compare
+        // the names letter by letter (the runner is one binary, so the name has one address).
+        if (typeid(*c).name() != typeid(platform::Camera).name()) continue;
+        const auto* camera = static_cast<const platform::Camera*>(c.get());
+        if (camera->IsLive() && (!best || camera->priority > best->priority)) best = camera;
+    }
+    for (std::size_t i = 0; i < object.ChildCount(); ++i) FindCamera(object.Child(i), best);
+}
+
 // Moved by the simulation, an animator or as part of the player: not the still world.
 bool Moves(const platform::SceneObject& object, const platform::SceneObject* player) {
     for (const platform::SceneObject* o = &object; o; o = o->Parent()) {
@@ -110,7 +126,9 @@ void ClearanceCheck::CheckPlayer(platform::Engine& engine, std::vector<Clearance
     body_.height = capsule->height * scale.y;
     const Vec3 middle = capsule->WorldCenter();
     const Vec3 feet = middle - Vec3(0, body_.height * 0.5f, 0);
-    for (platform::Collider* c : engine.physics().OverlapSphere(middle, body_.height * 0.5f + body_.radius)) {
+    engine.physics().OverlapSphereAsLastSynced(middle, body_.height * 0.5f + body_.radius,
+                                               platform::kAllLayers, near_);
+    for (platform::Collider* c : near_) {
         if (!platform::CapsuleMover::Blocks(*c, &player)) continue;
         const float depth = body_.Penetration(*c, feet);
         if (depth <= 0) continue;
@@ -144,7 +162,8 @@ void ClearanceCheck::Gather(platform::Engine& engine) {
 }
 
 void ClearanceCheck::CheckCamera(platform::Engine& engine, std::vector<ClearanceFault>& out) {
-    const platform::Camera* camera = platform::Camera::InView(engine.Roots());
+    const platform::Camera* camera = nullptr;
+    for (const auto& root : engine.Roots()) FindCamera(*root, camera);
     if (!camera) return;
     const double now = engine.clock().time;
     const int scene = engine.scenes().ActiveIndex();
@@ -155,15 +174,19 @@ void ClearanceCheck::CheckCamera(platform::Engine& engine, std::vector<Clearance
         gatheredScene_ = scene;
     }
     const Vec3 at = camera->transform().position();
-    const std::string who = camera->Owner().Path();
-    for (platform::Collider* c : engine.physics().OverlapSphere(at, 0.0f)) {
+    // The physics step of this frame has handed the moved colliders over already.
+    engine.physics().OverlapSphereAsLastSynced(at, 0.0f, platform::kAllLayers, near_);
+    for (platform::Collider* c : near_) {
         if (c->isTrigger || c->Owner().GetComponent<platform::RigidBody>() || !c->Contains(at)) continue;
-        Report({ClearanceFault::Kind::CameraInCollider, who, c->Owner().Path(), now, 0, false, at}, out);
+        Report({ClearanceFault::Kind::CameraInCollider, camera->Owner().Path(), c->Owner().Path(), now, 0,
+                false, at},
+               out);
     }
     for (const Solid& s : solids_) {
         const Vec3 p(s.toUnit * glm::vec4(at, 1.0f));
         if (InUnitShape(static_cast<platform::ShapeRenderer::Shape>(s.shape), p))
-            Report({ClearanceFault::Kind::CameraInMesh, who, s.path, now, 0, false, at}, out);
+            Report({ClearanceFault::Kind::CameraInMesh, camera->Owner().Path(), s.path, now, 0, false, at},
+                   out);
     }
 }
 

@@ -7,6 +7,7 @@
 #include "kit/CapsuleMover.h"
 
 namespace platform {
+class Collider;
 class Engine;
 class SceneObject;
 }  // namespace platform
@@ -53,6 +54,7 @@ class ClearanceCheck {
     void Report(ClearanceFault fault, std::vector<ClearanceFault>& out);
 
     platform::CapsuleMover body_;
+    std::vector<platform::Collider*> near_;  // a search's, kept for its capacity
     std::vector<Solid> solids_;
     double gatheredAt_ = -1;
     int gatheredScene_ = -1;

@@ -58,6 +58,7 @@ TEST_F(ClearanceCheckTest, ThePlayerInAWallIsReportedOnceAndTouchingIsNot) {
         ClearanceCheck fresh;
         const Vec3 feet = Feet();
         SceneObject& wall = Wall(feet + Vec3(body->radius + c.gap + 0.5f, 1.5f, 0), Vec3(1, 3, 4));
+        Frame();  // verify checks after each frame: its physics step has taken the wall in
         const std::vector<ClearanceFault> faults = fresh.Observe(engine());
         ASSERT_EQ(faults.size(), c.reported ? 1u : 0u) << testing::PrintToString(Lines(faults));
         if (c.reported) {
