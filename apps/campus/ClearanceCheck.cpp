@@ -109,7 +109,7 @@ std::vector<ClearanceFault> ClearanceCheck::Observe(platform::Engine& engine) {
 }
 
 void ClearanceCheck::CheckPlayer(platform::Engine& engine, std::vector<ClearanceFault>& out) {
-    const auto* gm = game::GamePlayManager::instance;
+    const auto* gm = game::GamePlayManager::instance(engine);
     if (!gm || !gm->_CurrentPlayer) return;
     const platform::SceneObject& player = gm->_CurrentPlayer->Owner();
     const auto* motor = player.GetComponent<platform::CharacterMotor>();
@@ -140,7 +140,7 @@ void ClearanceCheck::CheckPlayer(platform::Engine& engine, std::vector<Clearance
 
 void ClearanceCheck::Gather(platform::Engine& engine) {
     solids_.clear();
-    const auto* gm = game::GamePlayManager::instance;
+    const auto* gm = game::GamePlayManager::instance(engine);
     const platform::SceneObject* player = gm && gm->_CurrentPlayer ? &gm->_CurrentPlayer->Owner() : nullptr;
     const auto visit = [&](auto&& self, platform::SceneObject& o) -> void {
         if (!o.ActiveInHierarchy()) return;

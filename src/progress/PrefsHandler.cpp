@@ -22,7 +22,16 @@ std::string Numbered(const char* prefix, int n) {
     return std::string(prefix) + std::to_string(n);
 }
 
+// The run's graphics choice, one per engine.
+struct RunQuality {
+    GameQuality value = GameQuality::Low;
+};
+
 }  // namespace
+
+GameQuality& PrefsHandler::QualityState(platform::Engine& engine) {
+    return engine.services().Get<RunQuality>().value;
+}
 
 int PrefsHandler::IntDefault(std::string_view key) {
     if (key == coins) return coinsDefault;
@@ -197,6 +206,15 @@ bool PrefsHandler::GetBool(const std::string& key) {
 }
 void PrefsHandler::SetBool(const std::string& key, bool value) {
     Write(key, value ? 1 : 0);
+}
+
+float PrefsHandler::GetVolume(const std::string& key) {
+    const float v = Store().GetFloat(key, 1.0f);
+    return v >= 0.0f && v <= 1.0f ? v : (v > 1.0f ? 1.0f : (v < 0.0f ? 0.0f : 1.0f));
+}
+void PrefsHandler::SetVolume(const std::string& key, float value) {
+    Store().SetFloat(
+        key, value >= 0.0f && value <= 1.0f ? value : (value > 1.0f ? 1.0f : (value < 0.0f ? 0.0f : 1.0f)));
 }
 
 int PrefsHandler::GetUnlockedAchievement(int achievementNo) {

@@ -4,9 +4,13 @@
 
 #include "progress/Wallet.h"
 
+namespace platform {
+class Engine;
+}
+
 namespace game {
 
-// Graphics quality of the run; kept in PrefsHandler::QualityState, never stored.
+// Graphics quality of the run; kept in PrefsHandler::QualityState(engine), never stored.
 enum class GameQuality { Low = 0, Medium = 1, High = 2 };
 
 // The one place that names the saved keys and gives typed access to them. Every getter reads the
@@ -38,6 +42,11 @@ class PrefsHandler {
     static constexpr const char* playerFeetNo = "playerFeetNo";
     static constexpr const char* soundString = "Sound";
     static constexpr const char* musicString = "Music";
+    // The volumes of the music, effects and voices, each 0..1 (a float; missing reads 1). They
+    // sit under the master volume and the Sound and Music switches, which keep their meaning.
+    static constexpr const char* musicVolumeString = "MusicVolume";
+    static constexpr const char* effectsVolumeString = "EffectsVolume";
+    static constexpr const char* voicesVolumeString = "VoicesVolume";
     static constexpr const char* startingCutSceneString = "StartingCutScene";
     // First-launch set-up done (1), and the privacy notice accepted (1); both written by the splash.
     static constexpr const char* firstPlayString = "FirstPlay";
@@ -46,8 +55,8 @@ class PrefsHandler {
     static constexpr const char* PlayerTag = "Player";
     static constexpr const char* EnemyTag = "Enemy";
 
-    // Chosen for this run only; lost when the game closes.
-    static inline GameQuality QualityState = GameQuality::Low;
+    // Chosen for this run only (the engine keeps it); lost when the game closes.
+    static GameQuality& QualityState(platform::Engine& engine);
 
     // Defaults of the int keys that do not read 0 when missing.
     static constexpr int coinsDefault = 1000;  // a new player starts with these
@@ -113,6 +122,9 @@ class PrefsHandler {
     // Bools are stored as ints 1 and 0; a missing key reads false.
     static bool GetBool(const std::string& key);
     static void SetBool(const std::string& key, bool value);
+    // A bus volume: kept within 0..1, a missing or unreadable one full.
+    static float GetVolume(const std::string& key);
+    static void SetVolume(const std::string& key, float value);
 
     static int GetUnlockedAchievement(int achievementNo);
     static void SetUnlockedAchievement(int achievementNo);

@@ -18,9 +18,16 @@
 namespace game {
 
 void SettingsScript::OnEnable() {
-    auto& engine = platform::Engine::Current();
+    auto& engine = Owner().engine();
     if (_VolumeSlider) _VolumeSlider->SetValueWithoutNotify(engine.audio().volume());
-    RefreshGraphicsUI(static_cast<int>(PrefsHandler::QualityState));
+    if (_MusicVolumeSlider)
+        _MusicVolumeSlider->SetValueWithoutNotify(PrefsHandler::GetVolume(PrefsHandler::musicVolumeString));
+    if (_EffectsVolumeSlider)
+        _EffectsVolumeSlider->SetValueWithoutNotify(
+            PrefsHandler::GetVolume(PrefsHandler::effectsVolumeString));
+    if (_VoicesVolumeSlider)
+        _VoicesVolumeSlider->SetValueWithoutNotify(PrefsHandler::GetVolume(PrefsHandler::voicesVolumeString));
+    RefreshGraphicsUI(static_cast<int>(PrefsHandler::QualityState(engine)));
     RefreshSwitches();
 }
 
@@ -37,12 +44,22 @@ void SettingsScript::RefreshSwitches() {
 }
 
 void SettingsScript::UpdateVolume() {
-    if (_VolumeSlider) platform::Engine::Current().audio().SetVolume(_VolumeSlider->value);
+    auto& listener = engine().audio();
+    if (_VolumeSlider) listener.SetVolume(_VolumeSlider->value);
+    using Bus = platform::AudioSource::Bus;
+    const auto bus = [&](platform::Slider* slider, const char* key, Bus b) {
+        if (!slider) return;
+        PrefsHandler::SetVolume(key, slider->value);
+        listener.SetBusVolume(b, PrefsHandler::GetVolume(key));
+    };
+    bus(_MusicVolumeSlider, PrefsHandler::musicVolumeString, Bus::Music);
+    bus(_EffectsVolumeSlider, PrefsHandler::effectsVolumeString, Bus::Effects);
+    bus(_VoicesVolumeSlider, PrefsHandler::voicesVolumeString, Bus::Voices);
 }
 
 void SettingsScript::MusicBtnClicked() {
-    MenusManager::ClickSound();
-    SoundController* sound = SoundController::instance;
+    MenusManager::ClickSound(engine());
+    SoundController* sound = SoundController::instance(engine());
     if (PrefsHandler::GetBool(PrefsHandler::musicString)) {
         PrefsHandler::SetBool(PrefsHandler::musicString, false);
         platform::Log::Info("Music off");
@@ -58,7 +75,7 @@ void SettingsScript::MusicBtnClicked() {
 
 void SettingsScript::SoundBtnClicked() {
     // The click sounds before the switch flips: switching off is heard, switching on is not.
-    MenusManager::ClickSound();
+    MenusManager::ClickSound(engine());
     const bool on = !PrefsHandler::GetBool(PrefsHandler::soundString);
     PrefsHandler::SetBool(PrefsHandler::soundString, on);
     platform::Log::Info(on ? "Sound on" : "Sound off");
@@ -66,10 +83,10 @@ void SettingsScript::SoundBtnClicked() {
 }
 
 void SettingsScript::SetGraphicSettings(int no) {
-    MenusManager::ClickSound();
+    MenusManager::ClickSound(engine());
     RefreshGraphicsUI(no);
-    platform::Engine::Current().quality().SetLevel(no + 1, true);
-    if (no >= 0 && no <= 2) PrefsHandler::QualityState = static_cast<GameQuality>(no);
+    engine().quality().SetLevel(no + 1, true);
+    if (no >= 0 && no <= 2) PrefsHandler::QualityState(engine()) = static_cast<GameQuality>(no);
 }
 
 void SettingsScript::RefreshGraphicsUI(int no) {
@@ -79,12 +96,15 @@ void SettingsScript::RefreshGraphicsUI(int no) {
 }
 
 void SettingsScript::BackBtnClicked() {
-    MenusManager::ClickSound();
+    MenusManager::ClickSound(engine());
     Owner().SetActive(false);
 }
 
 void SettingsScript::Describe(platform::TypeBuilder<SettingsScript>& t) {
     t.Field("_VolumeSlider", &SettingsScript::_VolumeSlider);
+    t.Field("_MusicVolumeSlider", &SettingsScript::_MusicVolumeSlider);
+    t.Field("_EffectsVolumeSlider", &SettingsScript::_EffectsVolumeSlider);
+    t.Field("_VoicesVolumeSlider", &SettingsScript::_VoicesVolumeSlider);
     t.Field("graphicsBtnsImageObjects", &SettingsScript::graphicsBtnsImageObjects);
     t.Field("musicBtnImage", &SettingsScript::musicBtnImage);
     t.Field("soundBtnImage", &SettingsScript::soundBtnImage);

@@ -2,6 +2,7 @@
 #include <vector>
 
 #include "LevelSceneBuilder.h"
+#include "audio/AudioSource.h"
 #include "core/SceneObject.h"
 #include "mission/FPSCounter.h"
 #include "mission/GamePlayManager.h"
@@ -9,6 +10,7 @@
 #include "mission/TimeController.h"
 #include "progress/PrefsHandler.h"
 #include "services/Data_Varnok.h"
+#include "services/SoundController.h"
 #include "ui/Image.h"
 
 namespace {
@@ -103,7 +105,7 @@ TEST_F(TimerLevelTest, LevelWithoutClockOrHungerIgnoresTheirOperations) {
     EXPECT_FALSE(timer.startTimer);
     EXPECT_FALSE(timer.hungerStart);
     EXPECT_FALSE(Active(&timer._LifeBarParent->Owner()));
-    EXPECT_FALSE(game::Data_Varnok::OnPowerUp.HasSubscribers());
+    EXPECT_FALSE(game::Data_Varnok::Of(engine()).OnPowerUp.HasSubscribers());
     timer.CloseTimerLevel();
     timer.CloseHungerLevel();
     RunSeconds(2);
@@ -117,7 +119,7 @@ TEST_F(TimerLevelTest, EmptyHungerBarFailsTheLevel) {
     TimeController& timer = *scene.timer;
     EXPECT_TRUE(Active(&timer._LifeBarParent->Owner()));
     EXPECT_FLOAT_EQ(timer.maxHunger, 10);
-    EXPECT_TRUE(game::Data_Varnok::OnPowerUp.HasSubscribers());
+    EXPECT_TRUE(game::Data_Varnok::Of(engine()).OnPowerUp.HasSubscribers());
     timer.defaultDecValue = -0.01f;  // 100 steps to empty instead of 5000
 
     RunSeconds(1);
@@ -127,22 +129,23 @@ TEST_F(TimerLevelTest, EmptyHungerBarFailsTheLevel) {
     EXPECT_EQ(timer.GetCurrentHp(), 0);
     EXPECT_FALSE(timer.hungerStart);
     EXPECT_FALSE(Active(&timer._LifeBarParent->Owner()));
-    EXPECT_FALSE(game::Data_Varnok::OnPowerUp.HasSubscribers());
+    EXPECT_FALSE(game::Data_Varnok::Of(engine()).OnPowerUp.HasSubscribers());
 }
 
 TEST_F(TimerLevelTest, PowerUpsReachTheBarOnlyWhileItsSceneLives) {
     Build({.hunger = true});
     RunToGameStart();
     scene.timer->currentHunger = 4;
-    game::Data_Varnok::OnPowerUp.Raise(0.2f);
+    game::Data_Varnok::Of(engine()).OnPowerUp.Raise(0.2f);
     EXPECT_NEAR(scene.timer->GetCurrentHp(), 6, 1e-4);
     scene.timer->PauseHunger();
-    EXPECT_TRUE(game::Data_Varnok::OnPowerUp.HasSubscribers()) << "pausing keeps the subscription";
+    EXPECT_TRUE(game::Data_Varnok::Of(engine()).OnPowerUp.HasSubscribers())
+        << "pausing keeps the subscription";
 
     // The level ends without the bar emptying: the scene goes, the hub must not keep it.
     engine().DestroyAllButSurvivors();
-    EXPECT_FALSE(game::Data_Varnok::OnPowerUp.HasSubscribers());
-    game::Data_Varnok::OnPowerUp.Raise(0.2f);
+    EXPECT_FALSE(game::Data_Varnok::Of(engine()).OnPowerUp.HasSubscribers());
+    game::Data_Varnok::Of(engine()).OnPowerUp.Raise(0.2f);
 }
 
 TEST_F(TimerLevelTest, LowFrameRateDropsTheQualityEvenWhilePaused) {
@@ -158,14 +161,50 @@ TEST_F(TimerLevelTest, LowFrameRateDropsTheQualityEvenWhilePaused) {
         Build();
         frameTime = c.frameTime;
         clock().timeScale = c.timeScale;
-        game::PrefsHandler::QualityState = game::GameQuality::High;
+        game::PrefsHandler::QualityState(engine()) = game::GameQuality::High;
         RunSeconds(1.1);
         EXPECT_GT(scene.fps->m_CurrentFps, 0);
         scene.manager->SetSettingsAccordingToFps();
-        EXPECT_EQ(game::PrefsHandler::QualityState == game::GameQuality::Low, c.dropped);
+        EXPECT_EQ(game::PrefsHandler::QualityState(engine()) == game::GameQuality::Low, c.dropped);
     }
     // The quality is the process's own: leave it as a fresh run finds it.
-    game::PrefsHandler::QualityState = game::GameQuality::Low;
+    game::PrefsHandler::QualityState(engine()) = game::GameQuality::Low;
+}
+
+}  // namespace
+
+namespace {
+
+// A timed level's last seconds change the gameplay music to the tension piece; time added back
+// above them brings the campus's piece back.
+TEST_F(TimerLevelTest, TheLastSecondsOfATimedLevelPlayTheTensionPiece) {
+    auto& object = engine().CreateObject("SoundController");
+    auto& gameMusic = object.AddComponent<platform::AudioSource>();
+    gameMusic.loop = true;
+    auto& sound = object.AddComponent<game::SoundController>();
+    const auto clip = [](const char* name) {
+        platform::AssetRef<platform::AudioClip> ref;
+        ref.data = std::make_shared<platform::AudioClip>(platform::AudioClip{name, 90});
+        return ref;
+    };
+    sound.gamePlayBackgroundMusic = clip("campus");
+    sound.tensionMusic = clip("tension");
+    sound._gamePlayBgAudioSource = &gameMusic;
+    game::PrefsHandler::SetBool(game::PrefsHandler::musicString, true);
+    const auto piece = [&] { return gameMusic.isPlaying() && gameMusic.clip ? gameMusic.clip->name : ""; };
+
+    Build({.timer = true, .time = 20});
+    RunToGameStart();
+    sound.PlayGamePlayBackgroundMusic();
+    RunSeconds(20 - TimeController::kTensionSeconds - 0.5);
+    EXPECT_EQ(piece(), "campus") << "15.5 s left";
+    RunSeconds(1);
+    EXPECT_EQ(piece(), "tension") << "14.5 s left";
+    scene.timer->AddTime(10);
+    RunSeconds(0.1);
+    EXPECT_EQ(piece(), "campus") << "24 s left again";
+    RunSeconds(10);
+    EXPECT_EQ(piece(), "tension");
 }
 
 }  // namespace

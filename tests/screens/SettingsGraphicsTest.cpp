@@ -57,7 +57,6 @@ class SettingsTest : public testing_support::LevelSceneFixture {
                 &screen.CreateChild("Mark" + std::to_string(i)).AddComponent<platform::Image>());
         screen.SetActive(true);
     }
-    ~SettingsTest() override { PrefsHandler::QualityState = GameQuality::Low; }
     std::string Marks() const {
         std::string s;
         for (auto* m : settings->graphicsBtnsImageObjects) s += m->Owner().activeSelf() ? '1' : '0';
@@ -118,6 +117,45 @@ TEST_F(SettingsTest, VolumeSliderSetsTheMasterVolumeForTheRun) {
     EXPECT_EQ(settings->_VolumeSlider->value, 0.0f);
 }
 
+// Each bus slider is stored and heard; the master slider and the switches keep their meaning.
+TEST_F(SettingsTest, BusSlidersStoreTheirVolumeAndTheNextStartHearsIt) {
+    using Bus = platform::AudioSource::Bus;
+    auto& screen = settings->Owner();
+    const struct {
+        platform::Slider* game::SettingsScript::*slider;
+        const char* key;
+        Bus bus;
+    } buses[] = {
+        {&game::SettingsScript::_MusicVolumeSlider, PrefsHandler::musicVolumeString, Bus::Music},
+        {&game::SettingsScript::_EffectsVolumeSlider, PrefsHandler::effectsVolumeString, Bus::Effects},
+        {&game::SettingsScript::_VoicesVolumeSlider, PrefsHandler::voicesVolumeString, Bus::Voices}};
+    for (const auto& b : buses)
+        settings->*b.slider = &screen.CreateChild(b.key).AddComponent<platform::Slider>();
+    Reopen();
+    for (const auto& b : buses) EXPECT_EQ((settings->*b.slider)->value, 1.0f) << b.key << " starts full";
+    float v = 0.2f;
+    for (const auto& b : buses) {
+        (settings->*b.slider)->value = v;
+        settings->UpdateVolume();
+        EXPECT_FLOAT_EQ(PrefsHandler::GetVolume(b.key), v) << b.key;
+        EXPECT_FLOAT_EQ(engine().audio().busVolume(b.bus), v) << b.key;
+        v += 0.3f;
+    }
+    EXPECT_EQ(engine().audio().volume(), 1.0f) << "the master volume is the master slider's";
+    EXPECT_TRUE(PrefsHandler::GetBool("Sound"));
+    EXPECT_TRUE(PrefsHandler::GetBool("Music"));
+    // A new run starts with the stored volumes.
+    platform::AudioListener fresh;
+    game::SoundController::ApplyStoredVolumes(fresh);
+    v = 0.2f;
+    for (const auto& b : buses) {
+        EXPECT_FLOAT_EQ(fresh.busVolume(b.bus), v) << b.key;
+        v += 0.3f;
+    }
+    Reopen();
+    EXPECT_FLOAT_EQ(settings->_MusicVolumeSlider->value, 0.2f) << "reopened, the sliders show what is stored";
+}
+
 TEST_F(SettingsTest, GraphicsButtonsPickLevelsOneToThreeAndMarkTheirButton) {
     const struct {
         int no;
@@ -131,7 +169,7 @@ TEST_F(SettingsTest, GraphicsButtonsPickLevelsOneToThreeAndMarkTheirButton) {
     for (const auto& c : cases) {
         settings->SetGraphicSettings(c.no);
         EXPECT_EQ(engine().quality().level(), c.level) << c.no;
-        EXPECT_EQ(PrefsHandler::QualityState, c.state) << c.no;
+        EXPECT_EQ(PrefsHandler::QualityState(engine()), c.state) << c.no;
         EXPECT_EQ(Marks(), c.marks) << c.no;
     }
 }
@@ -149,7 +187,7 @@ TEST_F(SettingsTest, ReopenedTheScreenMarksTheGraphicsLevelInForce) {
                  {GameQuality::High, 1, "001"},
                  {GameQuality::High, 5, "001"}};
     for (const auto& c : cases) {
-        PrefsHandler::QualityState = c.state;
+        PrefsHandler::QualityState(engine()) = c.state;
         engine().quality().SetLevel(c.engineLevel);
         Reopen();
         EXPECT_EQ(Marks(), c.marks) << static_cast<int>(c.state) << " at level " << c.engineLevel;
@@ -201,7 +239,7 @@ TEST_F(SettingsTest, TheNextSceneAppliesTheChoiceAtLevelsThreeToFive) {
         bool occlusion;
     } rows[] = {{GameQuality::High, 5, true}, {GameQuality::Medium, 4, false}, {GameQuality::Low, 3, false}};
     for (const auto& r : rows) {
-        PrefsHandler::QualityState = r.state;
+        PrefsHandler::QualityState(engine()) = r.state;
         auto& o = engine().CreateObject("Graphics");
         o.SetActive(false);
         auto& volume = o.AddComponent<platform::PostProcessVolume>();
@@ -219,7 +257,7 @@ TEST_F(SettingsTest, TheNextSceneAppliesTheChoiceAtLevelsThreeToFive) {
         Frame();
     }
     // Without a volume the level is still set.
-    PrefsHandler::QualityState = GameQuality::Medium;
+    PrefsHandler::QualityState(engine()) = GameQuality::Medium;
     engine().CreateObject("Bare").AddComponent<game::GraphicsSettings>();
     EXPECT_EQ(engine().quality().level(), 4);
 }
@@ -230,7 +268,7 @@ TEST_F(SettingsTest, TwentyNineFramesASecondDropsAPlayingSceneToLow) {
         engine().DestroyAllButSurvivors();
         Build();
         scene.fps->fixedFps = fps;
-        PrefsHandler::QualityState = GameQuality::High;
+        PrefsHandler::QualityState(engine()) = GameQuality::High;
         auto& o = engine().CreateObject("Graphics");
         auto& volume = o.AddComponent<platform::PostProcessVolume>();
         o.AddComponent<game::GraphicsSettings>()._Level = scene.manager;
@@ -241,7 +279,7 @@ TEST_F(SettingsTest, TwentyNineFramesASecondDropsAPlayingSceneToLow) {
         RunSeconds(0.2);
         EXPECT_EQ(engine().quality().level(), fps < 30 ? 3 : 5);
         EXPECT_EQ(volume.ambientOcclusion.enabled, fps >= 30);
-        EXPECT_EQ(PrefsHandler::QualityState, fps < 30 ? GameQuality::Low : GameQuality::High);
+        EXPECT_EQ(PrefsHandler::QualityState(engine()), fps < 30 ? GameQuality::Low : GameQuality::High);
     }
 }
 

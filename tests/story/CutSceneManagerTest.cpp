@@ -84,7 +84,7 @@ TEST_F(CutSceneManagerTest, ObjectsToEnableDisableSwitchesTheAuthoredPair) {
                 {"target": "Cut", "component": "CutSceneManager", "method": "ObjectsToEnableDisable"}]}]},
             {"name": "Before"}, {"name": "After", "active": false}]})";
         std::vector<platform::SceneObject*> roots;
-        for (auto& root : platform::SceneLoader::LoadString(text, "scenes/handover.json"))
+        for (auto& root : platform::SceneLoader::LoadString(engine(), text, "scenes/handover.json"))
             roots.push_back(&engine().AddRoot(std::move(root)));
         platform::SceneObject& cut = *roots[0];
         cut.GetComponent<game::CutSceneManager>()->OnEnds.Invoke();
@@ -251,6 +251,8 @@ TEST_F(CutSceneManagerTest, AVoiceClipIsNotReplacedWhileTheLastOnePlays) {
         const platform::AudioSource& voice = *participants[0]._AudioSource;
         EXPECT_EQ(voice.plays(), k.plays);
         EXPECT_EQ(voice.lastPlayedName(), k.lastHeard);
+        EXPECT_EQ(voice.bus, platform::AudioSource::Bus::Voices)
+            << "a spoken line, which music and effects duck under";
         EXPECT_EQ(participants[1]._AudioSource->plays(), 0u);
         for (auto& root : engine().Roots()) engine().Destroy(*root);
         Frame();

@@ -10,6 +10,7 @@
 #include "audio/AudioClip.h"
 #include "audio/AudioListener.h"
 #include "audio/AudioSource.h"
+#include "audio/SoundCues.h"
 #include "characters/IKAnimation.h"
 #include "core/Engine.h"
 #include "core/Log.h"
@@ -40,13 +41,11 @@ void SetActive(platform::SceneObject* o, bool value) {
     if (o) o->SetActive(value);
 }
 
-platform::Clock& GameClock() {
-    return platform::Engine::Current().clock();
-}
-
 }  // namespace
 
-KarateManager* KarateManager::Instance = nullptr;
+KarateManager* KarateManager::Instance(const platform::Engine& engine) {
+    return engine.published().Get<KarateManager>();
+}
 const KarateManager::TriggerName KarateManager::Idle = Named("Idle");
 const KarateManager::TriggerName KarateManager::Grab = Named("Grab");
 const KarateManager::TriggerName KarateManager::PushDown = Named("PushDown");
@@ -55,7 +54,7 @@ const KarateManager::TriggerName KarateManager::KarateGreet = Named("KarateGreet
 
 // ---- scene start ------------------------------------------------------------------------------
 void KarateManager::Awake() {
-    if (!Instance) Instance = this;
+    engine().published().Publish(*this, true);
     // The scene is the match: it plays (and may be paused) from its first frame.
     state_.Start();
     // Any stored number is kept as it is: only RoundsMode and SurvivalMode are asked for by name.
@@ -63,18 +62,21 @@ void KarateManager::Awake() {
     // The fighters start after the match is set up: their containers wake here.
     SetActive(player.playerParent, true);
     SetActive(opponent.playerParent, true);
-    platform::Engine& engine = platform::Engine::Current();
+    platform::Engine& engine = Owner().engine();
     if (!PrefsHandler::GetBool(PrefsHandler::soundString)) engine.audio().SetPaused(true);
-    if (SoundController* sound = SoundController::instance) {
+    if (SoundController* sound = SoundController::instance(engine)) {
         sound->MuteMainMenuBackgroundMusic();
-        sound->PlayGamePlayBackgroundMusic();
+        if (sound->fightClubBackgroundMusic)
+            sound->PlayFightClubBackgroundMusic();
+        else
+            sound->PlayGamePlayBackgroundMusic();
         if (sound->_gamePlayBgAudioSource) sound->_gamePlayBgAudioSource->volume = 0.2f;
         GAProgressEvent(static_cast<int>(platform::Analytics::Progression::Start));
     }
 }
 
 void KarateManager::OnDestroy() {
-    if (Instance == this) Instance = nullptr;
+    engine().published().Withdraw(*this);
 }
 
 void KarateManager::CheckAuthored(const KarateManager& m) {
@@ -306,6 +308,7 @@ void KarateManager::KnockOutTheOpponent() {
     if (player.winsCounter) player.winsCounter->text = kWinsLabel + std::to_string(girl1Wins);
     SetFighterTrigger(player.playerAnimator, PushDown);
     SetFighterTrigger(opponent.playerAnimator, GetDown);
+    if (crowd) crowd->Play("cheer");
     platform::Log::Info("KnockOut opponent " + std::to_string(girl1Wins) + "-" + std::to_string(girl2Wins));
 }
 
@@ -362,7 +365,7 @@ void KarateManager::PushingEffect(bool flag) {
 }
 
 void KarateManager::BlurEffect(bool flag) {
-    GameClock().timeScale = flag ? kSlowMotionScale : 1.0f;
+    engine().clock().timeScale = flag ? kSlowMotionScale : 1.0f;
     SetActive(blurEffect, flag);
 }
 
@@ -382,7 +385,7 @@ void KarateManager::SetOpponentRender(int index) {
 }
 
 void KarateManager::GAProgressEvent(int status) {
-    platform::Engine::Current().analytics().ProgressionEvent(
+    engine().analytics().ProgressionEvent(
         static_cast<platform::Analytics::Progression>(status),
         "Mode FightClub Level " + std::to_string(PrefsHandler::CurrentLevel() + 1));
 }
@@ -455,6 +458,7 @@ void KarateManager::Describe(platform::TypeBuilder<KarateManager>& t) {
     t.Field("winnerTextSprite", &K::winnerTextSprite);
     t.Field("fightingRounds", &K::fightingRounds);
     t.Field("audioSource", &K::audioSource);
+    t.Field("crowd", &K::crowd);
     t.Field("fightSound", &K::fightSound);
     t.Field("koSound", &K::koSound);
     t.Field("progressBar", &K::progressBar);

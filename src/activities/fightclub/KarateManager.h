@@ -10,6 +10,8 @@
 #include "reflect/Authored.h"
 
 namespace platform {
+class Engine;
+class SoundCues;
 class Animator;
 struct AnimatorController;
 struct AudioClip;
@@ -50,7 +52,8 @@ class KarateManager : public platform::Component {
         static void Describe(platform::TypeBuilder<KaratePlayer>& t);
     };
 
-    static KarateManager* Instance;
+    // The live one in `engine`'s world; nullptr when there is none.
+    static KarateManager* Instance(const platform::Engine& engine);
 
     // The five fighter triggers, hashed once for the class: per-animator ids are resolved from
     // these on first use and kept, so no trigger is looked up by its name during a match.
@@ -84,6 +87,8 @@ class KarateManager : public platform::Component {
     platform::AssetPath loserTextSprite, winnerTextSprite;
     std::vector<FightRound> fightingRounds;
     platform::AudioSource* audioSource = nullptr;
+    // The hall's crowd: it cheers each round the player wins (its "cheer").
+    platform::SoundCues* crowd = nullptr;
     platform::AssetRef<platform::AudioClip> fightSound, koSound;
     platform::Slider* progressBar = nullptr;
     bool _startProgress = false;

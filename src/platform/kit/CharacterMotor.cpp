@@ -39,8 +39,7 @@ float CharacterMotor::AxesHeading() const {
 }
 
 void CharacterMotor::Update() {
-    Engine& engine = Engine::Current();
-    Vec3 input(engine.input().GetAxis("Horizontal"), 0.0f, engine.input().GetAxis("Vertical"));
+    Vec3 input(engine().input().GetAxis("Horizontal"), 0.0f, engine().input().GetAxis("Vertical"));
     const float amount = std::min(glm::length(input), 1.0f);
     if (amount <= kDeadZone) {
         pushed_ = false;
@@ -51,11 +50,11 @@ void CharacterMotor::Update() {
     moving_ = !stopMove && amount > kDeadZone;
     if (!moving_) return;
 
-    const float dt = engine.clock().deltaTime;
+    const float dt = engine().clock().deltaTime;
     const Vec3 direction = glm::angleAxis(glm::radians(heldHeading_), Vec3(0, 1, 0)) * glm::normalize(input);
     Transform& t = transform();
     // A half-pushed stick moves at half speed, as a person easing the stick expects.
-    Walk(engine.physics(), direction * (CurrentSpeed() * amount * dt));
+    Walk(engine().physics(), direction * (CurrentSpeed() * amount * dt));
 
     if (lockRotation) return;
     const Vec3 f = t.forward();
@@ -85,7 +84,7 @@ void CharacterMotor::Walk(const PhysicsWorld& world, const Vec3& move) {
 }
 
 void CharacterMotor::LateUpdate() {
-    const float dt = Engine::Current().clock().deltaTime;
+    const float dt = engine().clock().deltaTime;
     const Vec3 at = transform().position();
     if (dt > 0) {
         const Vec3 d = at - lastPosition_;
