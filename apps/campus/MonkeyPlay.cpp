@@ -8,6 +8,7 @@
 
 #include "AdOptions.h"
 #include "Bot.h"
+#include "ClearanceCheck.h"
 #include "FightClubWatcher.h"
 #include "HudWatcher.h"
 #include "MonkeyChecks.h"
@@ -74,6 +75,7 @@ MonkeyPlayResult PlayMonkey(const MonkeyPlayConfig& config) {
         if (tail.size() > kTailLines) tail.pop_front();
     };
     MonkeyChecks checks(level.fightClub);
+    ClearanceCheck clearance(false);
     Bot bot(path, print, config.seed);
     const RunLogSink sink(print, [&](std::string_view line) {
         bot.OnLog(line);
@@ -118,6 +120,12 @@ MonkeyPlayResult PlayMonkey(const MonkeyPlayConfig& config) {
         const MonkeyChecks::Seen seen{watcher.FailShown() || fightWatcher.FailShown(),
                                       watcher.CompletionShown() || fightWatcher.CompletionShown()};
         result.broken = checks.AfterFrame(engine, seen, changed, screens.shown());
+        // Wherever the monkey walks, the player's body stays out of the scene.
+        if (result.broken.empty()) {
+            for (const ClearanceFault& f : clearance.Observe(engine))
+                if (f.kind == ClearanceFault::Kind::PlayerInCollider && result.broken.empty())
+                    result.broken = f.Line();
+        }
         if (!result.broken.empty()) break;
         const double now = engine.clock().realTime;
         if (engine.scenes().ActiveIndex() != scene || engine.QuitRequested() ||

@@ -9,6 +9,7 @@
 #include <string_view>
 #include <vector>
 
+#include "ClearanceCheck.h"
 #include "LayoutCheck.h"
 #include "Walkthrough.h"
 #include "ads/AdOutcome.h"
@@ -60,6 +61,10 @@ struct SessionConfig {
     LayoutCheck* layout = nullptr;
     std::function<void(const LayoutFault&, const std::string& scene, int step, const std::string& picture)>
         layoutFault;
+    // When set, the player's body and the camera are checked after every frame against the static
+    // scene; each fault, the first time it shows, goes to `clearanceFault` with the scene and step.
+    ClearanceCheck* clearance = nullptr;
+    std::function<void(const ClearanceFault&, const std::string& scene, int step)> clearanceFault;
     // What an open of the store before this run had to tell the player (the runner reads the
     // stored place first, and that open is the one that repairs): reported as the run's own.
     std::vector<std::string> earlierStoreNotices;

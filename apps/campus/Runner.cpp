@@ -597,6 +597,7 @@ int RunVerify(const VerifyOptions& options) {
     int layoutScreens = 0;
     long layoutElements = 0;
     std::vector<std::string> layoutFaults;
+    std::vector<std::string> clearanceFaults;
     // The runs play the same content: each reads the files again, but parses only what changed.
     const auto parsedFiles = std::make_shared<platform::ParsedFiles>();
     for (const VerifyJob& job : jobs) {
@@ -661,6 +662,12 @@ int RunVerify(const VerifyOptions& options) {
                                        (picture.empty() ? "" : " [" + picture + "]"));
             };
         }
+        ClearanceCheck clearance;
+        config.clearance = &clearance;
+        config.clearanceFault = [&](const ClearanceFault& f, const std::string& scene, int step) {
+            clearanceFaults.push_back(job.title + ", path " + job.path->name + ", scene " + scene +
+                                      ", step " + std::to_string(step) + ": " + f.Line());
+        };
         std::ostringstream quiet;
         const SessionResult r = PlaySession(config, quiet);
         if (layout) {
@@ -697,11 +704,15 @@ int RunVerify(const VerifyOptions& options) {
                     layoutScreens, layoutElements, layoutSizes.size(), layoutFaults.size(),
                     layoutFaults.size() == 1 ? "" : "s");
     }
+    for (const std::string& line : clearanceFaults) std::printf("clearance: %s\n", line.c_str());
+    if (!clearanceFaults.empty())
+        std::printf("verify: the player or the camera went inside the scene (%zu fault%s)\n",
+                    clearanceFaults.size(), clearanceFaults.size() == 1 ? "" : "s");
     const bool layoutOk = layoutFaults.empty();
     if (!layoutOk) std::printf("verify: the layout has faults\n");
     std::printf("%s\n", bad == 0 ? "verify: every authored level played as its walkthrough says"
                                  : "verify: some runs did not end as their walkthrough says");
-    return bad == 0 && layoutOk ? 0 : 1;
+    return bad == 0 && layoutOk && clearanceFaults.empty() ? 0 : 1;
 }
 
 namespace {

@@ -161,6 +161,12 @@ void SessionRun::AfterFrame() {
                 config_.layoutFault(f, engine.scenes().ActiveName(), step, picture);
         }
     }
+    if (config_.clearance) {
+        for (const ClearanceFault& f : config_.clearance->Observe(engine))
+            if (config_.clearanceFault)
+                config_.clearanceFault(f, engine.scenes().ActiveName(),
+                                       bot_ ? static_cast<int>(bot_->stepIndex()) : 0);
+    }
     if (config_.afterFrame) config_.afterFrame();
 }
 

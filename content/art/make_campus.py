@@ -73,7 +73,9 @@ def tree(name, x, z, radius=1.2):
     return obj(name, [x, 0, z],
                shape("Cylinder", [0.3, 1, 0.3], TRUNK, [0, 1, 0]),
                *obstacle([0.6, 2, 0.6], [0, 1, 0]),
-               children=[obj("Crown", [0, 0, 0], shape("Sphere", [radius * 2] * 3, LEAVES, [0, 2.9, 0]))])
+               # The crown is solid (above any walker's head), so the follow cameras keep out of it.
+               children=[obj("Crown", [0, 0, 0], shape("Sphere", [radius * 2] * 3, LEAVES, [0, 2.9, 0]),
+                             {"type": "SphereCollider", "radius": radius, "center": [0, 2.9, 0]})])
 
 
 def bench(name, x, z, turn):
@@ -100,7 +102,9 @@ def campus():
         flat("Pavement", 0, -3.5, 80, 3, PATH),
         # The shelter stands on the pavement; buses stop beside it at (-6, 2).
         obj("BusStop", [-6, 0, -4.6], shape("Box", [3, 2.4, 0.2], BLUE, [0, 1.2, 0]),
-            children=[obj("Roof", [0, 2.4, 0.6], shape("Box", [3.4, 0.12, 1.6], WHITE)),
+            {"type": "BoxCollider", "size": [3, 2.4, 0.2], "center": [0, 1.2, 0]},
+            children=[obj("Roof", [0, 2.4, 0.6], shape("Box", [3.4, 0.12, 1.6], WHITE),
+                          {"type": "BoxCollider", "size": [3.4, 0.12, 1.6]}),
                       obj("Sign", [1.9, 0, 0.6], shape("Cylinder", [0.1, 1.3, 0.1], STONE, [0, 1.3, 0]),
                           children=[obj("Plate", [0, 2.5, 0], shape("Box", [0.6, 0.6, 0.05], BLUE))])]),
     ]))

@@ -1,6 +1,8 @@
 #!/usr/bin/env python3
 """Writes content/models/student.glb: a stylised low-poly student, skinned to a humanoid skeleton
-of 23 joints (four weights a vertex), with the clips idle, walk, run, cheer, wave and talk.
+of 23 joints (four weights a vertex), with the clips idle, walk, run, cheer, wave, talk, sit, pickUp,
+shoot (basketball), spray (the water gun), ride (a bicycle), drive, bow and the Fight Club's push,
+grab, knockOut and getDown.
 
 Every piece of clothing is its own node, all on the one skin, so an outfit is the set of nodes
 drawn: the body (skin, face: eyes, brows, mouth, nose, ears), shirts (ShirtBlue: the school
@@ -352,6 +354,40 @@ def shirt(name):
     return [torso_shell(gown, length=0.45, chest=(0.165, 0.11), waist=(0.16, 0.105)), sleeves(gown), stole]
 
 
+# ---- the second build ----------------------------------------------------------------------
+# Broader people on the same skeleton (so every clip and the rig fit them): each vertex moves away
+# from the bone it hangs from most, the trunk by TRUNK and the limbs by LIMBS; the head, hands and
+# feet keep their size, so faces and shoes stay as they are. A garment widens as the body under it
+# does, so it stays outside it.
+TRUNK, LIMBS = 1.22, 1.16
+GIRTH = {"Hips": TRUNK, "Torso": TRUNK, "Chest": TRUNK}
+for s in "LR":
+    GIRTH.update({"UpperArm" + s: LIMBS, "LowerArm" + s: LIMBS, "UpperLeg" + s: LIMBS, "LowerLeg" + s: LIMBS})
+
+
+def on_bone(p, name):
+    a, b = WORLD[name], BONE_END[name]
+    ab = [b[i] - a[i] for i in range(3)]
+    length2 = sum(v * v for v in ab) or 1.0
+    t = max(0.0, min(1.0, sum((p[i] - a[i]) * ab[i] for i in range(3)) / length2))
+    return [a[i] + ab[i] * t for i in range(3)]
+
+
+def broad(meshes):
+    out = []
+    for m in meshes:
+        wide = Mesh(m.color)
+        wide.indices, wide.joints, wide.weights = list(m.indices), list(m.joints), list(m.weights)
+        for p, joints, weights in zip(m.positions, m.joints, m.weights):
+            main = JOINTS[joints[max(range(4), key=lambda k: weights[k])]][0]
+            k = GIRTH.get(main, 1.0)
+            axis = on_bone(p, main)
+            # Outward round the bone, not along it: the body keeps its height and its joints.
+            wide.positions.append(tuple(axis[i] + (p[i] - axis[i]) * k for i in range(3)))
+        out.append(wide)
+    return out
+
+
 # In the order of the outfit slots: a complete look bought online takes shirt and trousers 1 (the
 # graduation gown, product 0), shirt 2 with trousers 0 (the uniform, product 1) or shirt and
 # trousers 3 (the sportswear, product 2).
@@ -375,6 +411,12 @@ OUTFITS = [
     ("ShirtTee", [torso_shell(hexcol("#F2F2F2")), sleeves(hexcol("#F2F2F2"), short=True)]),
     ("TrousersPlain", [trousers(hexcol("#D8D8DC"))]),
 ]
+# The broader build of the campus's people: its body and its plain pieces.
+OUTFITS += [
+    ("BodyBroad", broad(dict(OUTFITS)["Body"])),
+    ("ShirtTeeBroad", broad(dict(OUTFITS)["ShirtTee"])),
+    ("TrousersPlainBroad", broad(dict(OUTFITS)["TrousersPlain"])),
+]
 
 
 # ---- clips ----------------------------------------------------------------------------------
@@ -396,13 +438,14 @@ def euler(x=0.0, y=0.0, z=0.0):
     return qmul(qmul(quat((0, 1, 0), y), quat((1, 0, 0), x)), quat((0, 0, 1), z))
 
 
-def cycle(length, keys, poses):
-    """`poses(t)` gives {joint: (x, y, z) degrees} and optionally "HipsY"; sampled at `keys` + 1
-    points over the clip so it loops exactly."""
+def cycle(length, keys, poses, loop=True):
+    """`poses(t)` gives {joint: (x, y, z) degrees} and optionally "Hips@" (the hips' offset from
+    bind); sampled at `keys` + 1 points over the clip, so a loop ends exactly where it began and a
+    one-shot clip on its own last pose."""
     times = [length * i / keys for i in range(keys + 1)]
     rotations, hips = {}, []
     for i, t in enumerate(times):
-        phase = (i % keys) / keys  # the last key repeats the first
+        phase = (i % keys) / keys if loop else i / keys  # a loop's last key repeats the first
         pose = poses(phase)
         hips.append(pose.pop("Hips@", (0, 0, 0)))
         for joint, angles in pose.items():
@@ -505,8 +548,181 @@ def talk(p):
             "UpperArmL": (-10, 0, -8), "LowerArmL": (-30 + 10 * s, 0, 0), "Chest": (0, 4 * s, 0)}
 
 
-CLIPS = [("idle", 2.0, 8, idle), ("walk", 1.0, 32, walk), ("run", 0.64, 32, run), ("cheer", 2.0, 16, cheer),
-         ("wave", 1.5, 12, wave), ("talk", 2.0, 12, talk)]
+def ease(p, rise, fall):
+    """0 to 1 by `rise` of the clip, held, back to 0 from `fall` on (smoothly both ways)."""
+    if p < rise:
+        x = p / rise
+    elif p > fall:
+        x = (1 - p) / (1 - fall)
+    else:
+        return 1.0
+    return x * x * (3 - 2 * x)
+
+
+def crouch(amount):
+    """Knees and hips bent by `amount` (0 standing, 1 a deep squat) with the feet flat where they
+    stood: the thighs tilt forward, the shins back, and the hips sink and move back to stay over
+    the feet."""
+    thigh = 65 * amount
+    knee = 110 * amount
+    t, k = math.radians(thigh), math.radians(knee)
+    height = THIGH * math.cos(t) + SHIN * math.cos(k - t)
+    forward = THIGH * math.sin(t) - SHIN * math.sin(k - t)
+    pose = {}
+    for side, splay in (("L", -3), ("R", 3)):
+        pose["UpperLeg" + side] = (-thigh, 0, splay * amount)
+        pose["LowerLeg" + side] = (knee, 0, 0)
+        pose["Foot" + side] = (thigh - knee, 0, 0)
+    pose["Hips@"] = (0, height - (THIGH + SHIN), -forward)
+    return pose
+
+
+def seated(thigh=-90, knee=90, drop=-0.43):
+    """On a seat at knee height: thighs level forward, shins down, the hips lowered onto it."""
+    pose = {}
+    for side, splay in (("L", -4), ("R", 4)):
+        pose["UpperLeg" + side] = (thigh, 0, splay)
+        pose["LowerLeg" + side] = (knee, 0, 0)
+        pose["Foot" + side] = (-(thigh + knee), 0, 0)
+    pose["Hips@"] = (0, drop, 0)
+    return pose
+
+
+def sit(p):
+    s = math.sin(2 * math.pi * p)
+    pose = seated()
+    pose.update({"Torso": (-3, 0, 0), "Chest": (1.5 * s, 0, 0), "Head": (4 - 1.5 * s, 4 * s, 0),
+                 "UpperArmL": (-32, 0, -8), "UpperArmR": (-32, 0, 8), "LowerArmL": (-45, 0, 0),
+                 "LowerArmR": (-45, 0, 0), "HandL": (0, 0, -10), "HandR": (0, 0, 10)})
+    return pose
+
+
+def pick_up(p):
+    """Down to the floor in front of the feet, the hands closing on what lies there, and up again."""
+    b = ease(p, 0.4, 0.6)
+    pose = crouch(0.9 * b)
+    # The lean carries the arms back; they swing forward by as much again, so they hang straight down
+    # from the shoulders to what lies ahead of the toes.
+    pose.update({"Torso": (45 * b, 0, 0), "Chest": (15 * b, 0, 0), "Head": (-30 * b, 0, 0),
+                 "UpperArmL": (-55 * b, 0, -6 * b), "UpperArmR": (-55 * b, 0, 6 * b),
+                 "LowerArmL": (-10 * b, 0, 0), "LowerArmR": (-10 * b, 0, 0),
+                 "HandL": (0, 0, -20 * b), "HandR": (0, 0, 20 * b)})
+    return pose
+
+
+def shoot(p):
+    """A set shot: the ball held at the chest, a dip of the knees, then up on the toes with both
+    arms stretched to the hoop and the wrists flicking over."""
+    dip = ease(p, 0.3, 0.45) if p < 0.45 else 0.0
+    up = ease(p, 0.5, 0.8) if p >= 0.3 else 0.0
+    pose = crouch(0.25 * dip)
+    lift = 0.05 * up
+    hips = pose["Hips@"]
+    pose["Hips@"] = (hips[0], hips[1] + lift, hips[2])
+    held = 1 - up
+    pose.update({"UpperArmL": (-70 * held - 160 * up, 0, -10 * held), "UpperArmR": (-70 * held - 160 * up, 0, 10 * held),
+                 "LowerArmL": (-95 * held - 10 * up, 0, 0), "LowerArmR": (-95 * held - 10 * up, 0, 0),
+                 "HandL": (-30 * up, 0, 0), "HandR": (-30 * up, 0, 0), "Head": (-15 * up, 0, 0)})
+    for side in "LR":
+        pose["Foot" + side] = (pose.get("Foot" + side, (0, 0, 0))[0] + 25 * up, 0, 0)
+    return pose
+
+
+def spray(p):
+    """The water gun held in both hands at the shoulder and aimed, the shots kicking it back a little."""
+    kick = 3 * max(0.0, math.sin(2 * math.pi * p * 2))
+    return {"UpperArmR": (-82 + kick, 0, -6), "LowerArmR": (-12 - kick, 0, 0),
+            "UpperArmL": (-72 + kick, 0, 28), "LowerArmL": (-38, 0, 0), "HandL": (0, 0, -20),
+            "Chest": (-2 + kick * 0.3, -12, 0), "Head": (6, 10, 0), "Torso": (4, 0, 0),
+            "UpperLegL": (-8, 0, 0), "LowerLegL": (10, 0, 0), "UpperLegR": (6, 0, 0)}
+
+
+def ride(p):
+    """On the saddle, leaning to the handlebar with both hands on it, both feet going round with
+    the pedals half a turn apart."""
+    pose = {"UpperArmL": (-62, 0, 6), "UpperArmR": (-62, 0, -6), "LowerArmL": (-18, 0, 0), "LowerArmR": (-18, 0, 0),
+            "Torso": (14, 0, 0), "Head": (-12, 0, 0)}
+    for side, phase in (("L", 0.0), ("R", 0.5)):
+        a = 2 * math.pi * (p + phase)
+        thigh = -75 - 12 * math.sin(a)
+        knee = 88 + 16 * math.sin(a + 0.5)
+        pose["UpperLeg" + side] = (thigh, 0, 0)
+        pose["LowerLeg" + side] = (knee, 0, 0)
+        pose["Foot" + side] = (-(thigh + knee) + 10 * math.cos(a), 0, 0)
+    return pose
+
+
+def drive(p):
+    """At the wheel: seated, both hands on it at ten to two, turning it a little to and fro, the
+    eyes on the road."""
+    turn = 6 * math.sin(2 * math.pi * p)
+    pose = seated(-80, 85, -0.42)
+    pose.update({"Torso": (-6, 0, 0), "UpperArmL": (-58, 0, -10 - turn), "UpperArmR": (-58, 0, 10 - turn),
+                 "LowerArmL": (-38, 0, 0), "LowerArmR": (-38, 0, 0), "HandL": (0, 0, -15), "HandR": (0, 0, 15),
+                 "Head": (4, turn * 0.5, 0)})
+    return pose
+
+
+def bow(p):
+    b = ease(p, 0.3, 0.7)
+    return {"Torso": (42 * b, 0, 0), "Chest": (8 * b, 0, 0), "Head": (12 * b, 0, 0),
+            "UpperArmL": (-8 * b, 0, -3), "UpperArmR": (-8 * b, 0, 3), "Hips@": (0, 0, -0.06 * b)}
+
+
+def push(p):
+    """Both palms shoved forward from the chest, the weight thrown onto the front foot."""
+    b = ease(p, 0.35, 0.6)
+    return {"UpperArmL": (-85 * b, 0, -8 * (1 - b)), "UpperArmR": (-85 * b, 0, 8 * (1 - b)),
+            "LowerArmL": (-70 * (1 - b) - 5, 0, 0), "LowerArmR": (-70 * (1 - b) - 5, 0, 0),
+            "HandL": (-50 * b, 0, 0), "HandR": (-50 * b, 0, 0), "Torso": (15 * b, 0, 0),
+            "UpperLegL": (-25 * b, 0, 0), "LowerLegL": (20 * b, 0, 0), "FootL": (5 * b, 0, 0),
+            "UpperLegR": (15 * b, 0, 0), "Hips@": (0, -0.03 * b, 0.08 * b)}
+
+
+def grab(p):
+    """Reaching out with both hands and closing them on the other's collar, pulling in."""
+    reach = ease(p, 0.3, 0.55)
+    pull = ease(p, 0.55, 0.9) if p > 0.45 else 0.0
+    return {"UpperArmL": (-80 * reach + 30 * pull, 0, 10 * reach), "UpperArmR": (-80 * reach + 30 * pull, 0, -10 * reach),
+            "LowerArmL": (-20 - 60 * pull, 0, 0), "LowerArmR": (-20 - 60 * pull, 0, 0),
+            "HandL": (0, 0, -30 * reach), "HandR": (0, 0, 30 * reach), "Torso": (12 * reach - 6 * pull, 0, 0),
+            "UpperLegL": (-15 * reach, 0, 0), "LowerLegL": (15 * reach, 0, 0)}
+
+
+def knock_out(p):
+    """Hit: rocked back, the knees giving way, down onto the back, and lying there."""
+    back = ease(min(p / 0.35, 1.0), 1.0, 1.0) if p < 0.35 else 1.0
+    fall = 0.0 if p < 0.25 else min(1.0, (p - 0.25) / 0.5)
+    fall = fall * fall * (3 - 2 * fall)
+    pose = crouch(0.5 * back * (1 - fall))
+    hips = pose["Hips@"]
+    pose["Hips@"] = (hips[0], hips[1] * (1 - fall) - 0.72 * fall, hips[2] - 0.35 * fall)
+    pose.update({"Hips": (-85 * fall, 0, 0), "Torso": (-12 * back * (1 - fall), 0, 0), "Head": (-20 * back + 10 * fall, 0, 0),
+                 "UpperArmL": (-40 * back, 0, -60 * fall), "UpperArmR": (-40 * back, 0, 60 * fall),
+                 "LowerArmL": (-30 * back, 0, 0), "LowerArmR": (-30 * back, 0, 0)})
+    for side in "LR":
+        pose["UpperLeg" + side] = (pose["UpperLeg" + side][0] * (1 - fall) - 10 * fall, 0, 0)
+        pose["LowerLeg" + side] = (pose["LowerLeg" + side][0] * (1 - fall) + 15 * fall, 0, 0)
+    return pose
+
+
+def get_down(p):
+    """Down on one knee, a hand on the floor: giving in."""
+    b = ease(p, 0.6, 1.0) if p < 1.0 else 1.0
+    return {"UpperLegL": (-90 * b, 0, 0), "LowerLegL": (90 * b, 0, 0), "FootL": (0, 0, 0),
+            "UpperLegR": (-5 * b, 0, 0), "LowerLegR": (95 * b, 0, 0), "FootR": (-50 * b, 0, 0),
+            "Torso": (25 * b, 0, 0), "Head": (25 * b, 0, 0), "UpperArmR": (-35 * b, 0, 5),
+            "LowerArmR": (-10 * b, 0, 0), "UpperArmL": (-60 * b, 0, -5), "LowerArmL": (-70 * b, 0, 0),
+            "Hips@": (0, -0.42 * b, -0.12 * b)}
+
+
+# name, seconds, keys, poses, loops
+CLIPS = [("idle", 2.0, 8, idle, True), ("walk", 1.0, 32, walk, True), ("run", 0.64, 32, run, True),
+         ("cheer", 2.0, 16, cheer, True), ("wave", 1.5, 12, wave, True), ("talk", 2.0, 12, talk, True),
+         ("sit", 3.0, 6, sit, True), ("pickUp", 1.2, 12, pick_up, False), ("shoot", 1.0, 20, shoot, False),
+         ("spray", 1.0, 8, spray, True), ("ride", 0.9, 16, ride, True), ("drive", 3.0, 12, drive, True),
+         ("bow", 1.6, 12, bow, False), ("push", 0.8, 12, push, False), ("grab", 1.0, 12, grab, False),
+         ("knockOut", 1.5, 16, knock_out, False), ("getDown", 1.2, 12, get_down, False)]
 
 
 # ---- writing the file -----------------------------------------------------------------------
@@ -563,8 +779,8 @@ def main():
         inverse.append((1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, -x, -y, -z, 1))
     ibm = w.add("16f", inverse, len(inverse), "MAT4", 5126)
     animations = []
-    for clip, length, keys, poses in CLIPS:
-        times, rotations, hips = cycle(length, keys, poses)
+    for clip, length, keys, poses, loop in CLIPS:
+        times, rotations, hips = cycle(length, keys, poses, loop)
         t = w.add("f", times, len(times), "SCALAR", 5126, minmax=True)
         samplers, channels = [], []
         for joint, values in rotations.items():
@@ -613,12 +829,12 @@ def write_person_prefab():
                                               "color": color, "skeleton": "."}]}
 
     prefab = {
-        "params": {"shirt": "ShirtTee", "shirtColor": [0.85, 0.3, 0.25], "trousers": "TrousersPlain",
+        "params": {"body": "Body", "shirt": "ShirtTee", "shirtColor": [0.85, 0.3, 0.25], "trousers": "TrousersPlain",
                    "trousersColor": [0.25, 0.27, 0.36], "hair": "Hair0", "hairColor": [1, 1, 1], "shoes": "ShoesBlack",
                    "skin": [1, 1, 1]},
         "objects": [{
             "name": "Person",
-            "components": [{"type": "ModelRenderer", "model": "models/student.glb", "part": "Body", "color": "$skin"}],
+            "components": [{"type": "ModelRenderer", "model": "models/student.glb", "part": "$body", "color": "$skin"}],
             "children": [joint("Hips"), part("Shirt", "$shirt", "$shirtColor"),
                          part("Trousers", "$trousers", "$trousersColor"), part("Hair", "$hair", "$hairColor"),
                          part("Shoes", "$shoes", [1, 1, 1])],
@@ -628,6 +844,7 @@ def write_person_prefab():
     header = ("// One of the campus's people, made by content/art/make_people.py with models/student.glb: the\n"
               "// model's skeleton as joints (an animator above finds them by name) and the body with a shirt,\n"
               "// trousers, hair and shoes drawn on it, each a part of the model tinted by its colour.\n"
+              "//   body: the build (Body, or BodyBroad with ShirtTeeBroad and TrousersPlainBroad)\n"
               "//   shirt, trousers, hair, shoes: the parts worn; shirtColor, trousersColor, hairColor, skin: tints\n")
     out.write_text(header + json.dumps(prefab, indent=2) + "\n")
     print(f"{out}")

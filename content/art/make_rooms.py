@@ -264,7 +264,9 @@ def building_with_rooms(name, x, z, sx, sz, height, rooms):
     if height > storey:
         parts.append(obj("Upper", [x, storey, z], shape("Box", [sx, height - storey, sz], WALL_COLOR,
                                                          [0, (height - storey) / 2, 0])))
-    parts.append(obj("Roof", [x, height, z], shape("Box", [sx + 0.6, 0.5, sz + 0.6], ROOF, [0, 0.25, 0])))
+    # The roof is solid too, for the follow cameras' arms: they never look through it.
+    parts.append(obj("Roof", [x, height, z], shape("Box", [sx + 0.6, 0.5, sz + 0.6], ROOF, [0, 0.25, 0]),
+                     {"type": "BoxCollider", "size": [sx + 0.6, 0.5, sz + 0.6], "center": [0, 0.25, 0]}))
     parts.append(obj("Band", [x, 0, south - 0.02], shape("Box", [sx, 0.4, 0.05], BLUE, [0, min(height, storey + 0.3), 0])))
     gaps = sorted(r[3] for r in rooms)
     edge = west
@@ -280,7 +282,8 @@ def building_with_rooms(name, x, z, sx, sz, height, rooms):
             parts.append(piece(f"DoorFrame{i}", door, DOOR_HIGH, south - 0.01, DOOR + 0.3, 0.15, 0.04, BLUE))
             parts.append(piece(f"DoorPostW{i}", door - DOOR / 2 - 0.07, 0, south - 0.01, 0.15, DOOR_HIGH, 0.04, BLUE))
             parts.append(piece(f"DoorPostE{i}", door + DOOR / 2 + 0.07, 0, south - 0.01, 0.15, DOOR_HIGH, 0.04, BLUE))
-            parts.append(piece(f"Door{i}", door + DOOR / 2 - 0.04, 0, south + WALL + 0.5, 0.06, DOOR_HIGH - 0.05,
+            # Solid, so the cameras' arms do not pass through it either.
+            parts.append(solid(f"Door{i}", door + DOOR / 2 - 0.04, 0, south + WALL + 0.5, 0.06, DOOR_HIGH - 0.05,
                                0.9, BLUE))
             # Walking up to the doorway opens the door: a trigger before it plays the door's sound.
             parts.append(obj(f"Doorway{i}", [door, 0, south - 0.03],

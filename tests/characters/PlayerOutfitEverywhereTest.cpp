@@ -108,6 +108,9 @@ TEST_F(PlayerOutfitEverywhereTest, TheOutfitChosenInTheMenuIsDrawnOnWhoeverStand
         {"the bicycle's rider", 1, 1, "Bicycle", "Bicycle/Rider"},
         {"the shoot-out's shooter", 1, 3, "Levels/Sophomore/Level4/Court",
          "Levels/Sophomore/Level4/Court/Shooter"},
+        {"the last year's shoot-out's shooter", 3, 2, "Levels/SeniorYear/Level3/Court",
+         "Levels/SeniorYear/Level3/Court/Shooter"},
+        {"the car's driver", 3, 3, "Car/Drivers/Driver", "Car/Drivers/Driver"},
         {"the Fight Club's fighter", -1, 0, "Fighters/Player", "Fighters/Player/Girl"},
     };
     for (const Case& c : cases) {

@@ -7,6 +7,8 @@
 #include "core/Engine.h"
 #include "core/SceneObject.h"
 #include "input/Input.h"
+#include "physics/Collider.h"
+#include "physics/PhysicsWorld.h"
 #include "reflect/Reflection.h"
 
 namespace platform {
@@ -52,7 +54,7 @@ void CharacterMotor::Update() {
     const Vec3 direction = glm::angleAxis(glm::radians(heldHeading_), Vec3(0, 1, 0)) * glm::normalize(input);
     Transform& t = transform();
     // A half-pushed stick moves at half speed, as a person easing the stick expects.
-    t.SetPosition(t.position() + direction * (CurrentSpeed() * amount * dt));
+    Walk(engine().physics(), direction * (CurrentSpeed() * amount * dt));
 
     if (lockRotation) return;
     const Vec3 f = t.forward();
@@ -61,6 +63,24 @@ void CharacterMotor::Update() {
     const float maxTurn = ActiveSettings().rotationSpeed * dt;
     const float turned = heading + std::clamp(HeadingDelta(heading, wanted), -maxTurn, maxTurn);
     t.SetRotation(glm::angleAxis(glm::radians(turned), Vec3(0, 1, 0)));
+}
+
+void CharacterMotor::Walk(const PhysicsWorld& world, const Vec3& move) {
+    Transform& t = transform();
+    // Looked up each move: a component may come or go with the character's state.
+    const CapsuleCollider* body = Owner().GetComponent<CapsuleCollider>();
+    if (!body || !body->IsLive() || body->isTrigger) {
+        // A character without a body of its own goes where it is steered.
+        t.SetPosition(t.position() + move);
+        return;
+    }
+    // The body as authored and scaled: its feet sit at the bottom of its capsule.
+    const Vec3 scale = glm::abs(t.lossyScale());
+    mover_.radius = body->radius * std::max(scale.x, scale.z);
+    mover_.height = std::max(body->height * scale.y, 2 * mover_.radius);
+    const Vec3 feetOffset = body->WorldCenter() - Vec3(0, mover_.height * 0.5f, 0) - t.position();
+    const Vec3 feet = mover_.Move(world, t.position() + feetOffset, move, &Owner());
+    t.SetPosition(feet - feetOffset);
 }
 
 void CharacterMotor::LateUpdate() {

@@ -1,19 +1,23 @@
 #pragma once
 #include "core/Component.h"
 #include "core/Math.h"
+#include "kit/CapsuleMover.h"
 
 namespace platform {
 template <class T>
 class TypeBuilder;
 
 class Animator;
+class PhysicsWorld;
 class Transform;
 
 // The third-person kit's character movement: steers its object from the movement axes each frame,
 // read in the ground frame of `cameraFrame` ("Vertical" away from the camera, "Horizontal" to its
 // right; world Z and X without one), with the switches the game locks it by. The frame is taken
 // when a push begins and kept until the axes are let go, so a key held across a camera cut keeps
-// its direction. It turns towards its movement at the active settings' rotation speed, and tells
+// its direction. With a capsule collider of its own the character walks as that body (CapsuleMover):
+// it slides along walls, steps up curbs and keeps to the ground; without one it goes where it is
+// steered. It turns towards its movement at the active settings' rotation speed, and tells
 // its object's animator how fast it really moved ("Speed", metres per second), whatever moved it.
 class CharacterMotor : public Component {
   public:
@@ -50,6 +54,7 @@ class CharacterMotor : public Component {
     static void Describe(TypeBuilder<CharacterMotor>& t);
 
   private:
+    void Walk(const PhysicsWorld& world, const Vec3& move);
     bool moving_ = false;
     bool pushed_ = false;  // the axes are held: the heading below stays
     float heldHeading_ = 0;
@@ -57,6 +62,7 @@ class CharacterMotor : public Component {
     Vec3 lastPosition_{0.0f};
     bool measured_ = false;
     Animator* animator_ = nullptr;
+    CapsuleMover mover_;
 };
 
 }  // namespace platform

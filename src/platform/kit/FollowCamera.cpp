@@ -57,16 +57,24 @@ void FollowCamera::LateUpdate() {
     const Quat yaw = glm::angleAxis(glm::radians(heading), Vec3(0, 1, 0));
     const Vec3 pivot = target->position() + Vec3(0, s.height, 0);
     const float dt = engine().clock().deltaTime;
-    const Vec3 place =
-        OnArm(pivot, pivot - yaw * Vec3(0, 0, s.distance) + yaw * Vec3(s.rightOffset, 0, 0), dt);
+    const Vec3 wanted = pivot - yaw * Vec3(0, 0, s.distance) + yaw * Vec3(s.rightOffset, 0, 0);
     if (blend_ >= 1) {
-        transform().SetPositionAndRotation(place, yaw);
+        transform().SetPositionAndRotation(OnArm(pivot, wanted, dt), yaw);
         return;
     }
     // Eased, so the swing neither jerks away nor lands hard.
     blend_ = std::min(1.0f, blend_ + dt / blendTime);
     const float t = blend_ * blend_ * (3 - 2 * blend_);
-    transform().SetPositionAndRotation(glm::mix(fromPosition_, place, t), glm::slerp(fromRotation_, yaw, t));
+    // Round the target, not through it: heading, reach and height about the pivot are blended, so a
+    // swing from behind to the front passes beside the head; the arm keeps the swing out of walls.
+    const Vec3 from = fromPosition_ - pivot, to = wanted - pivot;
+    const float fromHeading = std::atan2(from.x, from.z), toHeading = std::atan2(to.x, to.z);
+    const float turn = std::remainder(toHeading - fromHeading, 2.0f * glm::pi<float>());
+    const float swung = fromHeading + turn * t;
+    const float reach = glm::mix(std::hypot(from.x, from.z), std::hypot(to.x, to.z), t);
+    const Vec3 place =
+        pivot + Vec3(std::sin(swung) * reach, glm::mix(from.y, to.y, t), std::cos(swung) * reach);
+    transform().SetPositionAndRotation(OnArm(pivot, place, dt), glm::slerp(fromRotation_, yaw, t));
 }
 
 Vec3 FollowCamera::OnArm(const Vec3& pivot, const Vec3& place, float dt) {

@@ -654,6 +654,11 @@ std::vector<Collider*> PhysicsWorld::OverlapSphere(const Vec3& center, float rad
 void PhysicsWorld::OverlapSphere(const Vec3& center, float radius, std::uint32_t layerMask,
                                  std::vector<Collider*>& out) const {
     SyncColliders();
+    OverlapSphereAsLastSynced(center, radius, layerMask, out);
+}
+
+void PhysicsWorld::OverlapSphereAsLastSynced(const Vec3& center, float radius, std::uint32_t layerMask,
+                                             std::vector<Collider*>& out) const {
     struct Candidates : btBroadphaseAabbCallback {
         explicit Candidates(std::vector<ColliderEntry*>& into) : found(into) {}
         std::vector<ColliderEntry*>& found;

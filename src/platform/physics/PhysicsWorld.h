@@ -55,6 +55,12 @@ class PhysicsWorld {
     // and a search allocates nothing once the buffers have grown.
     void OverlapSphere(const Vec3& center, float radius, std::uint32_t layerMask,
                        std::vector<Collider*>& out) const;
+    // The same without first handing over the colliders that moved: the broadphase as the last
+    // step or query left it, so what moved since is sought where it was and what was made since is
+    // not found. For a caller that searches every frame, tests what it finds against the live
+    // volumes and can let a newcomer wait a frame; it saves a pass over every collider.
+    void OverlapSphereAsLastSynced(const Vec3& center, float radius, std::uint32_t layerMask,
+                                   std::vector<Collider*>& out) const;
     // The nearest non-trigger collider on the mask's layers that the ray meets within maxDistance
     // (a ray starting inside a volume does not meet it); none for a zero direction.
     std::optional<RaycastHit> Raycast(const Vec3& origin, const Vec3& direction, float maxDistance,
