@@ -24,8 +24,12 @@ else
 	./build/campus play --mode 0 --level 0 --autoplay
 endif
 
+# A failed run ends with the failed tests' own output, run once more one at a time, so the last
+# lines of a CI log say what went wrong; the run still fails whatever the second try says.
+RERUN_FAILED = { ctest --preset $(1) --rerun-failed --output-on-failure 2>&1 | tail -n 80; exit 1; }
+
 test: build
-	ctest --preset default -j $(JOBS)
+	ctest --preset default -j $(JOBS) || $(call RERUN_FAILED,default)
 
 bench: build
 	@for b in build/bench/bench_*; do echo "== $$b"; $$b --benchmark_min_time=0.2; done
@@ -33,7 +37,7 @@ bench: build
 sanitize: deps
 	cmake --preset sanitize >/dev/null
 	cmake --build --preset sanitize -j $(JOBS)
-	ctest --preset sanitize -j $(JOBS)
+	ctest --preset sanitize -j $(JOBS) || $(call RERUN_FAILED,sanitize)
 
 # The clang-format layout and clang-tidy's checks, as CI runs them (after a build).
 lint: build

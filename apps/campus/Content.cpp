@@ -2,11 +2,14 @@
 
 #include <algorithm>
 #include <fstream>
+#include <map>
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <set>
 #include <sstream>
 #include <stdexcept>
 
+#include "ContentCopies.h"
 #include "ContentText.h"
 #include "Runner.h"
 #include "Walkthrough.h"
@@ -174,6 +177,19 @@ void CheckContentFiles(const fs::path& contentDir, std::vector<std::string>& fau
         if (it->is_regular_file(ec) && it->path().extension() == ".json") files.push_back(it->path());
     }
     std::sort(files.begin(), files.end());
+    // Prefabs read once, for the texts their instances give them.
+    std::map<std::string, std::optional<platform::scene_io::JsonDocument>> prefabs;
+    const PrefabReader readPrefab = [&](const std::string& name) -> const nlohmann::json* {
+        auto [it, added] = prefabs.try_emplace(name);
+        if (added) {
+            try {
+                it->second.emplace(platform::scene_io::JsonDocument::ReadFile(contentDir / name, name));
+            } catch (const std::exception&) {
+                // a prefab that cannot be read is the loaders' to report
+            }
+        }
+        return it->second ? reinterpret_cast<const nlohmann::json*>(it->second->Root()) : nullptr;
+    };
     for (const fs::path& path : files) {
         const std::string file = path.lexically_relative(contentDir).generic_string();
         if (file == "schema.json") continue;  // the editors' schema names no content
@@ -188,7 +204,8 @@ void CheckContentFiles(const fs::path& contentDir, std::vector<std::string>& fau
         const nlohmann::json& doc = *reinterpret_cast<const nlohmann::json*>(parsed->Root());
         CheckNamedFiles(contentDir, file, doc, "", 0, faults);
         // A walkthrough's texts are what the bot expects to read, not texts of the game.
-        if (file.rfind("walkthroughs/", 0) != 0) CheckShownTexts(file, doc, faults);
+        if (file.rfind("walkthroughs/", 0) != 0) CheckShownTexts(file, doc, faults, readPrefab);
+        CheckUiCopies(file, doc, faults);
     }
 }
 
@@ -198,7 +215,8 @@ void CheckEntryTexts(const game::LevelEntry& entry, const std::string& where,
     const std::pair<const char*, const std::string*> texts[] = {
         {"name", &entry.name}, {"statement", &entry.statement}, {"instruction", &entry.instruction}};
     for (const auto& [field, text] : texts) {
-        const std::string why = UnfinishedText(*text);
+        std::string why = UnfinishedText(*text);
+        if (why.empty()) why = ForeignText(*text);
         if (why.empty()) continue;
         std::string fault = where;
         fault.append("/").append(field).append(": the text ").append(why);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <nlohmann/json.hpp>
+#include <utility>
 
 namespace campus {
 namespace {
@@ -28,6 +29,9 @@ constexpr ShownField kShownFields[] = {
     {"PurchasingTasks", "itemName"},
     {"Assignment", "assignmentString"},
     {"LoadingScript", "tips"},
+    {"InputField", "placeholder"},
+    {"GraduationSequence", "captions"},
+    {"KarateManager", "playerName"},
 };
 
 // Bound methods that put their text argument in front of the player.
@@ -53,9 +57,19 @@ std::string PointerStep(const std::string& key) {
 
 constexpr int kMaxNesting = 64;  // as the loaders allow
 
+bool IsParameterUse(const nlohmann::json& value) {
+    if (!value.is_string()) return false;
+    const auto& s = value.get_ref<const std::string&>();
+    return s.size() > 1 && s[0] == '$' && s[1] != '$';
+}
+
+// Walks a document's shown texts and hands each to `sink` with its place.
 class TextWalk {
   public:
-    TextWalk(const std::string& file, std::vector<std::string>& faults) : file_(file), faults_(faults) {}
+    using Sink = std::function<void(const nlohmann::json& text, const std::string& where)>;
+    using ShownParams = std::function<std::set<std::string>(const std::string& prefab)>;
+    TextWalk(Sink sink, ShownParams shownParams)
+        : sink_(std::move(sink)), shownParams_(std::move(shownParams)) {}
 
     void Node(const nlohmann::json& node, const std::string& where, std::string_view type, int depth) {
         if (depth > kMaxNesting) return;
@@ -75,6 +89,15 @@ class TextWalk {
                 std::find(std::begin(kShownArgMethods), std::end(kShownArgMethods), method) !=
                     std::end(kShownArgMethods))
                 Shown(*arg, where + "/arg");
+        }
+        // A prefab instance: the parameters its prefab shows are texts read here.
+        const auto prefab = node.find("prefab");
+        const auto params = node.find("params");
+        if (shownParams_ && prefab != node.end() && prefab->is_string() && params != node.end() &&
+            params->is_object()) {
+            const std::set<std::string> shown = shownParams_(prefab->get<std::string>());
+            for (const auto& [key, value] : params->items())
+                if (shown.contains(key)) Shown(value, where + "/params/" + PointerStep(key));
         }
         for (const auto& [key, value] : node.items()) {
             const std::string at = where + "/" + PointerStep(key);
@@ -97,13 +120,39 @@ class TextWalk {
             for (std::size_t i = 0; i < value.size(); ++i)
                 Shown(value[i], where + "/" + std::to_string(i), depth + 1);
         } else if (value.is_string()) {
-            if (std::string why = UnfinishedText(value.get_ref<const std::string&>()); !why.empty())
-                faults_.push_back(file_ + ": " + where + ": the text " + why);
+            sink_(value, where);
         }
     }
 
-    const std::string& file_;
-    std::vector<std::string>& faults_;
+    Sink sink_;
+    ShownParams shownParams_;
+};
+
+// The parameters each prefab shows: used as a shown text, or given on to a prefab inside it that
+// shows them. Found once per prefab file.
+class ShownParamsOf {
+  public:
+    explicit ShownParamsOf(PrefabReader read) : read_(std::move(read)) {}
+
+    std::set<std::string> operator()(const std::string& prefab) {
+        if (const auto it = found_.find(prefab); it != found_.end()) return it->second;
+        std::set<std::string>& names = found_[prefab];  // empty while being found: a cycle ends here
+        const nlohmann::json* doc = read_(prefab);
+        if (!doc) return {};
+        std::set<std::string> uses;
+        TextWalk(
+            [&](const nlohmann::json& text, const std::string&) {
+                if (IsParameterUse(text)) uses.insert(text.get<std::string>().substr(1));
+            },
+            [this](const std::string& inner) { return (*this)(inner); })
+            .Node(*doc, "", {}, 0);
+        names = uses;
+        return names;
+    }
+
+  private:
+    PrefabReader read_;
+    std::map<std::string, std::set<std::string>> found_;
 };
 
 }  // namespace
@@ -127,8 +176,29 @@ std::string UnfinishedText(std::string_view text) {
     return {};
 }
 
-void CheckShownTexts(const std::string& file, const nlohmann::json& doc, std::vector<std::string>& faults) {
-    TextWalk(file, faults).Node(doc, "", {}, 0);
+std::string ForeignText(std::string_view text) {
+    const auto latin = [](char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); };
+    const auto start = std::find_if(text.begin(), text.end(), latin);
+    if (start == text.end()) return {};
+    const auto end = std::find_if_not(start, text.end(), latin);
+    return "reads as Latin, not Chinese: \"" + std::string(start, end) + "\"";
+}
+
+void CheckShownTexts(const std::string& file, const nlohmann::json& doc, std::vector<std::string>& faults,
+                     const PrefabReader& prefabs) {
+    ShownParamsOf shownParams(prefabs);
+    TextWalk::ShownParams follow;
+    if (prefabs) follow = [&](const std::string& prefab) { return shownParams(prefab); };
+    TextWalk(
+        [&](const nlohmann::json& value, const std::string& where) {
+            if (IsParameterUse(value)) return;  // the instance gives it, and it is judged there
+            const auto& text = value.get_ref<const std::string&>();
+            std::string why = UnfinishedText(text);
+            if (why.empty()) why = ForeignText(text);
+            if (!why.empty()) faults.push_back(file + ": " + where + ": the text " + why);
+        },
+        follow)
+        .Node(doc, "", {}, 0);
 }
 
 }  // namespace campus

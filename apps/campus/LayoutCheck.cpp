@@ -39,6 +39,9 @@ struct Element {
     ScreenRect ink;  // a text's printed part (its box when no text)
     const platform::Text* text = nullptr;
     const platform::Image* image = nullptr;  // a picture that shows (some colour, some fill)
+    // Something is drawn over its box: a picture, or a button without one, which the UI paints
+    // in the button colour.
+    bool painted = false;
     bool control = false;
     bool button = false;
     // A picture over the whole window (a dim, the fade): what lies under it is out of play.
@@ -206,10 +209,11 @@ std::vector<LayoutFault> LayoutCheck::CheckOn(const LayoutSize& size) {
             e.image = image;
         const auto* button = Live<platform::Button>(o);
         e.button = button != nullptr;
+        e.painted = e.image || (button && !o.GetComponent<platform::Image>());
         e.control = platform::UiLayer::TakesPointer(entry.band) &&
                     ((button && button->interactable) || Live<platform::Slider>(o) ||
                      Live<platform::InputField>(o) || Live<platform::PointerTrigger>(o));
-        if (e.rect.w <= 0 || e.rect.h <= 0 || (!e.text && !e.image && !e.control)) continue;
+        if (e.rect.w <= 0 || e.rect.h <= 0 || (!e.text && !e.painted && !e.control)) continue;
         e.backdrop = e.image && e.rect.w >= whole.w - 1 && e.rect.h >= whole.h - 1;
         if (e.text) {
             e.fontPixels = std::max(1, static_cast<int>(std::lround(e.text->fontSize * scale)));
@@ -316,7 +320,7 @@ std::vector<LayoutFault> LayoutCheck::CheckOn(const LayoutSize& size) {
                 add(LayoutFault::Kind::ControlsOverlap, a.object->Path() + " over " + path, shared, "");
             else if (e.text && a.text && Intersects(e.ink, a.ink, shared))
                 add(LayoutFault::Kind::TextsOverlap, a.object->Path() + " over " + path, shared, "");
-            else if ((e.control || e.text) && a.image && !a.backdrop &&
+            else if ((e.control || e.text) && a.painted && !a.backdrop &&
                      Intersects(e.text && !e.control ? e.ink : e.rect, a.rect, shared))
                 add(LayoutFault::Kind::Covered, a.object->Path() + " over " + path, shared, "");
         }

@@ -64,8 +64,10 @@ class Builder {
             Json properties = Json::object();
             properties["type"] = {{"const", type->name}};
             properties["enabled"] = OrParameter({{"type", "boolean"}});
-            for (const FieldInfo& f : type->fields)
+            for (const FieldInfo& f : type->fields) {
                 properties[f.name] = Field(f.type, type->name + "." + f.name);
+                if (!f.defaultPath.empty()) properties[f.name]["default"] = f.defaultPath;
+            }
             defs_["component:" + type->name] = {
                 {"type", "object"}, {"properties", std::move(properties)}, {"additionalProperties", false}};
             dispatch.push_back(
@@ -96,7 +98,7 @@ class Builder {
               {"layer", OrParameter({{"type", {"integer", "string"}}})},
               {"transform", OrParameter(Ref("transform"))},
               {"components", {{"type", "array"}, {"items", Ref("component")}}},
-              {"children", {{"type", "array"}, {"items", Ref("object")}}},
+              {"children", {{"type", "array"}, {"items", OrParameter(Ref("object"))}}},
               {"prefab", {{"description", "a prefab file under content/"}, {"type", "string"}}},
               {"params", {{"description", "values for the prefab's \"$name\" uses"}, {"type", "object"}}},
               {"overrides",

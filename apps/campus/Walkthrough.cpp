@@ -252,12 +252,32 @@ class Reader {
     std::vector<std::string> using_;
 };
 
+// A step's object path written from the walkthrough's "root" ("./Step1/Zone", or "." for the root
+// itself) becomes the path from the scene's roots; any other path stays as written.
+std::string FromRoot(const std::string& path, const std::string& root, const std::string& where) {
+    if (path != "." && !path.starts_with("./")) return path;
+    if (root.empty())
+        Fail(where,
+             "\"" + path + "\" starts at the walkthrough's root, and the walkthrough names none (\"root\")");
+    return root + path.substr(1);
+}
+
+void RootSteps(std::vector<WalkStep>& steps, const std::string& root) {
+    for (WalkStep& s : steps) {
+        if (s.kind == WalkStep::Kind::ExpectLog) continue;  // a log line, not a path
+        s.target = FromRoot(s.target, root, s.where);
+        s.to = FromRoot(s.to, root, s.where);
+        for (std::string& t : s.targets) t = FromRoot(t, root, s.where);
+    }
+}
+
 Walkthrough Read(const JsonDocument& doc, const std::string& name) {
     const Json& j = *reinterpret_cast<const Json*>(doc.Root());
     if (!j.is_object()) Fail(name, "a walkthrough is an object {\"paths\": [...]}, not " + j.dump());
     static const Json kNone = Json::object();
     const Json* paths = nullptr;
     const Json* sequences = &kNone;
+    std::string root;
     Walkthrough w;
     for (auto it = j.begin(); it != j.end(); ++it) {
         if (it.key() == "paths") {
@@ -265,11 +285,16 @@ Walkthrough Read(const JsonDocument& doc, const std::string& name) {
         } else if (it.key() == "sequences") {
             sequences = &it.value();
             if (!sequences->is_object()) Fail(name + ":/sequences", "expected {\"name\": [steps], ...}");
+        } else if (it.key() == "root") {
+            if (!it->is_string() || it->get_ref<const std::string&>().empty() ||
+                it->get_ref<const std::string&>().starts_with("."))
+                Fail(name + ":/root", "takes the path of the level's object from the scene's roots");
+            root = it->get<std::string>();
         } else if (it.key() == "wholeGame") {
             if (!it->is_string()) Fail(name + ":/wholeGame", "takes the name of a path");
             w.wholeGame = it->get<std::string>();
         } else {
-            Fail(name + ":/" + it.key(), "unknown key in a walkthrough (paths, sequences, wholeGame)");
+            Fail(name + ":/" + it.key(), "unknown key in a walkthrough (root, paths, sequences, wholeGame)");
         }
     }
     if (!paths) Fail(name, "a walkthrough needs \"paths\"");
@@ -292,6 +317,7 @@ Walkthrough Read(const JsonDocument& doc, const std::string& name) {
             Fail(where + "/expect", "must be \"complete\" or \"fail\"");
         if (!entry.contains("steps")) Fail(where, "needs \"steps\"");
         reader.Steps(entry.at("steps"), where + "/steps", path.steps);
+        RootSteps(path.steps, root);
         if (path.steps.empty()) Fail(where + "/steps", "a path plays one step or more");
         if (entry.contains("given")) ReadGiven(entry.at("given"), where + "/given", path);
         w.paths.push_back(std::move(path));

@@ -69,7 +69,8 @@ struct WalkPath {
     WalkPath ForStore(const std::function<bool(const std::string& key)>& seen) const;
 };
 
-// A level's walkthrough: {"paths": [{"name", "expect", "steps": [...]}], "sequences": {...}}. A step
+// A level's walkthrough: {"root": "Levels/Freshman/Level1", "paths": [{"name", "expect", "steps":
+// [...]}], "sequences": {...}}. A step's path "./Step1/Zone" starts at the root ("." is the root). A step
 // {"use": "name"} stands for the steps of that named sequence, which may use others in turn; with
 // "unlessStored": "key" they are passed over on a store that holds key (see WalkStep).
 struct Walkthrough {

@@ -437,9 +437,9 @@ void WholeGame::ArrivedAtMenu() {
     if (!sawMenu_) {
         // The first balance a player sees, on the main menu of a fresh installation.
         sawMenu_ = true;
-        const auto* text = engine_->Find("MainMenu/Coins");
+        const auto* text = engine_->Find("MainMenu/Balances/Coins");
         const auto coins = WholeNumber(text ? text->GetComponent<platform::Text>() : nullptr);
-        const auto* ttext = engine_->Find("MainMenu/Trophies");
+        const auto* ttext = engine_->Find("MainMenu/Balances/Trophies");
         const auto trophies = WholeNumber(ttext ? ttext->GetComponent<platform::Text>() : nullptr);
         if (!coins || !trophies) {
             Mismatch("the main menu shows no balance");

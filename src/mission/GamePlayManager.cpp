@@ -3,8 +3,6 @@
 #include <algorithm>
 #include <cmath>
 
-#include "core/Engine.h"
-
 #include "analytics/Analytics.h"
 #include "audio/AudioListener.h"
 #include "audio/AudioSource.h"
@@ -27,6 +25,7 @@
 #include "render/Camera.h"
 #include "scene/SceneLoader.h"
 #include "services/SoundController.h"
+#include "store/SettingsStore.h"
 
 namespace game {
 
@@ -63,6 +62,7 @@ LevelBasedParams* LevelAt(const std::vector<platform::Transform*>& modes, int mo
 
 void GamePlayManager::Awake() {
     instance = this;
+    failedWritesAtWake_ = platform::Engine::Current().Settings().FailedWrites();
     Take(_UIManager);
     for (LevelPlayer* character : _Characters) Take(character);
     Take(_CurrentPlayer);
@@ -81,6 +81,10 @@ void GamePlayManager::Awake() {
         if (sound->_gamePlayBgAudioSource) sound->_gamePlayBgAudioSource->volume = kGamePlayMusicVolume;
     }
     GAProgressEvent(static_cast<int>(platform::Analytics::Progression::Start));
+}
+
+bool GamePlayManager::ProgressUnsavedThisLevel() const {
+    return platform::Engine::Current().Settings().FailedWrites() > failedWritesAtWake_;
 }
 
 void GamePlayManager::Start() {

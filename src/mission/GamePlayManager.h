@@ -1,4 +1,5 @@
 #pragma once
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -97,6 +98,10 @@ class GamePlayManager : public platform::Component {
     platform::Event<> onLevelCompleted;
 
     const LevelState& State() const { return state_; }
+    // Whether a write of progress failed since this level woke: what its end screens show may
+    // then not be what the store holds. A failure in an earlier level of the same run does not
+    // count here; that level's own screens said so.
+    bool ProgressUnsavedThisLevel() const;
     // The HUD's pause and resume: false, and nothing done, when the level is not playing or in
     // its intro (paused). The resume restarts only the clocks the pause stopped.
     bool PauseLevel();
@@ -238,6 +243,7 @@ class GamePlayManager : public platform::Component {
     std::string LevelLabel() const;  // "Mode Freshman Level 1"
 
     LevelState state_;
+    std::size_t failedWritesAtWake_ = 0;
     bool timerRanAtPause_ = false;
     bool hungerRanAtPause_ = false;
     std::vector<LevelActivity*> outsideActivities_;

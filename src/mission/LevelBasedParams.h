@@ -34,7 +34,8 @@ class LevelBasedParams : public platform::Component {
     int time = 60;
     std::vector<std::string> tasks;
     bool haveHunger = false;
-    std::string endingCameraStateName;
+    // The follow-camera state the level ends on; "" for no camera change.
+    std::string endingCameraStateName = "FrontView";
     LevelPlayer* _Player = nullptr;
     platform::Transform* playerPos = nullptr;
     platform::Transform* vehiclePos = nullptr;

@@ -6,8 +6,10 @@
 #include "core/Engine.h"
 #include "core/Log.h"
 #include "core/SceneObject.h"
+#include "mission/GamePlayManager.h"
 #include "progress/PrefsHandler.h"
 #include "reflect/Reflection.h"
+#include "screens/GamePlayUIManager.h"
 #include "services/Data_Varnok.h"
 #include "services/SoundController.h"
 #include "store/SettingsStore.h"
@@ -31,9 +33,14 @@ void GameCompleteScript::Pay() const {
 }
 
 void GameCompleteScript::ShowIfUnsaved() {
-    // Once a write of progress has failed (a full disk), the store no longer holds what the game
-    // shows: the screen says so instead of showing winnings the player does not have.
-    if (platform::Engine::Current().Settings().FailedWrites() == 0) return;
+    // Once a write of this level's progress has failed (a full disk), the store no longer holds
+    // what the game shows: the screen says so instead of showing winnings the player does not
+    // have. Outside a level (no HUD above it) any failed write of the run counts.
+    const auto* hud = Owner().GetComponentInParent<GamePlayUIManager>();
+    const GamePlayManager* level = hud ? hud->Level() : nullptr;
+    const bool unsaved =
+        level ? level->ProgressUnsavedThisLevel() : platform::Engine::Current().Settings().FailedWrites() > 0;
+    if (!unsaved) return;
     platform::Log::Error("GameComplete: the reward could not be saved");
     if (_CoinsRewardText) _CoinsRewardText->text = kUnsavedText;
     if (_TrophiesRewardText) _TrophiesRewardText->text = kUnsavedText;

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <nlohmann/json.hpp>
 #include <regex>
 #include <sstream>
@@ -12,6 +13,7 @@
 #include <vector>
 
 #include "Content.h"
+#include "ContentCopies.h"
 #include "ContentText.h"
 #include "device/TempFolder.h"
 #include "game/Game.h"
@@ -73,11 +75,121 @@ TEST(ShownTexts, EmptyAndPlaceholderTextsAreFaultsWithTheirPlace) {
         {R"({"objects": [{"components": [{"type": "Text", "text": "上课\u0000了"}]}]})",
          "/objects/0/components/0/text: the text holds the control character U+0000"},
         {R"({"objects": [{"components": [{"type": "Text", "text": "第一行\n第二行\t"}]}]})", ""},
+        // Every text the game writes reads as Chinese; numbers and signs belong to it.
+        {R"({"objects": [{"components": [{"type": "Text", "text": "Start"}]}]})",
+         "/components/0/text: the text reads as Latin, not Chinese: \"Start\""},
+        {R"({"objects": [{"components": [{"type": "Text", "text": "看视频领取 1000 金币"}]}]})", ""},
+        {R"({"objects": [{"components": [{"type": "Text", "text": "×"}]}]})", ""},
+        {R"({"objects": [{"components": [{"type": "Text", "text": "1"}]}]})", ""},
+        {R"({"objects": [{"components": [{"type": "Text", "text": "进球: 3 goals"}]}]})",
+         "reads as Latin, not Chinese: \"goals\""},
+        {R"({"objects": [{"components": [{"type": "InputField", "placeholder": "name"}]}]})",
+         "/components/0/placeholder: the text reads as Latin"},
+        {R"({"objects": [{"components": [{"type": "GraduationSequence", "captions": ["毕业快乐", "The end"]}]}]})",
+         "/components/0/captions/1: the text reads as Latin"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.doc);
         std::vector<std::string> faults;
         campus::CheckShownTexts("f.json", nlohmann::json::parse(c.doc), faults);
+        if (*c.fault == '\0') {
+            EXPECT_TRUE(faults.empty()) << Joined(faults);
+        } else {
+            ASSERT_EQ(faults.size(), 1u) << Joined(faults);
+            EXPECT_NE(faults[0].find(c.fault), std::string::npos) << faults[0];
+        }
+    }
+}
+
+// A prefab's parameters that it shows are texts read where an instance gives them, through prefabs
+// inside prefabs too; its other parameters, and the uses inside the prefab, are not texts.
+TEST(ShownTexts, APrefabsShownParametersAreJudgedWhereTheInstanceGivesThem) {
+    const std::map<std::string, nlohmann::json> prefabs = {
+        {"button.json", nlohmann::json::parse(R"({"objects": [{"name": "B", "components": [
+            {"type": "Button", "onClick": "$onClick"}],
+            "children": [{"name": "Label", "components": [{"type": "Text", "text": "$label"}]}]}]})")},
+        {"row.json", nlohmann::json::parse(R"({"objects": [{"name": "Row", "children": [
+            {"prefab": "button.json", "params": {"label": "$caption", "onClick": "$tap"}},
+            {"name": "Note", "components": [{"type": "Text", "text": "$note"}]}]}]})")},
+    };
+    const campus::PrefabReader read = [&](const std::string& path) -> const nlohmann::json* {
+        const auto it = prefabs.find(path);
+        return it == prefabs.end() ? nullptr : &it->second;
+    };
+    for (const auto& [name, doc] : prefabs) {
+        std::vector<std::string> faults;
+        campus::CheckShownTexts(name, doc, faults, read);
+        EXPECT_TRUE(faults.empty()) << name << " is judged by its instances: " << Joined(faults);
+    }
+    const struct {
+        const char* doc;
+        const char* fault;
+    } cases[] = {
+        {R"({"objects": [{"prefab": "button.json", "params": {"label": "开始", "onClick": []}}]})", ""},
+        {R"({"objects": [{"prefab": "button.json", "params": {"label": "Play"}}]})",
+         "f.json: /objects/0/params/label: the text reads as Latin, not Chinese: \"Play\""},
+        {R"({"objects": [{"prefab": "button.json", "params": {"label": ""}}]})",
+         "/objects/0/params/label: the text is empty"},
+        {R"({"objects": [{"prefab": "row.json", "params": {"caption": "TODO", "tap": [], "note": "好"}}]})",
+         "/objects/0/params/caption: the text holds the placeholder \"TODO\""},
+        {R"({"objects": [{"prefab": "row.json", "params": {"caption": "好", "note": "Hello"}}]})",
+         "/objects/0/params/note: the text reads as Latin"},
+        // A parameter that is no text, and a prefab that cannot be read, add nothing.
+        {R"({"objects": [{"prefab": "button.json", "params": {"onClick": [{"target": "A", "method": "SetBool", "arg": "Open"}]}}]})",
+         ""},
+        {R"({"objects": [{"prefab": "missing.json", "params": {"label": "Play"}}]})", ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.doc);
+        std::vector<std::string> faults;
+        campus::CheckShownTexts("f.json", nlohmann::json::parse(c.doc), faults, read);
+        if (*c.fault == '\0') {
+            EXPECT_TRUE(faults.empty()) << Joined(faults);
+        } else {
+            ASSERT_EQ(faults.size(), 1u) << Joined(faults);
+            EXPECT_NE(faults[0].find(c.fault), std::string::npos) << faults[0];
+        }
+    }
+}
+
+// UI written twice is a fault naming both places; instances of one prefab, single elements and
+// the 3D world are not copies.
+TEST(UiCopies, ASecondCopyOfAPieceOfUiIsAFaultNamingTheFirst) {
+    const std::string button = R"({"name": "%", "components": [{"type": "UiLayout", "position": [0, 0]},
+        {"type": "Button"}], "children": [{"name": "Label", "components": [{"type": "Text", "text": "%"}]}]})";
+    const auto named = [&](const std::string& name, const std::string& text) {
+        std::string out = button;
+        out.replace(out.find('%'), 1, name);
+        out.replace(out.find('%'), 1, text);
+        return out;
+    };
+    const struct {
+        std::string doc;
+        const char* fault;  // "" for none
+    } cases[] = {
+        {R"({"objects": [{"name": "Menu", "children": [)" + named("Play", "开始") + "," +
+             named("Exit", "退出") + "]}]}",
+         "f.json: /objects/0/children/1: a copy of /objects/0/children/0: make both instances of one prefab"},
+        // Worded and placed alike is no excuse either; nor is it being far apart in the tree.
+        {R"({"objects": [)" + named("Play", "开始") + R"(, {"name": "Deep", "children": [)" +
+             named("Play", "开始") + "]}]}",
+         "f.json: /objects/1/children/0: a copy of /objects/0"},
+        {R"({"objects": [{"prefab": "b.json", "params": {"label": "开始"}}, {"prefab": "b.json", "params": {"label": "退出"}}]})",
+         ""},
+        {R"({"objects": [{"name": "A", "components": [{"type": "UiLayout"}, {"type": "Text", "text": "一"}]},
+                         {"name": "B", "components": [{"type": "UiLayout"}, {"type": "Text", "text": "二"}]}]})",
+         ""},
+        {R"({"objects": [{"name": "Tree1", "children": [{"name": "Trunk"}]}, {"name": "Tree2", "children": [{"name": "Trunk"}]}]})",
+         ""},
+        {R"({"objects": [)" + named("Play", "开始") +
+             R"(, {"name": "Other", "components": [{"type": "UiLayout"},
+            {"type": "Image"}], "children": [{"name": "Label", "components": [{"type": "Text", "text": "x"}]}]}]})",
+         ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.doc);
+        std::vector<std::string> faults;
+        campus::CheckUiCopies("f.json", nlohmann::json::parse(c.doc), faults);
         if (*c.fault == '\0') {
             EXPECT_TRUE(faults.empty()) << Joined(faults);
         } else {
@@ -113,10 +225,20 @@ TEST(ContentCheck, UnfinishedLevelsAreFaultsWithTheirFileAndPlace) {
          "levels/freshman.json: /levels/0: the level has no file"},
         {"levels/freshman_1.json", "",
          R"({ "objects": [ { "name": "Level1", "active": false, "components": [
-              { "type": "LevelBasedParams", "playArea": "Levels", "tasks": ["走进校门"] } ] } ] })",
+              { "type": "LevelBasedParams", "playArea": "Levels", "tasks": ["走进校门"] } ],
+              "children": [ { "name": "PlayerStart" } ] } ] })",
          "levels/freshman_1.json: /objects/0: the level holds no scripted step"},
         {"levels/freshman.json", R"("statement": "[^"]*")", R"("statement": "")",
          "levels/freshman.json: /levels/0/statement: the text is empty"},
+        {"levels/freshman.json", R"("statement": "[^"]*")", R"("statement": "First day at school")",
+         "levels/freshman.json: /levels/0/statement: the text reads as Latin, not Chinese: \"First\""},
+        {"scenes/menu.json", R"("label": "开始")", R"("label": "Play")",
+         "/params/label: the text reads as Latin, not Chinese: \"Play\""},
+        // A strip written out by hand where its prefab serves, twice over.
+        {"scenes/menu.json", R"(\{ "name": "Balances", "prefab": "prefabs/ui/balances.json" \},)",
+         R"({"name": "Strip", "components": [{"type": "UiLayout"}], "children": [{"name": "Icon"}]},
+            {"name": "Strip2", "components": [{"type": "UiLayout"}], "children": [{"name": "Icon"}]},)",
+         ": a copy of /objects/"},
         {"levels/fight_club.json", R"("instruction": "[^"]*")", R"("instruction": "TODO")",
          "levels/fight_club.json: /levels/0/instruction: the text holds the placeholder \"TODO\""},
         {"levels/freshman_2.json", R"("dialogueString": "[^"]*")", R"("dialogueString": "待补充")",

@@ -64,6 +64,9 @@ std::vector<Case> Cases() {
          SoundPanel() + "," +
              Element("Badge", At(620, 390, 120, 60), R"({"type": "Image", "color": [0.2, 0.4, 0.7, 1]})"),
          LayoutFault::Kind::Covered, "UI/Badge over UI/Panel/OkBtn"},
+        {"a text under a button painted in the button colour (no picture of its own)",
+         SoundPanel() + "," + Element("Plain", At(380, 170, 200, 64), R"({"type": "Button"})"),
+         LayoutFault::Kind::Covered, "UI/Plain over UI/Panel/Title"},
         {"two buttons sharing pixels",
          SoundPanel(",\n" + Element("CloseBtn", At(400, 250, 160, 64), kButton)),
          LayoutFault::Kind::ControlsOverlap, "UI/Panel/CloseBtn over UI/Panel/OkBtn"},

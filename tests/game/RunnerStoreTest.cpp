@@ -2,12 +2,10 @@
 // must be repaired whatever the arguments, a store that cannot be used, a write that fails in play,
 // and no display for the window.
 #include <gtest/gtest.h>
-#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <csignal>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -18,6 +16,7 @@
 
 #include "Content.h"
 #include "DataFolderLock.h"
+#include "FullDisk.h"
 #include "PlaySession.h"
 #include "Runner.h"
 #include "Walkthrough.h"
@@ -126,30 +125,6 @@ TEST(RunnerWindow, NoDisplaySaysSoAndPointsAtPlay) {
     }
 }
 
-// Every write fails from the first frame on, as on a disk that filled up as the level began.
-class WritesFailFromTheFirstFrame {
-  public:
-    WritesFailFromTheFirstFrame() {
-        getrlimit(RLIMIT_FSIZE, &saved_);
-        previous_ = std::signal(SIGXFSZ, SIG_IGN);
-    }
-    ~WritesFailFromTheFirstFrame() {
-        setrlimit(RLIMIT_FSIZE, &saved_);
-        std::signal(SIGXFSZ, previous_);
-    }
-    WritesFailFromTheFirstFrame(const WritesFailFromTheFirstFrame&) = delete;
-    WritesFailFromTheFirstFrame& operator=(const WritesFailFromTheFirstFrame&) = delete;
-    void AfterFrame() {
-        rlimit none = saved_;
-        none.rlim_cur = 1;
-        setrlimit(RLIMIT_FSIZE, &none);
-    }
-
-  private:
-    rlimit saved_{};
-    void (*previous_)(int) = SIG_DFL;
-};
-
 TEST(RunnerDataFolder, AWriteThatFailsInPlayIsShownAndNoRewardIsClaimed) {
     const struct {
         const char* name;
@@ -175,8 +150,9 @@ TEST(RunnerDataFolder, AWriteThatFailsInPlayIsShownAndNoRewardIsClaimed) {
         int status = 0;
         std::ostringstream out;
         {
-            WritesFailFromTheFirstFrame full;
-            config.afterFrame = [&full] { full.AfterFrame(); };
+            // Every write fails from the first frame on, as on a disk that filled up as the level began.
+            testing_support::FullDisk full;
+            config.afterFrame = [&full] { full.Fill(); };
             std::streambuf* const saved = std::cout.rdbuf(out.rdbuf());
             status = campus::PlayAndReport(config);
             std::cout.rdbuf(saved);

@@ -269,6 +269,13 @@ TEST(Walkthrough, FaultsNameTheFileAndThePlace) {
         {"a given value past int",
          R"({"paths": [{"name": "p", "expect": "complete", "steps": [{"wait": 1}], "given": {"Coins": 3000000000}}]})",
          "w.json:/paths/0/given/Coins: takes a whole number within int range"},
+        {"a path from a root the walkthrough does not name",
+         R"({"paths": [{"name": "p", "expect": "complete", "steps": [{"walkTo": "./Step1/Zone"}]}]})",
+         "w.json:/paths/0/steps/0: \"./Step1/Zone\" starts at the walkthrough's root, and the walkthrough "
+         "names none"},
+        {"a root that starts from itself",
+         R"({"root": "./Level1", "paths": [{"name": "p", "expect": "complete", "steps": [{"wait": 1}]}]})",
+         "w.json:/root: takes the path of the level's object from the scene's roots"},
         {"a given text",
          R"({"paths": [{"name": "p", "expect": "complete", "steps": [{"wait": 1}], "given": {"Coins": "9"}}]})",
          "w.json:/paths/0/given/Coins: takes a whole number"},
@@ -307,6 +314,25 @@ TEST(Walkthrough, AUsedSequenceStandsForItsStepsWhereverItIsUsed) {
         EXPECT_EQ(steps[i].target, want[i].target);
         EXPECT_EQ(steps[i].where, want[i].where);
     }
+}
+
+TEST(Walkthrough, PathsFromTheRootAreTheLevelsOwnWhereverTheyAreWritten) {
+    const Walkthrough w = Walkthrough::Parse(R"({"root": "Levels/Freshman/Level1",
+        "sequences": {"board": [{"drag": "./Board/Piece0", "to": "./Board/Slot0"}, {"expectActive": "."}]},
+        "paths": [{"name": "p", "expect": "complete", "steps": [
+          {"walkTo": "./Step1/Zone"}, {"use": "board"}, {"mash": ["./Pump", "HUD/ActionBtn"], "text": "Done"},
+          {"expectLog": "./not a path"}, {"expectText": "HUD/CurrentTask", "text": "./as written"}]}]})",
+                                             "w.json");
+    const auto& s = w.paths.at(0).steps;
+    ASSERT_EQ(s.size(), 6u);
+    EXPECT_EQ(s[0].target, "Levels/Freshman/Level1/Step1/Zone");
+    EXPECT_EQ(s[1].target, "Levels/Freshman/Level1/Board/Piece0") << "in a sequence too";
+    EXPECT_EQ(s[1].to, "Levels/Freshman/Level1/Board/Slot0");
+    EXPECT_EQ(s[2].target, "Levels/Freshman/Level1") << "\".\" is the root itself";
+    EXPECT_EQ(s[3].targets, (std::vector<std::string>{"Levels/Freshman/Level1/Pump", "HUD/ActionBtn"}));
+    EXPECT_EQ(s[4].target, "./not a path") << "a log line is no path";
+    EXPECT_EQ(s[5].target, "HUD/CurrentTask") << "a path from the scene's roots stays";
+    EXPECT_EQ(s[5].text, "./as written") << "an expected text is no path";
 }
 
 TEST(Walkthrough, OneForALevelWithoutAFileIsAnErrorNamingIt) {

@@ -20,7 +20,7 @@ expect_fault() {  # file, from, to, text the message must hold[, a file of the c
     [ "$rc" -eq 2 ] || { echo "broken $1: expected exit status 2, got $rc"; status=1; }
     grep -qF "$4" "$work/out" || { echo "broken $1: the message does not say \"$4\""; status=1; }
 }
-expect_fault walkthroughs/freshman_1.json 'Level1/Step3/Zone' 'Level1/Step4/Zone' \
+expect_fault walkthroughs/freshman_1.json '"./Step3/Zone"' '"./Step4/Zone"' \
     'walkthroughs/freshman_1.json:/sequences/to the classroom/8 (used at walkthroughs/freshman_1.json:/paths/0/steps/0): no object at "Levels/Freshman/Level1/Step4/Zone"'
 expect_fault scenes/gameplay.json '"HUD/Timer"' '"HUD/Clock"' 'scenes/gameplay.json: /objects/'
 expect_fault scenes/splash.json '"pictures/splash_logo.png"' '"pictures/no_logo.png"' \

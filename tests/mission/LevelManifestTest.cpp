@@ -151,12 +151,36 @@ TEST_F(LevelManifestTest, DifficultyFactorsMustBeAboveZero) {
 
 namespace {
 
+// A level file writes only what differs: its start, play area and ending view are its own
+// "PlayerStart" and "PlayArea" and the front view unless it names others.
+TEST_F(LevelManifestTest, ALevelLeavesItsStartPlayAreaAndEndingViewToTheirDefaults) {
+    std::vector<std::unique_ptr<SceneObject>> roots =
+        platform::SceneLoader::LoadString(R"({ "objects": [
+      { "name": "Level1", "active": false,
+        "components": [ { "type": "LevelBasedParams", "tasks": ["走"], "_Player": null } ],
+        "children": [ { "name": "PlayerStart" }, { "name": "PlayArea" } ] },
+      { "name": "Level2", "active": false,
+        "components": [ { "type": "LevelBasedParams", "tasks": ["开"], "_Player": null, "vehiclePos": "Level2/CarStart",
+                          "endingCameraStateName": "" } ],
+        "children": [ { "name": "PlayerStart" }, { "name": "PlayArea" }, { "name": "CarStart" } ] } ] })",
+                                          "levels/defaults.json");
+    ASSERT_EQ(roots.size(), 2u);
+    const auto& first = *roots[0]->GetComponent<game::LevelBasedParams>();
+    EXPECT_EQ(first.playerPos, &roots[0]->Find("PlayerStart")->transform());
+    EXPECT_EQ(first.vehiclePos, first.playerPos) << "the car starts where the player does";
+    EXPECT_EQ(first.playArea, roots[0]->Find("PlayArea"));
+    EXPECT_EQ(first.endingCameraStateName, "FrontView");
+    const auto& second = *roots[1]->GetComponent<game::LevelBasedParams>();
+    EXPECT_EQ(second.vehiclePos, &roots[1]->Find("CarStart")->transform());
+    EXPECT_EQ(second.endingCameraStateName, "") << "a level may end without a camera change";
+}
+
 // A level keeps the kit's waypoint area it is authored with, its places in order.
 TEST_F(LevelManifestTest, ALevelKeepsItsAuthoredWaypointArea) {
     std::vector<std::unique_ptr<SceneObject>> roots = platform::SceneLoader::LoadString(R"({ "objects": [
       { "name": "Level1", "active": false, "components": [
-        { "type": "LevelBasedParams", "tasks": ["走"], "_WayPoints": "Level1/Route" } ],
-        "children": [
+        { "type": "LevelBasedParams", "tasks": ["走"], "_WayPoints": "Level1/Route", "_Player": null } ],
+        "children": [ { "name": "PlayerStart" }, { "name": "PlayArea" },
           { "name": "Route", "components": [ { "type": "WaypointArea", "waypoints": ["Level1/Gate", "Level1/Hall"] } ] },
           { "name": "Hall" }, { "name": "Gate" } ] } ] })",
                                                                                         "levels/route.json");

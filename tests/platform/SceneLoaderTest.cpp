@@ -171,6 +171,18 @@ struct Recorder : Component {
     static void Describe(TypeBuilder<Recorder>& t) { t.Field("note", &Recorder::note); }
 };
 
+// Names its own "Spot" child and the scene's "Lobby" unless a file says otherwise.
+struct Seat : Component {
+    SceneObject* spot = nullptr;
+    Transform* hall = nullptr;
+    Probe* probe = nullptr;
+    static void Describe(TypeBuilder<Seat>& t) {
+        t.Field("spot", &Seat::spot).DefaultPath("./Spot");
+        t.Field("hall", &Seat::hall).DefaultPath("Lobby");
+        t.Field("probe", &Seat::probe).DefaultPath("./Spot/Bell");
+    }
+};
+
 struct Survivor : Component {
     void Awake() override { Owner().survivesSceneLoad = true; }
 };
@@ -182,6 +194,7 @@ void RegisterTestTypes() {
         r.Register<Fields>("TestFields");
         r.Register<Recorder>("TestRecorder");
         r.Register<Survivor>("TestSurvivor");
+        r.Register<Seat>("TestSeat");
         return true;
     }();
     (void)once;
@@ -529,6 +542,64 @@ TEST_F(SceneLoaderTest, OnePrefabServesEveryStepThroughItsParameters) {
     EXPECT_TRUE(step2.activeSelf()) << "a binding's target given as a parameter";
 }
 
+TEST_F(SceneLoaderTest, AParameterGivenAsNullLeavesItsFieldAsTheComponentMakesIt) {
+    Open(R"({"objects": [{"name": "Lobby"},
+      {"prefab": "prefabs/label.json", "name": "Plain"},
+      {"prefab": "prefabs/label.json", "name": "Written", "params": {"caption": "Hello", "count": 3, "peer": "Lobby"}},
+      {"prefab": "prefabs/label.json", "name": "Cleared", "params": {"caption": null, "count": 2}}]})");
+    const Fields& plain = Get<Fields>("Plain");
+    EXPECT_EQ(plain.s, "") << "the default null leaves the string unwritten";
+    EXPECT_EQ(plain.i, 0);
+    EXPECT_EQ(plain.obj, nullptr);
+    const Fields& written = Get<Fields>("Written");
+    EXPECT_EQ(written.s, "Hello");
+    EXPECT_EQ(written.i, 3);
+    EXPECT_EQ(written.obj, &At("Lobby"));
+    const Fields& cleared = Get<Fields>("Cleared");
+    EXPECT_EQ(cleared.s, "") << "an instance's own null";
+    EXPECT_EQ(cleared.i, 2);
+}
+
+TEST_F(SceneLoaderTest, AReferenceLeftOutNamesItsTypesDefaultPathFromTheComponentsObject) {
+    Open(R"({"objects": [{"name": "Lobby"},
+      {"name": "Row", "children": [
+        {"name": "Left", "components": [{"type": "TestSeat"}],
+         "children": [{"name": "Spot", "children": [{"name": "Bell", "components": [{"type": "TestProbe"}]}]}]},
+        {"name": "Right", "components": [{"type": "TestSeat", "spot": "Row/Left", "hall": null, "probe": null}]},
+        {"prefab": "prefabs/seat.json", "name": "Far"}]}]})");
+    const Seat& left = Get<Seat>("Row/Left");
+    EXPECT_EQ(left.spot, &At("Row/Left/Spot")) << "\"./\" from the component's own object";
+    EXPECT_EQ(left.hall, &At("Lobby").transform()) << "a plain path from the scene's roots";
+    EXPECT_EQ(left.probe, At("Row/Left/Spot/Bell").GetComponent<Probe>());
+    const Seat& right = Get<Seat>("Row/Right");
+    EXPECT_EQ(right.spot, &At("Row/Left")) << "a written path has the last word";
+    EXPECT_EQ(right.hall, nullptr) << "null written says none";
+    EXPECT_EQ(right.probe, nullptr);
+    EXPECT_EQ(Get<Seat>("Row/Far/Inner").spot, &At("Row/Far/Inner/Spot"))
+        << "inside a prefab, from the component's object, not the prefab's root";
+}
+
+TEST_F(SceneLoaderTest, APrefabsChildrenMayIncludeTheObjectsItsInstanceGives) {
+    Open(R"({"objects": [{"name": "Lobby"},
+      {"prefab": "prefabs/row.json", "name": "Two", "params": {"choices": [
+        {"name": "A", "components": [{"type": "TestFields", "obj": "Lobby"}]}, {"name": "B"}]}},
+      {"prefab": "prefabs/row.json", "name": "None"},
+      {"prefab": "prefabs/shelf.json"}]})");
+    const auto names = [&](const char* path) {
+        std::vector<std::string> out;
+        SceneObject& row = At(path);
+        for (std::size_t i = 0; i < row.transform().ChildCount(); ++i)
+            out.push_back(row.transform().Child(i).Owner().name);
+        return out;
+    };
+    EXPECT_EQ(names("Two"), (std::vector<std::string>{"Caption", "A", "B", "End"})) << "in their place";
+    EXPECT_EQ(Get<Fields>("Two/A").obj, &At("Lobby"));
+    EXPECT_EQ(names("None"), (std::vector<std::string>{"Caption", "End"})) << "null gives none";
+    EXPECT_EQ(names("Shelf/Row"), (std::vector<std::string>{"Caption", "Pick", "End"})) << "one object";
+    EXPECT_EQ(Get<Fields>("Shelf/Row/Pick").obj, &At("Shelf/Books"))
+        << "a given object's \"./\" is the root of the file that gives it";
+}
+
 // ---- one path grammar ---------------------------------------------------------------------------
 
 struct PathCase {
@@ -751,6 +822,22 @@ const BadScene kBadScenes[] = {
     {"BadValueGivenForAParameter",
      Scene(R"({"prefab": "prefabs/trigger.json", "params": {"at": "here", "next": "First"}})"),
      {"scenes/bad.json: /objects/1/params/at", "expected [x, y, z]", "got \"here\""}},
+    {"NullForAFieldWrittenOutright",
+     Scene(R"({"name": "A", "components": [{"type": "TestFields", "s": null}]})"),
+     {"scenes/bad.json: /objects/1/components/0/s", "expected a string", "got null"}},
+    {"NullParameterForAPosition",
+     Scene(R"({"prefab": "prefabs/trigger.json", "params": {"at": null, "next": "First"}})"),
+     {"scenes/bad.json: /objects/1/params/at", "got null"}},
+    {"DefaultPathNamingNothing",
+     Scene(R"({"name": "Chair", "components": [{"type": "TestSeat", "hall": null, "probe": null}]})"),
+     {"scenes/bad.json: /objects/1/components/0: /spot (left out: its default)",
+      "no object at path \"./Spot\""}},
+    {"ChildrenGivenAsANumber",
+     Scene(R"({"prefab": "prefabs/row.json", "params": {"choices": 5}})"),
+     {"scenes/bad.json: /objects/1/params/choices", "expected a scene object or an array of them, got 5"}},
+    {"AChildThatIsPlainText",
+     Scene(R"({"name": "A", "children": ["B"]})"),
+     {"scenes/bad.json: /objects/1/children/0", "expected a scene object"}},
     {"ParameterOutsideAPrefab",
      Scene(R"({"name": "$who"})"),
      {"scenes/bad.json: /objects/1/name", "parameters (\"$who\") belong in prefab files"}},

@@ -4,10 +4,13 @@
 #include <memory>
 #include <string>
 
+#include "FullDisk.h"
 #include "LevelSceneBuilder.h"
 #include "ads/RewardedVideoSimulator.h"
 #include "anim/Animator.h"
 #include "audio/AudioSource.h"
+#include "core/Engine.h"
+#include "device/TempFolder.h"
 #include "mission/GamePlayManager.h"
 #include "progress/PrefsHandler.h"
 #include "screens/GameCompleteScript.h"
@@ -15,6 +18,7 @@
 #include "screens/GamePlayUIManager.h"
 #include "services/RewardedAdsController.h"
 #include "services/SoundController.h"
+#include "store/SettingsStore.h"
 #include "ui/Text.h"
 
 namespace {
@@ -29,7 +33,9 @@ platform::AssetRef<platform::AudioClip> Clip(const std::string& name) {
 
 class EndScreensTest : public testing_support::LevelSceneFixture {
   protected:
-    EndScreensTest() {
+    // `beforeTheLevel` runs on the engine before the level is built (a store of its own, say).
+    explicit EndScreensTest(const std::function<void(platform::Engine&)>& beforeTheLevel = {}) {
+        if (beforeTheLevel) beforeTheLevel(engine());
         PrefsHandler::SetBool(PrefsHandler::soundString, true);
         SceneObject& soundObject = engine().CreateObject("SoundController");
         effects = &soundObject.AddComponent<platform::AudioSource>();
@@ -79,6 +85,40 @@ TEST_F(EndScreensTest, CompletionScreenPaysItsRewardOnce) {
     Show(scene.hud->_GameCompleteScreen, true);
     EXPECT_EQ(PrefsHandler::Coins(), 2000);
     EXPECT_EQ(PrefsHandler::Trophies(), 10);
+}
+
+// A run whose disk filled in an earlier level and was freed again: this level saves its reward,
+// so its completion screen shows it; a write of this level that fails is shown again.
+// Made before the fixture's level, which the constructor builds, and gone after it.
+struct FailedWriteParts {
+    platform::TempFolder data;
+    testing_support::FullDisk disk;
+};
+
+class EndScreensAfterAFailedWriteTest : protected FailedWriteParts, public EndScreensTest {
+  protected:
+    EndScreensAfterAFailedWriteTest()
+        : EndScreensTest([this](platform::Engine& e) {
+              e.SetSettings(platform::SettingsStore::OpenFile(data.path() / "settings.db"));
+              disk.Fill();
+              EXPECT_FALSE(e.Settings().SetInt("mode0_UnlockLevel", 2));
+              disk.Free();
+              EXPECT_EQ(e.Settings().FailedWrites(), 1u);
+          }) {}
+};
+
+TEST_F(EndScreensAfterAFailedWriteTest, OnlyThisLevelsFailedWritesMarkItsRewardUnsaved) {
+    PrefsHandler::Coins(1000);
+    Show(scene.hud->_GameCompleteScreen, true);
+    EXPECT_EQ(ShownCoins(), "1000");
+    EXPECT_EQ(PrefsHandler::Coins(), 2000);
+
+    disk.Fill();
+    scene.hud->WatchVideoBtnClicked(3);  // the doubled winnings cannot be saved
+    disk.Free();
+    EXPECT_EQ(ShownCoins(), GameCompleteScript::kUnsavedText);
+    EXPECT_EQ(ShownTrophies(), GameCompleteScript::kUnsavedText);
+    EXPECT_EQ(PrefsHandler::Coins(), 2000);
 }
 
 TEST_F(EndScreensTest, CompletionScreenStopsItsEntryAnimationWhenAsked) {

@@ -149,8 +149,8 @@ TEST_F(MenuFlowTest, AcceptIsRememberedAndLaterLaunchesGoStraightToTheMenu) {
 TEST_F(MenuFlowTest, FreshInstallMenuShowsBalancesAndLocks) {
     Launch game(data.path());
     game.ToMenu();
-    EXPECT_EQ(game.TextOf("MainMenu/Coins"), "1000");
-    EXPECT_EQ(game.TextOf("MainMenu/Trophies"), "0");
+    EXPECT_EQ(game.TextOf("MainMenu/Balances/Coins"), "1000");
+    EXPECT_EQ(game.TextOf("MainMenu/Balances/Trophies"), "0");
     for (int m = 0; m < 4; ++m)
         EXPECT_EQ(game.Shows("MainMenu/Modes/Mode" + std::to_string(m) + "/Lock"), m != 0) << m;
     ASSERT_TRUE(game.Click("MainMenu/PlayBtn"));
@@ -282,7 +282,7 @@ TEST_F(MenuFlowTest, DailyRewardPaysByDayAndTheVideoDoublesTheLastClaim) {
         EXPECT_EQ(PrefsHandler::Coins() - coins, d.coins) << d.day;
         EXPECT_EQ(PrefsHandler::Trophies() - trophies, d.trophies) << d.day;
         EXPECT_EQ(menu->dailyRewardValue, d.value) << d.day;
-        EXPECT_EQ(game.TextOf("MainMenu/Coins"), std::to_string(PrefsHandler::Coins()));
+        EXPECT_EQ(game.TextOf("MainMenu/Balances/Coins"), std::to_string(PrefsHandler::Coins()));
     }
     // After day 7 the doubling pays its 100 in coins.
     const int before = PrefsHandler::Coins();
@@ -483,5 +483,5 @@ TEST_F(MenuFlowTest, AnAchievementsClaimPaysItsAuthoredCoins) {
     }
     game.At("Achievements")->SetActive(false);
     game.Run(kFrame);
-    EXPECT_EQ(game.TextOf("MainMenu/Coins"), std::to_string(PrefsHandler::Coins()));
+    EXPECT_EQ(game.TextOf("MainMenu/Balances/Coins"), std::to_string(PrefsHandler::Coins()));
 }

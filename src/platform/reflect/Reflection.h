@@ -8,6 +8,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <type_traits>
@@ -84,6 +85,9 @@ struct FieldInfo {
     // The member inside an object of the owning type (given as that type's own address; for a
     // component, TypeInfo::self turns a Component* into it).
     std::function<void*(void*)> access;
+    // A reference field's path where a file leaves the field out: from the component's own object
+    // when it starts with "." or "..", else from the scene's roots. Empty: left out means none.
+    std::string defaultPath;
     void* Address(void* object) const { return access(object); }
     const void* Address(const void* object) const { return access(const_cast<void*>(object)); }
 };
@@ -365,6 +369,17 @@ class TypeBuilder {
         f.type.bound = bound;
         f.access = [member](void* object) -> void* { return &(static_cast<T*>(object)->*member); };
         record_.fields.push_back(std::move(f));
+        return *this;
+    }
+
+    // Gives the field just added (a reference: an object, a transform or a component) the path it
+    // names when a file leaves it out: t.Field("start", &T::start).DefaultPath("./Start").
+    TypeBuilder& DefaultPath(std::string path) {
+        FieldInfo& f = record_.fields.back();
+        if (f.type.kind != FieldKind::Object && f.type.kind != FieldKind::Transform &&
+            f.type.kind != FieldKind::Component)
+            throw std::logic_error("DefaultPath on " + f.name + ", which names no object");
+        f.defaultPath = std::move(path);
         return *this;
     }
 

@@ -568,11 +568,15 @@ void ReadComponent(const ReadContext& ctx, const TypeInfo& type, Component& comp
         const FieldInfo* f = type.FindField(key);
         if (!f) UnknownField(ctx, it.value(), it.key(), type.name);
         void* address = f->Address(self);
+        const Meant m = Substitute(ctx.file, it.value());
+        // A parameter given as null (by the instance or as the prefab's default) leaves the field
+        // as the component has it, as if the prefab had not written it: a label the game fills in
+        // and a label written once use the same prefab.
+        if (m.value != &it.value() && m.value->is_null()) continue;
         if (!NamesObjects(f->type)) {
             ReadValue(ctx, f->type, address, it.value());
             continue;
         }
-        const Meant m = Substitute(ctx.file, it.value());
         if (!ReadEarly(ReadContext{*m.file, ctx.objects}, f->type, address, *m.value))
             later.push_back({m.file, &f->type, address, N(*m.value)});
     }

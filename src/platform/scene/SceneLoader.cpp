@@ -169,6 +169,13 @@ class Builder {
     std::vector<PendingCheck> checks_;
     void RunChecks() const;
     std::deque<SourceFile> prefabFiles_;  // one per instance; deferred fields point at them
+    // The fields a file leaves to their type's default path: the path as a document of its own,
+    // read from the component's object.
+    std::deque<Json> defaultPaths_;
+    std::deque<SourceFile> defaultFiles_;
+    void BuildChild(const Json& child, SceneObject& parent, const SourceFile& file);
+    void ReadDefaultPaths(SceneObject& o, const TypeInfo& type, Component& added, const Json& written,
+                          const SourceFile& file);
     std::unordered_map<std::string, std::unique_ptr<Prefab>> prefabs_;
 };
 
@@ -254,9 +261,28 @@ SceneObject& Builder::BuildObject(const Json& j, SceneObject* parent, const Sour
         const Json& children = *keys.children;
         if (!children.is_array())
             Fail(file, N(children), "expected an array of objects, got " + Shown(children));
-        for (const Json& child : children) BuildObject(child, &o, file, nullptr);
+        for (const Json& child : children) BuildChild(child, o, file);
     }
     return o;
+}
+
+void Builder::BuildChild(const Json& child, SceneObject& parent, const SourceFile& file) {
+    if (!child.is_string()) {
+        BuildObject(child, &parent, file, nullptr);
+        return;
+    }
+    // A parameter: the object, or the objects, the instance gives, built where it wrote them.
+    const SourceFile* from = nullptr;
+    const Json& given = J(scene_io::Meaning(file, N(child), &from));
+    if (&given == &child) Fail(file, N(child), "expected a scene object {...}, got " + Shown(child));
+    if (given.is_null()) return;
+    if (given.is_array()) {
+        for (const Json& each : given) BuildChild(each, parent, *from);
+    } else if (given.is_object()) {
+        BuildObject(given, &parent, *from, nullptr);
+    } else {
+        Fail(*from, N(given), "expected a scene object or an array of them, got " + Shown(given));
+    }
 }
 
 void Builder::ApplySettings(SceneObject& o, const ObjectKeys& k, const SourceFile& file) {
@@ -309,7 +335,24 @@ void Builder::AddComponents(SceneObject& o, const Json& list, const SourceFile& 
         if (!type) Fail(file, N(*t), "unknown component type \"" + t->get<std::string>() + "\"");
         Component& added = o.AddComponent(type->create(), type->hooks);
         scene_io::ReadComponent(Context(file), *type, added, N(c), true, later_);
+        ReadDefaultPaths(o, *type, added, c, file);
         if (type->checkAuthored) checks_.push_back({&added, type, &file, N(c)});
+    }
+}
+
+void Builder::ReadDefaultPaths(SceneObject& o, const TypeInfo& type, Component& added, const Json& written,
+                               const SourceFile& file) {
+    for (const FieldInfo& f : type.fields) {
+        if (f.defaultPath.empty() || written.contains(f.name)) continue;
+        const Json& doc =
+            defaultPaths_.emplace_back(Json{{f.name + " (left out: its default)", f.defaultPath}});
+        SourceFile& from = defaultFiles_.emplace_back();
+        from.name = file.name + ": " + scene_io::PointerOf(file, N(written));
+        from.root = N(doc);
+        from.usedBy = file.usedBy;
+        from.usedAt = file.usedAt;
+        from.prefabRoot = &o;
+        later_.push_back({&from, &f.type, f.Address(type.self(&added)), N(doc.begin().value())});
     }
 }
 

@@ -25,8 +25,11 @@ namespace platform {
 // of that name, or else the default in the prefab's own top-level "params" {"name": default}. It
 // may stand anywhere a value goes (a position, a path, a binding, a whole event list), and the
 // value is read where the instance wrote it: a path it gives starts where the instance is. "$$"
-// starts a plain string that begins with '$'. A parameter the prefab does not use, or a use the
-// instance gives no value for, is an error naming both places.
+// starts a plain string that begins with '$'. A component field whose parameter is null (given so,
+// or defaulting to null) is left unwritten, as the component makes it. A parameter the prefab does
+// not use, or a use the instance gives no value for, is an error naming both places. An entry of
+// "children" may be a parameter too: the instance gives one object, an array of them (in their
+// place among the prefab's own children) or null for none.
 //     prefabs/trigger.json: {"objects": [{"name": "Trigger", "transform": {"position": "$at"},
 //                            "components": [... {"target": "$next", "method": "SetActive", "arg": true}]}]}
 //     a level:              {"prefab": "prefabs/trigger.json", "params": {"at": [1, 0, 5], "next":
