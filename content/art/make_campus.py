@@ -78,7 +78,13 @@ def building(name, x, z, sx, sz, height, doors):
         obj("Band", [x, 0, south - 0.02], shape("Box", [sx, 0.4, 0.05], BLUE, [0, height - 0.6, 0])),
     ]
     for i, dx in enumerate(doors, 1):
-        parts.append(obj(f"Door{i}", [dx, 0, south - 0.03], shape("Box", [1.4, 2.2, 0.08], BLUE, [0, 1.1, 0])))
+        # Walking up to a door opens it: a trigger before it plays the door's sound.
+        parts.append(obj(f"Door{i}", [dx, 0, south - 0.03],
+                         {"type": "BoxCollider", "isTrigger": True, "size": [1.6, 2.2, 1.6], "center": [0, 1.1, -0.6]},
+                         {"type": "AudioSource", "placed": True},
+                         {"type": "SoundCues", "cues": [{"name": "open", "clip": "audio/effects/door_open.json"}],
+                          "onTrigger": "open"},
+                         shape("Box", [1.4, 2.2, 0.08], BLUE, [0, 1.1, 0])))
     return group(name, parts)
 
 
@@ -104,7 +110,8 @@ def campus():
     places = []
     places.append(obj("Ground", [0, 0, 40], shape("Plane", [220, 1, 220], GRASS),
                       # What wheels and balls land on.
-                      {"type": "BoxCollider", "size": [220, 1, 220], "center": [0, -0.5, 0]}))
+                      {"type": "BoxCollider", "size": [220, 1, 220], "center": [0, -0.5, 0]},
+                      {"type": "GroundSurface", "surface": "Grass"}))
 
     # The street in the south, where the first day starts at the bus stop.
     places.append(group("Street", [
@@ -153,7 +160,7 @@ def campus():
     # library door (it lies under the square and the paths).
     places.append(group("Paths", [
         obj("CentralWalk", [-3, -0.06, 30], {"type": "BoxCollider", "size": [24, 0.12, 33]},
-            {"type": "NavigationArea"}),
+            {"type": "NavigationArea"}, {"type": "GroundSurface", "surface": "Paving"}),
         flat("ToTeaching", -6, 23, 22, 2.5, PATH),
         flat("ToCanteen", 9, 25, 8, 2.5, PATH),
         flat("ToCanteenDoor", 12, 26, 2.5, 2.5, PATH),
@@ -189,7 +196,7 @@ def campus():
     # the dormitory door, flower beds, a fountain and a pillar to go round.
     places.append(group("Garden", [
         obj("Paving", [-1, -0.05, 53], {"type": "BoxCollider", "size": [11, 0.12, 28]}, {"type": "NavigationArea"},
-            shape("Box", [11, 0.12, 28], PAVING)),
+            {"type": "GroundSurface", "surface": "Paving"}, shape("Box", [11, 0.12, 28], PAVING)),
         obj("Fountain", [3, 0, 57], shape("Cylinder", [3.0, 0.8, 3.0], [0.55, 0.6, 0.68], [0, 0.4, 0]),
             *round_obstacle(1.5, 0.8),
             children=[obj("Water", [0, 0, 0], shape("Cylinder", [2.4, 0.85, 2.4], WATER, [0, 0.425, 0]))]),

@@ -1,4 +1,4 @@
-// Writes the game's sounds: short effects as 16-bit mono WAV, the music loops as Ogg Vorbis.
+// Writes the game's sounds: short effects as 16-bit mono WAV, the level-complete jingle as Ogg Vorbis.
 // Build and run with content/art/make_sounds (needs libvorbis-dev). Every clip is an exact number
 // of samples, so its length is what the table below says.
 #include <vorbis/vorbisenc.h>
@@ -133,20 +133,6 @@ void WriteOgg(const std::string& file, const std::vector<float>& samples) {
     std::fclose(f);
 }
 
-// Four bars of a chord loop with a melody over it, `beat` seconds a beat, 4 beats a bar.
-std::vector<Note> Loop(const int (&roots)[4], const int (&melody)[16], double beat, double loud) {
-    std::vector<Note> notes;
-    for (int bar = 0; bar < 4; ++bar) {
-        for (int step : {0, 4, 7})
-            notes.push_back({bar * 4 * beat, 4 * beat, Midi(roots[bar] + step), loud * 0.5});
-        for (int b = 0; b < 4; ++b) {
-            const int m = melody[bar * 4 + b];
-            if (m > 0) notes.push_back({(bar * 4 + b) * beat, beat * 0.9, Midi(m), loud});
-        }
-    }
-    return notes;
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -160,11 +146,5 @@ int main(int argc, char** argv) {
                                                        {0.25, 0.3, Midi(76), 0.6},
                                                        {0.5, 0.3, Midi(79), 0.6},
                                                        {0.75, 1.75, Midi(84), 0.7}}));
-    const int menuRoots[4] = {60, 57, 53, 55};
-    const int menuTune[16] = {72, 0, 76, 79, 72, 0, 76, 74, 72, 0, 69, 72, 71, 0, 74, 0};
-    WriteOgg(dir + "/menu_music.ogg", Render(9.6, Loop(menuRoots, menuTune, 0.6, 0.35)));
-    const int playRoots[4] = {55, 60, 57, 62};
-    const int playTune[16] = {74, 79, 78, 79, 76, 72, 74, 76, 72, 69, 72, 76, 74, 78, 81, 0};
-    WriteOgg(dir + "/gameplay_music.ogg", Render(8.0, Loop(playRoots, playTune, 0.5, 0.35)));
     return 0;
 }

@@ -1,5 +1,8 @@
 #include "activities/Assignment.h"
 
+#include <string>
+
+#include "audio/SoundCues.h"
 #include "core/Engine.h"
 #include "core/SceneObject.h"
 #include "core/Utf8.h"
@@ -43,6 +46,9 @@ platform::Routine Assignment::TypingSteps() {
         if (characterIndex < stringLength - 1) {
             if (assignmentText)
                 assignmentText->text += stringInChars[static_cast<std::size_t>(characterIndex)];
+            // A key heard for each character, three keys' sounds in turn.
+            if (auto* sounds = Owner().GetComponent<platform::SoundCues>())
+                sounds->Play("key" + std::to_string(characterIndex % 3 + 1));
             co_await platform::NextFrame();
             ++characterIndex;
         } else {

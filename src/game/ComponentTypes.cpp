@@ -4,6 +4,8 @@
 #include "reflect/Reflection.h"
 
 // Game component headers: mission, progress and characters
+#include "characters/Footsteps.h"
+#include "characters/GroundSurface.h"
 #include "characters/MyCarController.h"
 #include "characters/ParkingPoint.h"
 #include "characters/PlayerController.h"
@@ -57,6 +59,7 @@
 #include "screens/SplashScript.h"
 #include "screens/StepGoal.h"
 #include "screens/StoreScript.h"
+#include "services/ActivityMusic.h"
 #include "services/AdsIds_Varnok.h"
 #include "services/AdsManager_Varnok.h"
 #include "services/CheckInternetPing_Varnok.h"
@@ -105,6 +108,8 @@ void RegisterComponentTypes() {
         auto& r = platform::TypeRegistry::Instance();
         // Mission, progress and characters
         r.Register<game::PlayerController>("PlayerController");
+        r.Register<game::Footsteps>("Footsteps");
+        r.Register<game::GroundSurface>("GroundSurface");
         r.Register<game::FPSCounter>("FPSCounter");
         r.Register<game::TimeController>("TimeController");
         r.Register<game::GenericActions>("GenericActions");
@@ -139,6 +144,7 @@ void RegisterComponentTypes() {
         r.Register<game::GameOverScript>("GameOverScript");
         r.Register<game::LoadingScript>("LoadingScript");
         r.Register<game::SoundController>("SoundController");
+        r.Register<game::ActivityMusic>("ActivityMusic");
         r.Register<game::SplashScript>("SplashScript");
         r.Register<game::MenusManager>("MenusManager");
         r.Register<game::ModeSelectionScript>("ModeSelectionScript");

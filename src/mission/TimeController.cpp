@@ -8,6 +8,7 @@
 #include "mission/LevelBasedParams.h"
 #include "reflect/Reflection.h"
 #include "services/Data_Varnok.h"
+#include "services/SoundController.h"
 #include "ui/Image.h"
 #include "ui/Text.h"
 
@@ -54,6 +55,7 @@ void TimeController::StartTimerLevel(int numT) {
     SetActive(timerUI, true);
     startTimer = true;
     time = static_cast<float>(numT);
+    tense_ = false;
 }
 
 void TimeController::PauseTimer() {
@@ -158,6 +160,16 @@ void TimeController::FixedUpdate() {
         const float shown = time;
         time -= platform::Engine::Current().clock().fixedDeltaTime;
         if (timeText) timeText->text = ClockText(shown);
+        // The last seconds have music of their own; time added back brings the campus's back.
+        if (const bool tense = time <= kTensionSeconds; tense != tense_) {
+            tense_ = tense;
+            if (SoundController* sound = SoundController::instance) {
+                if (tense)
+                    sound->PlayTensionMusic();
+                else
+                    sound->PlayCampusMusic();
+            }
+        }
         if (time < 0.1f) {
             startTimer = false;
             time = 0;

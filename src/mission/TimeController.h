@@ -58,8 +58,12 @@ class TimeController : public platform::Component {
 
     static void Describe(platform::TypeBuilder<TimeController>& t);
 
+    // A timed level's last seconds play the tension piece.
+    static constexpr float kTensionSeconds = 15.0f;
+
   private:
     void SetBarShown(bool shown);
+    bool tense_ = false;  // the tension piece was asked for and the clock has not gone back above
 };
 
 }  // namespace game

@@ -2,6 +2,7 @@
 
 #include "anim/Animator.h"
 #include "audio/AudioSource.h"
+#include "audio/SoundCues.h"
 #include "core/ActivationEvent.h"
 #include "fx/ParticleEmitter.h"
 #include "kit/Bicycle.h"
@@ -53,6 +54,7 @@ void RegisterPlatformTypes() {
     r.Register<UiLayout>("UiLayout");
     r.Register<UiLayer>("UiLayer");
     r.Register<AudioSource>("AudioSource");
+    r.Register<SoundCues>("SoundCues");
     r.Register<CharacterMotor>("CharacterMotor");
     r.Register<FollowCamera>("FollowCamera");
     r.Register<ThirdPersonInput>("ThirdPersonInput");

@@ -199,6 +199,15 @@ void PrefsHandler::SetBool(const std::string& key, bool value) {
     Write(key, value ? 1 : 0);
 }
 
+float PrefsHandler::GetVolume(const std::string& key) {
+    const float v = Store().GetFloat(key, 1.0f);
+    return v >= 0.0f && v <= 1.0f ? v : (v > 1.0f ? 1.0f : (v < 0.0f ? 0.0f : 1.0f));
+}
+void PrefsHandler::SetVolume(const std::string& key, float value) {
+    Store().SetFloat(
+        key, value >= 0.0f && value <= 1.0f ? value : (value > 1.0f ? 1.0f : (value < 0.0f ? 0.0f : 1.0f)));
+}
+
 int PrefsHandler::GetUnlockedAchievement(int achievementNo) {
     return Read(Numbered(unlockAchievementString, achievementNo), 0);
 }

@@ -38,6 +38,11 @@ class PrefsHandler {
     static constexpr const char* playerFeetNo = "playerFeetNo";
     static constexpr const char* soundString = "Sound";
     static constexpr const char* musicString = "Music";
+    // The volumes of the music, effects and voices, each 0..1 (a float; missing reads 1). They
+    // sit under the master volume and the Sound and Music switches, which keep their meaning.
+    static constexpr const char* musicVolumeString = "MusicVolume";
+    static constexpr const char* effectsVolumeString = "EffectsVolume";
+    static constexpr const char* voicesVolumeString = "VoicesVolume";
     static constexpr const char* startingCutSceneString = "StartingCutScene";
     // First-launch set-up done (1), and the privacy notice accepted (1); both written by the splash.
     static constexpr const char* firstPlayString = "FirstPlay";
@@ -113,6 +118,9 @@ class PrefsHandler {
     // Bools are stored as ints 1 and 0; a missing key reads false.
     static bool GetBool(const std::string& key);
     static void SetBool(const std::string& key, bool value);
+    // A bus volume: kept within 0..1, a missing or unreadable one full.
+    static float GetVolume(const std::string& key);
+    static void SetVolume(const std::string& key, float value);
 
     static int GetUnlockedAchievement(int achievementNo);
     static void SetUnlockedAchievement(int achievementNo);

@@ -20,6 +20,13 @@ namespace game {
 void SettingsScript::OnEnable() {
     auto& engine = platform::Engine::Current();
     if (_VolumeSlider) _VolumeSlider->SetValueWithoutNotify(engine.audio().volume());
+    if (_MusicVolumeSlider)
+        _MusicVolumeSlider->SetValueWithoutNotify(PrefsHandler::GetVolume(PrefsHandler::musicVolumeString));
+    if (_EffectsVolumeSlider)
+        _EffectsVolumeSlider->SetValueWithoutNotify(
+            PrefsHandler::GetVolume(PrefsHandler::effectsVolumeString));
+    if (_VoicesVolumeSlider)
+        _VoicesVolumeSlider->SetValueWithoutNotify(PrefsHandler::GetVolume(PrefsHandler::voicesVolumeString));
     RefreshGraphicsUI(static_cast<int>(PrefsHandler::QualityState));
     RefreshSwitches();
 }
@@ -37,7 +44,17 @@ void SettingsScript::RefreshSwitches() {
 }
 
 void SettingsScript::UpdateVolume() {
-    if (_VolumeSlider) platform::Engine::Current().audio().SetVolume(_VolumeSlider->value);
+    auto& listener = platform::Engine::Current().audio();
+    if (_VolumeSlider) listener.SetVolume(_VolumeSlider->value);
+    using Bus = platform::AudioSource::Bus;
+    const auto bus = [&](platform::Slider* slider, const char* key, Bus b) {
+        if (!slider) return;
+        PrefsHandler::SetVolume(key, slider->value);
+        listener.SetBusVolume(b, PrefsHandler::GetVolume(key));
+    };
+    bus(_MusicVolumeSlider, PrefsHandler::musicVolumeString, Bus::Music);
+    bus(_EffectsVolumeSlider, PrefsHandler::effectsVolumeString, Bus::Effects);
+    bus(_VoicesVolumeSlider, PrefsHandler::voicesVolumeString, Bus::Voices);
 }
 
 void SettingsScript::MusicBtnClicked() {
@@ -85,6 +102,9 @@ void SettingsScript::BackBtnClicked() {
 
 void SettingsScript::Describe(platform::TypeBuilder<SettingsScript>& t) {
     t.Field("_VolumeSlider", &SettingsScript::_VolumeSlider);
+    t.Field("_MusicVolumeSlider", &SettingsScript::_MusicVolumeSlider);
+    t.Field("_EffectsVolumeSlider", &SettingsScript::_EffectsVolumeSlider);
+    t.Field("_VoicesVolumeSlider", &SettingsScript::_VoicesVolumeSlider);
     t.Field("graphicsBtnsImageObjects", &SettingsScript::graphicsBtnsImageObjects);
     t.Field("musicBtnImage", &SettingsScript::musicBtnImage);
     t.Field("soundBtnImage", &SettingsScript::soundBtnImage);

@@ -20,6 +20,10 @@ namespace game {
 class SettingsScript : public platform::Component {
   public:
     platform::Slider* _VolumeSlider = nullptr;
+    // Under the master volume: the music, the effects and the voices, each stored.
+    platform::Slider* _MusicVolumeSlider = nullptr;
+    platform::Slider* _EffectsVolumeSlider = nullptr;
+    platform::Slider* _VoicesVolumeSlider = nullptr;
     // The selection marks of the low, medium and high buttons.
     std::vector<platform::Image*> graphicsBtnsImageObjects;
     // The music and sound switches show their stored state: the button blue and "开" when on,
@@ -29,6 +33,7 @@ class SettingsScript : public platform::Component {
     platform::Text* musicStateText = nullptr;
     platform::Text* soundStateText = nullptr;
 
+    // Bound to every volume slider: the master volume for the run, the bus volumes stored.
     void UpdateVolume();
     void MusicBtnClicked();
     void SoundBtnClicked();

@@ -1,5 +1,6 @@
 #include "services/SoundController.h"
 
+#include "audio/AudioListener.h"
 #include "audio/AudioSource.h"
 #include "core/Engine.h"
 #include "core/Log.h"
@@ -20,6 +21,14 @@ bool SoundController::MusicOn() {
 void SoundController::Awake() {
     // Only the first controller wakes: the engine keeps one survivor per type.
     instance = this;
+    ApplyStoredVolumes(platform::Engine::Current().audio());
+}
+
+void SoundController::ApplyStoredVolumes(platform::AudioListener& listener) {
+    using Bus = platform::AudioSource::Bus;
+    listener.SetBusVolume(Bus::Music, PrefsHandler::GetVolume(PrefsHandler::musicVolumeString));
+    listener.SetBusVolume(Bus::Effects, PrefsHandler::GetVolume(PrefsHandler::effectsVolumeString));
+    listener.SetBusVolume(Bus::Voices, PrefsHandler::GetVolume(PrefsHandler::voicesVolumeString));
 }
 
 void SoundController::OnDestroy() {
@@ -79,6 +88,38 @@ void SoundController::MuteGamePlayBackgroundMusic() {
     StopMusic(_gamePlayBgAudioSource);
 }
 
+void SoundController::ChangeGamePlayPiece(const platform::AssetRef<platform::AudioClip>& clip) {
+    platform::AudioSource* source = _gamePlayBgAudioSource;
+    if (!MusicOn() || !source || !clip) return;
+    if (source->clip.get() == clip.get() && source->isPlaying()) return;
+    source->clip = clip;
+    source->Play();
+}
+
+void SoundController::PlayFightClubBackgroundMusic() {
+    ChangeGamePlayPiece(fightClubBackgroundMusic);
+}
+void SoundController::PlayMiniGameMusic() {
+    // A timed level's last seconds keep their own piece.
+    const platform::AudioSource* source = _gamePlayBgAudioSource;
+    if (source && tensionMusic && source->clip.get() == tensionMusic.get() && source->isPlaying()) return;
+    ChangeGamePlayPiece(miniGameBackgroundMusic);
+}
+void SoundController::EndMiniGameMusic() {
+    const platform::AudioSource* source = _gamePlayBgAudioSource;
+    if (!source || !miniGameBackgroundMusic || !source->isPlaying()) return;
+    if (source->clip.get() == miniGameBackgroundMusic.get()) ChangeGamePlayPiece(gamePlayBackgroundMusic);
+}
+void SoundController::PlayTensionMusic() {
+    ChangeGamePlayPiece(tensionMusic);
+}
+void SoundController::PlayGraduationMusic() {
+    ChangeGamePlayPiece(graduationMusic);
+}
+void SoundController::PlayCampusMusic() {
+    ChangeGamePlayPiece(gamePlayBackgroundMusic);
+}
+
 void SoundController::MuteSound() {
     if (_soundAudioSource) _soundAudioSource->Stop();
 }
@@ -98,6 +139,10 @@ void SoundController::Describe(platform::TypeBuilder<SoundController>& t) {
     t.Field("gameOverSound", &SoundController::gameOverSound);
     t.Field("pickUpSound", &SoundController::pickUpSound);
     t.Field("buySound", &SoundController::buySound);
+    t.Field("fightClubBackgroundMusic", &SoundController::fightClubBackgroundMusic);
+    t.Field("miniGameBackgroundMusic", &SoundController::miniGameBackgroundMusic);
+    t.Field("tensionMusic", &SoundController::tensionMusic);
+    t.Field("graduationMusic", &SoundController::graduationMusic);
     t.Field("_soundAudioSource", &SoundController::_soundAudioSource);
     t.Field("_extraSoundAudioSource", &SoundController::_extraSoundAudioSource);
     t.Field("_bgAudioSource", &SoundController::_bgAudioSource);
@@ -111,6 +156,12 @@ void SoundController::Describe(platform::TypeBuilder<SoundController>& t) {
     t.Method<&SoundController::MuteMainMenuBackgroundMusic>("MuteMainMenuBackgroundMusic");
     t.Method<&SoundController::PlayGamePlayBackgroundMusic>("PlayGamePlayBackgroundMusic");
     t.Method<&SoundController::MuteGamePlayBackgroundMusic>("MuteGamePlayBackgroundMusic");
+    t.Method<&SoundController::PlayFightClubBackgroundMusic>("PlayFightClubBackgroundMusic");
+    t.Method<&SoundController::PlayMiniGameMusic>("PlayMiniGameMusic");
+    t.Method<&SoundController::EndMiniGameMusic>("EndMiniGameMusic");
+    t.Method<&SoundController::PlayTensionMusic>("PlayTensionMusic");
+    t.Method<&SoundController::PlayGraduationMusic>("PlayGraduationMusic");
+    t.Method<&SoundController::PlayCampusMusic>("PlayCampusMusic");
     t.Method<&SoundController::MuteSound>("MuteSound");
     t.Method<&SoundController::SetSound>("SetSound");
     t.Method<&SoundController::SetMusic>("SetMusic");

@@ -60,6 +60,8 @@ void DialoguesSystem::Speak(const platform::AssetRef<platform::AudioClip>& clip)
     // The earlier line is still being spoken: the new one goes unvoiced rather than cutting it off.
     if (source.isPlaying()) return;
     source.clip = clip;
+    // A spoken line is heard on the voices' bus, which music and effects make way for.
+    source.bus = platform::AudioSource::Bus::Voices;
     source.Play();
 }
 

@@ -7,6 +7,7 @@
 #include "mission/LevelHud.h"
 #include "progress/PrefsHandler.h"
 #include "reflect/Reflection.h"
+#include "services/SoundController.h"
 #include "ui/Text.h"
 #include "ui/UiLayout.h"
 
@@ -28,6 +29,7 @@ bool GraduationSequence::Play(GamePlayManager* manager) {
     playing_ = true;
     level_ = manager;
     platform::Log::Info("Graduation");
+    if (SoundController* sound = SoundController::instance) sound->PlayGraduationMusic();
     if (manager && manager->_UIManager) {
         const LevelHud& hud = *manager->_UIManager;
         // The level's last task line has nothing to say over the ceremony.

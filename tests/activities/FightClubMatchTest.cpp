@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <filesystem>
+#include <memory>
 #include <set>
 #include <string>
 #include <vector>
@@ -11,6 +12,8 @@
 #include "analytics/Analytics.h"
 #include "anim/Animator.h"
 #include "anim/AnimatorController.h"
+#include "audio/AudioSource.h"
+#include "audio/SoundCues.h"
 #include "characters/IKAnimation.h"
 #include "core/Engine.h"
 #include "core/Log.h"
@@ -509,3 +512,27 @@ TEST_F(MatchFixture, TheKnockDownClipsBlurSetsTheTimeScaleAndResetsIt) {
 
 }  // namespace
 }  // namespace fight_test
+
+namespace {
+
+// The hall cheers each round the player wins, and only those.
+TEST_F(MatchFixture, TheCrowdCheersTheRoundsThePlayerWins) {
+    Build();
+    auto& hall = engine().CreateObject("Crowd");
+    auto& sound = hall.AddComponent<platform::AudioSource>();
+    auto& crowd = hall.AddComponent<platform::SoundCues>();
+    platform::AssetRef<platform::AudioClip> cheer;
+    cheer.data = std::make_shared<platform::AudioClip>(platform::AudioClip{"cheer", 2, {"cheer.wav"}});
+    crowd.cues = {{"cheer", cheer}};
+    crowd.source = &sound;
+    match->crowd = &crowd;
+    match->StartMatch();
+    RunIntro();
+    match->KnockOutThePlayer();
+    EXPECT_EQ(sound.oneShots(), 0u) << "a round lost";
+    match->KnockOutTheOpponent();
+    EXPECT_EQ(sound.oneShots(), 1u) << "a round won";
+    EXPECT_EQ(sound.lastOneShotFile(), "cheer.wav");
+}
+
+}  // namespace

@@ -2,6 +2,7 @@
 // login and the poster, played on the gameplay scene as a level's steps start them.
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 
 #include "LevelSceneBuilder.h"
@@ -9,6 +10,8 @@
 #include "activities/FinancialAidFormFilling.h"
 #include "activities/Interview.h"
 #include "activities/PosterDesigning.h"
+#include "audio/AudioSource.h"
+#include "audio/SoundCues.h"
 #include "core/Log.h"
 #include "core/SceneObject.h"
 #include "mission/GamePlayManager.h"
@@ -77,6 +80,25 @@ TEST_F(FormsTest, HoldingTheTypeControlTypesAllButTheLastCharacterThenHandsTheWo
     RunSeconds(0.2);
     EXPECT_FALSE(a.assignmentCanvas->activeSelf());
     EXPECT_TRUE(Completed());
+}
+
+// A key is heard for each character typed, the three keys' sounds in turn.
+TEST_F(FormsTest, EachCharacterTypedIsHeardAsAKey) {
+    auto& a = MakeAssignment("一二三四五");
+    auto& sound = level->AddComponent<platform::AudioSource>();
+    auto& keys = level->AddComponent<platform::SoundCues>();
+    keys.source = &sound;
+    for (int k = 1; k <= 3; ++k) {
+        const std::string name = "key" + std::to_string(k);
+        platform::AssetRef<platform::AudioClip> ref;
+        ref.data = std::make_shared<platform::AudioClip>(platform::AudioClip{name, 0.06f, {name + ".wav"}});
+        keys.cues.push_back({name, ref});
+    }
+    a.StartAssignment();
+    a.TextFilling(true);
+    ASSERT_TRUE(RunUntil([&] { return a.endPanel->activeSelf(); }, 5));
+    EXPECT_EQ(sound.oneShots(), 4u) << "one for each of the four characters typed";
+    EXPECT_EQ(sound.lastOneShotFile(), "key1.wav") << "the fourth: round to the first key again";
 }
 
 TEST_F(FormsTest, AnAssignmentOfOneCharacterCompletesAtTheFirstPressWithNothingTyped) {

@@ -4,6 +4,8 @@
 
 #include "LevelSceneBuilder.h"
 #include "activities/watergun/WaterGunPlay.h"
+#include "audio/AudioSource.h"
+#include "audio/SoundCues.h"
 #include "characters/PlayerController.h"
 #include "core/SceneObject.h"
 #include "core/Transform.h"
@@ -131,6 +133,37 @@ TEST_F(WaterGunSprayTest, TheStreamLeavesTheMuzzleWhileTheGunSpraysAndStopsWithI
     EXPECT_FALSE(stream.emitting());
     RunSeconds(0.6);
     EXPECT_EQ(stream.liveCount(), 0);
+}
+
+// Each shot is heard at the muzzle: the spray, and a splash for each friend it reaches.
+TEST_F(WaterGunSprayTest, AShotSpraysAloudAndSplashesEachFriendHit) {
+    SceneObject& streamObject = scene.Level(0, 0).Owner().CreateChild("WaterStream");
+    auto& sound = streamObject.AddComponent<platform::AudioSource>();
+    auto& cues = streamObject.AddComponent<platform::SoundCues>();
+    const auto clip = [](const char* name) {
+        platform::AssetRef<platform::AudioClip> ref;
+        ref.data = std::make_shared<platform::AudioClip>(
+            platform::AudioClip{name, 0.5f, {std::string(name) + ".wav"}});
+        return ref;
+    };
+    cues.cues = {{"spray", clip("spray")}, {"splash", clip("splash")}};
+    cues.source = &sound;
+    water->stream = &streamObject.AddComponent<platform::ParticleEmitter>();
+    const struct {
+        const char* aim;
+        Vec3 facing;
+        std::uint32_t sounds;
+        const char* last;
+    } cases[] = {{"at the friend", {0, 0, 0}, 2, "splash.wav"},
+                 {"away from everyone", {0, 180, 0}, 1, "spray.wav"}};
+    for (const auto& c : cases) {
+        scene.player->transform().SetEulerAngles(c.facing);
+        const auto before = sound.oneShots();
+        FireButton();
+        EXPECT_EQ(sound.oneShots() - before, c.sounds) << c.aim;
+        EXPECT_EQ(sound.lastOneShotFile(), c.last) << c.aim;
+        RunSeconds(water->sprayTime + 0.1);
+    }
 }
 
 TEST_F(WaterGunSprayTest, TheGunDoesNotFireOutsideTheRunningBar) {

@@ -2,6 +2,7 @@
 #include <vector>
 
 #include "LevelSceneBuilder.h"
+#include "audio/AudioSource.h"
 #include "core/SceneObject.h"
 #include "mission/FPSCounter.h"
 #include "mission/GamePlayManager.h"
@@ -9,6 +10,7 @@
 #include "mission/TimeController.h"
 #include "progress/PrefsHandler.h"
 #include "services/Data_Varnok.h"
+#include "services/SoundController.h"
 #include "ui/Image.h"
 
 namespace {
@@ -166,6 +168,42 @@ TEST_F(TimerLevelTest, LowFrameRateDropsTheQualityEvenWhilePaused) {
     }
     // The quality is the process's own: leave it as a fresh run finds it.
     game::PrefsHandler::QualityState = game::GameQuality::Low;
+}
+
+}  // namespace
+
+namespace {
+
+// A timed level's last seconds change the gameplay music to the tension piece; time added back
+// above them brings the campus's piece back.
+TEST_F(TimerLevelTest, TheLastSecondsOfATimedLevelPlayTheTensionPiece) {
+    auto& object = engine().CreateObject("SoundController");
+    auto& gameMusic = object.AddComponent<platform::AudioSource>();
+    gameMusic.loop = true;
+    auto& sound = object.AddComponent<game::SoundController>();
+    const auto clip = [](const char* name) {
+        platform::AssetRef<platform::AudioClip> ref;
+        ref.data = std::make_shared<platform::AudioClip>(platform::AudioClip{name, 90});
+        return ref;
+    };
+    sound.gamePlayBackgroundMusic = clip("campus");
+    sound.tensionMusic = clip("tension");
+    sound._gamePlayBgAudioSource = &gameMusic;
+    game::PrefsHandler::SetBool(game::PrefsHandler::musicString, true);
+    const auto piece = [&] { return gameMusic.isPlaying() && gameMusic.clip ? gameMusic.clip->name : ""; };
+
+    Build({.timer = true, .time = 20});
+    RunToGameStart();
+    sound.PlayGamePlayBackgroundMusic();
+    RunSeconds(20 - TimeController::kTensionSeconds - 0.5);
+    EXPECT_EQ(piece(), "campus") << "15.5 s left";
+    RunSeconds(1);
+    EXPECT_EQ(piece(), "tension") << "14.5 s left";
+    scene.timer->AddTime(10);
+    RunSeconds(0.1);
+    EXPECT_EQ(piece(), "campus") << "24 s left again";
+    RunSeconds(10);
+    EXPECT_EQ(piece(), "tension");
 }
 
 }  // namespace

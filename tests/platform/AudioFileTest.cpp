@@ -92,7 +92,7 @@ TEST(SoundFileTest, LengthComesFromTheHeaders) {
          22050, 1},
         // The shipped clips are made an exact number of samples long.
         {"Ogg Vorbis jingle", ReadAll(Shipped("level_complete.ogg")), 2.5, 22050, 1},
-        {"Ogg Vorbis music loop", ReadAll(Shipped("gameplay_music.ogg")), 8.0, 22050, 1},
+        {"Ogg Vorbis music", ReadAll(Shipped("music/menu.ogg")), 106.6667, 44100, 1},
         {"shipped WAV", ReadAll(Shipped("button_click.wav")), 0.15, 22050, 1},
     };
     for (const Case& c : cases) {
@@ -166,12 +166,14 @@ TEST_F(AudioClipAssetTest, AClipTakesItsLengthFromItsFile) {
 
 TEST_F(AudioClipAssetTest, AMissingOrCorruptFileIsALoadErrorNamingIt) {
     Write("broken.ogg", Bytes{'O', 'g', 'g', 'S', 0, 2, 0, 0});
+    Write("song.mp3", Bytes{'I', 'D', '3', 4, 0, 0, 0, 0, 0, 0, 0xFF, 0xFB, 0x90, 0x64});
     struct Case {
         const char* json;
         const char* names;
     } cases[] = {
         {R"({ "name": "a", "file": "gone.wav" })", "gone.wav"},
         {R"({ "name": "b", "file": "broken.ogg" })", "broken.ogg"},
+        {R"({ "name": "m", "file": "song.mp3" })", "song.mp3: not a WAV or Ogg Vorbis"},
         {R"({ "name": "c" })", "names its file"},
     };
     int i = 0;

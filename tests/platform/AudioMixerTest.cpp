@@ -30,8 +30,12 @@ class AudioMixerTest : public testing_support::EngineFixture {
         s.loop = loop;
         return s;
     }
+    // A frame, with the music's files decoded by its end (on the device that is done beside the
+    // game, and the voice starts at the next update).
     void Step() {
         Frame();
+        mixer->Update(engine());
+        mixer->WaitForDecodes();
         mixer->Update(engine());
     }
 
@@ -39,7 +43,7 @@ class AudioMixerTest : public testing_support::EngineFixture {
 };
 
 TEST_F(AudioMixerTest, TheDeviceFollowsPlayPauseStopAndSwitchingOff) {
-    AudioSource& music = Source("gameplay_music", true);
+    AudioSource& music = Source("music/campus_day", true);
     Step();
     EXPECT_FALSE(mixer->VoiceOf(music).playing) << "not played yet";
     music.Play();
@@ -64,7 +68,7 @@ TEST_F(AudioMixerTest, TheDeviceFollowsPlayPauseStopAndSwitchingOff) {
 }
 
 TEST_F(AudioMixerTest, HeardVolumeIsTheSourcesTimesTheListenersAndTheListenerPausesAll) {
-    AudioSource& music = Source("menu_music", true);
+    AudioSource& music = Source("music/menu", true);
     AudioSource& effect = Source("level_fail", false);
     struct Case {
         float source, listener;
@@ -127,6 +131,30 @@ TEST_F(AudioMixerTest, TheDevicePlaysASourceAtItsPitchAndASlowedClipLastsLonger)
     RunSeconds(length);
     mixer->Update(engine());
     EXPECT_FALSE(mixer->VoiceOf(click).playing);
+}
+
+// A piece decoded beside the game starts where its source's clip is by then, not from its start;
+// a one-shot is decoded at once, so it is heard when played.
+TEST_F(AudioMixerTest, APieceDecodedBesideTheGameStartsWhereItsSourceIs) {
+    AudioSource& music = Source("music/campus_day", true);
+    music.Play();
+    Frame();
+    mixer->Update(engine());  // the decode begins
+    RunSeconds(2);            // the game goes on meanwhile
+    mixer->WaitForDecodes();
+    mixer->Update(engine());
+    ASSERT_TRUE(mixer->VoiceOf(music).playing);
+    EXPECT_NEAR(mixer->VoiceOf(music).seconds, music.time(), 0.05);
+    EXPECT_GT(music.time(), 1.9f);
+
+    AudioSource& jingle = Source("music/menu", false);
+    Frame();
+    mixer->Update(engine());  // the mixer knows the source before its one-shot
+    const int before = mixer->voicesPlaying();
+    jingle.PlayOneShot(*jingle.clip.get());
+    Frame();
+    mixer->Update(engine());
+    EXPECT_EQ(mixer->voicesPlaying(), before + 1) << "heard at once";
 }
 
 }  // namespace

@@ -118,6 +118,45 @@ TEST_F(SettingsTest, VolumeSliderSetsTheMasterVolumeForTheRun) {
     EXPECT_EQ(settings->_VolumeSlider->value, 0.0f);
 }
 
+// Each bus slider is stored and heard; the master slider and the switches keep their meaning.
+TEST_F(SettingsTest, BusSlidersStoreTheirVolumeAndTheNextStartHearsIt) {
+    using Bus = platform::AudioSource::Bus;
+    auto& screen = settings->Owner();
+    const struct {
+        platform::Slider* game::SettingsScript::*slider;
+        const char* key;
+        Bus bus;
+    } buses[] = {
+        {&game::SettingsScript::_MusicVolumeSlider, PrefsHandler::musicVolumeString, Bus::Music},
+        {&game::SettingsScript::_EffectsVolumeSlider, PrefsHandler::effectsVolumeString, Bus::Effects},
+        {&game::SettingsScript::_VoicesVolumeSlider, PrefsHandler::voicesVolumeString, Bus::Voices}};
+    for (const auto& b : buses)
+        settings->*b.slider = &screen.CreateChild(b.key).AddComponent<platform::Slider>();
+    Reopen();
+    for (const auto& b : buses) EXPECT_EQ((settings->*b.slider)->value, 1.0f) << b.key << " starts full";
+    float v = 0.2f;
+    for (const auto& b : buses) {
+        (settings->*b.slider)->value = v;
+        settings->UpdateVolume();
+        EXPECT_FLOAT_EQ(PrefsHandler::GetVolume(b.key), v) << b.key;
+        EXPECT_FLOAT_EQ(engine().audio().busVolume(b.bus), v) << b.key;
+        v += 0.3f;
+    }
+    EXPECT_EQ(engine().audio().volume(), 1.0f) << "the master volume is the master slider's";
+    EXPECT_TRUE(PrefsHandler::GetBool("Sound"));
+    EXPECT_TRUE(PrefsHandler::GetBool("Music"));
+    // A new run starts with the stored volumes.
+    platform::AudioListener fresh;
+    game::SoundController::ApplyStoredVolumes(fresh);
+    v = 0.2f;
+    for (const auto& b : buses) {
+        EXPECT_FLOAT_EQ(fresh.busVolume(b.bus), v) << b.key;
+        v += 0.3f;
+    }
+    Reopen();
+    EXPECT_FLOAT_EQ(settings->_MusicVolumeSlider->value, 0.2f) << "reopened, the sliders show what is stored";
+}
+
 TEST_F(SettingsTest, GraphicsButtonsPickLevelsOneToThreeAndMarkTheirButton) {
     const struct {
         int no;

@@ -5,6 +5,8 @@
 
 #include "EngineFixture.h"
 #include "audio/AudioSource.h"
+#include "core/SceneObject.h"
+#include "services/ActivityMusic.h"
 #include "services/SoundController.h"
 #include "store/SettingsStore.h"
 
@@ -174,6 +176,74 @@ TEST_F(SoundControllerTest, SetSoundAndSetMusicStoreOneOrZero) {
     sound->SetMusic(false);
     EXPECT_EQ(engine().Settings().GetInt("Sound", -1), 1);
     EXPECT_EQ(engine().Settings().GetInt("Music", -1), 0);
+}
+
+}  // namespace
+
+namespace {
+
+// The gameplay source's pieces: the tension piece over the mini-games', the campus's back after
+// either, a mini-game's screen leaving a stopped source alone, and the "Music" option obeyed.
+class SoundPiecesTest : public SoundControllerTest {
+  protected:
+    SoundPiecesTest() {
+        sound->miniGameBackgroundMusic = Clip("minigames", 90);
+        sound->tensionMusic = Clip("tension", 90);
+        sound->fightClubBackgroundMusic = Clip("fightclub", 90);
+        sound->graduationMusic = Clip("graduation", 90);
+        screen = &engine().CreateObject("MiniGameScreen");
+        screen->SetActive(false);
+        screen->AddComponent<game::ActivityMusic>();
+    }
+    std::string Playing() const {
+        return gameMusic->isPlaying() && gameMusic->clip ? gameMusic->clip->name : "";
+    }
+
+    platform::SceneObject* screen = nullptr;
+};
+
+TEST_F(SoundPiecesTest, AMiniGameScreenPlaysItsPieceAndGivesTheCampusBack) {
+    sound->PlayGamePlayBackgroundMusic();
+    screen->SetActive(true);
+    EXPECT_EQ(Playing(), "minigames");
+    const std::uint32_t plays = gameMusic->plays();
+    sound->PlayMiniGameMusic();
+    EXPECT_EQ(gameMusic->plays(), plays) << "asked again, the piece playing goes on";
+    screen->SetActive(false);
+    EXPECT_EQ(Playing(), "gameplay");
+
+    sound->PlayTensionMusic();
+    screen->SetActive(true);
+    EXPECT_EQ(Playing(), "tension") << "the last seconds keep their piece";
+    screen->SetActive(false);
+    EXPECT_EQ(Playing(), "tension");
+
+    sound->PlayCampusMusic();
+    screen->SetActive(true);
+    EXPECT_EQ(Playing(), "minigames");
+    sound->MuteGamePlayBackgroundMusic();  // leaving the level
+    screen->SetActive(false);
+    EXPECT_EQ(Playing(), "") << "a closing screen does not start stopped music";
+}
+
+TEST_F(SoundPiecesTest, EachPieceFollowsTheMusicOption) {
+    const struct {
+        void (SoundController::*play)();
+        const char* piece;
+    } cases[] = {{&SoundController::PlayFightClubBackgroundMusic, "fightclub"},
+                 {&SoundController::PlayTensionMusic, "tension"},
+                 {&SoundController::PlayGraduationMusic, "graduation"},
+                 {&SoundController::PlayMiniGameMusic, "minigames"},
+                 {&SoundController::PlayCampusMusic, "gameplay"}};
+    for (const auto& c : cases) {
+        sound->MuteGamePlayBackgroundMusic();
+        SetOption("Music", false);
+        (sound->*c.play)();
+        EXPECT_EQ(Playing(), "") << c.piece << " with music off";
+        SetOption("Music", true);
+        (sound->*c.play)();
+        EXPECT_EQ(Playing(), c.piece);
+    }
 }
 
 }  // namespace

@@ -251,6 +251,8 @@ TEST_F(CutSceneManagerTest, AVoiceClipIsNotReplacedWhileTheLastOnePlays) {
         const platform::AudioSource& voice = *participants[0]._AudioSource;
         EXPECT_EQ(voice.plays(), k.plays);
         EXPECT_EQ(voice.lastPlayedName(), k.lastHeard);
+        EXPECT_EQ(voice.bus, platform::AudioSource::Bus::Voices)
+            << "a spoken line, which music and effects duck under";
         EXPECT_EQ(participants[1]._AudioSource->plays(), 0u);
         for (auto& root : engine().Roots()) engine().Destroy(*root);
         Frame();

@@ -10,6 +10,7 @@
 #include "audio/AudioClip.h"
 #include "audio/AudioListener.h"
 #include "audio/AudioSource.h"
+#include "audio/SoundCues.h"
 #include "characters/IKAnimation.h"
 #include "core/Engine.h"
 #include "core/Log.h"
@@ -67,7 +68,10 @@ void KarateManager::Awake() {
     if (!PrefsHandler::GetBool(PrefsHandler::soundString)) engine.audio().SetPaused(true);
     if (SoundController* sound = SoundController::instance) {
         sound->MuteMainMenuBackgroundMusic();
-        sound->PlayGamePlayBackgroundMusic();
+        if (sound->fightClubBackgroundMusic)
+            sound->PlayFightClubBackgroundMusic();
+        else
+            sound->PlayGamePlayBackgroundMusic();
         if (sound->_gamePlayBgAudioSource) sound->_gamePlayBgAudioSource->volume = 0.2f;
         GAProgressEvent(static_cast<int>(platform::Analytics::Progression::Start));
     }
@@ -306,6 +310,7 @@ void KarateManager::KnockOutTheOpponent() {
     if (player.winsCounter) player.winsCounter->text = kWinsLabel + std::to_string(girl1Wins);
     SetFighterTrigger(player.playerAnimator, PushDown);
     SetFighterTrigger(opponent.playerAnimator, GetDown);
+    if (crowd) crowd->Play("cheer");
     platform::Log::Info("KnockOut opponent " + std::to_string(girl1Wins) + "-" + std::to_string(girl2Wins));
 }
 
@@ -455,6 +460,7 @@ void KarateManager::Describe(platform::TypeBuilder<KarateManager>& t) {
     t.Field("winnerTextSprite", &K::winnerTextSprite);
     t.Field("fightingRounds", &K::fightingRounds);
     t.Field("audioSource", &K::audioSource);
+    t.Field("crowd", &K::crowd);
     t.Field("fightSound", &K::fightSound);
     t.Field("koSound", &K::koSound);
     t.Field("progressBar", &K::progressBar);

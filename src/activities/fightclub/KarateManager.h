@@ -10,6 +10,7 @@
 #include "reflect/Authored.h"
 
 namespace platform {
+class SoundCues;
 class Animator;
 struct AnimatorController;
 struct AudioClip;
@@ -84,6 +85,8 @@ class KarateManager : public platform::Component {
     platform::AssetPath loserTextSprite, winnerTextSprite;
     std::vector<FightRound> fightingRounds;
     platform::AudioSource* audioSource = nullptr;
+    // The hall's crowd: it cheers each round the player wins (its "cheer").
+    platform::SoundCues* crowd = nullptr;
     platform::AssetRef<platform::AudioClip> fightSound, koSound;
     platform::Slider* progressBar = nullptr;
     bool _startProgress = false;

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "audio/SoundCues.h"
 #include "characters/PlayerController.h"
 #include "core/Engine.h"
 #include "core/SceneObject.h"
@@ -111,12 +112,16 @@ void WaterGunPlay::Fire() {
     sprayLeft_ = sprayTime;
     AimStream();
     if (stream && !stream->emitting()) stream->Play();
+    // The stream's own sounds, heard from the muzzle: the spray, and a splash for each friend hit.
+    platform::SoundCues* sounds = stream ? stream->Owner().GetComponent<platform::SoundCues>() : nullptr;
+    if (sounds) sounds->Play("spray");
     const platform::Transform& shooter = manager->_CurrentPlayer->Owner().transform();
     for (platform::SceneObject* target : splashTargets) {
         if (!target || !target->ActiveInHierarchy()) continue;
         if (!InSpray(shooter.position(), shooter.forward(), target->transform().position(), sprayRange,
                      sprayHalfAngle))
             continue;
+        if (sounds) sounds->Play("splash");
         // The step's actions run from the next frame on, so the step it switches on is not
         // reached by this shot as well.
         if (auto* actions = target->GetComponent<GenericActions>()) actions->LaunchEvent(0);

@@ -576,8 +576,19 @@ void Animator::StartTransition(int layer, const StateTransition& t) {
 
 void Animator::FireEvents(int state, int layer, float from, float to) {
     if (!(to > from)) return;
-    const int clipIndex =
-        c_->layers[static_cast<std::size_t>(layer)].states[static_cast<std::size_t>(state)].clipIndex;
+    const AnimatorState& s =
+        c_->layers[static_cast<std::size_t>(layer)].states[static_cast<std::size_t>(state)];
+    int clipIndex = s.clipIndex;
+    if (!s.motions.empty()) {
+        // A blend's time counts passes: the events are the motion's that weighs most, at its own
+        // fraction of the pass (a walk's steps while walking, a run's while running).
+        const BlendPick p = PickMotions(s);
+        clipIndex = p.b >= 0 && p.f >= 0.5f ? p.b : p.a;
+        if (clipIndex < 0) return;
+        const float length = c_->clips[static_cast<std::size_t>(clipIndex)].length;
+        from *= length;
+        to *= length;
+    }
     if (clipIndex < 0) return;
     const AnimationClip& clip = c_->clips[static_cast<std::size_t>(clipIndex)];
     if (clip.events.empty()) return;

@@ -74,6 +74,11 @@ void AudioSource::Awake() {
     if (playOnAwake) Play();
 }
 
+void AudioSource::RolloffPoint::Describe(TypeBuilder<RolloffPoint>& t) {
+    t.Field("distance", &RolloffPoint::distance);
+    t.Field("gain", &RolloffPoint::gain);
+}
+
 void AudioSource::Describe(TypeBuilder<AudioSource>& t) {
     t.Field("clip", &AudioSource::clip);
     t.Field("volume", &AudioSource::volume);
@@ -81,6 +86,9 @@ void AudioSource::Describe(TypeBuilder<AudioSource>& t) {
     t.Field("loop", &AudioSource::loop);
     t.Field("playOnAwake", &AudioSource::playOnAwake);
     t.Field("mute", &AudioSource::mute);
+    t.Field("bus", &AudioSource::bus);
+    t.Field("placed", &AudioSource::placed);
+    t.Field("rolloff", &AudioSource::rolloff);
     t.Method<&AudioSource::Play>("Play");
     t.Method<&AudioSource::Stop>("Stop");
     t.Method<&AudioSource::Pause>("Pause");

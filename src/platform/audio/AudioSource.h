@@ -1,6 +1,7 @@
 #pragma once
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "audio/AudioClip.h"
 #include "core/Component.h"
@@ -12,6 +13,16 @@ namespace platform {
 // looping), so a time scale of 0 holds a sound where it is. One-shots play beside the clip.
 class AudioSource : public Component {
   public:
+    // Which of the listener's volumes a source is heard under: music fades and ducks under voices,
+    // effects duck, voices are what the rest makes way for.
+    enum class Bus { Music, Effects, Voices };
+    // A point of a placed source's loudness by its distance from the listener, in metres.
+    struct RolloffPoint {
+        float distance = 0;
+        float gain = 1;
+        static void Describe(TypeBuilder<RolloffPoint>& t);
+    };
+
     AssetRef<AudioClip> clip;
     float volume = 1.0f;
     // How fast the clip plays, which raises or lowers its pitch with it: 2 is twice as fast and an
@@ -21,6 +32,12 @@ class AudioSource : public Component {
     bool loop = false;
     bool playOnAwake = false;
     bool mute = false;
+    Bus bus = Bus::Effects;
+    // A placed source is heard from where its object stands: quieter with distance by `rolloff`
+    // (straight lines between the points, held at the first and last) and panned by which side of
+    // the listener it is on. One not placed is heard the same everywhere, in the middle.
+    bool placed = false;
+    std::vector<RolloffPoint> rolloff{{1.0f, 1.0f}, {10.0f, 0.5f}, {40.0f, 0.0f}};
 
     void Play();
     void PlayOneShot(const AudioClip& oneShot);
@@ -60,5 +77,8 @@ class AudioSource : public Component {
     std::uint32_t oneShots_ = 0;
     std::string lastOneShotFile_;
 };
+
+template <>
+inline const EnumNames EnumNamesOf<AudioSource::Bus> = {{"Music", 0}, {"Effects", 1}, {"Voices", 2}};
 
 }  // namespace platform

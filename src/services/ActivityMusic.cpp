@@ -1,0 +1,18 @@
+#include "services/ActivityMusic.h"
+
+#include "reflect/Reflection.h"
+#include "services/SoundController.h"
+
+namespace game {
+
+void ActivityMusic::OnEnable() {
+    if (SoundController* sound = SoundController::instance) sound->PlayMiniGameMusic();
+}
+
+void ActivityMusic::OnDisable() {
+    if (SoundController* sound = SoundController::instance) sound->EndMiniGameMusic();
+}
+
+void ActivityMusic::Describe(platform::TypeBuilder<ActivityMusic>& /*t*/) {}
+
+}  // namespace game
