@@ -340,7 +340,7 @@ void BM_Load50000Roots_vs_ParseTheFile(benchmark::State& state) {
         state, 1, [&](bool) { roots.clear(); },
         [&](bool subject) {
             if (subject) {
-                roots = platform::SceneLoader::LoadFile(path.string());
+                roots = platform::SceneLoader::LoadFile(engine, path.string());
             } else {
                 nlohmann::json doc = nlohmann::json::parse(ReadAll(path));
                 benchmark::DoNotOptimize(doc);

@@ -316,7 +316,7 @@ void BM_AuthoredBindings_vs_DirectFunctions(benchmark::State& state) {
     }
     json += "]}";
     Engine engine;
-    for (auto& root : platform::SceneLoader::LoadString(json, "bench/bindings.json"))
+    for (auto& root : platform::SceneLoader::LoadString(engine, json, "bench/bindings.json"))
         engine.AddRoot(std::move(root));
 
     // Roots in file order: each caller, then its receivers.

@@ -27,7 +27,7 @@ class Downloader : public platform::Component {
   public:
     int finished = 0;
     platform::Routine Fetch(std::string url) {
-        platform::Task<platform::HttpResponse> download = platform::Download(std::move(url));
+        platform::Task<platform::HttpResponse> download = platform::Download(engine(), std::move(url));
         const platform::HttpResponse r = co_await download;
         if (r.ok) ++finished;
     }

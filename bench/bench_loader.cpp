@@ -173,7 +173,7 @@ void BM_LoadSceneFile_vs_ParseTheFile(benchmark::State& state) {
         state, 1, [&](bool) { roots.clear(); },
         [&](bool subject) {
             if (subject) {
-                roots = platform::SceneLoader::LoadFile(path.string());
+                roots = platform::SceneLoader::LoadFile(engine, path.string());
                 benchmark::DoNotOptimize(roots.data());
             } else {
                 nlohmann::json doc = nlohmann::json::parse(ReadAll(path));
@@ -190,7 +190,7 @@ struct BindingScene {
     BenchMover* mover = nullptr;
     BindingScene() {
         RegisterBenchTypes();
-        for (auto& root : platform::SceneLoader::LoadString(R"({"objects": [
+        for (auto& root : platform::SceneLoader::LoadString(engine, R"({"objects": [
               {"name": "Button", "components": [{"type": "BenchButton", "onClick": [
                 {"target": "Player", "component": "BenchMover", "method": "SetSpeed", "arg": 0.5}]}]},
               {"name": "Player", "components": [{"type": "BenchMover"}]}]})",

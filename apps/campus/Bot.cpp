@@ -83,8 +83,8 @@ struct Ride {
     float speed = 0;
 };
 
-Ride CurrentRide() {
-    const auto* gm = game::GamePlayManager::instance;
+Ride CurrentRide(const platform::Engine& engine) {
+    const auto* gm = game::GamePlayManager::instance(engine);
     if (!gm) return {};
     if (const auto* car = dynamic_cast<const game::MyCarController*>(gm->_Vehicle);
         car && car->Owner().ActiveInHierarchy() && car->carUserControl && car->carUserControl->allowDrive) {
@@ -134,8 +134,8 @@ void Bot::BeforeFrame(platform::Engine& engine) {
         if (!Step(engine, step, elapsed)) {
             const bool timed = step.kind == WalkStep::Kind::Wait || step.kind == WalkStep::Kind::Aim;
             if (!timed && elapsed > step.seconds) {
-                platform::Engine::Current().input().SetAxis("Horizontal", 0);
-                platform::Engine::Current().input().SetAxis("Vertical", 0);
+                engine.input().SetAxis("Horizontal", 0);
+                engine.input().SetAxis("Vertical", 0);
                 failure_ = step.where + ": gave up after " + std::to_string(static_cast<int>(step.seconds)) +
                            " s: " + Describe(step);
             }
@@ -197,23 +197,23 @@ bool Bot::Step(platform::Engine& engine, const WalkStep& step, double elapsed) {
     switch (step.kind) {
         case Kind::WalkTo: {
             platform::SceneObject* target = engine.Find(step.target);
-            const auto* gm = game::GamePlayManager::instance;
+            const auto* gm = game::GamePlayManager::instance(engine);
             if (!target || !gm || !gm->_CurrentPlayer || !gm->_CurrentPlayer->Owner().ActiveInHierarchy())
                 return false;
             const platform::Vec3 d =
                 target->transform().position() - gm->_CurrentPlayer->transform().position();
             const float dist = std::sqrt(d.x * d.x + d.z * d.z);
             if (dist <= step.radius) {
-                platform::Engine::Current().input().SetAxis("Horizontal", 0);
-                platform::Engine::Current().input().SetAxis("Vertical", 0);
+                engine.input().SetAxis("Horizontal", 0);
+                engine.input().SetAxis("Vertical", 0);
                 return true;
             }
             // The axes are read in the frame the character's motor reads them in (its camera's).
             const auto* motor = gm->_CurrentPlayer->Owner().GetComponent<platform::CharacterMotor>();
             const float h = motor ? glm::radians(motor->AxesHeading()) : 0.0f;
             const float x = d.x / dist, z = d.z / dist;
-            platform::Engine::Current().input().SetAxis("Horizontal", x * std::cos(h) - z * std::sin(h));
-            platform::Engine::Current().input().SetAxis("Vertical", x * std::sin(h) + z * std::cos(h));
+            engine.input().SetAxis("Horizontal", x * std::cos(h) - z * std::sin(h));
+            engine.input().SetAxis("Vertical", x * std::sin(h) + z * std::cos(h));
             return false;
         }
         case Kind::Click: {
@@ -224,15 +224,15 @@ bool Bot::Step(platform::Engine& engine, const WalkStep& step, double elapsed) {
         }
         case Kind::Hold:
             if (IsAxis(step.target))
-                platform::Engine::Current().input().SetAxis(step.target, step.value);
+                engine.input().SetAxis(step.target, step.value);
             else
-                platform::Engine::Current().input().SetButton(step.target, true);
+                engine.input().SetButton(step.target, true);
             return true;
         case Kind::Release:
             if (IsAxis(step.target))
-                platform::Engine::Current().input().SetAxis(step.target, 0);
+                engine.input().SetAxis(step.target, 0);
             else
-                platform::Engine::Current().input().SetButton(step.target, false);
+                engine.input().SetButton(step.target, false);
             return true;
         case Kind::Wait:
             return elapsed >= step.seconds - 1e-9;
@@ -272,7 +272,7 @@ bool Bot::Step(platform::Engine& engine, const WalkStep& step, double elapsed) {
         // Vehicles
         case Kind::DriveTo: {
             const platform::SceneObject* target = engine.Find(step.target);
-            const Ride ride = CurrentRide();
+            const Ride ride = CurrentRide(engine);
             // A place that ends the ride (the game takes the player off) counts as reached.
             if (!ride.transform) return rode_;
             if (!target) return false;

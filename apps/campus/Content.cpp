@@ -264,7 +264,7 @@ LevelTable ReadLevelTable(const fs::path& contentDir) {
     if (index < 0)
         throw std::runtime_error(std::string("build.json: no scene named ") + game::kGameplayScene);
     const std::string& path = scenes.BuildList()[static_cast<std::size_t>(index)];
-    const Roots roots = platform::SceneLoader::LoadFile(path);
+    const Roots roots = platform::SceneLoader::LoadFile(game.engine(), path);
     const game::GamePlayManager* manager = LevelController(roots);
     if (!manager) throw std::runtime_error(path + ": no GamePlayManager");
     LevelTable table = TableOf(*manager);
@@ -303,7 +303,7 @@ CheckReport CheckContent(const fs::path& contentDir) {
     game::GamePlayManager* manager = nullptr;
     for (const std::string& path : game->engine().scenes().BuildList()) {
         try {
-            Roots roots = platform::SceneLoader::LoadFile(path);
+            Roots roots = platform::SceneLoader::LoadFile(game->engine(), path);
             ++report.scenes;
             if (auto* m = LevelController(roots); m && !manager) {
                 manager = m;
@@ -340,7 +340,7 @@ CheckReport CheckContent(const fs::path& contentDir) {
                 continue;
             }
             try {
-                auto built = platform::SceneLoader::LoadPrefab(entry.file.path, gameplay,
+                auto built = platform::SceneLoader::LoadPrefab(game->engine(), entry.file.path, gameplay,
                                                                table.Where(mode, level) + "/file");
                 if (std::string f = PlaceholderLevelFault(*built, entry.file.path); !f.empty())
                     fault(std::move(f));
@@ -378,8 +378,9 @@ CheckReport CheckContent(const fs::path& contentDir) {
         const Roots fightClub =
             variants.empty()
                 ? Roots{}
-                : platform::SceneLoader::LoadFile(game->engine().scenes().BuildList().at(
-                      static_cast<std::size_t>(game->engine().scenes().IndexOf(game::kFightClubScene))));
+                : platform::SceneLoader::LoadFile(
+                      game->engine(), game->engine().scenes().BuildList().at(static_cast<std::size_t>(
+                                          game->engine().scenes().IndexOf(game::kFightClubScene))));
         for (std::size_t i = 0; i < variants.size(); ++i) {
             const game::LevelEntry& entry = variants[i];
             const std::string where = std::string(kFightClubManifest) + ": /levels/" + std::to_string(i);

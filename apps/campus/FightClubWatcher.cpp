@@ -3,6 +3,7 @@
 #include "activities/fightclub/FightClubUIManager.h"
 #include "activities/fightclub/KarateManager.h"
 #include "activities/fightclub/KarateMatchCompleteScript.h"
+#include "core/Engine.h"
 #include "core/SceneObject.h"
 
 namespace campus {
@@ -21,8 +22,8 @@ bool Changed(bool now, bool& was) {
 
 }  // namespace
 
-void FightClubWatcher::Poll() {
-    const game::KarateManager* match = game::KarateManager::Instance;
+void FightClubWatcher::Poll(const platform::Engine& engine) {
+    const game::KarateManager* match = game::KarateManager::Instance(engine);
     if (!match) return;
     if (seen_.match != match) seen_ = Seen{match};
     Seen& s = seen_;

@@ -2,6 +2,10 @@
 #include <functional>
 #include <string>
 
+namespace platform {
+class Engine;
+}
+
 namespace campus {
 
 // Watches the Fight Club's screens each frame and reports what a player would see change: the
@@ -12,7 +16,7 @@ class FightClubWatcher {
     explicit FightClubWatcher(Print print) : print_(std::move(print)) {}
 
     // After each frame.
-    void Poll();
+    void Poll(const platform::Engine& engine);
     bool CompletionShown() const { return completionShown_; }
     bool FailShown() const { return failShown_; }
 

@@ -1,5 +1,6 @@
 #include "HudWatcher.h"
 
+#include "core/Engine.h"
 #include "core/SceneObject.h"
 #include "mission/GamePlayManager.h"
 #include "screens/GameCompleteScript.h"
@@ -30,8 +31,8 @@ bool HudWatcher::Changed(bool now, bool& was) {
     return true;
 }
 
-void HudWatcher::Poll() {
-    const auto* gm = game::GamePlayManager::instance;
+void HudWatcher::Poll(const platform::Engine& engine) {
+    const auto* gm = game::GamePlayManager::instance(engine);
     const auto* hud = gm ? dynamic_cast<const game::GamePlayUIManager*>(gm->_UIManager) : nullptr;
     if (hud != hud_) {
         // A new scene: everything starts hidden again.

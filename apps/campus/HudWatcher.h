@@ -6,6 +6,10 @@ namespace game {
 class GamePlayUIManager;
 }
 
+namespace platform {
+class Engine;
+}
+
 namespace campus {
 
 // Watches the HUD each frame and reports what a player would see change: the objective, the task
@@ -16,7 +20,7 @@ class HudWatcher {
     explicit HudWatcher(Print print) : print_(std::move(print)) {}
 
     // After each frame.
-    void Poll();
+    void Poll(const platform::Engine& engine);
     bool CompletionShown() const { return completionShown_; }
     bool FailShown() const { return failShown_; }
 

@@ -19,8 +19,8 @@ namespace {
 // The button the window's Escape (and a gamepad's Start) presses.
 constexpr const char* kEscapeButton = "HUD/HumanControls/PauseBtn";
 
-game::TimeController* Clock() {
-    const auto* gm = game::GamePlayManager::instance;
+game::TimeController* Clock(const platform::Engine& engine) {
+    const auto* gm = game::GamePlayManager::instance(engine);
     return gm ? gm->_TimeController : nullptr;
 }
 
@@ -43,14 +43,14 @@ bool Under(const platform::SceneObject* o, const platform::SceneObject* root) {
 MonkeyActions::MonkeyActions(std::uint64_t seed, Print print)
     : print_(std::move(print)), rng_(seed * 0x9e3779b97f4a7c15ULL + 0x6d6f6e6b6579ULL) {}
 
-bool MonkeyActions::Running(RunOut what) {
-    const game::TimeController* t = Clock();
+bool MonkeyActions::Running(const platform::Engine& engine, RunOut what) {
+    const game::TimeController* t = Clock(engine);
     return t && (what == RunOut::Clock ? t->startTimer : t->hungerStart);
 }
 
-bool MonkeyActions::Exhaust(RunOut what) {
-    game::TimeController* t = Clock();
-    if (!Running(what)) return false;
+bool MonkeyActions::Exhaust(const platform::Engine& engine, RunOut what) {
+    game::TimeController* t = Clock(engine);
+    if (!Running(engine, what)) return false;
     // One step from the end: the next physics step runs it out as waiting would.
     if (what == RunOut::Clock)
         t->time = 0.1f;
@@ -83,7 +83,7 @@ bool MonkeyActions::BeforeFrame(platform::Engine& engine, Bot& bot, const WalkSt
 void MonkeyActions::Start(platform::Engine& engine, double now) {
     ++done_;
     // A hint the player opened is read and closed, most times at the next doing.
-    if (platform::SceneObject* hint = MonkeyScreens::HintShown();
+    if (platform::SceneObject* hint = MonkeyScreens::HintShown(engine);
         hint && std::bernoulli_distribution(0.8)(rng_)) {
         const std::vector<platform::SceneObject*> buttons = MonkeyScreens::ReachableControls(engine, hint);
         if (!buttons.empty()) {
@@ -156,7 +156,7 @@ void MonkeyActions::Start(platform::Engine& engine, double now) {
         case kClock:
         case kHunger: {
             const RunOut what = choice == kClock ? RunOut::Clock : RunOut::Hunger;
-            if (Exhaust(what))
+            if (Exhaust(engine, what))
                 print_(what == RunOut::Clock ? "Monkey: wait out the clock" : "Monkey: wait out the hunger");
             return;
         }

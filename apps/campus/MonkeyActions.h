@@ -33,8 +33,8 @@ class MonkeyActions {
     // What runs out: the level's clock or its hunger, as if the player had waited them out. Each
     // acts only while that bar runs; true when it did.
     enum class RunOut { Clock, Hunger };
-    static bool Exhaust(RunOut what);
-    static bool Running(RunOut what);
+    static bool Exhaust(const platform::Engine& engine, RunOut what);
+    static bool Running(const platform::Engine& engine, RunOut what);
 
   private:
     enum class Doing { Nothing, Paused, Walking, Idle };

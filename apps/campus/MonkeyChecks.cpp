@@ -90,7 +90,7 @@ MonkeyChecks::Balances MonkeyChecks::ReadBalances(bool all) {
 std::string MonkeyChecks::AfterFrame(platform::Engine& engine, const Seen& seen, bool screensChanged,
                                      const std::vector<const platform::SceneObject*>& screens) {
     ++frame_;
-    if (std::string broken = PauseRules(screens, screensChanged); !broken.empty()) return broken;
+    if (std::string broken = PauseRules(engine, screens, screensChanged); !broken.empty()) return broken;
     if (std::string broken = EndRules(engine, seen); !broken.empty()) return broken;
     if (std::string broken = BalanceRules(engine, screensChanged); !broken.empty()) return broken;
     // Reaching buttons means hit-testing the UI; a state has to last seconds to count as stuck, so
@@ -99,15 +99,16 @@ std::string MonkeyChecks::AfterFrame(platform::Engine& engine, const Seen& seen,
     return {};
 }
 
-std::string MonkeyChecks::PauseRules(const std::vector<const platform::SceneObject*>& screens,
+std::string MonkeyChecks::PauseRules(const platform::Engine& engine,
+                                     const std::vector<const platform::SceneObject*>& screens,
                                      bool screensChanged) {
-    const bool paused = MonkeyScreens::PauseShown();
+    const bool paused = MonkeyScreens::PauseShown(engine);
     std::string broken;
     if (paused && !pauseShown_) {
         // What the player had open just before pause was pressed: the last frame's screens.
         openAtPause_.clear();
         for (const platform::SceneObject* o : lastScreens_) {
-            if (MonkeyScreens::OfLevel(*o)) openAtPause_.emplace_back(o, o->Path());
+            if (MonkeyScreens::OfLevel(engine, *o)) openAtPause_.emplace_back(o, o->Path());
         }
     } else if (!paused && pauseShown_ && !ended()) {
         for (const auto& [o, path] : openAtPause_) {
@@ -221,7 +222,7 @@ std::string MonkeyChecks::BalanceRules(platform::Engine& engine, bool screensCha
         return {};
     }
     // The fail screen's own buttons (skipping the level for a video) are the way on after a fail.
-    if (failed_ && !MonkeyScreens::FailScreenShown()) {
+    if (failed_ && !MonkeyScreens::FailScreenShown(engine)) {
         if (now.coins > balances_.coins)
             return "coins " + Signed(static_cast<long long>(now.coins) - balances_.coins) + " after the fail";
         if (now.trophies > balances_.trophies)
@@ -269,7 +270,7 @@ std::string MonkeyChecks::WayOnRules(platform::Engine& engine) {
         return {};
     }
     modalStuckSince_ = -1;
-    const game::GamePlayManager* gm = fightClub_ ? nullptr : game::GamePlayManager::instance;
+    const game::GamePlayManager* gm = fightClub_ ? nullptr : game::GamePlayManager::instance(engine);
     if (!gm) return {};
     if (gm->IsGameReadyToPlay()) {
         overSince_ = -1;

@@ -57,7 +57,8 @@ class MonkeyChecks {
     std::string BalanceRules(platform::Engine& engine, bool screensChanged);
     std::string WayOnRules(platform::Engine& engine);
     // A pause is a pause: Resume shows again every level screen that was open when pause was pressed.
-    std::string PauseRules(const std::vector<const platform::SceneObject*>& screens, bool screensChanged);
+    std::string PauseRules(const platform::Engine& engine,
+                           const std::vector<const platform::SceneObject*>& screens, bool screensChanged);
     // `amount` is an amount shown since `since`, or the sum of up to three of them.
     bool MadeOfShown(long long amount, double since) const;
     // Reads every number shown now into shown_, stamped with the real time.

@@ -98,10 +98,10 @@ MonkeyPlayResult PlayMonkey(const MonkeyPlayConfig& config) {
         if (botPlays && !bot.Failed() && (!step || StepReachable(engine, *step))) bot.BeforeFrame(engine);
         engine.Tick(config.frameSeconds);
         ++result.frame;
-        watcher.Poll();
-        fightWatcher.Poll();
-        result.timer = result.timer || MonkeyActions::Running(MonkeyActions::RunOut::Clock);
-        result.hunger = result.hunger || MonkeyActions::Running(MonkeyActions::RunOut::Hunger);
+        watcher.Poll(engine);
+        fightWatcher.Poll(engine);
+        result.timer = result.timer || MonkeyActions::Running(engine, MonkeyActions::RunOut::Clock);
+        result.hunger = result.hunger || MonkeyActions::Running(engine, MonkeyActions::RunOut::Hunger);
         const bool changed = screens.Changed(engine);
         if (changed) {
             ++result.screenChanges;
@@ -109,7 +109,7 @@ MonkeyPlayResult PlayMonkey(const MonkeyPlayConfig& config) {
         }
         // The fork's bar runs out at its change, or as soon after it as the bar runs (a change in
         // the intro or the pause).
-        if (!armedBy.empty() && MonkeyActions::Exhaust(config.fork->what)) {
+        if (!armedBy.empty() && MonkeyActions::Exhaust(engine, config.fork->what)) {
             print(std::string("Monkey: the ") +
                   (config.fork->what == MonkeyActions::RunOut::Clock ? "clock" : "hunger") +
                   " runs out at screen change " + std::to_string(config.fork->change) + " (" + armedBy + ")");
@@ -120,7 +120,8 @@ MonkeyPlayResult PlayMonkey(const MonkeyPlayConfig& config) {
         result.broken = checks.AfterFrame(engine, seen, changed, screens.shown());
         if (!result.broken.empty()) break;
         const double now = engine.clock().realTime;
-        if (engine.scenes().ActiveIndex() != scene || engine.QuitRequested() || MonkeyScreens::Leaving()) {
+        if (engine.scenes().ActiveIndex() != scene || engine.QuitRequested() ||
+            MonkeyScreens::Leaving(engine)) {
             result.end = "left";
             break;
         }

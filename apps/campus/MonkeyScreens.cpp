@@ -85,8 +85,8 @@ platform::ModalScreen MonkeyScreens::TopModal(platform::Engine& engine) {
 namespace {
 
 // The gameplay scene's HUD, where a level runs.
-const game::GamePlayUIManager* GameplayHud() {
-    const auto* gm = game::GamePlayManager::instance;
+const game::GamePlayUIManager* GameplayHud(const platform::Engine& engine) {
+    const auto* gm = game::GamePlayManager::instance(engine);
     return gm ? dynamic_cast<const game::GamePlayUIManager*>(gm->_UIManager) : nullptr;
 }
 
@@ -96,22 +96,23 @@ bool MonkeyScreens::Helper(const platform::SceneObject& button) {
     return button.name == "PauseBtn" || button.name == "HintBtn" || button.name == "HungerVideoBtn";
 }
 
-platform::SceneObject* MonkeyScreens::HintShown() {
-    const game::GamePlayUIManager* hud = GameplayHud();
+platform::SceneObject* MonkeyScreens::HintShown(const platform::Engine& engine) {
+    const game::GamePlayUIManager* hud = GameplayHud(engine);
     platform::SceneObject* hint = hud ? hud->_HintsScreen : nullptr;
     return Shown(hint) ? hint : nullptr;
 }
 
-bool MonkeyScreens::PauseShown() {
-    if (const game::GamePlayUIManager* hud = GameplayHud(); hud && Shown(hud->_PauseScreen)) return true;
-    const auto* match = game::KarateManager::Instance;
+bool MonkeyScreens::PauseShown(const platform::Engine& engine) {
+    if (const game::GamePlayUIManager* hud = GameplayHud(engine); hud && Shown(hud->_PauseScreen))
+        return true;
+    const auto* match = game::KarateManager::Instance(engine);
     return match && match->uiManager && Shown(match->uiManager->pauseScreen);
 }
 
-bool MonkeyScreens::OfLevel(const platform::SceneObject& object) {
-    const auto* gm = game::GamePlayManager::instance;
+bool MonkeyScreens::OfLevel(const platform::Engine& engine, const platform::SceneObject& object) {
+    const auto* gm = game::GamePlayManager::instance(engine);
     const platform::SceneObject* hud = gm && gm->_UIManager ? &gm->_UIManager->Owner() : nullptr;
-    const auto* match = game::KarateManager::Instance;
+    const auto* match = game::KarateManager::Instance(engine);
     const platform::SceneObject* fight = match && match->uiManager ? &match->uiManager->Owner() : nullptr;
     for (const platform::SceneObject* o = &object; o; o = o->Parent()) {
         if (o == hud || o == fight) return false;
@@ -119,15 +120,17 @@ bool MonkeyScreens::OfLevel(const platform::SceneObject& object) {
     return true;
 }
 
-bool MonkeyScreens::FailScreenShown() {
-    if (const game::GamePlayUIManager* hud = GameplayHud(); hud && Shown(hud->_GameOverScreen)) return true;
-    const auto* match = game::KarateManager::Instance;
+bool MonkeyScreens::FailScreenShown(const platform::Engine& engine) {
+    if (const game::GamePlayUIManager* hud = GameplayHud(engine); hud && Shown(hud->_GameOverScreen))
+        return true;
+    const auto* match = game::KarateManager::Instance(engine);
     return match && match->uiManager && Shown(match->uiManager->gameOverScreen);
 }
 
-bool MonkeyScreens::Leaving() {
-    if (const game::GamePlayUIManager* hud = GameplayHud(); hud && Shown(hud->_LoadingScreen)) return true;
-    const auto* match = game::KarateManager::Instance;
+bool MonkeyScreens::Leaving(const platform::Engine& engine) {
+    if (const game::GamePlayUIManager* hud = GameplayHud(engine); hud && Shown(hud->_LoadingScreen))
+        return true;
+    const auto* match = game::KarateManager::Instance(engine);
     return match && match->uiManager && Shown(match->uiManager->loadingScreen);
 }
 

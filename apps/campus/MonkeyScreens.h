@@ -22,17 +22,17 @@ class MonkeyScreens {
     static platform::ModalScreen TopModal(platform::Engine& engine);
 
     // The hint screen when it shows (a modal screen the player reads and closes), else null.
-    static platform::SceneObject* HintShown();
+    static platform::SceneObject* HintShown(const platform::Engine& engine);
     // A pause screen shows.
-    static bool PauseShown();
+    static bool PauseShown(const platform::Engine& engine);
     // `object` belongs to a level or an activity, not to the HUD or the Fight Club's screens.
-    static bool OfLevel(const platform::SceneObject& object);
+    static bool OfLevel(const platform::Engine& engine, const platform::SceneObject& object);
     // A button always on the HUD that does not move the play on: pausing, the hint, food for a video.
     static bool Helper(const platform::SceneObject& button);
     // The fail screen shows.
-    static bool FailScreenShown();
+    static bool FailScreenShown(const platform::Engine& engine);
     // A loading screen shows: the level is being left for another scene (or itself again).
-    static bool Leaving();
+    static bool Leaving(const platform::Engine& engine);
     // The live controls under `root` (every root when null), in tree order: interactable buttons,
     // hold-to-act controls, text fields and sliders.
     static std::vector<platform::SceneObject*> ShownControls(platform::Engine& engine,

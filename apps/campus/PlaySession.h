@@ -16,6 +16,10 @@
 #include "device/TempFolder.h"
 #include "scene/ParsedFiles.h"
 
+namespace platform {
+class Engine;
+}
+
 namespace campus {
 
 struct SessionConfig {
@@ -80,12 +84,18 @@ std::string Stamped(double gameTime, const std::string& line);
 
 // While it lives, the game's log lines go to `hear` as a run prints them ("error: " in front of an
 // error) and, unchanged, to `raw` (the bot's log expectations); the log's own sink after that.
+// With an engine, only that engine's lines (another engine's run prints its own); without one,
+// the lines of every engine of the process (a session that makes engines as it goes).
 class RunLogSink {
   public:
-    RunLogSink(std::function<void(const std::string&)> hear, std::function<void(std::string_view)> raw);
+    RunLogSink(std::function<void(const std::string&)> hear, std::function<void(std::string_view)> raw,
+               platform::Engine* engine = nullptr);
     ~RunLogSink();
     RunLogSink(const RunLogSink&) = delete;
     RunLogSink& operator=(const RunLogSink&) = delete;
+
+  private:
+    platform::Engine* engine_;
 };
 
 // One run of the gameplay scene: loads it over the data folder's store, plays it (with the bot when

@@ -202,8 +202,8 @@ void WholeGame::Run() {
     while (phase_ != Phase::Done && result_.mismatches.empty()) {
         BeforeFrame();
         engine_->Tick(config_.frameSeconds);
-        hud.Poll();
-        fight.Poll();
+        hud.Poll(*engine_);
+        fight.Poll(*engine_);
         if (!engine_->scenes().LastError().empty()) {
             Mismatch(engine_->scenes().LastError());
             break;
@@ -308,13 +308,13 @@ void WholeGame::BeforeFrame() {
 bool WholeGame::EndScreenShown(bool& failed) const {
     const Play& p = plays_[current_];
     if (p.fightClub) {
-        const auto* match = game::KarateManager::Instance;
+        const auto* match = game::KarateManager::Instance(*engine_);
         const auto* ui = match ? match->uiManager : nullptr;
         if (!ui) return false;
         failed = On(ui->gameOverScreen);
         return failed || On(ui->gameCompleteScreen);
     }
-    const auto* gm = game::GamePlayManager::instance;
+    const auto* gm = game::GamePlayManager::instance(*engine_);
     const auto* hud = gm ? dynamic_cast<const game::GamePlayUIManager*>(gm->_UIManager) : nullptr;
     if (!hud) return false;
     failed = On(hud->_GameOverScreen);
@@ -325,14 +325,14 @@ bool WholeGame::EndScreenShown(bool& failed) const {
 std::optional<Balance> WholeGame::ShownReward() const {
     const platform::Text *coins = nullptr, *trophies = nullptr;
     if (plays_[current_].fightClub) {
-        const auto* match = game::KarateManager::Instance;
+        const auto* match = game::KarateManager::Instance(*engine_);
         const auto* ui = match ? match->uiManager : nullptr;
         const auto* screen = ui && ui->gameCompleteScreen
                                  ? ui->gameCompleteScreen->GetComponent<game::KarateMatchCompleteScript>()
                                  : nullptr;
         if (screen) coins = screen->_CoinsRewardText, trophies = screen->_TrophiesRewardText;
     } else {
-        const auto* gm = game::GamePlayManager::instance;
+        const auto* gm = game::GamePlayManager::instance(*engine_);
         const auto* hud = gm ? dynamic_cast<const game::GamePlayUIManager*>(gm->_UIManager) : nullptr;
         const auto* screen = hud && hud->_GameCompleteScreen
                                  ? hud->_GameCompleteScreen->GetComponent<game::GameCompleteScript>()

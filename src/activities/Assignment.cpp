@@ -37,7 +37,7 @@ void Assignment::TextFilling(bool flag) {
 }
 
 void Assignment::StartFillText() {
-    if (platform::Engine::Current().routines().IsRunning(typing_)) return;  // the press extends it
+    if (engine().routines().IsRunning(typing_)) return;  // the press extends it
     typing_ = StartRoutine(TypingSteps());
 }
 

@@ -24,18 +24,18 @@ constexpr Pack kPacks[] = {{&PrefsHandler::VideoPack1Counter, &PrefsHandler::Vid
 }  // namespace
 
 void OnlineSelling::OnEnable() {
-    Data_Varnok::OnRewardCoins_1000.Add(this, &OnlineSelling::RewardCoins1000);
-    Data_Varnok::OnRewardCoins_3000.Add(this, &OnlineSelling::RewardPack1);
-    Data_Varnok::OnRewardCoins_5000.Add(this, &OnlineSelling::RewardPack2);
-    Data_Varnok::OnRewardCoins_10000.Add(this, &OnlineSelling::RewardPack3);
+    Data_Varnok::Of(engine()).OnRewardCoins_1000.Add(this, &OnlineSelling::RewardCoins1000);
+    Data_Varnok::Of(engine()).OnRewardCoins_3000.Add(this, &OnlineSelling::RewardPack1);
+    Data_Varnok::Of(engine()).OnRewardCoins_5000.Add(this, &OnlineSelling::RewardPack2);
+    Data_Varnok::Of(engine()).OnRewardCoins_10000.Add(this, &OnlineSelling::RewardPack3);
     if (GamePlayManager* manager = Level()) manager->RegisterActivity(*this);
 }
 
 void OnlineSelling::OnDisable() {
-    Data_Varnok::OnRewardCoins_1000.Remove(this, &OnlineSelling::RewardCoins1000);
-    Data_Varnok::OnRewardCoins_3000.Remove(this, &OnlineSelling::RewardPack1);
-    Data_Varnok::OnRewardCoins_5000.Remove(this, &OnlineSelling::RewardPack2);
-    Data_Varnok::OnRewardCoins_10000.Remove(this, &OnlineSelling::RewardPack3);
+    Data_Varnok::Of(engine()).OnRewardCoins_1000.Remove(this, &OnlineSelling::RewardCoins1000);
+    Data_Varnok::Of(engine()).OnRewardCoins_3000.Remove(this, &OnlineSelling::RewardPack1);
+    Data_Varnok::Of(engine()).OnRewardCoins_5000.Remove(this, &OnlineSelling::RewardPack2);
+    Data_Varnok::Of(engine()).OnRewardCoins_10000.Remove(this, &OnlineSelling::RewardPack3);
 }
 
 void OnlineSelling::OnDestroy() {
@@ -44,12 +44,13 @@ void OnlineSelling::OnDestroy() {
 }
 
 void OnlineSelling::WatchVideoForCoins(int adType) {
-    Data_Varnok::AdType = adType;
-    if (RewardedAdsController::Instance) RewardedAdsController::Instance->ShowRewardedAd();
+    Data_Varnok::Of(engine()).AdType = adType;
+    if (RewardedAdsController::Instance(engine()))
+        RewardedAdsController::Instance(engine())->ShowRewardedAd();
 }
 
 void OnlineSelling::OnlineSellingScreenBtnClicked(int no) {
-    MenusManager::ClickSound();
+    MenusManager::ClickSound(engine());
     if (watchVideosPanel) watchVideosPanel->SetActive(no == 0);
 }
 

@@ -59,7 +59,7 @@ void OnlineShop::OnDestroy() {
 }
 
 void OnlineShop::CloseShop() {
-    MenusManager::ClickSound();
+    MenusManager::ClickSound(engine());
     Owner().SetActive(false);
     GamePlayManager* manager = Level();
     // A shop closed over a lost or won level gives nothing back: that level's screens take over.
@@ -92,12 +92,12 @@ void OnlineShop::ShowShoppingList() {
 }
 
 void OnlineShop::StoreBtnClicked() {
-    MenusManager::ClickSound();
+    MenusManager::ClickSound(engine());
     if (_BuyCoinsPanel) _BuyCoinsPanel->SetActive(true);
 }
 
 void OnlineShop::SelectProductToPurchase(int typeNo) {
-    MenusManager::ClickSound();
+    MenusManager::ClickSound(engine());
     currentType = GetProductType(typeNo);
 }
 
@@ -127,7 +127,7 @@ const std::vector<Product>* OnlineShop::CurrentList() const {
 }
 
 void OnlineShop::BuyProduct(int productIndex) {
-    MenusManager::ClickSound();
+    MenusManager::ClickSound(engine());
     currentItemNo = productIndex;
     const std::vector<Product>* list = CurrentList();
     if (!list || productIndex < 0 || static_cast<std::size_t>(productIndex) >= list->size()) {

@@ -16,7 +16,7 @@ void AnimatorMasking::SetAnimatorMasking(int weightValue) {
 platform::Routine AnimatorMasking::Blend(int weightValue) {
     constexpr int kOverlay = 1;
     while (_fraction < 1) {
-        _fraction += _speed * static_cast<float>(platform::Engine::Current().clock().deltaTime);
+        _fraction += _speed * static_cast<float>(engine().clock().deltaTime);
         if (characterAnimator && characterAnimator->LayerCount() > kOverlay) {
             const float w = characterAnimator->GetLayerWeight(kOverlay);
             const float f = std::clamp(_fraction, 0.0f, 1.0f);

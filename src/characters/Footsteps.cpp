@@ -17,7 +17,7 @@ void Footsteps::Awake() {
 GroundSurface::Kind Footsteps::SurfaceUnder() const {
     // From a little above the feet straight down, past the character's own colliders.
     const platform::Vec3 from = transform().position() + platform::Vec3(0, 0.3f, 0);
-    const auto hit = platform::Engine::Current().physics().SphereCastStatic(
+    const auto hit = engine().physics().SphereCastStatic(
         from, 0.05f, platform::Vec3(0, -1, 0), probeDistance + 0.3f, platform::kAllLayers, &Owner());
     if (!hit || !hit->collider) return defaultSurface;
     return GroundSurface::Of(hit->collider->Owner(), defaultSurface);

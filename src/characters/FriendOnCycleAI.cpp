@@ -49,7 +49,7 @@ void FriendOnCycleAI::Update() {
     // Catching up with a bicycle that is still rolling, the agent halts for a frame and goes on:
     // the friend puts a foot down only once it has stood a moment, or the riding clip would start
     // over at every catch-up.
-    close_ += static_cast<float>(platform::Engine::Current().clock().deltaTime);
+    close_ += static_cast<float>(engine().clock().deltaTime);
     if (!moving() || close_ >= kSettleSeconds) Show(false);
 }
 

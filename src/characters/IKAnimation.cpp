@@ -65,7 +65,7 @@ platform::Routine IKAnimation::PlayLater(std::string state) {
 
 void IKAnimation::Update() {
     if (!animateFlag) return;
-    const auto dt = static_cast<float>(platform::Engine::Current().clock().deltaTime);
+    const auto dt = static_cast<float>(engine().clock().deltaTime);
     const float target = ikActive ? 1.0f : 0.0f;
     const float rate = ikActive ? dt : 3 * dt;
     for (float* w : {&leftHandWeight, &leftElbowWeight, &rightHandWeight, &rightElbowWeight, &lookAtWeight})

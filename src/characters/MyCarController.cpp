@@ -104,7 +104,7 @@ void MyCarController::Park(platform::SceneObject& zone) {
     if (auto* box = zone.GetComponent<platform::BoxCollider>()) box->SetEnabled(false);
     Freeze(true);
     SetControlsScreen(false);
-    if (SoundController::instance) SoundController::instance->PlayPickUpSound();
+    if (SoundController::instance(engine())) SoundController::instance(engine())->PlayPickUpSound();
     if (auto* point = zone.GetComponent<ParkingPoint>()) point->OnParking.Invoke();
     zone.SetActive(false);
 }

@@ -37,8 +37,8 @@ Quat Nlerp(const Quat& a, Quat b, float t) {
     return glm::normalize(a * (1 - t) + b * t);
 }
 
-float DeltaTime() {
-    return static_cast<float>(platform::Engine::Current().clock().deltaTime);
+float DeltaTime(const platform::Component& c) {
+    return static_cast<float>(c.engine().clock().deltaTime);
 }
 
 void SetActive(platform::SceneObject* o, bool active) {
@@ -69,7 +69,7 @@ platform::Routine PlayerController::MoveToPoint(Transform* reference) {
     const Quat required = platform::QuatFromEuler(reference->eulerAngles());
     Transform& t = transform();
     while (_fraction < 1) {
-        _fraction += _speed * DeltaTime();
+        _fraction += _speed * DeltaTime(*this);
         // Each step starts from where the character is, so the glide eases out; the step that
         // takes the fraction to 1 lands exactly on the reference.
         const float f = std::min(_fraction, 1.0f);
@@ -95,7 +95,7 @@ void PlayerController::PlayPickUpSound() {
 
 platform::Routine PlayerController::PickUpSoundLater() {
     co_await platform::Wait(1);
-    if (SoundController::instance) SoundController::instance->PlayPickUpSound();
+    if (SoundController::instance(engine())) SoundController::instance(engine())->PlayPickUpSound();
 }
 
 void PlayerController::SetPickBoxes(bool flag) {
@@ -108,7 +108,7 @@ void PlayerController::SetChild(Transform* child) {
     child->SetParent(&transform(), true);
     platform::SceneObject& carried = child->Owner();
     carried.tag = PrefsHandler::PlayerTag;
-    const int layer = platform::Engine::Current().layers().NameToLayer(PrefsHandler::PlayerTag);
+    const int layer = engine().layers().NameToLayer(PrefsHandler::PlayerTag);
     if (layer >= 0) carried.layer = layer;
 }
 
@@ -251,7 +251,7 @@ void PlayerController::ApplyPose(const IkPointsInventory& pose, bool particles) 
 
 void PlayerController::Update() {
     if (animateFlag) {
-        const float dt = DeltaTime();
+        const float dt = DeltaTime(*this);
         if (ikActive) {
             for (float* w :
                  {&leftHandWeight, &leftElbowWeight, &rightHandWeight, &rightElbowWeight, &lookAtWeight})

@@ -65,8 +65,7 @@ void ShooterAI::Update() {
 
 void ShooterAI::Search() {
     const platform::Vec3 at = transform().position();
-    platform::Engine::Current().physics().OverlapSphere(at, kSearchRadius,
-                                                        static_cast<std::uint32_t>(_layers), found_);
+    engine().physics().OverlapSphere(at, kSearchRadius, static_cast<std::uint32_t>(_layers), found_);
     for (platform::Collider* c : found_) {
         // Its own body is never its target.
         if (Within(c->Owner(), Owner())) continue;

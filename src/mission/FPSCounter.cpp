@@ -4,13 +4,13 @@
 
 namespace game {
 namespace {
-double RealTime() {
-    return platform::Engine::Current().clock().realTime;
+double RealTime(const platform::Engine& engine) {
+    return engine.clock().realTime;
 }
 }  // namespace
 
 void FPSCounter::Start() {
-    m_FpsNextPeriod = static_cast<float>(RealTime()) + fpsMeasurePeriod;
+    m_FpsNextPeriod = static_cast<float>(RealTime(engine())) + fpsMeasurePeriod;
 }
 
 void FPSCounter::Update() {
@@ -19,7 +19,7 @@ void FPSCounter::Update() {
         return;
     }
     ++m_FpsAccumulator;
-    if (RealTime() > m_FpsNextPeriod) {
+    if (RealTime(engine()) > m_FpsNextPeriod) {
         m_CurrentFps = static_cast<int>(static_cast<float>(m_FpsAccumulator) / fpsMeasurePeriod);
         m_FpsAccumulator = 0;
         m_FpsNextPeriod += fpsMeasurePeriod;

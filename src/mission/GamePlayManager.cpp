@@ -32,7 +32,9 @@ namespace game {
 using platform::SceneObject;
 using platform::Wait;
 
-GamePlayManager* GamePlayManager::instance = nullptr;
+GamePlayManager* GamePlayManager::instance(const platform::Engine& engine) {
+    return engine.published().Get<GamePlayManager>();
+}
 
 namespace {
 
@@ -61,8 +63,8 @@ LevelBasedParams* LevelAt(const std::vector<platform::Transform*>& modes, int mo
 // ---- lifecycle ----------------------------------------------------------------------------------
 
 void GamePlayManager::Awake() {
-    instance = this;
-    failedWritesAtWake_ = platform::Engine::Current().Settings().FailedWrites();
+    engine().published().Publish(*this);
+    failedWritesAtWake_ = engine().Settings().FailedWrites();
     Take(_UIManager);
     for (LevelPlayer* character : _Characters) Take(character);
     Take(_CurrentPlayer);
@@ -74,8 +76,8 @@ void GamePlayManager::Awake() {
     BuildLevels();
     // Before the start event, which names the stored level.
     FallBackToAPlayableLevel();
-    platform::Engine::Current().audio().SetPaused(!PrefsHandler::GetBool(PrefsHandler::soundString));
-    if (SoundController* sound = SoundController::instance) {
+    engine().audio().SetPaused(!PrefsHandler::GetBool(PrefsHandler::soundString));
+    if (SoundController* sound = SoundController::instance(engine())) {
         sound->MuteMainMenuBackgroundMusic();
         sound->PlayGamePlayBackgroundMusic();
         if (sound->_gamePlayBgAudioSource) sound->_gamePlayBgAudioSource->volume = kGamePlayMusicVolume;
@@ -84,7 +86,7 @@ void GamePlayManager::Awake() {
 }
 
 bool GamePlayManager::ProgressUnsavedThisLevel() const {
-    return platform::Engine::Current().Settings().FailedWrites() > failedWritesAtWake_;
+    return engine().Settings().FailedWrites() > failedWritesAtWake_;
 }
 
 void GamePlayManager::Start() {
@@ -103,7 +105,7 @@ GamePlayManager::~GamePlayManager() {
 }
 
 void GamePlayManager::OnDestroy() {
-    if (instance == this) instance = nullptr;
+    engine().published().Withdraw(*this);
     ReleaseAll();
     // Those still registered outlive this controller for a moment as the scene goes.
     for (LevelActivity* activity : outsideActivities_) activity->registeredWith_ = nullptr;
@@ -137,7 +139,7 @@ void GamePlayManager::BuildLevels() {
                                    " level manifests for " + std::to_string(_Modes.size()) + " mode roots");
     }
     // Every level is read before any joins the scene, so a bad file leaves the mode roots as they were.
-    const auto& scene = platform::Engine::Current().Roots();
+    const auto& scene = engine().Roots();
     std::vector<std::vector<std::unique_ptr<SceneObject>>> built(_Modes.size());
     for (std::size_t mode = 0; mode < _Modes.size(); ++mode) {
         const auto& manifest = _LevelManifests[mode];
@@ -151,7 +153,8 @@ void GamePlayManager::BuildLevels() {
                 continue;
             }
             built[mode].push_back(platform::SceneLoader::LoadPrefab(
-                entry.file.path, scene, manifest.path + ": /levels/" + std::to_string(i) + "/file"));
+                engine(), entry.file.path, scene,
+                manifest.path + ": /levels/" + std::to_string(i) + "/file"));
             ApplyDifficulty(*built[mode].back(), manifest->difficulty);
         }
     }
@@ -639,7 +642,7 @@ void GamePlayManager::DeductMoney(int value) {
         }
         return;
     }
-    if (SoundController* sound = SoundController::instance) sound->PlayBuySound();
+    if (SoundController* sound = SoundController::instance(engine())) sound->PlayBuySound();
     if (_UIManager) {
         _UIManager->ShowNotificationMsg("你已经完成了你的付款 " + std::to_string(value) + " Coins!");
     }
@@ -665,15 +668,15 @@ std::string GamePlayManager::LevelLabel() const {
 }
 
 void GamePlayManager::GAProgressEvent(int status) {
-    platform::Engine::Current().analytics().ProgressionEvent(
-        static_cast<platform::Analytics::Progression>(status), LevelLabel());
+    engine().analytics().ProgressionEvent(static_cast<platform::Analytics::Progression>(status),
+                                          LevelLabel());
 }
 
 void GamePlayManager::GATimeCounterEvent() {
     const std::string name = "Mode" + GetModeName() + "Level " +
                              std::to_string(PrefsHandler::CurrentLevel() + 1) + " Complete Time";
     const int passed = _TimeController ? _TimeController->GetPassedTime() : 0;
-    platform::Engine::Current().analytics().DesignEvent(name, static_cast<float>(passed));
+    engine().analytics().DesignEvent(name, static_cast<float>(passed));
 }
 
 void GamePlayManager::GASkipCutSceneEvent() {
@@ -683,12 +686,13 @@ void GamePlayManager::GASkipCutSceneEvent() {
         for (const LevelActivity* activity : _ActiveCutScene->GetComponents<LevelActivity>())
             if (activity->NameSkip(kind, placement)) break;
     }
-    platform::Engine::Current().analytics().DesignEvent(LevelLabel() + " CutSceneType " + kind +
-                                                        " CutScenePlacement " + placement);
+    engine().analytics().DesignEvent(LevelLabel() + " CutSceneType " + kind + " CutScenePlacement " +
+                                     placement);
 }
 
 void GamePlayManager::SetSettingsAccordingToFps() {
-    if (_FPSCounter && _FPSCounter->m_CurrentFps < 30) PrefsHandler::QualityState = GameQuality::Low;
+    if (_FPSCounter && _FPSCounter->m_CurrentFps < 30)
+        PrefsHandler::QualityState(engine()) = GameQuality::Low;
 }
 
 // ---- delayed show and hide -----------------------------------------------------------------------

@@ -13,6 +13,7 @@
 #include "reflect/Authored.h"
 
 namespace platform {
+class Engine;
 class FollowCamera;
 class SceneObject;
 class Transform;
@@ -87,7 +88,8 @@ class GamePlayManager : public platform::Component {
     // level to go to (the store has wrapped round to the first day) and leaves to the menu.
     bool FinishedTheGame() const { return IsLastLevelOfGame(lastCompletedMode, lastCompletedLevel); }
 
-    static GamePlayManager* instance;
+    // The live one in `engine`'s world; nullptr when there is none.
+    static GamePlayManager* instance(const platform::Engine& engine);
 
     // Raised after the transition of the same name has been made.
     platform::Event<> onLevelStarted;

@@ -39,7 +39,7 @@ GamePlayManager* LevelActivity::Level() const {
     if (GamePlayManager* level = LevelBasedParams::ControllerOf(Owner())) return level;
     if (registeredWith_) return registeredWith_;
     // Outside any level and not yet registered (the HUD's shop as it first opens).
-    return GamePlayManager::instance;
+    return GamePlayManager::instance(engine());
 }
 
 std::vector<LevelActivity*> LevelActivity::Under(const platform::SceneObject& root) {

@@ -13,7 +13,7 @@ void SceneSwitch_Varnok::Start() {
 }
 
 void SceneSwitch_Varnok::Switch() {
-    platform::Engine::Current().scenes().Load(kMenuScene);
+    engine().scenes().Load(kMenuScene);
 }
 
 void SceneSwitch_Varnok::Describe(platform::TypeBuilder<SceneSwitch_Varnok>& t) {

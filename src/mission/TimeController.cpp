@@ -15,26 +15,26 @@
 namespace game {
 namespace {
 
-const LevelBasedParams* RunningLevel() {
-    return GamePlayManager::instance ? GamePlayManager::instance->_CurrentLevel : nullptr;
+const LevelBasedParams* RunningLevel(platform::Engine& engine) {
+    return GamePlayManager::instance(engine) ? GamePlayManager::instance(engine)->_CurrentLevel : nullptr;
 }
-bool LevelHasTimer() {
-    const LevelBasedParams* level = RunningLevel();
+bool LevelHasTimer(platform::Engine& engine) {
+    const LevelBasedParams* level = RunningLevel(engine);
     return level && level->haveTimer;
 }
-float HungerDrainFactor() {
-    const LevelBasedParams* level = RunningLevel();
+float HungerDrainFactor(platform::Engine& engine) {
+    const LevelBasedParams* level = RunningLevel(engine);
     return level ? level->difficulty.hungerDrainFactor : 1.0f;
 }
-bool LevelHasHunger() {
-    const LevelBasedParams* level = RunningLevel();
+bool LevelHasHunger(platform::Engine& engine) {
+    const LevelBasedParams* level = RunningLevel(engine);
     return level && level->haveHunger;
 }
 void SetActive(platform::SceneObject* object, bool active) {
     if (object) object->SetActive(active);
 }
-void FailLevel(FailCause cause) {
-    if (GamePlayManager::instance) GamePlayManager::instance->GameOverBecause(cause);
+void FailLevel(platform::Engine& engine, FailCause cause) {
+    if (GamePlayManager::instance(engine)) GamePlayManager::instance(engine)->GameOverBecause(cause);
 }
 
 }  // namespace
@@ -47,11 +47,11 @@ void TimeController::Start() {
 
 void TimeController::OnDestroy() {
     // The reward hub outlives the scene: leaving this subscribed would hand it a dead component.
-    Data_Varnok::OnPowerUp.Remove(this, &TimeController::UpdateHp);
+    Data_Varnok::Of(engine()).OnPowerUp.Remove(this, &TimeController::UpdateHp);
 }
 
 void TimeController::StartTimerLevel(int numT) {
-    if (!LevelHasTimer()) return;
+    if (!LevelHasTimer(engine())) return;
     SetActive(timerUI, true);
     startTimer = true;
     time = static_cast<float>(numT);
@@ -59,22 +59,22 @@ void TimeController::StartTimerLevel(int numT) {
 }
 
 void TimeController::PauseTimer() {
-    if (!LevelHasTimer()) return;
+    if (!LevelHasTimer(engine())) return;
     startTimer = false;
     SetActive(timerUI, false);
 }
 
 void TimeController::ResumeTimer() {
-    if (!LevelHasTimer()) return;
+    if (!LevelHasTimer(engine())) return;
     startTimer = true;
     SetActive(timerUI, true);
 }
 
 void TimeController::CloseTimerLevel() {
-    if (!LevelHasTimer()) return;
+    if (!LevelHasTimer(engine())) return;
     SetActive(timerUI, false);
     startTimer = false;
-    FailLevel(FailCause::TimeUp);
+    FailLevel(engine(), FailCause::TimeUp);
 }
 
 void TimeController::AddTime(int ti) {
@@ -86,39 +86,39 @@ int TimeController::GetCurrentTime() const {
 }
 
 int TimeController::GetPassedTime() const {
-    const LevelBasedParams* level = RunningLevel();
+    const LevelBasedParams* level = RunningLevel(engine());
     if (!level) return 0;
     return level->time - static_cast<int>(time);
 }
 
 void TimeController::StartHungerLevel(float hungerValue) {
-    if (!LevelHasHunger()) return;
+    if (!LevelHasHunger(engine())) return;
     // Removed first so a second start does not subscribe twice.
-    Data_Varnok::OnPowerUp.Remove(this, &TimeController::UpdateHp);
-    Data_Varnok::OnPowerUp.Add(this, &TimeController::UpdateHp);
+    Data_Varnok::Of(engine()).OnPowerUp.Remove(this, &TimeController::UpdateHp);
+    Data_Varnok::Of(engine()).OnPowerUp.Add(this, &TimeController::UpdateHp);
     currentHunger = maxHunger = hungerValue;
     hungerStart = true;
     SetBarShown(true);
 }
 
 void TimeController::PauseHunger() {
-    if (!LevelHasHunger()) return;
+    if (!LevelHasHunger(engine())) return;
     SetBarShown(false);
     hungerStart = false;
 }
 
 void TimeController::ResumeHunger() {
-    if (!LevelHasHunger()) return;
+    if (!LevelHasHunger(engine())) return;
     SetBarShown(true);
     hungerStart = true;
 }
 
 void TimeController::CloseHungerLevel() {
-    if (!LevelHasHunger()) return;
-    Data_Varnok::OnPowerUp.Remove(this, &TimeController::UpdateHp);
+    if (!LevelHasHunger(engine())) return;
+    Data_Varnok::Of(engine()).OnPowerUp.Remove(this, &TimeController::UpdateHp);
     hungerStart = false;
     SetBarShown(false);
-    FailLevel(FailCause::Hunger);
+    FailLevel(engine(), FailCause::Hunger);
 }
 
 void TimeController::UpdateHp(float value) {
@@ -148,7 +148,7 @@ std::string TimeController::ClockText(float secondsLeft) {
 
 void TimeController::FixedUpdate() {
     if (hungerStart) {
-        UpdateHp(defaultDecValue * HungerDrainFactor());
+        UpdateHp(defaultDecValue * HungerDrainFactor(engine()));
         if (currentHunger < 0.1f) {
             hungerStart = false;
             currentHunger = 0;
@@ -158,12 +158,12 @@ void TimeController::FixedUpdate() {
     if (startTimer) {
         // The text shows the time from before this step, so it lags one step behind.
         const float shown = time;
-        time -= platform::Engine::Current().clock().fixedDeltaTime;
+        time -= engine().clock().fixedDeltaTime;
         if (timeText) timeText->text = ClockText(shown);
         // The last seconds have music of their own; time added back brings the campus's back.
         if (const bool tense = time <= kTensionSeconds; tense != tense_) {
             tense_ = tense;
-            if (SoundController* sound = SoundController::instance) {
+            if (SoundController* sound = SoundController::instance(engine())) {
                 if (tense)
                     sound->PlayTensionMusic();
                 else
@@ -173,7 +173,7 @@ void TimeController::FixedUpdate() {
         if (time < 0.1f) {
             startTimer = false;
             time = 0;
-            const GamePlayManager* manager = GamePlayManager::instance;
+            const GamePlayManager* manager = GamePlayManager::instance(engine());
             if (!manager || !manager->gameCompleteFlag) CloseTimerLevel();
         }
     }

@@ -22,7 +22,16 @@ std::string Numbered(const char* prefix, int n) {
     return std::string(prefix) + std::to_string(n);
 }
 
+// The run's graphics choice, one per engine.
+struct RunQuality {
+    GameQuality value = GameQuality::Low;
+};
+
 }  // namespace
+
+GameQuality& PrefsHandler::QualityState(platform::Engine& engine) {
+    return engine.services().Get<RunQuality>().value;
+}
 
 int PrefsHandler::IntDefault(std::string_view key) {
     if (key == coins) return coinsDefault;

@@ -4,9 +4,13 @@
 
 #include "progress/Wallet.h"
 
+namespace platform {
+class Engine;
+}
+
 namespace game {
 
-// Graphics quality of the run; kept in PrefsHandler::QualityState, never stored.
+// Graphics quality of the run; kept in PrefsHandler::QualityState(engine), never stored.
 enum class GameQuality { Low = 0, Medium = 1, High = 2 };
 
 // The one place that names the saved keys and gives typed access to them. Every getter reads the
@@ -51,8 +55,8 @@ class PrefsHandler {
     static constexpr const char* PlayerTag = "Player";
     static constexpr const char* EnemyTag = "Enemy";
 
-    // Chosen for this run only; lost when the game closes.
-    static inline GameQuality QualityState = GameQuality::Low;
+    // Chosen for this run only (the engine keeps it); lost when the game closes.
+    static GameQuality& QualityState(platform::Engine& engine);
 
     // Defaults of the int keys that do not read 0 when missing.
     static constexpr int coinsDefault = 1000;  // a new player starts with these

@@ -71,7 +71,7 @@ void AchievementsScript::ClaimBtnClicked(int achievementNo) {
     PrefsHandler::CurrentWallet().AddCoins(a->coinsRewardPerAchievement);
     if (a->_ClaimButton) a->_ClaimButton->Owner().SetActive(false);
     platform::Log::Info("Achievement " + std::to_string(achievementNo) + " claimed");
-    if (SoundController::instance) SoundController::instance->PlayPickUpSound();
+    if (SoundController::instance(engine())) SoundController::instance(engine())->PlayPickUpSound();
 }
 
 bool AchievementsScript::IsAchievementUnlocked(int achievementNo) {

@@ -11,7 +11,7 @@
 namespace game {
 
 void BalanceText::OnEnable() {
-    store_ = &platform::Engine::Current().Settings();
+    store_ = &engine().Settings();
     listener_ = store_->KeyChanged().AddListener([this](std::string_view changed) { KeyChanged(changed); });
     Show();
 }
@@ -32,7 +32,7 @@ void BalanceText::Show() {
         platform::Log::Error("BalanceText on " + Owner().Path() + ": no Text to show '" + key + "' in");
         return;
     }
-    const platform::SettingsStore& store = store_ ? *store_ : platform::Engine::Current().Settings();
+    const platform::SettingsStore& store = store_ ? *store_ : engine().Settings();
     text->text = std::to_string(store.GetInt(key, PrefsHandler::IntDefault(key)));
 }
 

@@ -20,7 +20,7 @@ namespace game {
 void GameCompleteScript::Start() {
     // Start runs once for the life of the scene, so the reward is paid once per level run.
     animator = Owner().GetComponent<platform::Animator>();
-    if (SoundController::instance) SoundController::instance->PlayGameCompleteSound();
+    if (SoundController::instance(engine())) SoundController::instance(engine())->PlayGameCompleteSound();
     ShowReward();
     Pay();
     ShowIfUnsaved();
@@ -38,8 +38,7 @@ void GameCompleteScript::ShowIfUnsaved() {
     // have. Outside a level (no HUD above it) any failed write of the run counts.
     const auto* hud = Owner().GetComponentInParent<GamePlayUIManager>();
     const GamePlayManager* level = hud ? hud->Level() : nullptr;
-    const bool unsaved =
-        level ? level->ProgressUnsavedThisLevel() : platform::Engine::Current().Settings().FailedWrites() > 0;
+    const bool unsaved = level ? level->ProgressUnsavedThisLevel() : engine().Settings().FailedWrites() > 0;
     if (!unsaved) return;
     platform::Log::Error("GameComplete: the reward could not be saved");
     if (_CoinsRewardText) _CoinsRewardText->text = kUnsavedText;
@@ -47,11 +46,11 @@ void GameCompleteScript::ShowIfUnsaved() {
 }
 
 void GameCompleteScript::OnEnable() {
-    Data_Varnok::OnRewardCoins_2x.Add(this, &GameCompleteScript::GiveCoinsReward_2x);
+    Data_Varnok::Of(engine()).OnRewardCoins_2x.Add(this, &GameCompleteScript::GiveCoinsReward_2x);
 }
 
 void GameCompleteScript::OnDisable() {
-    Data_Varnok::OnRewardCoins_2x.Remove(this, &GameCompleteScript::GiveCoinsReward_2x);
+    Data_Varnok::Of(engine()).OnRewardCoins_2x.Remove(this, &GameCompleteScript::GiveCoinsReward_2x);
 }
 
 void GameCompleteScript::GiveCoinsReward_2x() {

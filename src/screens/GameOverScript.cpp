@@ -15,7 +15,7 @@
 namespace game {
 
 void GameOverScript::Start() {
-    if (SoundController::instance) SoundController::instance->PlayGameOverSound();
+    if (SoundController::instance(engine())) SoundController::instance(engine())->PlayGameOverSound();
 }
 
 std::string_view GameOverScript::ReasonLine(FailCause cause) {
@@ -39,11 +39,11 @@ void GameOverScript::OnEnable() {
         const GamePlayManager* manager = hud ? hud->Level() : nullptr;
         _ReasonText->text = ReasonLine(manager ? manager->State().Cause() : FailCause::None);
     }
-    Data_Varnok::OnSkipLevel.Add(this, &GameOverScript::SkipLevel);
+    Data_Varnok::Of(engine()).OnSkipLevel.Add(this, &GameOverScript::SkipLevel);
 }
 
 void GameOverScript::OnDisable() {
-    Data_Varnok::OnSkipLevel.Remove(this, &GameOverScript::SkipLevel);
+    Data_Varnok::Of(engine()).OnSkipLevel.Remove(this, &GameOverScript::SkipLevel);
 }
 
 void GameOverScript::SkipLevel() {
@@ -59,13 +59,13 @@ void GameOverScript::SkipLevel() {
         manager->IsLastLevelOfGame(PrefsHandler::CurrentMode(), PrefsHandler::CurrentLevel());
     manager->UnlockNextLevel();
     // The loading wait runs on game time; a stopped clock would never load.
-    platform::Engine::Current().clock().timeScale = 1;
+    engine().clock().timeScale = 1;
     if (lastOfGame) {
         // Skipping the last level ends the story as finishing it does: there is no next level.
         hud->LeaveToMenu();
         return;
     }
-    hud->OpenScene(platform::Engine::Current().scenes().IndexOf(kGameplayScene));
+    hud->OpenScene(engine().scenes().IndexOf(kGameplayScene));
 }
 
 void GameOverScript::Describe(platform::TypeBuilder<GameOverScript>& t) {

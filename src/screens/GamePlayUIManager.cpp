@@ -31,12 +31,12 @@ namespace game {
 
 namespace {
 
-void SetTimeScale(float value) {
-    platform::Engine::Current().clock().timeScale = value;
+void SetTimeScale(platform::Engine& engine, float value) {
+    engine.clock().timeScale = value;
 }
 
-int SceneIndex(const char* name) {
-    return platform::Engine::Current().scenes().IndexOf(name);
+int SceneIndex(platform::Engine& engine, const char* name) {
+    return engine.scenes().IndexOf(name);
 }
 
 }  // namespace
@@ -71,15 +71,15 @@ platform::SceneObject* GamePlayUIManager::PanelObject(Panel panel) const {
 }
 
 void GamePlayUIManager::OnEnable() {
-    Data_Varnok::OnHintReward.Add(this, &GamePlayUIManager::ShowHints);
+    Data_Varnok::Of(engine()).OnHintReward.Add(this, &GamePlayUIManager::ShowHints);
 }
 
 void GamePlayUIManager::OnDisable() {
-    Data_Varnok::OnHintReward.Remove(this, &GamePlayUIManager::ShowHints);
+    Data_Varnok::Of(engine()).OnHintReward.Remove(this, &GamePlayUIManager::ShowHints);
 }
 
-void GamePlayUIManager::ClickSound() {
-    if (SoundController::instance) SoundController::instance->PlayBtnClickSound();
+void GamePlayUIManager::ClickSound(platform::Engine& engine) {
+    if (SoundController::instance(engine)) SoundController::instance(engine)->PlayBtnClickSound();
 }
 
 // ---- objective and hints ----------------------------------------------------------------------
@@ -123,18 +123,18 @@ void GamePlayUIManager::ShowHints() {
 }
 
 void GamePlayUIManager::WatchVideoBtnClicked(int rewardNo) {
-    Data_Varnok::AdType = rewardNo;
-    if (RewardedAdsController::Instance) {
-        RewardedAdsController::Instance->ShowRewardedAd();
+    Data_Varnok::Of(engine()).AdType = rewardNo;
+    if (RewardedAdsController::Instance(engine())) {
+        RewardedAdsController::Instance(engine())->ShowRewardedAd();
     } else {
         // Without the controller no video can be ready; tell the player as the controller would.
         platform::Log::Error("GamePlayUIManager: no rewarded video controller");
-        platform::Engine::Current().toasts().Show(RewardedAdsController::kNotAvailableToast);
+        engine().toasts().Show(RewardedAdsController::kNotAvailableToast);
     }
 }
 
 void GamePlayUIManager::OkBtnClicked(platform::SceneObject* ob) {
-    ClickSound();
+    ClickSound(engine());
     // A hint read after the end gives no controls back.
     const GamePlayManager* manager = Level();
     if (_HumanControlsScreen && !(manager && manager->State().IsOver()))
@@ -148,10 +148,10 @@ void GamePlayUIManager::OkBtnClicked(platform::SceneObject* ob) {
 void GamePlayUIManager::PauseBtnClick() {
     GamePlayManager* manager = Level();
     if (!manager || !manager->PauseLevel()) return;
-    ClickSound();
-    SetTimeScale(0);
+    ClickSound(engine());
+    SetTimeScale(engine(), 0);
     if (_PauseScreen) _PauseScreen->SetActive(true);
-    platform::Engine::Current().audio().SetPaused(true);
+    engine().audio().SetPaused(true);
 }
 
 void GamePlayUIManager::TogglePause() {
@@ -169,17 +169,16 @@ void GamePlayUIManager::PauseScreenBtnsClicked(int no) {
     // the screen up; Resume then takes it down and lets the time run to the fail screen.)
     const bool onPauseScreen = _PauseScreen && _PauseScreen->activeSelf();
     if (no == 0 && manager && !manager->State().IsPaused() && !onPauseScreen) return;
-    SetTimeScale(1);
+    SetTimeScale(engine(), 1);
     // With "Sound" off the level keeps the listener paused from its start; leave it so.
-    if (PrefsHandler::GetBool(PrefsHandler::soundString))
-        platform::Engine::Current().audio().SetPaused(false);
-    ClickSound();
+    if (PrefsHandler::GetBool(PrefsHandler::soundString)) engine().audio().SetPaused(false);
+    ClickSound(engine());
     if (no == 0) {
         if (manager) manager->ResumeLevel();
         if (_PauseScreen) _PauseScreen->SetActive(false);
     } else if (no == 1) {
         // The stored mode and level are unchanged, so the same level starts again.
-        OpenScene(SceneIndex(kGameplayScene));
+        OpenScene(SceneIndex(engine(), kGameplayScene));
     } else {
         LeaveToMenu();
     }
@@ -187,23 +186,24 @@ void GamePlayUIManager::PauseScreenBtnsClicked(int no) {
 
 // ---- end screens ------------------------------------------------------------------------------
 void GamePlayUIManager::LeaveToMenu() {
-    if (SoundController::instance) SoundController::instance->MuteGamePlayBackgroundMusic();
-    OpenScene(SceneIndex(kMenuScene));
+    if (SoundController::instance(engine()))
+        SoundController::instance(engine())->MuteGamePlayBackgroundMusic();
+    OpenScene(SceneIndex(engine(), kMenuScene));
 }
 
 void GamePlayUIManager::GameOverScreenBtnsClicked(int no) {
-    SetTimeScale(1);
-    ClickSound();
+    SetTimeScale(engine(), 1);
+    ClickSound(engine());
     if (no == 0) {
-        OpenScene(SceneIndex(kGameplayScene));
+        OpenScene(SceneIndex(engine(), kGameplayScene));
     } else {
         LeaveToMenu();
     }
 }
 
 void GamePlayUIManager::GameCompleteScreenBtnsClicked(int no) {
-    SetTimeScale(1);
-    ClickSound();
+    SetTimeScale(engine(), 1);
+    ClickSound(engine());
     const GamePlayManager* manager = Level();
     if (no != 1 && manager && manager->FinishedTheGame()) {
         // After the game's last level there is no next level (the store has wrapped to the first
@@ -215,7 +215,7 @@ void GamePlayUIManager::GameCompleteScreenBtnsClicked(int no) {
     }
     if (no == 0) {
         // The completion already stored the next level.
-        OpenScene(SceneIndex(kGameplayScene));
+        OpenScene(SceneIndex(engine(), kGameplayScene));
     } else if (no == 1) {
         // After a mode's last level the store already names level 0 (maybe of the next mode), so
         // stepping back one would give -1; replay what the level controller recorded instead.
@@ -225,7 +225,7 @@ void GamePlayUIManager::GameCompleteScreenBtnsClicked(int no) {
         } else if (PrefsHandler::CurrentLevel() > 0) {
             PrefsHandler::CurrentLevel(PrefsHandler::CurrentLevel() - 1);
         }
-        OpenScene(SceneIndex(kGameplayScene));
+        OpenScene(SceneIndex(engine(), kGameplayScene));
     } else {
         LeaveToMenu();
     }
@@ -244,7 +244,7 @@ platform::Routine GamePlayUIManager::LoadSceneAfterDelay(int sceneIndex) {
         if (manager->_CurrentLevel) manager->_CurrentLevel->Owner().SetActive(false);
     }
     co_await platform::Wait(kLoadingDelay);
-    platform::Engine::Current().scenes().Load(sceneIndex);
+    engine().scenes().Load(sceneIndex);
 }
 
 // ---- counters, bars, texts --------------------------------------------------------------------
@@ -301,7 +301,7 @@ void GamePlayUIManager::SetFadeAlpha(float alpha) {
 
 platform::Routine GamePlayUIManager::Fade(bool fadeAway) {
     // Steps by the scaled frame time, so a paused game holds the fade where it is.
-    const platform::Clock& clock = platform::Engine::Current().clock();
+    const platform::Clock& clock = engine().clock();
     if (fadeAway) {
         for (float a = 1; a >= 0; a -= clock.deltaTime) {
             SetFadeAlpha(a);
@@ -317,7 +317,7 @@ platform::Routine GamePlayUIManager::Fade(bool fadeAway) {
 
 // ---- skip -------------------------------------------------------------------------------------
 void GamePlayUIManager::ShootBtnClicked() {
-    ClickSound();
+    ClickSound(engine());
     if (GamePlayManager* manager = Level()) manager->PressFire();
 }
 

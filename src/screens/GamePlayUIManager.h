@@ -7,6 +7,7 @@
 #include "mission/LevelHud.h"
 
 namespace platform {
+class Engine;
 class Image;
 class SceneObject;
 class Text;
@@ -99,7 +100,7 @@ class GamePlayUIManager : public LevelHud {
     platform::Routine LoadSceneAfterDelay(int sceneIndex);
     platform::Routine HideNotificationLater();
     void SetFadeAlpha(float alpha);
-    static void ClickSound();
+    static void ClickSound(platform::Engine& engine);
 };
 
 }  // namespace game

@@ -33,7 +33,7 @@ platform::Routine GraphicsSettings::JudgeFrameRate() {
 void GraphicsSettings::SetGameQualityLevel() {
     int level = 0;
     bool occlusion = false;
-    switch (PrefsHandler::QualityState) {
+    switch (PrefsHandler::QualityState(engine())) {
         case GameQuality::High:
             level = 5;
             occlusion = true;
@@ -47,7 +47,7 @@ void GraphicsSettings::SetGameQualityLevel() {
         default:
             return;  // not a choice: nothing changes
     }
-    auto& quality = platform::Engine::Current().quality();
+    auto& quality = engine().quality();
     if (quality.level() != level) quality.SetLevel(level, true);
     if (ambientOcclusion) {
         ambientOcclusion->enabled = occlusion;

@@ -24,14 +24,14 @@ void LevelSelectionScript::OnEnable() {
                       : nullptr;
     if (shownPanel_) shownPanel_->SetActive(true);
     LevelsBtnsUISettings();
-    Data_Varnok::OnRewardLevel.Add(this, &LevelSelectionScript::RefreshOnReward);
+    Data_Varnok::Of(engine()).OnRewardLevel.Add(this, &LevelSelectionScript::RefreshOnReward);
 }
 
 void LevelSelectionScript::OnDisable() {
     // The panel that was shown, even if the stored mode changed meanwhile.
     if (shownPanel_) shownPanel_->SetActive(false);
     shownPanel_ = nullptr;
-    Data_Varnok::OnRewardLevel.Remove(this, &LevelSelectionScript::RefreshOnReward);
+    Data_Varnok::Of(engine()).OnRewardLevel.Remove(this, &LevelSelectionScript::RefreshOnReward);
 }
 
 void LevelSelectionScript::RefreshOnReward(int) {
@@ -55,49 +55,52 @@ void LevelSelectionScript::LevelsBtnsUISettings() {
 }
 
 namespace {
-int SceneIndex(const char* name) {
-    return platform::Engine::Current().scenes().IndexOf(name);
+int SceneIndex(platform::Engine& engine, const char* name) {
+    return engine.scenes().IndexOf(name);
 }
 }  // namespace
 
 namespace {
 // A level is already on its way: a later tap must not change which one it is.
-bool Loading() {
-    return MenusManager::instance && MenusManager::instance->loading();
+bool Loading(platform::Engine& engine) {
+    return MenusManager::instance(engine) && MenusManager::instance(engine)->loading();
 }
 }  // namespace
 
 void LevelSelectionScript::LevelBtnClicked(int lvlNo) {
-    MenusManager::ClickSound();
-    if (Loading()) return;
+    MenusManager::ClickSound(engine());
+    if (Loading(engine())) return;
     PrefsHandler::CurrentLevel(lvlNo);
-    if (MenusManager::instance) MenusManager::instance->OpenScene(SceneIndex(kGameplayScene));
+    if (MenusManager::instance(engine()))
+        MenusManager::instance(engine())->OpenScene(SceneIndex(engine(), kGameplayScene));
 }
 
 void LevelSelectionScript::KarateModeBtnClicked(int modeNo) {
-    MenusManager::ClickSound();
+    MenusManager::ClickSound(engine());
     if (!PrefsHandler::IsModeUnlocked(4)) {
         // Said where the player looks, with how it opens (the lock's caption says the same).
         platform::Log::Info("Mode 4 is locked");
-        platform::Engine::Current().toasts().Show(kFightClubLockedText);
+        engine().toasts().Show(kFightClubLockedText);
         return;
     }
-    if (Loading()) return;
+    if (Loading(engine())) return;
     PrefsHandler::CurrentLevel(modeNo);
-    if (MenusManager::instance) MenusManager::instance->OpenScene(SceneIndex(kFightClubScene));
+    if (MenusManager::instance(engine()))
+        MenusManager::instance(engine())->OpenScene(SceneIndex(engine(), kFightClubScene));
 }
 
 void LevelSelectionScript::BackToModeScreen() {
-    MenusManager::ClickSound();
-    if (MenusManager::instance && MenusManager::instance->_ModeSelectionScreen)
-        MenusManager::instance->_ModeSelectionScreen->SetActive(true);
+    MenusManager::ClickSound(engine());
+    if (MenusManager::instance(engine()) && MenusManager::instance(engine())->_ModeSelectionScreen)
+        MenusManager::instance(engine())->_ModeSelectionScreen->SetActive(true);
     Owner().SetActive(false);
 }
 
 void LevelSelectionScript::WatchVideoToUnlockLevel(int rewardNo) {
-    MenusManager::ClickSound();
-    Data_Varnok::AdType = rewardNo;
-    if (RewardedAdsController::Instance) RewardedAdsController::Instance->ShowRewardedAd();
+    MenusManager::ClickSound(engine());
+    Data_Varnok::Of(engine()).AdType = rewardNo;
+    if (RewardedAdsController::Instance(engine()))
+        RewardedAdsController::Instance(engine())->ShowRewardedAd();
 }
 
 void LevelSelectionScript::Describe(platform::TypeBuilder<LevelSelectionScript>& t) {

@@ -9,18 +9,18 @@ namespace game {
 namespace {
 // An index from 0 to size - 2: the last entry is never picked, and a list of one gives entry 0.
 template <class T>
-const T* Pick(const std::vector<T>& list) {
+const T* Pick(platform::Engine& engine, const std::vector<T>& list) {
     if (list.empty()) return nullptr;
     const int last = static_cast<int>(list.size()) - 1;
-    return &list[static_cast<std::size_t>(platform::Engine::Current().random().Range(0, last))];
+    return &list[static_cast<std::size_t>(engine.random().Range(0, last))];
 }
 }  // namespace
 
 void LoadingScript::OnEnable() {
-    if (const auto* backdrop = Pick(loadingBackgrounds)) {
+    if (const auto* backdrop = Pick(engine(), loadingBackgrounds)) {
         if (auto* image = Owner().GetComponent<platform::Image>()) image->sprite = *backdrop;
     }
-    if (const auto* tip = Pick(tips); tip && tipText) tipText->text = "TIP: " + *tip;
+    if (const auto* tip = Pick(engine(), tips); tip && tipText) tipText->text = "TIP: " + *tip;
 }
 
 void LoadingScript::Describe(platform::TypeBuilder<LoadingScript>& t) {

@@ -24,34 +24,36 @@ void SetActive(platform::SceneObject* o, bool on) {
 }
 }  // namespace
 
-MenusManager* MenusManager::instance = nullptr;
+MenusManager* MenusManager::instance(const platform::Engine& engine) {
+    return engine.published().Get<MenusManager>();
+}
 
-void MenusManager::ClickSound() {
-    if (SoundController::instance) SoundController::instance->PlayBtnClickSound();
+void MenusManager::ClickSound(platform::Engine& engine) {
+    if (SoundController::instance(engine)) SoundController::instance(engine)->PlayBtnClickSound();
 }
 
 void MenusManager::Awake() {
-    instance = this;
-    platform::Engine::Current().analytics().ProgressionEvent(platform::Analytics::Progression::Start,
-                                                             "GameStart");
+    engine().published().Publish(*this);
+    engine().analytics().ProgressionEvent(platform::Analytics::Progression::Start, "GameStart");
 }
 
 void MenusManager::OnDestroy() {
-    if (instance == this) instance = nullptr;
+    engine().published().Withdraw(*this);
 }
 
 void MenusManager::Start() {
     // The listener is the playing scenes' to pause (a level or match with "Sound" off, their pause
     // screens): the menu is heard again, its music following "Music" alone.
-    platform::Engine::Current().audio().SetPaused(false);
+    engine().audio().SetPaused(false);
     RefreshDailyRewardDays();
-    if (SoundController::instance) SoundController::instance->PlayMainMenuBackgroundMusic();
+    if (SoundController::instance(engine()))
+        SoundController::instance(engine())->PlayMainMenuBackgroundMusic();
 }
 
 void MenusManager::OnEnable() {
     ModeUnlocking();
-    Data_Varnok::OnRewardCoins_2x.Add(this, &MenusManager::Give2XReward);
-    Data_Varnok::OnRewardMode.Add(this, &MenusManager::RewardMode);
+    Data_Varnok::Of(engine()).OnRewardCoins_2x.Add(this, &MenusManager::Give2XReward);
+    Data_Varnok::Of(engine()).OnRewardMode.Add(this, &MenusManager::RewardMode);
     if (_DailyRewards) {
         claimSource_ = _DailyRewards;
         claimListener_ = _DailyRewards->onClaim.AddListener([this](int day) { Claim(day); });
@@ -59,8 +61,8 @@ void MenusManager::OnEnable() {
 }
 
 void MenusManager::OnDisable() {
-    Data_Varnok::OnRewardCoins_2x.Remove(this, &MenusManager::Give2XReward);
-    Data_Varnok::OnRewardMode.Remove(this, &MenusManager::RewardMode);
+    Data_Varnok::Of(engine()).OnRewardCoins_2x.Remove(this, &MenusManager::Give2XReward);
+    Data_Varnok::Of(engine()).OnRewardMode.Remove(this, &MenusManager::RewardMode);
     if (claimSource_) claimSource_->onClaim.RemoveListener(claimListener_);
     claimSource_ = nullptr;
 }
@@ -76,7 +78,7 @@ void MenusManager::UnlockFightClub() {
 }
 
 void MenusManager::MainMenuScreenBtnClicked(int no) {
-    ClickSound();
+    ClickSound(engine());
     platform::SceneObject* target = nullptr;
     switch (no) {
         case 0:
@@ -104,31 +106,30 @@ void MenusManager::MainMenuScreenBtnClicked(int no) {
 }
 
 void MenusManager::BackToMainMenu(platform::SceneObject* lastScreen) {
-    ClickSound();
+    ClickSound(engine());
     SetActive(lastScreen, false);
     SetActive(_MainMenuScreen, true);
     SetActive(_MainMenuLiveScene, true);
 }
 
 void MenusManager::ExitYesBtnClicked() {
-    ClickSound();
+    ClickSound(engine());
     platform::Log::Info("Quit");
-    platform::Engine::Current().RequestQuit();
+    engine().RequestQuit();
 }
 
 void MenusManager::ModeBtnClicked() {
-    ClickSound();
+    ClickSound(engine());
     SetActive(_LevelSelectionScreen, true);
-    platform::Engine::Current().analytics().DesignEvent(
-        "ModeBtnClicked: " + PrefsHandler::GetModeName(PrefsHandler::CurrentMode()));
+    engine().analytics().DesignEvent("ModeBtnClicked: " +
+                                     PrefsHandler::GetModeName(PrefsHandler::CurrentMode()));
 }
 
 void MenusManager::ModeBtnClicked(int modeNo) {
-    ClickSound();
+    ClickSound(engine());
     PrefsHandler::CurrentMode(modeNo);
     SetActive(_LevelSelectionScreen, true);
-    platform::Engine::Current().analytics().DesignEvent("ModeBtnClicked: " +
-                                                        PrefsHandler::GetModeName(modeNo));
+    engine().analytics().DesignEvent("ModeBtnClicked: " + PrefsHandler::GetModeName(modeNo));
 }
 
 void MenusManager::OpenScene(int sceneIndex) {
@@ -145,20 +146,21 @@ platform::Routine MenusManager::DelayToOpenScene(int sceneIndex) {
             backdrop->SetEnabled(false);
     }
     co_await platform::Wait(kLoadingSeconds);
-    platform::Engine::Current().scenes().Load(sceneIndex);
+    engine().scenes().Load(sceneIndex);
 }
 
 void MenusManager::OpenLinks(int no) {
-    ClickSound();
+    ClickSound(engine());
     const std::string& link = no == 0 ? moreGamesLink : no == 1 ? storePageLink : privacyPolicyLink;
-    if (!link.empty()) platform::Engine::Current().opener().Open(link);
+    if (!link.empty()) engine().opener().Open(link);
 }
 
 void MenusManager::WatchVideoToUnlockMode(int modeNo) {
-    ClickSound();
+    ClickSound(engine());
     modeNoToUnlock = modeNo;
-    Data_Varnok::AdType = 10;
-    if (RewardedAdsController::Instance) RewardedAdsController::Instance->ShowRewardedAd();
+    Data_Varnok::Of(engine()).AdType = 10;
+    if (RewardedAdsController::Instance(engine()))
+        RewardedAdsController::Instance(engine())->ShowRewardedAd();
 }
 
 void MenusManager::RewardMode() {
@@ -203,13 +205,14 @@ void MenusManager::RefreshDailyRewardDays() {
 }
 
 void MenusManager::WatchVideoToDoubleDailyReward() {
-    ClickSound();
-    Data_Varnok::AdType = 3;
-    if (RewardedAdsController::Instance) RewardedAdsController::Instance->ShowRewardedAd();
+    ClickSound(engine());
+    Data_Varnok::Of(engine()).AdType = 3;
+    if (RewardedAdsController::Instance(engine()))
+        RewardedAdsController::Instance(engine())->ShowRewardedAd();
 }
 
 void MenusManager::PlayClick() {
-    ClickSound();
+    ClickSound(engine());
 }
 
 void MenusManager::Give2XReward() {

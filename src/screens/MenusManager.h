@@ -7,6 +7,7 @@
 #include "core/Routine.h"
 
 namespace platform {
+class Engine;
 template <class T>
 class TypeBuilder;
 class SceneObject;
@@ -22,7 +23,8 @@ namespace game {
 // balances are BalanceTexts, which follow every payment by themselves.
 class MenusManager : public platform::Component {
   public:
-    static MenusManager* instance;
+    // The live one in `engine`'s world; nullptr when there is none.
+    static MenusManager* instance(const platform::Engine& engine);
     static constexpr double kLoadingSeconds = 1.0;
 
     platform::SceneObject* _MainMenuScreen = nullptr;
@@ -82,7 +84,7 @@ class MenusManager : public platform::Component {
     static void Describe(platform::TypeBuilder<MenusManager>& t);
 
     // The click of every menu button, when there is a sound controller.
-    static void ClickSound();
+    static void ClickSound(platform::Engine& engine);
 
   private:
     platform::Routine DelayToOpenScene(int sceneIndex);

@@ -12,11 +12,11 @@ namespace game {
 void ModeSelectionScript::OnEnable() {
     ModeUnlocking();
     // A mode bought with a video while this screen shows loses its lock at once.
-    Data_Varnok::OnRewardMode.Add(this, &ModeSelectionScript::ModeUnlocking);
+    Data_Varnok::Of(engine()).OnRewardMode.Add(this, &ModeSelectionScript::ModeUnlocking);
 }
 
 void ModeSelectionScript::OnDisable() {
-    Data_Varnok::OnRewardMode.Remove(this, &ModeSelectionScript::ModeUnlocking);
+    Data_Varnok::Of(engine()).OnRewardMode.Remove(this, &ModeSelectionScript::ModeUnlocking);
 }
 
 void ModeSelectionScript::ModeUnlocking() {
@@ -26,20 +26,20 @@ void ModeSelectionScript::ModeUnlocking() {
 }
 
 void ModeSelectionScript::ModeBtnClicked(int modeNo) {
-    MenusManager::ClickSound();
+    MenusManager::ClickSound(engine());
     if (!PrefsHandler::IsModeUnlocked(modeNo)) {
         platform::Log::Info("Mode " + std::to_string(modeNo) + " is locked");
         return;
     }
     PrefsHandler::CurrentMode(modeNo);
-    if (MenusManager::instance && MenusManager::instance->_LevelSelectionScreen)
-        MenusManager::instance->_LevelSelectionScreen->SetActive(true);
+    if (MenusManager::instance(engine()) && MenusManager::instance(engine())->_LevelSelectionScreen)
+        MenusManager::instance(engine())->_LevelSelectionScreen->SetActive(true);
     Owner().SetActive(false);
 }
 
 void ModeSelectionScript::BackBtnClicked() {
-    MenusManager::ClickSound();
-    if (auto* menu = MenusManager::instance) {
+    MenusManager::ClickSound(engine());
+    if (auto* menu = MenusManager::instance(engine())) {
         if (menu->_MainMenuScreen) menu->_MainMenuScreen->SetActive(true);
         if (menu->_MainMenuLiveScene) menu->_MainMenuLiveScene->SetActive(true);
     }

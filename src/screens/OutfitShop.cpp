@@ -105,7 +105,7 @@ void OutfitShop::PreviousItem() {
 }
 
 void OutfitShop::BuyOrWear() {
-    if (SoundController::instance) SoundController::instance->PlayBtnClickSound();
+    if (SoundController::instance(engine())) SoundController::instance(engine())->PlayBtnClickSound();
     const int item = ShownItem();
     if (!Owned(item)) {
         const std::vector<int>& prices = Prices();
@@ -128,7 +128,7 @@ void OutfitShop::BuyOrWear() {
                 PrefsHandler::UnlockPlayerShirt(item);
                 break;
         }
-        if (SoundController::instance) SoundController::instance->PlayBuySound();
+        if (SoundController::instance(engine())) SoundController::instance(engine())->PlayBuySound();
     }
     if (look) {
         switch (category_) {

@@ -18,7 +18,7 @@
 namespace game {
 
 void SettingsScript::OnEnable() {
-    auto& engine = platform::Engine::Current();
+    auto& engine = Owner().engine();
     if (_VolumeSlider) _VolumeSlider->SetValueWithoutNotify(engine.audio().volume());
     if (_MusicVolumeSlider)
         _MusicVolumeSlider->SetValueWithoutNotify(PrefsHandler::GetVolume(PrefsHandler::musicVolumeString));
@@ -27,7 +27,7 @@ void SettingsScript::OnEnable() {
             PrefsHandler::GetVolume(PrefsHandler::effectsVolumeString));
     if (_VoicesVolumeSlider)
         _VoicesVolumeSlider->SetValueWithoutNotify(PrefsHandler::GetVolume(PrefsHandler::voicesVolumeString));
-    RefreshGraphicsUI(static_cast<int>(PrefsHandler::QualityState));
+    RefreshGraphicsUI(static_cast<int>(PrefsHandler::QualityState(engine)));
     RefreshSwitches();
 }
 
@@ -44,7 +44,7 @@ void SettingsScript::RefreshSwitches() {
 }
 
 void SettingsScript::UpdateVolume() {
-    auto& listener = platform::Engine::Current().audio();
+    auto& listener = engine().audio();
     if (_VolumeSlider) listener.SetVolume(_VolumeSlider->value);
     using Bus = platform::AudioSource::Bus;
     const auto bus = [&](platform::Slider* slider, const char* key, Bus b) {
@@ -58,8 +58,8 @@ void SettingsScript::UpdateVolume() {
 }
 
 void SettingsScript::MusicBtnClicked() {
-    MenusManager::ClickSound();
-    SoundController* sound = SoundController::instance;
+    MenusManager::ClickSound(engine());
+    SoundController* sound = SoundController::instance(engine());
     if (PrefsHandler::GetBool(PrefsHandler::musicString)) {
         PrefsHandler::SetBool(PrefsHandler::musicString, false);
         platform::Log::Info("Music off");
@@ -75,7 +75,7 @@ void SettingsScript::MusicBtnClicked() {
 
 void SettingsScript::SoundBtnClicked() {
     // The click sounds before the switch flips: switching off is heard, switching on is not.
-    MenusManager::ClickSound();
+    MenusManager::ClickSound(engine());
     const bool on = !PrefsHandler::GetBool(PrefsHandler::soundString);
     PrefsHandler::SetBool(PrefsHandler::soundString, on);
     platform::Log::Info(on ? "Sound on" : "Sound off");
@@ -83,10 +83,10 @@ void SettingsScript::SoundBtnClicked() {
 }
 
 void SettingsScript::SetGraphicSettings(int no) {
-    MenusManager::ClickSound();
+    MenusManager::ClickSound(engine());
     RefreshGraphicsUI(no);
-    platform::Engine::Current().quality().SetLevel(no + 1, true);
-    if (no >= 0 && no <= 2) PrefsHandler::QualityState = static_cast<GameQuality>(no);
+    engine().quality().SetLevel(no + 1, true);
+    if (no >= 0 && no <= 2) PrefsHandler::QualityState(engine()) = static_cast<GameQuality>(no);
 }
 
 void SettingsScript::RefreshGraphicsUI(int no) {
@@ -96,7 +96,7 @@ void SettingsScript::RefreshGraphicsUI(int no) {
 }
 
 void SettingsScript::BackBtnClicked() {
-    MenusManager::ClickSound();
+    MenusManager::ClickSound(engine());
     Owner().SetActive(false);
 }
 

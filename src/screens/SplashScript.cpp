@@ -12,26 +12,27 @@
 
 namespace game {
 namespace {
-void ClickSound() {
-    if (SoundController::instance) SoundController::instance->PlayBtnClickSound();
+void ClickSound(platform::Engine& engine) {
+    if (SoundController::instance(engine)) SoundController::instance(engine)->PlayBtnClickSound();
 }
 }  // namespace
 
 void SplashScript::Start() {
     // Asked before the first-play set-up switches music on, so a first launch stays silent here
     // and the menu starts the music.
-    if (SoundController::instance) SoundController::instance->PlayMainMenuBackgroundMusic();
+    if (SoundController::instance(engine()))
+        SoundController::instance(engine())->PlayMainMenuBackgroundMusic();
     SetGameGraphicsLevel();
     StartRoutine(WaitForTheSplash());
 }
 
 void SplashScript::SetGameGraphicsLevel() {
-    const int memory = platform::Engine::Current().device().systemMemorySize();
-    PrefsHandler::QualityState = memory >= kHighMemoryMB ? GameQuality::High
-                                 : memory > kLowMemoryMB ? GameQuality::Medium
-                                                         : GameQuality::Low;
+    const int memory = engine().device().systemMemorySize();
+    PrefsHandler::QualityState(engine()) = memory >= kHighMemoryMB ? GameQuality::High
+                                           : memory > kLowMemoryMB ? GameQuality::Medium
+                                                                   : GameQuality::Low;
     platform::Log::Info("Device memory " + std::to_string(memory) + " MB: quality " +
-                        std::to_string(static_cast<int>(PrefsHandler::QualityState)));
+                        std::to_string(static_cast<int>(PrefsHandler::QualityState(engine()))));
 }
 
 platform::Routine SplashScript::WaitForTheSplash() {
@@ -53,7 +54,7 @@ platform::Routine SplashScript::WaitForTheSplash() {
         co_return;
     }
     Leave();
-    platform::Engine::Current().scenes().Load(kMenuScene);
+    engine().scenes().Load(kMenuScene);
 }
 
 void SplashScript::Leave() {
@@ -61,28 +62,28 @@ void SplashScript::Leave() {
 }
 
 void SplashScript::AcceptBtnClicked() {
-    ClickSound();
+    ClickSound(engine());
     if (leaving_) return;  // a second tap while the menu loads changes nothing
     PrefsHandler::SetBool(PrefsHandler::privacyPolicyString, true);
     StartRoutine(DelayToOpenScene());
 }
 
 void SplashScript::DeclineBtnClicked() {
-    ClickSound();
+    ClickSound(engine());
     if (leaving_) return;
     StartRoutine(DelayToOpenScene());
 }
 
 void SplashScript::OpenPrivacyPolicyLink() {
-    ClickSound();
-    if (!privacyPolicyLink.empty()) platform::Engine::Current().opener().Open(privacyPolicyLink);
+    ClickSound(engine());
+    if (!privacyPolicyLink.empty()) engine().opener().Open(privacyPolicyLink);
 }
 
 platform::Routine SplashScript::DelayToOpenScene() {
     Leave();
     if (privacyPolicyPanel) privacyPolicyPanel->SetActive(false);
     co_await platform::Wait(kSplashSeconds);
-    platform::Engine::Current().scenes().Load(kMenuScene);
+    engine().scenes().Load(kMenuScene);
 }
 
 void SplashScript::Describe(platform::TypeBuilder<SplashScript>& t) {

@@ -9,25 +9,26 @@
 namespace game {
 
 void StoreScript::OnEnable() {
-    Data_Varnok::OnRewardCoins_1000.Add(this, &StoreScript::RewardCoins1000);
+    Data_Varnok::Of(engine()).OnRewardCoins_1000.Add(this, &StoreScript::RewardCoins1000);
 }
 
 void StoreScript::OnDisable() {
-    Data_Varnok::OnRewardCoins_1000.Remove(this, &StoreScript::RewardCoins1000);
+    Data_Varnok::Of(engine()).OnRewardCoins_1000.Remove(this, &StoreScript::RewardCoins1000);
 }
 
 void StoreScript::RewardCoins1000() {
-    if (MenusManager::instance) {
-        MenusManager::instance->GiveCoinsReward_1000();
+    if (MenusManager::instance(engine())) {
+        MenusManager::instance(engine())->GiveCoinsReward_1000();
     } else {
         PrefsHandler::CurrentWallet().AddCoins(1000);
     }
 }
 
 void StoreScript::WatchVideoForCoins() {
-    MenusManager::ClickSound();
-    Data_Varnok::AdType = 1;
-    if (RewardedAdsController::Instance) RewardedAdsController::Instance->ShowRewardedAd();
+    MenusManager::ClickSound(engine());
+    Data_Varnok::Of(engine()).AdType = 1;
+    if (RewardedAdsController::Instance(engine()))
+        RewardedAdsController::Instance(engine())->ShowRewardedAd();
 }
 
 void StoreScript::Describe(platform::TypeBuilder<StoreScript>& t) {

@@ -6,11 +6,11 @@
 namespace game {
 
 void ActivityMusic::OnEnable() {
-    if (SoundController* sound = SoundController::instance) sound->PlayMiniGameMusic();
+    if (SoundController* sound = SoundController::instance(engine())) sound->PlayMiniGameMusic();
 }
 
 void ActivityMusic::OnDisable() {
-    if (SoundController* sound = SoundController::instance) sound->EndMiniGameMusic();
+    if (SoundController* sound = SoundController::instance(engine())) sound->EndMiniGameMusic();
 }
 
 void ActivityMusic::Describe(platform::TypeBuilder<ActivityMusic>& /*t*/) {}

@@ -11,7 +11,9 @@
 
 namespace game {
 
-bool AdsIds_Varnok::isHuaweiDevice = false;
+bool AdsIds_Varnok::isHuaweiDevice(platform::Engine& engine) {
+    return AdsManager_Varnok::State(engine).isHuaweiDevice;
+}
 
 bool AdsIds_Varnok::UsesSecondNetwork(const std::string& deviceModel) {
     std::string model = deviceModel;
@@ -21,20 +23,16 @@ bool AdsIds_Varnok::UsesSecondNetwork(const std::string& deviceModel) {
 }
 
 void AdsIds_Varnok::Awake() {
-    platform::Engine& engine = platform::Engine::Current();
-    isHuaweiDevice = UsesSecondNetwork(engine.device().deviceModel());
-    AdsManager_Varnok::testDeviceID = testDeviceId;
-    if (isHuaweiDevice) {
+    platform::Engine& engine = Owner().engine();
+    AdsManager_Varnok::Video& video = AdsManager_Varnok::State(engine);
+    video.isHuaweiDevice = UsesSecondNetwork(engine.device().deviceModel());
+    video.testDeviceID = testDeviceId;
+    if (video.isHuaweiDevice) {
         engine.secondAds().Initialize(secondNetworkId);
     } else {
-        AdsManager_Varnok::appId = adAppId;
-        AdsManager_Varnok::rewardedAdID = primaryRewarded;
+        video.appId = adAppId;
+        video.rewardedAdID = primaryRewarded;
     }
-}
-
-void AdsIds_Varnok::OnDestroy() {
-    // The choice belongs to this run's device; the next engine decides afresh.
-    isHuaweiDevice = false;
 }
 
 void AdsIds_Varnok::Describe(platform::TypeBuilder<AdsIds_Varnok>& t) {

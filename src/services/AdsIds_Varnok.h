@@ -8,6 +8,10 @@ template <class T>
 class TypeBuilder;
 }
 
+namespace platform {
+class Engine;
+}
+
 namespace game {
 
 // The ad identifiers, authored in one content file (prefabs/ad_services.json), and the choice of
@@ -22,13 +26,13 @@ class AdsIds_Varnok : public platform::Component {
     // The device that gets test videos from the primary network.
     std::string testDeviceId;
 
-    static bool isHuaweiDevice;
+    // Whether `engine`'s device takes its videos from the second network (decided as the ids wake).
+    static bool isHuaweiDevice(platform::Engine& engine);
 
     // Whether a model name (in any case) marks a device of the second network.
     static bool UsesSecondNetwork(const std::string& deviceModel);
 
     void Awake() override;
-    void OnDestroy() override;
 
     static void Describe(platform::TypeBuilder<AdsIds_Varnok>& t);
 };

@@ -15,11 +15,16 @@
 
 namespace game {
 
-AdsManager_Varnok* AdsManager_Varnok::instance = nullptr;
-std::unique_ptr<platform::RewardedAd> AdsManager_Varnok::rewardedAd;
-std::string AdsManager_Varnok::appId;
-std::string AdsManager_Varnok::rewardedAdID;
-std::string AdsManager_Varnok::testDeviceID;
+AdsManager_Varnok* AdsManager_Varnok::instance(const platform::Engine& engine) {
+    return engine.published().Get<AdsManager_Varnok>();
+}
+
+AdsManager_Varnok::Video::Video() = default;
+AdsManager_Varnok::Video::~Video() = default;
+
+AdsManager_Varnok::Video& AdsManager_Varnok::State(platform::Engine& engine) {
+    return engine.services().Get<Video>();
+}
 
 double AdsManager_Varnok::RetryDelay(int failures) {
     if (failures < 1) return kFirstRetrySeconds;
@@ -27,51 +32,52 @@ double AdsManager_Varnok::RetryDelay(int failures) {
 }
 
 void AdsManager_Varnok::Awake() {
-    instance = this;
+    engine().published().Publish(*this);
 }
 
 void AdsManager_Varnok::Start() {
-    platform::Engine& engine = platform::Engine::Current();
+    platform::Engine& engine = Owner().engine();
     engine.analytics().Initialize();
-    if (AdsIds_Varnok::isHuaweiDevice) return;
-    engine.ads().Initialize(appId);
-    CreateAndLoadRewardedAd();
+    if (AdsIds_Varnok::isHuaweiDevice(engine)) return;
+    engine.ads().Initialize(State(engine).appId);
+    CreateAndLoadRewardedAd(engine);
 }
 
 void AdsManager_Varnok::OnDestroy() {
-    if (instance != this) return;
-    instance = nullptr;
+    if (instance(engine()) != this) return;
+    engine().published().Withdraw(*this);
     // The video belongs to this engine's network.
-    rewardedAd.reset();
+    State(engine()).rewardedAd.reset();
 }
 
-void AdsManager_Varnok::CreateAndLoadRewardedAd() {
-    if (!instance) return;
-    platform::Engine& engine = platform::Engine::Current();
-    if (instance->retry_) {
-        instance->StopRoutine(instance->retry_);
-        instance->retry_ = {};
+void AdsManager_Varnok::CreateAndLoadRewardedAd(platform::Engine& engine) {
+    AdsManager_Varnok* self = instance(engine);
+    if (!self) return;
+    if (self->retry_) {
+        self->StopRoutine(self->retry_);
+        self->retry_ = {};
     }
-    rewardedAd = engine.ads().CreateRewardedAd(rewardedAdID);
-    platform::RewardedAd::Callbacks& c = rewardedAd->callbacks;
-    c.onLoaded = [] {
-        if (instance) instance->failedLoads_ = 0;
+    Video& video = State(engine);
+    video.rewardedAd = engine.ads().CreateRewardedAd(video.rewardedAdID);
+    platform::RewardedAd::Callbacks& c = video.rewardedAd->callbacks;
+    c.onLoaded = [&engine] {
+        if (AdsManager_Varnok* live = instance(engine)) live->failedLoads_ = 0;
     };
-    c.onFailedToLoad = [](const std::string& error) {
-        if (instance) instance->LoadFailed(error);
+    c.onFailedToLoad = [&engine](const std::string& error) {
+        if (AdsManager_Varnok* live = instance(engine)) live->LoadFailed(error);
     };
     // The grant is connected when the video is shown (ShowRewardedPrimary), with that moment's kind.
-    c.onClosed = [] { CreateAndLoadRewardedAd(); };
+    c.onClosed = [&engine] { CreateAndLoadRewardedAd(engine); };
     // A video that fails to play is used up as a shown one is: the next is loaded, or the network
     // would offer none for the rest of the run. Replaced after the callback, not inside it, since
     // the network is still running a callback of the video being replaced.
-    c.onFailedToShow = [](const std::string& error) {
+    c.onFailedToShow = [&engine](const std::string& error) {
         platform::Log::Info("Rewarded ad failed to show: " + error);
-        platform::Engine::Current().CallDeferred([] { CreateAndLoadRewardedAd(); });
+        engine.CallDeferred([&engine] { CreateAndLoadRewardedAd(engine); });
     };
     platform::AdRequest request;
-    if (!testDeviceID.empty()) request.testDeviceIds.push_back(testDeviceID);
-    rewardedAd->Load(request);
+    if (!video.testDeviceID.empty()) request.testDeviceIds.push_back(video.testDeviceID);
+    video.rewardedAd->Load(request);
 }
 
 void AdsManager_Varnok::LoadFailed(const std::string& error) {
@@ -79,28 +85,31 @@ void AdsManager_Varnok::LoadFailed(const std::string& error) {
     const double delay = RetryDelay(failedLoads_);
     platform::Log::Info("Rewarded ad failed to load: " + error + "; next try in " +
                         std::to_string(static_cast<int>(delay)) + " s");
-    retry_ = InvokeAfter(delay, [] { CreateAndLoadRewardedAd(); });
+    retry_ = InvokeAfter(delay, [&engine = engine()] { CreateAndLoadRewardedAd(engine); });
 }
 
-bool AdsManager_Varnok::RewardedLoaded() {
-    return rewardedAd && rewardedAd->IsLoaded();
+bool AdsManager_Varnok::RewardedLoaded(platform::Engine& engine) {
+    const Video& video = State(engine);
+    return video.rewardedAd && video.rewardedAd->IsLoaded();
 }
 
-void AdsManager_Varnok::ShowRewardedPrimary() {
-    if (!RewardedLoaded()) {
-        CreateAndLoadRewardedAd();
+void AdsManager_Varnok::ShowRewardedPrimary(platform::Engine& engine) {
+    if (!RewardedLoaded(engine)) {
+        CreateAndLoadRewardedAd(engine);
         platform::Log::Info("Rewarded ad is not ready yet");
         return;
     }
     // The kind is taken now: a second tap while this video plays must not change what it pays, and
     // a network that reports the reward twice still pays once.
-    rewardedAd->callbacks.onEarned = [kind = Data_Varnok::AdType, granted = false]() mutable {
+    Video& video = State(engine);
+    video.rewardedAd->callbacks.onEarned = [&engine, kind = Data_Varnok::Of(engine).AdType,
+                                            granted = false]() mutable {
         if (granted) return;
         granted = true;
-        Data_Varnok::RewardedAdWatched(kind);
-        platform::Engine::Current().toasts().Show(RewardedAdsController::kRewardToast);
+        Data_Varnok::RewardedAdWatched(engine, kind);
+        engine.toasts().Show(RewardedAdsController::kRewardToast);
     };
-    rewardedAd->Show();
+    video.rewardedAd->Show();
 }
 
 void AdsManager_Varnok::Describe(platform::TypeBuilder<AdsManager_Varnok>& /*t*/) {}

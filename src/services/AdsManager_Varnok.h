@@ -9,6 +9,7 @@ namespace platform {
 template <class T>
 class TypeBuilder;
 class RewardedAd;
+class Engine;
 }  // namespace platform
 
 namespace game {
@@ -20,20 +21,29 @@ namespace game {
 class AdsManager_Varnok : public platform::Component {
   public:
     static constexpr bool kSurvivesSceneLoads = true;
-    static AdsManager_Varnok* instance;
+    // The live one in `engine`'s world; nullptr when there is none.
+    static AdsManager_Varnok* instance(const platform::Engine& engine);
 
-    static std::unique_ptr<platform::RewardedAd> rewardedAd;
-    static std::string appId;
-    static std::string rewardedAdID;
-    static std::string testDeviceID;
+    // The primary network's video and the ids it is asked for with, kept by the engine (the video
+    // belongs to that engine's network): AdsIds_Varnok writes the ids, the manager the video.
+    struct Video {
+        Video();
+        ~Video();
+        std::unique_ptr<platform::RewardedAd> rewardedAd;
+        std::string appId;
+        std::string rewardedAdID;
+        std::string testDeviceID;
+        bool isHuaweiDevice = false;  // the device's videos come from the second network
+    };
+    static Video& State(platform::Engine& engine);
 
     static constexpr double kFirstRetrySeconds = 2;
     static constexpr double kMaxRetrySeconds = 60;
 
     // A new one-shot video for rewardedAdID, its callbacks connected, loading.
-    static void CreateAndLoadRewardedAd();
-    static void ShowRewardedPrimary();
-    static bool RewardedLoaded();
+    static void CreateAndLoadRewardedAd(platform::Engine& engine);
+    static void ShowRewardedPrimary(platform::Engine& engine);
+    static bool RewardedLoaded(platform::Engine& engine);
 
     void Awake() override;
     void Start() override;

@@ -6,14 +6,16 @@
 
 namespace game {
 
-CheckInternetPing_Varnok* CheckInternetPing_Varnok::_instance = nullptr;
+CheckInternetPing_Varnok* CheckInternetPing_Varnok::_instance(const platform::Engine& engine) {
+    return engine.published().Get<CheckInternetPing_Varnok>();
+}
 
 void CheckInternetPing_Varnok::Awake() {
-    if (!_instance) _instance = this;
+    engine().published().Publish(*this, true);
 }
 
 void CheckInternetPing_Varnok::OnDestroy() {
-    if (_instance == this) _instance = nullptr;
+    engine().published().Withdraw(*this);
 }
 
 void CheckInternetPing_Varnok::CheckInternetConnection(Action action) {
@@ -27,7 +29,7 @@ void CheckInternetPing_Varnok::CheckPing(const std::string& ip, Action action) {
 }
 
 platform::Routine CheckInternetPing_Varnok::StartPing(std::string ip, Action action, bool connectionCheck) {
-    platform::Engine& engine = platform::Engine::Current();
+    platform::Engine& engine = Owner().engine();
     const std::shared_ptr<platform::PingProbe> probe = engine.pinger().Send(ip);
     if (probe->unavailable) platform::Log::Error(probe->error);
     double waited = 0;

@@ -7,9 +7,10 @@
 #include "net/Pinger.h"
 
 namespace platform {
+class Engine;
 template <class T>
 class TypeBuilder;
-}
+}  // namespace platform
 
 namespace game {
 
@@ -20,7 +21,8 @@ class CheckInternetPing_Varnok : public platform::Component {
   public:
     using Action = std::function<void(bool, const platform::PingProbe&)>;
 
-    static CheckInternetPing_Varnok* _instance;
+    // The live one in `engine`'s world; nullptr when there is none.
+    static CheckInternetPing_Varnok* _instance(const platform::Engine& engine);
 
     float timeOut = 1;
     // The time waited by the latest ping so far (each ping decides on its own).

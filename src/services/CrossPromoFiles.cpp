@@ -9,27 +9,22 @@
 #include <iterator>
 #include <sstream>
 
-#include "core/Engine.h"
-#include "device/DeviceInfo.h"
-
 namespace game {
 
 namespace fs = std::filesystem;
 
-fs::path CrossPromoFiles::GetSettingsFilePath() const {
-    const fs::path& folder = platform::Engine::Current().device().persistentDataPath();
+fs::path CrossPromoFiles::GetSettingsFilePath(const fs::path& folder) const {
     if (folder.empty()) return {};
     return folder / std::string(descriptorFile);
 }
 
-bool CrossPromoFiles::ConfigFileExists() const {
-    const fs::path path = GetSettingsFilePath();
+bool CrossPromoFiles::ConfigFileExists(const fs::path& folder) const {
+    const fs::path path = GetSettingsFilePath(folder);
     std::error_code ec;
     return !path.empty() && fs::is_regular_file(path, ec);
 }
 
-fs::path CrossPromoFiles::GetImagePath(int index) const {
-    const fs::path& folder = platform::Engine::Current().device().persistentDataPath();
+fs::path CrossPromoFiles::GetImagePath(const fs::path& folder, int index) const {
     if (folder.empty()) return {};
     return folder / (std::string(iconPrefix) + std::to_string(index) + ".png");
 }
@@ -53,8 +48,8 @@ std::optional<platform::PngImage> CrossPromoFiles::LoadPNG(const fs::path& fileP
     return platform::PngImage::Decode(*bytes);
 }
 
-std::optional<platform::PngImage> CrossPromoFiles::GetSprite(int index) const {
-    return LoadPNG(GetImagePath(index));
+std::optional<platform::PngImage> CrossPromoFiles::GetSprite(const fs::path& folder, int index) const {
+    return LoadPNG(GetImagePath(folder, index));
 }
 
 bool CrossPromoFiles::WriteWhole(const fs::path& path, std::string_view bytes, std::string* why) {

@@ -15,13 +15,13 @@ struct CrossPromoFiles {
     std::string_view descriptorFile;
     std::string_view iconPrefix;
 
-    // Empty when the application has set no data folder.
-    std::filesystem::path GetSettingsFilePath() const;
-    bool ConfigFileExists() const;
-    std::filesystem::path GetImagePath(int index) const;
+    // In the persistent data folder `folder`; empty when the application has set none (an empty one).
+    std::filesystem::path GetSettingsFilePath(const std::filesystem::path& folder) const;
+    bool ConfigFileExists(const std::filesystem::path& folder) const;
+    std::filesystem::path GetImagePath(const std::filesystem::path& folder, int index) const;
     // The decoded icon of a file, when it exists and decodes.
     static std::optional<platform::PngImage> LoadPNG(const std::filesystem::path& filePath);
-    std::optional<platform::PngImage> GetSprite(int index) const;
+    std::optional<platform::PngImage> GetSprite(const std::filesystem::path& folder, int index) const;
 
     // Writes `bytes` to `path` through a temporary file and a rename; false (and `why`) on failure,
     // with nothing left behind.

@@ -7,6 +7,7 @@
 #include "core/Log.h"
 #include "core/SceneObject.h"
 #include "device/AddressOpener.h"
+#include "device/DeviceInfo.h"
 #include "net/Download.h"
 #include "net/JsonLimits.h"
 #include "net/UrlEncode.h"
@@ -35,6 +36,10 @@ std::optional<AppItem> parseItem(const nlohmann::json& node) {
 
 }  // namespace
 
+const std::filesystem::path& CrossPromotionHandler::DataFolder() const {
+    return engine().device().persistentDataPath();
+}
+
 void AppItem::Print(const std::string& logPrefix) const {
     platform::Log::Info(logPrefix + "Title: " + AppTitle + ", icon url: " + IconUrl + ", id: " + Id);
 }
@@ -54,11 +59,11 @@ void CrossPromotionHandler::Error(const std::string& text) const {
 
 void CrossPromotionHandler::Start() {
     const CrossPromoFiles files = Files();
-    if (files.GetSettingsFilePath().empty()) {
+    if (files.GetSettingsFilePath(DataFolder()).empty()) {
         Error("no data folder to keep the catalogue in");
         return;
     }
-    if (files.ConfigFileExists()) loadConfig();
+    if (files.ConfigFileExists(DataFolder())) loadConfig();
     if (_currentDesc) {
         StartRoutine(updateUI(false));
     } else {
@@ -66,11 +71,11 @@ void CrossPromotionHandler::Start() {
         // catalogue replaces it, so a damaged file heals at the first launch online.
         checkForUpdates();
     }
-    Info("data path: " + files.GetSettingsFilePath().string());
+    Info("data path: " + files.GetSettingsFilePath(DataFolder()).string());
 }
 
 void CrossPromotionHandler::loadConfig() {
-    const auto text = CrossPromoFiles::ReadAll(Files().GetSettingsFilePath());
+    const auto text = CrossPromoFiles::ReadAll(Files().GetSettingsFilePath(DataFolder()));
     _currentDesc = text ? parseResponse(*text, "Json parse error") : std::nullopt;
 }
 
@@ -111,13 +116,13 @@ std::string CrossPromotionHandler::StoreAddress(const std::string& packageId) co
 }
 
 std::function<void()> CrossPromotionHandler::getBtnAction(const std::string& packageId) const {
-    return [address = StoreAddress(packageId)] { platform::Engine::Current().opener().Open(address); };
+    return [address = StoreAddress(packageId), &world = engine()] { world.opener().Open(address); };
 }
 
 platform::Routine CrossPromotionHandler::DownloadJsonDescriptor() {
     // Awaited through named locals, never temporaries inside the co_await expression, which this
     // compiler may destroy twice.
-    platform::Task<platform::HttpResponse> download = platform::Download(configFileUrl);
+    platform::Task<platform::HttpResponse> download = platform::Download(engine(), configFileUrl);
     platform::HttpResponse response = co_await download;
     if (!response.ok) {
         Error("WWW error: " + response.error);
@@ -134,7 +139,7 @@ platform::Routine CrossPromotionHandler::UpdateFromDownload(std::string response
     if (!downloaded) co_return;
     const CrossPromoFiles files = Files();
     bool forceReplace = false;
-    if (files.ConfigFileExists()) {
+    if (files.ConfigFileExists(DataFolder())) {
         if (_currentDesc && _currentDesc->Version >= downloaded->Version) {
             Info("Downloaded version is not new.");
             co_return;
@@ -143,14 +148,14 @@ platform::Routine CrossPromotionHandler::UpdateFromDownload(std::string response
         const int oldCount = _currentDesc ? _currentDesc->AppsCount : 0;
         for (int i = downloaded->AppsCount; i < oldCount; ++i) {
             std::error_code ec;
-            std::filesystem::remove(files.GetImagePath(i), ec);
+            std::filesystem::remove(files.GetImagePath(DataFolder(), i), ec);
         }
         forceReplace = true;
     } else {
         Info("First time file load");
     }
     std::string why;
-    if (!CrossPromoFiles::WriteWhole(files.GetSettingsFilePath(), responseJson, &why)) {
+    if (!CrossPromoFiles::WriteWhole(files.GetSettingsFilePath(DataFolder()), responseJson, &why)) {
         Error("cannot store the descriptor: " + why);
         co_return;
     }
@@ -167,7 +172,7 @@ platform::Task<CrossPromotionHandler::ImageResult> CrossPromotionHandler::downlo
         Error("WWW error: icon address is not http or https");
         co_return ImageResult::TransportFailed;
     }
-    platform::Task<platform::HttpResponse> download = platform::Download(url);
+    platform::Task<platform::HttpResponse> download = platform::Download(engine(), url);
     platform::HttpResponse response = co_await download;
     if (!response.ok) {
         Error("WWW error: " + response.error);
@@ -176,7 +181,7 @@ platform::Task<CrossPromotionHandler::ImageResult> CrossPromotionHandler::downlo
     // Only a whole picture replaces the cached icon.
     if (!platform::PngImage::Decode(response.body)) co_return ImageResult::NotAPicture;
     std::string why;
-    if (!CrossPromoFiles::WriteWhole(Files().GetImagePath(index), response.body, &why)) {
+    if (!CrossPromoFiles::WriteWhole(Files().GetImagePath(DataFolder(), index), response.body, &why)) {
         Error("cannot store the icon: " + why);
         co_return ImageResult::TransportFailed;
     }
@@ -191,7 +196,7 @@ void CrossPromotionHandler::ShowIcon() {
     // The icon is no content file: it goes to the engine's runtime pictures, where the renderer
     // finds it by the name the image carries. Without one the old icon goes, so the panel never
     // shows one game's picture for another.
-    platform::RuntimePictures& pictures = platform::Engine::Current().pictures();
+    platform::RuntimePictures& pictures = engine().pictures();
     const std::string name = RuntimePictureName();
     if (!promoSprite || !pictures.Put(name, *promoSprite)) pictures.Remove(name);
     if (PromoImage) PromoImage->sprite.path = name;
@@ -212,7 +217,7 @@ platform::Routine CrossPromotionHandler::updateUI(bool forceReplace) {
     const CrossPromoFiles files = Files();
     for (int i = 0; i < desc.AppsCount; ++i) {
         std::error_code ec;
-        if (!forceReplace && std::filesystem::exists(files.GetImagePath(i), ec)) continue;
+        if (!forceReplace && std::filesystem::exists(files.GetImagePath(DataFolder(), i), ec)) continue;
         // A transport failure has logged its own line; a body that is no picture is logged here.
         platform::Task<ImageResult> fetch = downloadImage(i, desc);
         const ImageResult result = co_await fetch;
@@ -230,13 +235,13 @@ platform::Routine CrossPromotionHandler::updateUI(bool forceReplace) {
         Info("no other game to promote");
         co_return;
     }
-    const int pick = others[static_cast<std::size_t>(
-        platform::Engine::Current().random().Range(0, static_cast<int>(others.size())))];
+    const int pick =
+        others[static_cast<std::size_t>(engine().random().Range(0, static_cast<int>(others.size())))];
     randomNumberofApps = pick;
     id = desc.Items[static_cast<std::size_t>(pick)].Id;
 
     ShowPanel(true);
-    promoSprite = files.GetSprite(pick);
+    promoSprite = files.GetSprite(DataFolder(), pick);
     ShowIcon();
     if (!promoSprite) co_return;  // no icon to show: no action, and the server is not asked
     if (PlayBtn) {

@@ -1,4 +1,5 @@
 #pragma once
+#include <filesystem>
 #include <functional>
 #include <optional>
 #include <string>
@@ -95,6 +96,8 @@ class CrossPromotionHandler : public platform::Component {
     static void DescribeCommon(platform::TypeBuilder<T>& t);
 
   private:
+    // The player's data folder, where the panel keeps its cache.
+    const std::filesystem::path& DataFolder() const;
     void Info(const std::string& text) const;
     void Error(const std::string& text) const;
     void ShowPanel(bool shown);

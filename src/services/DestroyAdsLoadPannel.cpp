@@ -11,7 +11,7 @@ void DestroyAdsLoadPannel::OnEnable() {
 
 platform::Routine DestroyAdsLoadPannel::DestroyLater() {
     co_await platform::Wait(kSeconds);
-    platform::Engine::Current().Destroy(Owner());
+    engine().Destroy(Owner());
 }
 
 void DestroyAdsLoadPannel::Describe(platform::TypeBuilder<DestroyAdsLoadPannel>& /*t*/) {}

@@ -1,11 +1,15 @@
 #include "services/GameLink3Handler.h"
 
+#include "core/Engine.h"
+
 #include "services/CrossPromotionHandlerDescribe.h"
 #include "services/GameLink3Utils.h"
 
 namespace game {
 
-bool GameLink3Handler::_updatesChecked = false;
+bool& GameLink3Handler::UpdatesChecked() {
+    return engine().services().Get<UpdatesCheckedFlag>()._updatesChecked;
+}
 
 CrossPromoFiles GameLink3Handler::Files() const {
     return GameLink3Utils::kFiles;

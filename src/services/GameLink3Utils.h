@@ -12,13 +12,21 @@ struct GameLink3Utils {
     static constexpr const char* IMAGE_PREFIX = "Gamelink3NativeAds_";
     static constexpr CrossPromoFiles kFiles{MORE_APPS_FILENAME, IMAGE_PREFIX};
 
-    static std::filesystem::path GetSettingsFilePath() { return kFiles.GetSettingsFilePath(); }
-    static bool ConfigFileExists() { return kFiles.ConfigFileExists(); }
-    static std::filesystem::path GetImagePath(int index) { return kFiles.GetImagePath(index); }
+    static std::filesystem::path GetSettingsFilePath(const std::filesystem::path& folder) {
+        return kFiles.GetSettingsFilePath(folder);
+    }
+    static bool ConfigFileExists(const std::filesystem::path& folder) {
+        return kFiles.ConfigFileExists(folder);
+    }
+    static std::filesystem::path GetImagePath(const std::filesystem::path& folder, int index) {
+        return kFiles.GetImagePath(folder, index);
+    }
     static std::optional<platform::PngImage> LoadPNG(const std::filesystem::path& filePath) {
         return CrossPromoFiles::LoadPNG(filePath);
     }
-    static std::optional<platform::PngImage> GetSprite(int index) { return kFiles.GetSprite(index); }
+    static std::optional<platform::PngImage> GetSprite(const std::filesystem::path& folder, int index) {
+        return kFiles.GetSprite(folder, index);
+    }
 };
 
 }  // namespace game

@@ -1,11 +1,15 @@
 #include "services/IconLinkHandler.h"
 
+#include "core/Engine.h"
+
 #include "services/CrossPromotionHandlerDescribe.h"
 #include "services/IconLinkUtils.h"
 
 namespace game {
 
-bool IconLinkHandler::_updatesChecked = false;
+bool& IconLinkHandler::UpdatesChecked() {
+    return engine().services().Get<UpdatesCheckedFlag>()._updatesChecked;
+}
 
 CrossPromoFiles IconLinkHandler::Files() const {
     return IconLinkUtils::kFiles;

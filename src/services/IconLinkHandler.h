@@ -9,7 +9,10 @@ namespace game {
 class IconLinkHandler : public CrossPromotionHandler {
   public:
     platform::SceneObject* closeButton = nullptr;
-    static bool _updatesChecked;
+    // Whether this engine's run has asked the server for this panel's catalogue (kept by the engine).
+    struct UpdatesCheckedFlag {
+        bool _updatesChecked = false;
+    };
 
     static constexpr const char* kLogPrefix = "NativeAds: ";
 
@@ -23,7 +26,7 @@ class IconLinkHandler : public CrossPromotionHandler {
   protected:
     CrossPromoFiles Files() const override;
     const char* LogPrefix() const override { return kLogPrefix; }
-    bool& UpdatesChecked() override { return _updatesChecked; }
+    bool& UpdatesChecked() override;
     platform::SceneObject* CloseButton() const override { return closeButton; }
 };
 

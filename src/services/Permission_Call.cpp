@@ -11,7 +11,7 @@ namespace game {
 
 void Permission_Call::Start() {
     using State = platform::Permissions::State;
-    const State state = platform::Engine::Current().permissions().Request(kStoragePermission);
+    const State state = engine().permissions().Request(kStoragePermission);
     if (state == State::Granted)
         platform::Log::Info("We have permission to access external storage!");
     else

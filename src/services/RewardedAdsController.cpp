@@ -11,48 +11,50 @@
 
 namespace game {
 
-RewardedAdsController* RewardedAdsController::Instance = nullptr;
+RewardedAdsController* RewardedAdsController::Instance(const platform::Engine& engine) {
+    return engine.published().Get<RewardedAdsController>();
+}
 
 void RewardedAdsController::Awake() {
     // Only the first controller wakes (the engine keeps one survivor per type).
-    if (!Instance) Instance = this;
+    engine().published().Publish(*this, true);
     // A controller on its own (a scene or a test without the ad services prefab) brings the ads
     // manager with it, so there is always a video loading behind it.
-    if (!AdsManager_Varnok::instance) Owner().AddComponent<AdsManager_Varnok>();
+    if (!AdsManager_Varnok::instance(engine())) Owner().AddComponent<AdsManager_Varnok>();
 }
 
 void RewardedAdsController::OnDestroy() {
-    if (Instance == this) Instance = nullptr;
+    engine().published().Withdraw(*this);
 }
 
 void RewardedAdsController::ShowRewardedAd() {
-    if (AdsIds_Varnok::isHuaweiDevice) {
+    if (AdsIds_Varnok::isHuaweiDevice(engine())) {
         SecondNetworkRewarded();
         return;
     }
-    if (AdsManager_Varnok::RewardedLoaded()) {
-        AdsManager_Varnok::ShowRewardedPrimary();
+    if (AdsManager_Varnok::RewardedLoaded(engine())) {
+        AdsManager_Varnok::ShowRewardedPrimary(engine());
         return;
     }
-    platform::Engine::Current().toasts().Show(kNotAvailableToast);
+    engine().toasts().Show(kNotAvailableToast);
 }
 
 void RewardedAdsController::SecondNetworkRewarded() {
-    platform::SecondVideoNetwork& network = platform::Engine::Current().secondAds();
+    platform::SecondVideoNetwork& network = engine().secondAds();
     if (!network.IsReady(kSecondNetworkPlacement)) {
-        platform::Engine::Current().toasts().Show(kNotAvailableToast);
+        engine().toasts().Show(kNotAvailableToast);
         return;
     }
     // The kind of this show, and no pointer to the controller: the result may come after a scene
     // load, and it pays what the player asked for.
-    network.Show(kSecondNetworkPlacement,
-                 [kind = Data_Varnok::AdType](platform::SecondVideoNetwork::ShowResult r) {
-                     if (Instance) Instance->HandleShowResult(r, kind);
-                 });
+    network.Show(kSecondNetworkPlacement, [&engine = engine(), kind = Data_Varnok::Of(engine()).AdType](
+                                              platform::SecondVideoNetwork::ShowResult r) {
+        if (RewardedAdsController* live = Instance(engine)) live->HandleShowResult(r, kind);
+    });
 }
 
 void RewardedAdsController::HandleShowResult(platform::SecondVideoNetwork::ShowResult result) {
-    HandleShowResult(result, Data_Varnok::AdType);
+    HandleShowResult(result, Data_Varnok::Of(engine()).AdType);
 }
 
 void RewardedAdsController::HandleShowResult(platform::SecondVideoNetwork::ShowResult result, int kind) {
@@ -66,7 +68,7 @@ void RewardedAdsController::HandleShowResult(platform::SecondVideoNetwork::ShowR
             break;
         case Result::Finished:
             platform::Log::Info("The ad was successfully shown.");
-            Data_Varnok::RewardedAdWatched(kind);
+            Data_Varnok::RewardedAdWatched(engine(), kind);
             break;
     }
 }

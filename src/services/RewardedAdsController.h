@@ -3,19 +3,21 @@
 #include "core/Component.h"
 
 namespace platform {
+class Engine;
 template <class T>
 class TypeBuilder;
-}
+}  // namespace platform
 
 namespace game {
 
-// The one entry point for showing a rewarded video. The caller writes Data_Varnok::AdType first;
+// The one entry point for showing a rewarded video. The caller writes Data_Varnok::Of(engine).AdType first;
 // an earned video pays the kind that was set when it was shown, exactly once. Devices of the second
 // network are served by it; all others by the primary network (AdsManager_Varnok).
 class RewardedAdsController : public platform::Component {
   public:
     static constexpr bool kSurvivesSceneLoads = true;
-    static RewardedAdsController* Instance;
+    // The live one in `engine`'s world; nullptr when there is none.
+    static RewardedAdsController* Instance(const platform::Engine& engine);
 
     // Shows a video, or tells the player none is ready. Never grants without a video. Starts no
     // reload: the ads manager keeps the primary video loaded.

@@ -1,11 +1,15 @@
 #include "services/SelfCrossPromotionHandler.h"
 
+#include "core/Engine.h"
+
 #include "services/CrossPromotionHandlerDescribe.h"
 #include "services/SelfCrossPromoUtils.h"
 
 namespace game {
 
-bool SelfCrossPromotionHandler::_updatesChecked = false;
+bool& SelfCrossPromotionHandler::UpdatesChecked() {
+    return engine().services().Get<UpdatesCheckedFlag>()._updatesChecked;
+}
 
 CrossPromoFiles SelfCrossPromotionHandler::Files() const {
     return SelfCrossPromoUtils::kFiles;

@@ -9,7 +9,10 @@ namespace game {
 class SelfCrossPromotionHandler : public CrossPromotionHandler {
   public:
     platform::SceneObject* closeBtn = nullptr;
-    static bool _updatesChecked;
+    // Whether this engine's run has asked the server for this panel's catalogue (kept by the engine).
+    struct UpdatesCheckedFlag {
+        bool _updatesChecked = false;
+    };
 
     static constexpr const char* kLogPrefix = "SelfCrossPromo: ";
 
@@ -23,7 +26,7 @@ class SelfCrossPromotionHandler : public CrossPromotionHandler {
   protected:
     CrossPromoFiles Files() const override;
     const char* LogPrefix() const override { return kLogPrefix; }
-    bool& UpdatesChecked() override { return _updatesChecked; }
+    bool& UpdatesChecked() override;
     platform::SceneObject* CloseButton() const override { return closeBtn; }
 };
 

@@ -9,7 +9,9 @@
 
 namespace game {
 
-SoundController* SoundController::instance = nullptr;
+SoundController* SoundController::instance(const platform::Engine& engine) {
+    return engine.published().Get<SoundController>();
+}
 
 bool SoundController::SoundOn() {
     return PrefsHandler::GetBool(PrefsHandler::soundString);
@@ -20,8 +22,8 @@ bool SoundController::MusicOn() {
 
 void SoundController::Awake() {
     // Only the first controller wakes: the engine keeps one survivor per type.
-    instance = this;
-    ApplyStoredVolumes(platform::Engine::Current().audio());
+    engine().published().Publish(*this);
+    ApplyStoredVolumes(engine().audio());
 }
 
 void SoundController::ApplyStoredVolumes(platform::AudioListener& listener) {
@@ -32,7 +34,7 @@ void SoundController::ApplyStoredVolumes(platform::AudioListener& listener) {
 }
 
 void SoundController::OnDestroy() {
-    if (instance == this) instance = nullptr;
+    engine().published().Withdraw(*this);
 }
 
 void SoundController::PlayBtnClickSound() {

@@ -4,6 +4,7 @@
 #include "reflect/Authored.h"
 
 namespace platform {
+class Engine;
 class AudioListener;
 class AudioSource;
 }  // namespace platform
@@ -15,7 +16,8 @@ namespace game {
 class SoundController : public platform::Component {
   public:
     static constexpr bool kSurvivesSceneLoads = true;
-    static SoundController* instance;
+    // The live one in `engine`'s world; nullptr when there is none.
+    static SoundController* instance(const platform::Engine& engine);
 
     platform::AssetRef<platform::AudioClip> btnClickSound;
     platform::AssetRef<platform::AudioClip> mainMenuBackgroundMusic;

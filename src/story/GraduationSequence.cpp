@@ -29,7 +29,7 @@ bool GraduationSequence::Play(GamePlayManager* manager) {
     playing_ = true;
     level_ = manager;
     platform::Log::Info("Graduation");
-    if (SoundController* sound = SoundController::instance) sound->PlayGraduationMusic();
+    if (SoundController* sound = SoundController::instance(engine())) sound->PlayGraduationMusic();
     if (manager && manager->_UIManager) {
         const LevelHud& hud = *manager->_UIManager;
         // The level's last task line has nothing to say over the ceremony.

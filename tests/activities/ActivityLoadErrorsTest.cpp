@@ -39,7 +39,7 @@ TEST_F(ActivityLoadErrors, NameTheFileThePlaceAndTheFault) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         try {
-            (void)SceneLoader::LoadString(c.json, "levels/bad.json");
+            (void)SceneLoader::LoadString(engine(), c.json, "levels/bad.json");
             ADD_FAILURE() << "loaded";
         } catch (const platform::SceneError& e) {
             const std::string message = e.what();

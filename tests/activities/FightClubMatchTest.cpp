@@ -396,7 +396,7 @@ TEST(FightClubPayout, CompleteScreenPaysAndEachDoublingPaysTheShownAmountAgain) 
         run.match->girl1Wins = c.wins;
         run.ui->ShowGameCompleteScreen();
         run.Frames(2);
-        for (int i = 0; i < c.doublings; ++i) game::Data_Varnok::OnRewardCoins_2x.Raise();
+        for (int i = 0; i < c.doublings; ++i) game::Data_Varnok::Of(run.engine()).OnRewardCoins_2x.Raise();
         EXPECT_EQ(PrefsHandler::Coins(), 50 + c.coinsPaid);
         EXPECT_EQ(PrefsHandler::Trophies(), 5 + c.trophiesPaid);
         EXPECT_EQ(run.complete->_CoinsRewardText->text, c.coinsShown);
@@ -409,7 +409,7 @@ TEST(FightClubPayout, CompleteScreenPaysAndEachDoublingPaysTheShownAmountAgain) 
 TEST_F(MatchFixture, ADoublingWhileTheScreenIsHiddenIsNotReceived) {
     Build();
     PrefsHandler::Coins(0);
-    game::Data_Varnok::OnRewardCoins_2x.Raise();
+    game::Data_Varnok::Of(engine()).OnRewardCoins_2x.Raise();
     EXPECT_EQ(PrefsHandler::Coins(), 0);
 }
 

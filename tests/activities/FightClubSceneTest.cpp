@@ -63,7 +63,7 @@ class FightClubScene {
 
 TEST(FightClubSceneTest, TheGreetingStartsTheMatchAndRestartKeepsTheVariant) {
     FightClubScene scene(1);
-    const KarateManager* first = KarateManager::Instance;
+    const KarateManager* first = KarateManager::Instance(scene.engine());
     ASSERT_NE(first, nullptr);
     EXPECT_EQ(first->karateFightMode, KarateFightMode::SurvivalMode);
     const auto& records = scene.engine().analytics().Records();
@@ -82,15 +82,19 @@ TEST(FightClubSceneTest, TheGreetingStartsTheMatchAndRestartKeepsTheVariant) {
     EXPECT_TRUE(scene.Shows("FightClubUI/LoadingScreen"));
     // The new scene's controller may sit where the old one did: it is new when its match is.
     ASSERT_TRUE(scene.RunUntil(
-        [&] { return KarateManager::Instance && !KarateManager::Instance->isMatchStarted; }, 3));
+        [&] {
+            return KarateManager::Instance(scene.engine()) &&
+                   !KarateManager::Instance(platform::Engine::Current())->isMatchStarted;
+        },
+        3));
     EXPECT_EQ(PrefsHandler::CurrentLevel(), 1);
-    EXPECT_EQ(KarateManager::Instance->karateFightMode, KarateFightMode::SurvivalMode);
+    EXPECT_EQ(KarateManager::Instance(scene.engine())->karateFightMode, KarateFightMode::SurvivalMode);
     EXPECT_EQ(scene.engine().clock().timeScale, 1.0f);
 }
 
 TEST(FightClubSceneTest, SwitchingVariantFromTheCompleteScreenStoresIt) {
     FightClubScene scene(0);
-    KarateManager* match = KarateManager::Instance;
+    KarateManager* match = KarateManager::Instance(scene.engine());
     ASSERT_NE(match, nullptr);
     match->girl1Wins = 3;
     match->uiManager->ShowGameCompleteScreen();
@@ -99,8 +103,8 @@ TEST(FightClubSceneTest, SwitchingVariantFromTheCompleteScreenStoresIt) {
     ASSERT_TRUE(scene.Click("FightClubUI/GameCompleteScreen/SurvivalModeBtn"));
     ASSERT_TRUE(scene.RunUntil(
         [&] {
-            return KarateManager::Instance &&
-                   KarateManager::Instance->karateFightMode == KarateFightMode::SurvivalMode;
+            return KarateManager::Instance(scene.engine()) &&
+                   KarateManager::Instance(scene.engine())->karateFightMode == KarateFightMode::SurvivalMode;
         },
         3));
     EXPECT_EQ(PrefsHandler::CurrentLevel(), 1);
@@ -110,10 +114,10 @@ TEST(FightClubSceneTest, AMatchWithoutRoundsIsALoadError) {
     platform::Engine engine;
     game::RegisterComponentTypes();
     try {
-        platform::SceneLoader::LoadString(
-            R"({ "objects": [ { "name": "GameManager", "components": [
+        platform::SceneLoader::LoadString(engine,
+                                          R"({ "objects": [ { "name": "GameManager", "components": [
                  { "type": "KarateManager", "fightingRounds": [] } ] } ] })",
-            "scenes/broken.json");
+                                          "scenes/broken.json");
         FAIL() << "loaded";
     } catch (const platform::SceneError& e) {
         const std::string what = e.what();
@@ -163,7 +167,7 @@ namespace {
 // and each pushes harder (a stronger decay) than the one before it.
 TEST(FightClubSceneTest, TheAuthoredRoundsGetHarderRoundByRound) {
     FightClubScene scene(0);
-    const KarateManager* match = KarateManager::Instance;
+    const KarateManager* match = KarateManager::Instance(scene.engine());
     ASSERT_NE(match, nullptr);
     const auto& rounds = match->fightingRounds;
     ASSERT_GE(rounds.size(), static_cast<std::size_t>(2 * KarateManager::kWinsToWinRounds - 1))

@@ -138,7 +138,7 @@ TEST_F(FormsTest, LosingTheLevelWhileTypingStopsTheTypingForGood) {
     a.StartAssignment();
     a.TextFilling(true);
     RunSeconds(0.35);
-    game::GamePlayManager::instance->GameOver();
+    game::GamePlayManager::instance(engine())->GameOver();
     const std::string typed = a.assignmentText->text;
     RunSeconds(5);
     EXPECT_EQ(a.assignmentText->text, typed);

@@ -93,7 +93,8 @@ TEST_F(LevelStateObedienceTest, ALostLevelCannotBeWonAfterwards) {
                  &login.interviewCanvas->CreateChild("User").AddComponent<platform::InputField>();
              login.passwordField =
                  &login.interviewCanvas->CreateChild("Pass").AddComponent<platform::InputField>();
-             login.OnLogin.AddListener([] { game::GamePlayManager::instance->StartLevelEndScene(); });
+             login.OnLogin.AddListener(
+                 [] { game::GamePlayManager::instance(platform::Engine::Current())->StartLevelEndScene(); });
              login.StartInterview();
              return std::function<void()>([&login] {
                  login.Help();
@@ -125,16 +126,18 @@ TEST_F(LevelStateObedienceTest, ALostLevelCannotBeWonAfterwards) {
          [](LevelStateObedienceTest& t, SceneObject& level) {
              SceneObject& cut = t.Screen(level, "CutScene");
              return std::function<void()>([&cut] {
-                 game::GamePlayManager::instance->EndCutScene(&cut);
-                 game::GamePlayManager::instance->EnablePlayer();
-                 game::GamePlayManager::instance->SwitchControls(1);
-                 dynamic_cast<game::GamePlayUIManager&>(*game::GamePlayManager::instance->_UIManager)
+                 game::GamePlayManager::instance(platform::Engine::Current())->EndCutScene(&cut);
+                 game::GamePlayManager::instance(platform::Engine::Current())->EnablePlayer();
+                 game::GamePlayManager::instance(platform::Engine::Current())->SwitchControls(1);
+                 dynamic_cast<game::GamePlayUIManager&>(
+                     *game::GamePlayManager::instance(platform::Engine::Current())->_UIManager)
                      .OkBtnClicked(nullptr);
              });
          }},
         {"the level's last step reached after the clock ran out",
          [](LevelStateObedienceTest&, SceneObject&) {
-             return std::function<void()>([] { game::GamePlayManager::instance->StartLevelEndScene(); });
+             return std::function<void()>(
+                 [] { game::GamePlayManager::instance(platform::Engine::Current())->StartLevelEndScene(); });
          }},
     };
     for (const Case& c : cases) {

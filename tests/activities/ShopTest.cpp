@@ -258,7 +258,7 @@ TEST_F(ShopTest, VideoPacksPayOnTheirLastVideoAndKeepTheirCountInTheStore) {
     selling.WatchVideoForCoins(1);
     EXPECT_EQ(PrefsHandler::Coins(), std::numeric_limits<int>::max());
     PrefsHandler::Coins(0);
-    game::Data_Varnok::AdType = 1;
+    game::Data_Varnok::Of(engine()).AdType = 1;
     selling.WatchVideoForCoins(1);
     EXPECT_EQ(PrefsHandler::Coins(), 0) << "a closed screen is not paid";
 }

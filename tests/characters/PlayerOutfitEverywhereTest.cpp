@@ -44,7 +44,7 @@ class PlayerOutfitEverywhereTest : public testing_support::EngineFixture {
         PrefsHandler::SetBool(PrefsHandler::startingCutSceneString, true);
         engine().scenes().Load(2);
         Frames(2);  // the scene is built, then its level set up as it starts
-        auto* gm = game::GamePlayManager::instance;
+        auto* gm = game::GamePlayManager::instance(engine());
         EXPECT_NE(gm, nullptr);
         gm->GameStart();
         Frame();

@@ -18,7 +18,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     // An absolute path is read as given, whatever the content root.
     const auto file = fuzz::WriteInput("build.json", data, size);
     try {
-        const auto scenes = platform::SceneLoader::ReadBuildList(file.string());
+        const auto scenes = platform::SceneLoader::ReadBuildList(engine(), file.string());
     } catch (const platform::SceneError&) {
     }
     return 0;

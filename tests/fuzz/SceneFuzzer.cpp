@@ -27,7 +27,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     // Each input starts from an empty asset cache, so a finding replays on its own.
     platform::Engine::Current().assets().Clear();
     try {
-        const auto roots = platform::SceneLoader::LoadString(fuzz::AsText(data, size), "scenes/fuzz.json");
+        const auto roots =
+            platform::SceneLoader::LoadString(engine(), fuzz::AsText(data, size), "scenes/fuzz.json");
     } catch (const platform::SceneError&) {
     }
     return 0;

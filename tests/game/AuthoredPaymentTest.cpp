@@ -55,7 +55,7 @@ class PaymentLevel {
     }
     // The player stands in the step's zone (as if walked there) and the game plays on a moment.
     void StandIn(const std::string& step) {
-        SceneObject& player = game::GamePlayManager::instance->_CurrentPlayer->Owner();
+        SceneObject& player = game::GamePlayManager::instance(engine())->_CurrentPlayer->Owner();
         player.transform().SetPosition(At(root_ + "/" + step + "/Zone").transform().position());
         Run(0.6);
     }

@@ -95,7 +95,7 @@ class LayoutCheckTest : public testing_support::EngineFixture {
     }
     void Show(const std::string& children) {
         const std::string json = R"({"objects": [{"name": "UI", "children": [)" + children + "]}]}";
-        for (auto& root : SceneLoader::LoadString(json, "scenes/layout.json"))
+        for (auto& root : SceneLoader::LoadString(engine(), json, "scenes/layout.json"))
             engine().AddRoot(std::move(root));
         Frame();
     }
@@ -123,7 +123,7 @@ TEST(LayoutCheckCases, EachFaultShowsOnItsFixture) {
         Engine engine;
         engine.SetSettings(SettingsStore::InMemory());
         const std::string json = R"({"objects": [{"name": "UI", "children": [)" + c.scene + "]}]}";
-        for (auto& root : SceneLoader::LoadString(json, "scenes/layout.json"))
+        for (auto& root : SceneLoader::LoadString(engine, json, "scenes/layout.json"))
             engine.AddRoot(std::move(root));
         engine.Tick(0.02);
         LayoutCheck check(fonts, {{"1280x720", {1280, 720}}});

@@ -44,14 +44,14 @@ class LevelManifestTest : public testing_support::EngineFixture {
 
     // Builds the scene and wakes its roots in order, as a scene load does.
     void Load(const std::string& manifest) {
-        for (auto& root : platform::SceneLoader::LoadString(SceneWith(manifest), "test scene"))
+        for (auto& root : platform::SceneLoader::LoadString(engine(), SceneWith(manifest), "test scene"))
             engine().AddRoot(std::move(root));
     }
 };
 
 TEST_F(LevelManifestTest, EachEntryBecomesTheLevelAtItsIndexWithItsTexts) {
     Load("levels/school.json");
-    GamePlayManager& manager = *GamePlayManager::instance;
+    GamePlayManager& manager = *GamePlayManager::instance(engine());
     SceneObject& school = *engine().Find("Levels/School");
 
     ASSERT_EQ(school.ChildCount(), 3u);
@@ -103,7 +103,7 @@ TEST_F(LevelManifestTest, ALevelFileThatCannotBeReadFailsTheLoadAndAddsNoLevel) 
 TEST_F(LevelManifestTest, TheYearsDifficultyScalesItsLevelsClockAndDrains) {
     Load("levels/hard_year.json");  // 60 s halved, hunger drain ×2, water drain ×3
     Frame();
-    GamePlayManager& manager = *GamePlayManager::instance;
+    GamePlayManager& manager = *GamePlayManager::instance(engine());
     manager.GameStart();
     game::TimeController& timer = *manager._TimeController;
     EXPECT_EQ(timer.GetCurrentTime(), 30);
@@ -155,7 +155,7 @@ namespace {
 // "PlayerStart" and "PlayArea" and the front view unless it names others.
 TEST_F(LevelManifestTest, ALevelLeavesItsStartPlayAreaAndEndingViewToTheirDefaults) {
     std::vector<std::unique_ptr<SceneObject>> roots =
-        platform::SceneLoader::LoadString(R"({ "objects": [
+        platform::SceneLoader::LoadString(engine(), R"({ "objects": [
       { "name": "Level1", "active": false,
         "components": [ { "type": "LevelBasedParams", "tasks": ["走"], "_Player": null } ],
         "children": [ { "name": "PlayerStart" }, { "name": "PlayArea" } ] },
@@ -177,13 +177,14 @@ TEST_F(LevelManifestTest, ALevelLeavesItsStartPlayAreaAndEndingViewToTheirDefaul
 
 // A level keeps the kit's waypoint area it is authored with, its places in order.
 TEST_F(LevelManifestTest, ALevelKeepsItsAuthoredWaypointArea) {
-    std::vector<std::unique_ptr<SceneObject>> roots = platform::SceneLoader::LoadString(R"({ "objects": [
+    std::vector<std::unique_ptr<SceneObject>> roots =
+        platform::SceneLoader::LoadString(engine(), R"({ "objects": [
       { "name": "Level1", "active": false, "components": [
         { "type": "LevelBasedParams", "tasks": ["走"], "_WayPoints": "Level1/Route", "_Player": null } ],
         "children": [ { "name": "PlayerStart" }, { "name": "PlayArea" },
           { "name": "Route", "components": [ { "type": "WaypointArea", "waypoints": ["Level1/Gate", "Level1/Hall"] } ] },
           { "name": "Hall" }, { "name": "Gate" } ] } ] })",
-                                                                                        "levels/route.json");
+                                          "levels/route.json");
     ASSERT_EQ(roots.size(), 1u);
     SceneObject& level = *roots.front();
     const auto* params = level.GetComponent<game::LevelBasedParams>();

@@ -105,7 +105,7 @@ TEST_F(TimerLevelTest, LevelWithoutClockOrHungerIgnoresTheirOperations) {
     EXPECT_FALSE(timer.startTimer);
     EXPECT_FALSE(timer.hungerStart);
     EXPECT_FALSE(Active(&timer._LifeBarParent->Owner()));
-    EXPECT_FALSE(game::Data_Varnok::OnPowerUp.HasSubscribers());
+    EXPECT_FALSE(game::Data_Varnok::Of(engine()).OnPowerUp.HasSubscribers());
     timer.CloseTimerLevel();
     timer.CloseHungerLevel();
     RunSeconds(2);
@@ -119,7 +119,7 @@ TEST_F(TimerLevelTest, EmptyHungerBarFailsTheLevel) {
     TimeController& timer = *scene.timer;
     EXPECT_TRUE(Active(&timer._LifeBarParent->Owner()));
     EXPECT_FLOAT_EQ(timer.maxHunger, 10);
-    EXPECT_TRUE(game::Data_Varnok::OnPowerUp.HasSubscribers());
+    EXPECT_TRUE(game::Data_Varnok::Of(engine()).OnPowerUp.HasSubscribers());
     timer.defaultDecValue = -0.01f;  // 100 steps to empty instead of 5000
 
     RunSeconds(1);
@@ -129,22 +129,23 @@ TEST_F(TimerLevelTest, EmptyHungerBarFailsTheLevel) {
     EXPECT_EQ(timer.GetCurrentHp(), 0);
     EXPECT_FALSE(timer.hungerStart);
     EXPECT_FALSE(Active(&timer._LifeBarParent->Owner()));
-    EXPECT_FALSE(game::Data_Varnok::OnPowerUp.HasSubscribers());
+    EXPECT_FALSE(game::Data_Varnok::Of(engine()).OnPowerUp.HasSubscribers());
 }
 
 TEST_F(TimerLevelTest, PowerUpsReachTheBarOnlyWhileItsSceneLives) {
     Build({.hunger = true});
     RunToGameStart();
     scene.timer->currentHunger = 4;
-    game::Data_Varnok::OnPowerUp.Raise(0.2f);
+    game::Data_Varnok::Of(engine()).OnPowerUp.Raise(0.2f);
     EXPECT_NEAR(scene.timer->GetCurrentHp(), 6, 1e-4);
     scene.timer->PauseHunger();
-    EXPECT_TRUE(game::Data_Varnok::OnPowerUp.HasSubscribers()) << "pausing keeps the subscription";
+    EXPECT_TRUE(game::Data_Varnok::Of(engine()).OnPowerUp.HasSubscribers())
+        << "pausing keeps the subscription";
 
     // The level ends without the bar emptying: the scene goes, the hub must not keep it.
     engine().DestroyAllButSurvivors();
-    EXPECT_FALSE(game::Data_Varnok::OnPowerUp.HasSubscribers());
-    game::Data_Varnok::OnPowerUp.Raise(0.2f);
+    EXPECT_FALSE(game::Data_Varnok::Of(engine()).OnPowerUp.HasSubscribers());
+    game::Data_Varnok::Of(engine()).OnPowerUp.Raise(0.2f);
 }
 
 TEST_F(TimerLevelTest, LowFrameRateDropsTheQualityEvenWhilePaused) {
@@ -160,14 +161,14 @@ TEST_F(TimerLevelTest, LowFrameRateDropsTheQualityEvenWhilePaused) {
         Build();
         frameTime = c.frameTime;
         clock().timeScale = c.timeScale;
-        game::PrefsHandler::QualityState = game::GameQuality::High;
+        game::PrefsHandler::QualityState(engine()) = game::GameQuality::High;
         RunSeconds(1.1);
         EXPECT_GT(scene.fps->m_CurrentFps, 0);
         scene.manager->SetSettingsAccordingToFps();
-        EXPECT_EQ(game::PrefsHandler::QualityState == game::GameQuality::Low, c.dropped);
+        EXPECT_EQ(game::PrefsHandler::QualityState(engine()) == game::GameQuality::Low, c.dropped);
     }
     // The quality is the process's own: leave it as a fresh run finds it.
-    game::PrefsHandler::QualityState = game::GameQuality::Low;
+    game::PrefsHandler::QualityState(engine()) = game::GameQuality::Low;
 }
 
 }  // namespace

@@ -67,7 +67,7 @@ class InstantiateTest : public testing_support::EngineFixture {
             return true;
         }();
         (void)once;
-        for (auto& root : SceneLoader::LoadString(R"({"objects": [
+        for (auto& root : SceneLoader::LoadString(engine(), R"({"objects": [
           {"name": "Outside", "components": [{"type": "CopyLink"}]},
           {"name": "Template", "tag": "Enemy", "layer": 3, "transform": {"position": [1, 2, 3]},
            "components": [{"type": "CopyLink", "value": 4, "other": "Template/Arm", "anchor": "Template/Arm",

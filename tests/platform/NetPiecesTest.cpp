@@ -68,7 +68,7 @@ class DownloadTest : public testing_support::EngineFixture {};
 struct Fetcher : platform::Component {
     std::optional<platform::HttpResponse> got;
     platform::Routine Fetch(std::string url) {
-        platform::Task<platform::HttpResponse> download = platform::Download(std::move(url));
+        platform::Task<platform::HttpResponse> download = platform::Download(engine(), std::move(url));
         got = co_await download;
     }
 };

@@ -168,7 +168,7 @@ TEST_P(BadEmitterTest, IsALoadErrorNamingTheFileAndPlace) {
         bad.fields + "}]}]}";
     std::string message;
     try {
-        (void)platform::SceneLoader::LoadString(json, "scenes/fx.json");
+        (void)platform::SceneLoader::LoadString(engine(), json, "scenes/fx.json");
     } catch (const platform::SceneError& e) {
         message = e.what();
     }
@@ -183,6 +183,7 @@ INSTANTIATE_TEST_SUITE_P(Table, BadEmitterTest, ::testing::ValuesIn(kBadEmitters
 
 TEST_F(ParticleEmitterTest, AWellAuthoredEmitterLoads) {
     const auto roots = platform::SceneLoader::LoadString(
+        engine(),
         R"({"objects": [{"name": "Fx", "components": [{"type": "ParticleEmitter", "shape": "Disc", "rate": 0,
             "bursts": [{"time": 0.5, "count": 30}], "tints": [[1, 0, 0, 1], [0, 0, 1, 1]]}]}]})",
         "scenes/fx.json");

@@ -431,7 +431,7 @@ TEST_F(PhysicsTest, BadSizesAndMassAreLoadErrorsNamingTheFileAndPlace) {
     for (const Case& c : cases) {
         const std::string scene = R"({"objects": [{"name": "Thing", "components": [)" + c.component + "]}]}";
         try {
-            (void)platform::SceneLoader::LoadString(scene, "scenes/bad_physics.json");
+            (void)platform::SceneLoader::LoadString(engine(), scene, "scenes/bad_physics.json");
             ADD_FAILURE() << c.component << " loaded";
         } catch (const platform::SceneError& e) {
             const std::string message = e.what();
@@ -441,6 +441,7 @@ TEST_F(PhysicsTest, BadSizesAndMassAreLoadErrorsNamingTheFileAndPlace) {
     }
     // The limits themselves load: zero mass, and small positive sizes.
     EXPECT_NO_THROW((void)platform::SceneLoader::LoadString(
+        engine(),
         R"({"objects": [{"name": "Thing", "components": [{"type": "RigidBody", "mass": 0},
             {"type": "SphereCollider", "radius": 0.001}]}]})",
         "scenes/fine.json"));

@@ -75,7 +75,8 @@ TEST(RenderUiFitTest, EveryTextFitsItsBoxAndEveryBoxTheCanvas) {
             for (const auto& root : g.engine().Roots()) Check(fonts, *root, canvas, faults);
         }
         // The level statements the HUD shows in its objective and hints boxes, every mode's.
-        if (const auto* manager = game::GamePlayManager::instance; manager && manager->_LevelsData) {
+        if (const auto* manager = game::GamePlayManager::instance(platform::Engine::Current());
+            manager && manager->_LevelsData) {
             for (const char* box : {"HUD/ObjectiveScreen/Text", "HUD/HintsScreen/Text"}) {
                 const SceneObject* o = g.engine().Find(box);
                 ASSERT_TRUE(o && o->GetComponent<Text>()) << box;

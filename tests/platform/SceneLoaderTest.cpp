@@ -213,7 +213,7 @@ class SceneLoaderTest : public testing_support::EngineFixture {
 
     // Builds a scene from text and adds its roots to the world, as a scene load does.
     void Open(std::string_view json) {
-        for (auto& root : SceneLoader::LoadString(json, "scenes/test.json"))
+        for (auto& root : SceneLoader::LoadString(engine(), json, "scenes/test.json"))
             engine().AddRoot(std::move(root));
     }
     SceneObject& At(std::string_view path) {
@@ -376,9 +376,9 @@ TEST_F(SceneLoaderTest, ParsedFilesAreSharedBetweenLoadsUntilTheirTextChanges) {
     const auto write = [&](const std::string& text) {
         std::ofstream(folder.path() / "prefabs/p.json") << text;
     };
-    const auto load = [] {
-        auto roots =
-            SceneLoader::LoadString(R"({"objects": [{"prefab": "prefabs/p.json"}]})", "scenes/a.json");
+    const auto load = [this] {
+        auto roots = SceneLoader::LoadString(engine(), R"({"objects": [{"prefab": "prefabs/p.json"}]})",
+                                             "scenes/a.json");
         return roots.at(0)->name;
     };
     AssetCache& assets = engine().assets();
@@ -625,7 +625,7 @@ TEST_P(PathGrammarTest, AReferenceNamesTheObjectFindNamesAtRunTime) {
     const std::string withPath = scene(std::string(R"(, "obj": ")") + c.path + "\"");
     if (!c.names) {
         try {
-            (void)SceneLoader::LoadString(withPath, "scenes/paths.json");
+            (void)SceneLoader::LoadString(engine(), withPath, "scenes/paths.json");
             ADD_FAILURE() << "the load must fail";
         } catch (const SceneError& e) {
             EXPECT_NE(std::string(e.what()).find("no object at path"), std::string::npos) << e.what();
@@ -862,7 +862,7 @@ TEST_P(BadSceneTest, GivesOneErrorNamingFileLocationAndFaultAndBuildsNothing) {
     int errors = 0;
     std::string message;
     try {
-        (void)SceneLoader::LoadString(bad.text, "scenes/bad.json");
+        (void)SceneLoader::LoadString(engine(), bad.text, "scenes/bad.json");
     } catch (const SceneError& e) {
         ++errors;
         message = e.what();
@@ -919,20 +919,21 @@ TEST_P(BadFileTest, IsRefusedAtOnceWithAMessageNamingTheFile) {
     try {
         switch (bad.reader) {
             case Reader::Scene:
-                (void)SceneLoader::LoadFile(path);
+                (void)SceneLoader::LoadFile(engine(), path);
                 break;
             case Reader::Prefab:
-                (void)SceneLoader::LoadString(R"({"objects": [{"prefab": ")" + path + "\"}]}",
+                (void)SceneLoader::LoadString(engine(), R"({"objects": [{"prefab": ")" + path + "\"}]}",
                                               "scenes/test.json");
                 break;
             case Reader::Asset:
                 (void)SceneLoader::LoadString(
+                    engine(),
                     R"({"objects": [{"name": "Shop", "components": [{"type": "TestFields", "catalog": ")" +
                         path + "\"}]}]}",
                     "scenes/test.json");
                 break;
             case Reader::BuildList:
-                (void)SceneLoader::ReadBuildList(path);
+                (void)SceneLoader::ReadBuildList(engine(), path);
                 break;
         }
         ADD_FAILURE() << "the read must fail";
@@ -998,7 +999,7 @@ TEST_F(SceneLoaderTest, PrefabChainsNestAsDeepAsValuesDoAndNoDeeper) {
         engine().SetContentRoot(folder.path().string());
         std::string message;
         try {
-            auto roots = SceneLoader::LoadString(R"({"objects": [{"prefab": "prefabs/p0.json"}]})",
+            auto roots = SceneLoader::LoadString(engine(), R"({"objects": [{"prefab": "prefabs/p0.json"}]})",
                                                  "scenes/chain.json");
             ASSERT_EQ(roots.size(), 1u);
             const SceneObject* o = roots.front().get();

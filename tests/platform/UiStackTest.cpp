@@ -67,7 +67,8 @@ std::string HudAndBoard() {
 }
 
 void Load(Engine& engine, const std::string& json) {
-    for (auto& root : SceneLoader::LoadString(json, "scenes/bands.json")) engine.AddRoot(std::move(root));
+    for (auto& root : SceneLoader::LoadString(engine, json, "scenes/bands.json"))
+        engine.AddRoot(std::move(root));
 }
 
 void Centre(Engine& engine, const std::string& path, float& x, float& y) {

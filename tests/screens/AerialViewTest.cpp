@@ -32,8 +32,6 @@ constexpr const char* kLandmarks[] = {"Campus/Gate/Beam", "Campus/FrontSquare/Fl
 
 class AerialViewTest : public ::testing::Test {
   protected:
-    ~AerialViewTest() override { game::PrefsHandler::QualityState = game::GameQuality::Low; }
-
     platform::Engine& engine() { return game_->engine(); }
     void Tick() { engine().Tick(kFrame); }
     bool Shows(const std::string& path) {

@@ -107,7 +107,7 @@ TEST_F(GamePlayUIManagerTest, HintVideoShowsTheStatementAndOkClosesIt) {
     RunToGameStart();
 
     hud().WatchVideoBtnClicked(8);
-    EXPECT_EQ(game::Data_Varnok::AdType, 8);
+    EXPECT_EQ(game::Data_Varnok::Of(engine()).AdType, 8);
     EXPECT_TRUE(Active(hud()._HintsScreen));
     EXPECT_EQ(hud()._HintsText->text, StatementOf(2, 3));
 

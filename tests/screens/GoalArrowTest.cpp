@@ -122,8 +122,8 @@ class AuthoredGoalArrowTest : public testing_support::EngineFixture {
         game::PrefsHandler::SetBool(game::PrefsHandler::startingCutSceneString, true);
         engine().scenes().Load(2);
         Frames(2);
-        ASSERT_NE(game::GamePlayManager::instance, nullptr);
-        game::GamePlayManager::instance->GameStart();
+        ASSERT_NE(game::GamePlayManager::instance(engine()), nullptr);
+        game::GamePlayManager::instance(engine())->GameStart();
         Frames(2);
     }
 };
@@ -156,7 +156,7 @@ TEST_F(AuthoredGoalArrowTest, PointsToTheSchoolGateFromBehindAndHidesFacingIt) {
         EXPECT_EQ(arrow->activeSelf(), c.shown);
     }
     // The player walks in: the step is done and its ring and beacon go with it.
-    auto* player = game::GamePlayManager::instance->_CurrentPlayer;
+    auto* player = game::GamePlayManager::instance(engine())->_CurrentPlayer;
     ASSERT_NE(player, nullptr);
     player->transform().SetPosition(gate);
     Frames(5);

@@ -76,7 +76,7 @@ class Launch {
     }
     int Scene() { return engine().scenes().ActiveIndex(); }
     bool MenuMusicPlaying() {
-        auto* s = game::SoundController::instance;
+        auto* s = game::SoundController::instance(engine());
         return s && s->_bgAudioSource && s->_bgAudioSource->isPlaying();
     }
     // From the splash to the menu, accepting the policy when asked.
@@ -95,7 +95,6 @@ class Launch {
 
 class MenuFlowTest : public ::testing::Test {
   protected:
-    ~MenuFlowTest() override { PrefsHandler::QualityState = game::GameQuality::Low; }
     platform::TempFolder data{"campus_menu"};
 };
 
@@ -258,17 +257,17 @@ TEST_F(MenuFlowTest, FightClubButtonsStoreTheVariantAndLoadTheFightClub) {
     PrefsHandler::UnlockMode(4);
     game.At("LevelSelection")->SetActive(false);
     game.At("LevelSelection")->SetActive(true);
-    if (auto* menu = game::MenusManager::instance) menu->ModeUnlocking();
+    if (auto* menu = game::MenusManager::instance(platform::Engine::Current())) menu->ModeUnlocking();
     EXPECT_FALSE(game.Shows("LevelSelection/FightClub/Lock/Why"));
 }
 
 TEST_F(MenuFlowTest, DailyRewardPaysByDayAndTheVideoDoublesTheLastClaim) {
     Launch game(data.path());
     game.ToMenu();
-    auto* menu = game::MenusManager::instance;
+    auto* menu = game::MenusManager::instance(game.engine());
     ASSERT_NE(menu, nullptr);
     // A doubling video before any claim pays nothing.
-    game::Data_Varnok::OnRewardCoins_2x.Raise();
+    game::Data_Varnok::Of(game.engine()).OnRewardCoins_2x.Raise();
     EXPECT_EQ(PrefsHandler::Coins(), 1000);
     const struct {
         int day, coins, trophies, value;
@@ -286,7 +285,7 @@ TEST_F(MenuFlowTest, DailyRewardPaysByDayAndTheVideoDoublesTheLastClaim) {
     }
     // After day 7 the doubling pays its 100 in coins.
     const int before = PrefsHandler::Coins();
-    game::Data_Varnok::OnRewardCoins_2x.Raise();
+    game::Data_Varnok::Of(game.engine()).OnRewardCoins_2x.Raise();
     EXPECT_EQ(PrefsHandler::Coins() - before, 100);
 }
 
@@ -324,8 +323,8 @@ TEST_F(MenuFlowTest, OutsideLinksOpenOnlyWebAddresses) {
     game.ToMenu();
     ASSERT_TRUE(game.Click("MainMenu/PrivacyBtn"));
     EXPECT_TRUE(platform::Log::Contains("OpenURL: https://campus-years.example.org/privacy"));
-    game::MenusManager::instance->moreGamesLink = "file:///etc/passwd";
-    game::MenusManager::instance->OpenLinks(0);
+    game::MenusManager::instance(game.engine())->moreGamesLink = "file:///etc/passwd";
+    game::MenusManager::instance(game.engine())->OpenLinks(0);
     EXPECT_FALSE(platform::Log::Contains("OpenURL: file:///etc/passwd"));
     EXPECT_TRUE(
         platform::Log::Contains("OpenURL refused, not an http or https address: \"file:///etc/passwd\""));
@@ -341,11 +340,12 @@ TEST_F(MenuFlowTest, SplashMemoryChoosesTheQuality) {
                  {5000, game::GameQuality::High},
                  {0, game::GameQuality::Low}};
     for (const auto& c : cases) {
-        PrefsHandler::QualityState =
-            game::GameQuality::Medium == c.quality ? game::GameQuality::High : game::GameQuality::Medium;
         Launch game(data.path(), c.memory);
+        // Another choice beforehand, so the case shows the splash made its own.
+        PrefsHandler::QualityState(game.engine()) =
+            game::GameQuality::Medium == c.quality ? game::GameQuality::High : game::GameQuality::Medium;
         game.Run(kFrame);
-        EXPECT_EQ(PrefsHandler::QualityState, c.quality) << c.memory;
+        EXPECT_EQ(PrefsHandler::QualityState(game.engine()), c.quality) << c.memory;
     }
 }
 
@@ -390,7 +390,7 @@ TEST(MenuSound, TheMenuAfterAPlayWithSoundOffIsHeardAndSoundComesBackOn) {
         ASSERT_TRUE(game.Click("Settings/SoundBtn"));
         EXPECT_EQ(game.engine().Settings().GetInt("Sound", -1), 1);
         ASSERT_TRUE(game.Click("Settings/BackBtn"));
-        auto* effects = game::SoundController::instance->_soundAudioSource;
+        auto* effects = game::SoundController::instance(platform::Engine::Current())->_soundAudioSource;
         ASSERT_NE(effects, nullptr);
         EXPECT_TRUE(effects->isPlaying()) << "a click is heard again";
         EXPECT_FALSE(game.engine().audio().paused());

@@ -83,7 +83,7 @@ class SceneButtonsTest : public testing_support::LevelSceneFixture {
     // Checks that nothing loads during the 1 s loading wait, then that `index` loads.
     void ExpectSceneLoadedAfterOneSecond(int index) {
         EXPECT_TRUE(Active(hud()._LoadingScreen));
-        const game::LevelBasedParams* level = game::GamePlayManager::instance->_CurrentLevel;
+        const game::LevelBasedParams* level = game::GamePlayManager::instance(engine())->_CurrentLevel;
         ASSERT_NE(level, nullptr);
         EXPECT_FALSE(level->Owner().activeSelf()) << "nothing of the level over the loading screen";
         RunSeconds(0.98);

@@ -57,7 +57,6 @@ class SettingsTest : public testing_support::LevelSceneFixture {
                 &screen.CreateChild("Mark" + std::to_string(i)).AddComponent<platform::Image>());
         screen.SetActive(true);
     }
-    ~SettingsTest() override { PrefsHandler::QualityState = GameQuality::Low; }
     std::string Marks() const {
         std::string s;
         for (auto* m : settings->graphicsBtnsImageObjects) s += m->Owner().activeSelf() ? '1' : '0';
@@ -170,7 +169,7 @@ TEST_F(SettingsTest, GraphicsButtonsPickLevelsOneToThreeAndMarkTheirButton) {
     for (const auto& c : cases) {
         settings->SetGraphicSettings(c.no);
         EXPECT_EQ(engine().quality().level(), c.level) << c.no;
-        EXPECT_EQ(PrefsHandler::QualityState, c.state) << c.no;
+        EXPECT_EQ(PrefsHandler::QualityState(engine()), c.state) << c.no;
         EXPECT_EQ(Marks(), c.marks) << c.no;
     }
 }
@@ -188,7 +187,7 @@ TEST_F(SettingsTest, ReopenedTheScreenMarksTheGraphicsLevelInForce) {
                  {GameQuality::High, 1, "001"},
                  {GameQuality::High, 5, "001"}};
     for (const auto& c : cases) {
-        PrefsHandler::QualityState = c.state;
+        PrefsHandler::QualityState(engine()) = c.state;
         engine().quality().SetLevel(c.engineLevel);
         Reopen();
         EXPECT_EQ(Marks(), c.marks) << static_cast<int>(c.state) << " at level " << c.engineLevel;
@@ -240,7 +239,7 @@ TEST_F(SettingsTest, TheNextSceneAppliesTheChoiceAtLevelsThreeToFive) {
         bool occlusion;
     } rows[] = {{GameQuality::High, 5, true}, {GameQuality::Medium, 4, false}, {GameQuality::Low, 3, false}};
     for (const auto& r : rows) {
-        PrefsHandler::QualityState = r.state;
+        PrefsHandler::QualityState(engine()) = r.state;
         auto& o = engine().CreateObject("Graphics");
         o.SetActive(false);
         auto& volume = o.AddComponent<platform::PostProcessVolume>();
@@ -258,7 +257,7 @@ TEST_F(SettingsTest, TheNextSceneAppliesTheChoiceAtLevelsThreeToFive) {
         Frame();
     }
     // Without a volume the level is still set.
-    PrefsHandler::QualityState = GameQuality::Medium;
+    PrefsHandler::QualityState(engine()) = GameQuality::Medium;
     engine().CreateObject("Bare").AddComponent<game::GraphicsSettings>();
     EXPECT_EQ(engine().quality().level(), 4);
 }
@@ -269,7 +268,7 @@ TEST_F(SettingsTest, TwentyNineFramesASecondDropsAPlayingSceneToLow) {
         engine().DestroyAllButSurvivors();
         Build();
         scene.fps->fixedFps = fps;
-        PrefsHandler::QualityState = GameQuality::High;
+        PrefsHandler::QualityState(engine()) = GameQuality::High;
         auto& o = engine().CreateObject("Graphics");
         auto& volume = o.AddComponent<platform::PostProcessVolume>();
         o.AddComponent<game::GraphicsSettings>()._Level = scene.manager;
@@ -280,7 +279,7 @@ TEST_F(SettingsTest, TwentyNineFramesASecondDropsAPlayingSceneToLow) {
         RunSeconds(0.2);
         EXPECT_EQ(engine().quality().level(), fps < 30 ? 3 : 5);
         EXPECT_EQ(volume.ambientOcclusion.enabled, fps >= 30);
-        EXPECT_EQ(PrefsHandler::QualityState, fps < 30 ? GameQuality::Low : GameQuality::High);
+        EXPECT_EQ(PrefsHandler::QualityState(engine()), fps < 30 ? GameQuality::Low : GameQuality::High);
     }
 }
 

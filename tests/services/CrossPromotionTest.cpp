@@ -67,11 +67,14 @@ class CrossPromotionTest : public testing_support::EngineFixture {
         limits.lowSpeedSeconds = 1;
         limits.maxBodyBytes = 64 << 10;
         engine().SetHttp(std::make_unique<platform::CurlHttpClient>(limits));
-        SelfCrossPromotionHandler::_updatesChecked = false;
         platform::Log::Clear();
     }
     // The client goes first, closing its connections, so the server stops at once.
     ~CrossPromotionTest() override { engine().SetHttp(nullptr); }
+    // What a new launch of the game starts from: the server not yet asked in this run.
+    void NewRun() {
+        engine().services().Install(std::make_unique<SelfCrossPromotionHandler::UpdatesCheckedFlag>());
+    }
 
     std::string IconUrl(int i) const { return server.Url("/icon" + std::to_string(i) + ".png"); }
     std::vector<Entry> Entries(int count, const std::string& idStem = "com.other.game") const {
@@ -264,7 +267,7 @@ TEST_F(CrossPromotionTest, ADamagedCachedCatalogueIsReplacedByTheServersAtTheNex
         Write(File(kDescriptorFile), c.cached);
         Write(IconFile(0), Icon(99));  // a stale icon of the damaged catalogue
         platform::Log::Clear();
-        SelfCrossPromotionHandler::_updatesChecked = false;  // a new run
+        NewRun();
         auto& panel = CreatePanel();
         RunUntilIdle();
         ++launches;
@@ -279,7 +282,7 @@ TEST_F(CrossPromotionTest, ADamagedCachedCatalogueIsReplacedByTheServersAtTheNex
         engine().Destroy(panel.Owner());
         Frame();
         platform::Log::Clear();
-        SelfCrossPromotionHandler::_updatesChecked = false;
+        NewRun();
         auto& next = CreatePanel();
         RunUntilIdle();
         ++launches;
@@ -420,7 +423,7 @@ TEST_F(CrossPromotionTest, FaultsLeaveTheCacheWholeAndLogOneLine) {
                   }));
         server.Serve("/icon0.png", Icon(10), "image/png");
         const auto before = Cache();
-        SelfCrossPromotionHandler::_updatesChecked = false;
+        NewRun();
         platform::Log::Clear();
 
         auto& panel = CreatePanel(false);

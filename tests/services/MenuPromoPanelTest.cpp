@@ -46,10 +46,7 @@ std::string Catalogue(const std::string& iconUrl) {
 
 class MenuPromoPanelTest : public testing::Test {
   protected:
-    MenuPromoPanelTest() {
-        SelfCrossPromotionHandler::_updatesChecked = false;
-        platform::Log::Clear();
-    }
+    MenuPromoPanelTest() { platform::Log::Clear(); }
     ~MenuPromoPanelTest() override {
         if (game_) game_->engine().SetHttp(nullptr);
     }

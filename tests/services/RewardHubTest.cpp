@@ -22,30 +22,26 @@ struct Grant {
 // The hub's argument-free reward events, by name, in one place for the tables below.
 struct HubEvent {
     const char* name;
-    StaticEvent<>* event;
+    StaticEvent<> Data_Varnok::Rewards::*event;
 };
 const std::array<HubEvent, 9> kEvents = {{
-    {"OnRewardCoins_1000", &Data_Varnok::OnRewardCoins_1000},
-    {"OnRewardCoins_3000", &Data_Varnok::OnRewardCoins_3000},
-    {"OnRewardCoins_5000", &Data_Varnok::OnRewardCoins_5000},
-    {"OnRewardCoins_10000", &Data_Varnok::OnRewardCoins_10000},
-    {"OnRewardCoins_2x", &Data_Varnok::OnRewardCoins_2x},
-    {"OnRewardCoins_3x", &Data_Varnok::OnRewardCoins_3x},
-    {"OnRewardMode", &Data_Varnok::OnRewardMode},
-    {"OnHintReward", &Data_Varnok::OnHintReward},
-    {"OnSkipLevel", &Data_Varnok::OnSkipLevel},
+    {"OnRewardCoins_1000", &Data_Varnok::Rewards::OnRewardCoins_1000},
+    {"OnRewardCoins_3000", &Data_Varnok::Rewards::OnRewardCoins_3000},
+    {"OnRewardCoins_5000", &Data_Varnok::Rewards::OnRewardCoins_5000},
+    {"OnRewardCoins_10000", &Data_Varnok::Rewards::OnRewardCoins_10000},
+    {"OnRewardCoins_2x", &Data_Varnok::Rewards::OnRewardCoins_2x},
+    {"OnRewardCoins_3x", &Data_Varnok::Rewards::OnRewardCoins_3x},
+    {"OnRewardMode", &Data_Varnok::Rewards::OnRewardMode},
+    {"OnHintReward", &Data_Varnok::Rewards::OnHintReward},
+    {"OnSkipLevel", &Data_Varnok::Rewards::OnSkipLevel},
 }};
 
 class RewardHubTest : public testing_support::EngineFixture {
   protected:
     RewardHubTest() { platform::Engine::Current().analytics().Clear(); }
-    ~RewardHubTest() override {
-        // The events are process-wide: leave none of this test's listeners behind.
-        for (std::size_t i = 0; i < kEvents.size(); ++i) kEvents[i].event->Remove(&grants[i], &Grant::Take);
-        Data_Varnok::AdType = 0;
-    }
     void SubscribeAll() {
-        for (std::size_t i = 0; i < kEvents.size(); ++i) kEvents[i].event->Add(&grants[i], &Grant::Take);
+        for (std::size_t i = 0; i < kEvents.size(); ++i)
+            (Data_Varnok::Of(engine()).*(kEvents[i].event)).Add(&grants[i], &Grant::Take);
     }
     std::vector<std::string> Raised() const {
         std::vector<std::string> names;
@@ -93,8 +89,8 @@ TEST_F(RewardHubTest, EachKindRaisesItsEventAndRecordsItsPlacement) {
         platform::Engine::Current().analytics().Clear();
         platform::Log::Clear();
 
-        Data_Varnok::AdType = c.adType;
-        Data_Varnok::RewardedAdWatched();
+        Data_Varnok::Of(engine()).AdType = c.adType;
+        Data_Varnok::RewardedAdWatched(engine());
 
         EXPECT_TRUE(LogHas("Reward Received"));
         const std::vector<std::string> wantEvents =
@@ -112,32 +108,32 @@ TEST_F(RewardHubTest, EachKindRaisesItsEventAndRecordsItsPlacement) {
             EXPECT_TRUE(platform::Engine::Current().analytics().Records().empty());
         }
         // The kind is read, never reset.
-        EXPECT_EQ(Data_Varnok::AdType, c.adType);
+        EXPECT_EQ(Data_Varnok::Of(engine()).AdType, c.adType);
     }
 }
 
 TEST_F(RewardHubTest, RewardWithNobodySubscribedStillRecordsItsPlacement) {
     // Kind 4 has no granting screen in the game; others may arrive while their screen is hidden.
     for (int kind : {4, 1, 9}) {
-        Data_Varnok::AdType = kind;
-        Data_Varnok::RewardedAdWatched();
+        Data_Varnok::Of(engine()).AdType = kind;
+        Data_Varnok::RewardedAdWatched(engine());
     }
     EXPECT_EQ(Placements(), (std::vector<std::string>{"3x Coins", "1000 Coins", "LevelFailSkipLevel"}));
 }
 
 TEST_F(RewardHubTest, EverySubscriberOfAKindIsGranted) {
     Grant store, selling, other;
-    Data_Varnok::OnRewardCoins_1000.Add(&store, &Grant::Take);
-    Data_Varnok::OnRewardCoins_1000.Add(&selling, &Grant::Take);
-    Data_Varnok::OnRewardCoins_3000.Add(&other, &Grant::Take);
+    Data_Varnok::Of(engine()).OnRewardCoins_1000.Add(&store, &Grant::Take);
+    Data_Varnok::Of(engine()).OnRewardCoins_1000.Add(&selling, &Grant::Take);
+    Data_Varnok::Of(engine()).OnRewardCoins_3000.Add(&other, &Grant::Take);
 
-    Data_Varnok::AdType = 1;
-    Data_Varnok::RewardedAdWatched();
-    Data_Varnok::OnRewardCoins_1000.Remove(&selling, &Grant::Take);
-    Data_Varnok::RewardedAdWatched();
+    Data_Varnok::Of(engine()).AdType = 1;
+    Data_Varnok::RewardedAdWatched(engine());
+    Data_Varnok::Of(engine()).OnRewardCoins_1000.Remove(&selling, &Grant::Take);
+    Data_Varnok::RewardedAdWatched(engine());
 
-    Data_Varnok::OnRewardCoins_1000.Remove(&store, &Grant::Take);
-    Data_Varnok::OnRewardCoins_3000.Remove(&other, &Grant::Take);
+    Data_Varnok::Of(engine()).OnRewardCoins_1000.Remove(&store, &Grant::Take);
+    Data_Varnok::Of(engine()).OnRewardCoins_3000.Remove(&other, &Grant::Take);
     EXPECT_EQ(store.count, 2);
     EXPECT_EQ(selling.count, 1);
     EXPECT_EQ(other.count, 0);

@@ -35,10 +35,12 @@ struct Grant {
 class RewardedAdsControllerTest : public testing_support::EngineFixture {
   protected:
     RewardedAdsControllerTest() {
-        Data_Varnok::OnRewardCoins_1000.Add(&grant, &Grant::Take);
-        Data_Varnok::AdType = 1;
+        Data_Varnok::Of(engine()).OnRewardCoins_1000.Add(&grant, &Grant::Take);
+        Data_Varnok::Of(engine()).AdType = 1;
     }
-    ~RewardedAdsControllerTest() override { Data_Varnok::OnRewardCoins_1000.Remove(&grant, &Grant::Take); }
+    ~RewardedAdsControllerTest() override {
+        Data_Varnok::Of(engine()).OnRewardCoins_1000.Remove(&grant, &Grant::Take);
+    }
 
     platform::RewardedVideoSimulator& primary() { return *engine().adSimulator(); }
     platform::SecondVideoSimulator& second() { return *engine().secondAdSimulator(); }
@@ -64,7 +66,7 @@ class RewardedAdsControllerTest : public testing_support::EngineFixture {
         const auto& shown = platform::Engine::Current().toasts().Shown();
         return std::count(shown.begin(), shown.end(), text);
     }
-    static void Show() { RewardedAdsController::Instance->ShowRewardedAd(); }
+    static void Show() { RewardedAdsController::Instance(platform::Engine::Current())->ShowRewardedAd(); }
 
     Grant grant;
 };
@@ -94,7 +96,7 @@ TEST_F(RewardedAdsControllerTest, DeviceModelChoosesTheNetwork) {
         object.SetActive(true);
         engine.Tick(0.02);
 
-        EXPECT_EQ(AdsIds_Varnok::isHuaweiDevice, c.second);
+        EXPECT_EQ(AdsIds_Varnok::isHuaweiDevice(engine), c.second);
         EXPECT_EQ(engine.secondAds().initialized(), c.second);
         EXPECT_EQ(engine.secondAdSimulator()->gameId(), c.second ? "second-game" : "");
         EXPECT_EQ(engine.ads().initialized(), !c.second)
@@ -102,7 +104,7 @@ TEST_F(RewardedAdsControllerTest, DeviceModelChoosesTheNetwork) {
         EXPECT_EQ(engine.adSimulator()->loadAttempts(), c.second ? 0 : 1);
         if (!c.second) {
             EXPECT_EQ(engine.adSimulator()->appId(), "app-id");
-            EXPECT_EQ(AdsManager_Varnok::rewardedAdID, "rewarded-unit");
+            EXPECT_EQ(AdsManager_Varnok::State(engine).rewardedAdID, "rewarded-unit");
         }
         EXPECT_TRUE(engine.analytics().initialized());
     }
@@ -141,14 +143,14 @@ TEST_F(RewardedAdsControllerTest, SecondNetworkResultDecidesTheGrantAndTheLogLin
 
 TEST_F(RewardedAdsControllerTest, EarnedVideoGrantsOnceThanksThePlayerAndLoadsTheNext) {
     CreateServices();
-    ASSERT_TRUE(AdsManager_Varnok::RewardedLoaded());
+    ASSERT_TRUE(AdsManager_Varnok::RewardedLoaded(engine()));
     EXPECT_EQ(primary().lastRequest().testDeviceIds, std::vector<std::string>{"test-device"});
     Show();
     EXPECT_EQ(grant.count, 1);
     EXPECT_EQ(ToastCount(kRewardToast), 1);
     EXPECT_EQ(ToastCount(kNotAvailable), 0);
     EXPECT_EQ(primary().loadAttempts(), 2) << "closing the video loads the next";
-    EXPECT_TRUE(AdsManager_Varnok::RewardedLoaded());
+    EXPECT_TRUE(AdsManager_Varnok::RewardedLoaded(engine()));
 }
 
 TEST_F(RewardedAdsControllerTest, VideoClosedEarlyGrantsNothingAndLoadsTheNext) {
@@ -158,7 +160,7 @@ TEST_F(RewardedAdsControllerTest, VideoClosedEarlyGrantsNothingAndLoadsTheNext) 
     EXPECT_EQ(grant.count, 0);
     EXPECT_EQ(ToastCount(kRewardToast), 0);
     EXPECT_EQ(primary().shownCount(), 1);
-    ASSERT_TRUE(AdsManager_Varnok::RewardedLoaded());
+    ASSERT_TRUE(AdsManager_Varnok::RewardedLoaded(engine()));
 
     primary().SetOutcome(Outcome::Earned);
     Show();
@@ -168,18 +170,18 @@ TEST_F(RewardedAdsControllerTest, VideoClosedEarlyGrantsNothingAndLoadsTheNext) 
 
 TEST_F(RewardedAdsControllerTest, AVideoPaysTheKindSetWhenItWasShown) {
     Grant threeThousand;
-    Data_Varnok::OnRewardCoins_3000.Add(&threeThousand, &Grant::Take);
+    Data_Varnok::Of(engine()).OnRewardCoins_3000.Add(&threeThousand, &Grant::Take);
     primary().SetWatchSeconds(1);
     CreateServices();
-    Data_Varnok::AdType = 1;
+    Data_Varnok::Of(engine()).AdType = 1;
     Show();
-    Data_Varnok::AdType = 2;  // a second tap on another offer while the first video plays
+    Data_Varnok::Of(engine()).AdType = 2;  // a second tap on another offer while the first video plays
     Show();
     EXPECT_EQ(ToastCount(kNotAvailable), 1);
     RunSeconds(1.1);
     EXPECT_EQ(grant.count, 1) << "the video pays the kind it was shown for";
     EXPECT_EQ(threeThousand.count, 0);
-    Data_Varnok::OnRewardCoins_3000.Remove(&threeThousand, &Grant::Take);
+    Data_Varnok::Of(engine()).OnRewardCoins_3000.Remove(&threeThousand, &Grant::Take);
 }
 
 TEST_F(RewardedAdsControllerTest, AVideoThatFailsToPlayGrantsNothingAndTheNextLoads) {
@@ -187,7 +189,7 @@ TEST_F(RewardedAdsControllerTest, AVideoThatFailsToPlayGrantsNothingAndTheNextLo
     CreateServices();
     for (int show = 1; show <= 3; ++show) {
         SCOPED_TRACE("failed show " + std::to_string(show));
-        ASSERT_TRUE(AdsManager_Varnok::RewardedLoaded());
+        ASSERT_TRUE(AdsManager_Varnok::RewardedLoaded(engine()));
         Show();
         EXPECT_EQ(grant.count, 0);
         EXPECT_EQ(primary().shownCount(), show);
@@ -196,7 +198,7 @@ TEST_F(RewardedAdsControllerTest, AVideoThatFailsToPlayGrantsNothingAndTheNextLo
     }
     primary().SetOutcome(Outcome::Earned);
     Frame();
-    ASSERT_TRUE(AdsManager_Varnok::RewardedLoaded());
+    ASSERT_TRUE(AdsManager_Varnok::RewardedLoaded(engine()));
     Show();
     EXPECT_EQ(grant.count, 1);
     EXPECT_EQ(ToastCount(kNotAvailable), 0);
@@ -238,7 +240,7 @@ TEST_F(RewardedAdsControllerTest, ANetworkTellingOfTheRewardTwicePaysOnce) {
     engine().SetAds(std::make_unique<StammeringNetwork>());
     CreateServices();
     for (int show = 1; show <= 2; ++show) {
-        ASSERT_TRUE(AdsManager_Varnok::RewardedLoaded());
+        ASSERT_TRUE(AdsManager_Varnok::RewardedLoaded(engine()));
         Show();
         EXPECT_EQ(grant.count, show) << "one viewing, one reward";
         EXPECT_EQ(ToastCount(kRewardToast), show);
@@ -247,16 +249,16 @@ TEST_F(RewardedAdsControllerTest, ANetworkTellingOfTheRewardTwicePaysOnce) {
 
 TEST_F(RewardedAdsControllerTest, TheSecondNetworkPaysTheKindSetWhenItsVideoWasShown) {
     Grant threeThousand;
-    Data_Varnok::OnRewardCoins_3000.Add(&threeThousand, &Grant::Take);
+    Data_Varnok::Of(engine()).OnRewardCoins_3000.Add(&threeThousand, &Grant::Take);
     second().SetWatchSeconds(1);
     CreateServices("HONOR 90");
-    Data_Varnok::AdType = 1;
+    Data_Varnok::Of(engine()).AdType = 1;
     Show();
-    Data_Varnok::AdType = 2;  // another offer chosen while the video plays
+    Data_Varnok::Of(engine()).AdType = 2;  // another offer chosen while the video plays
     RunSeconds(1.1);
     EXPECT_EQ(grant.count, 1) << "the video pays the kind it was shown for";
     EXPECT_EQ(threeThousand.count, 0);
-    Data_Varnok::OnRewardCoins_3000.Remove(&threeThousand, &Grant::Take);
+    Data_Varnok::Of(engine()).OnRewardCoins_3000.Remove(&threeThousand, &Grant::Take);
 }
 
 TEST_F(RewardedAdsControllerTest, OfflineStartRetriesWithGrowingWaitsAndRecovers) {
@@ -274,7 +276,7 @@ TEST_F(RewardedAdsControllerTest, OfflineStartRetriesWithGrowingWaitsAndRecovers
         elapsed = at;
         EXPECT_EQ(primary().loadAttempts(), attempts) << "at " << at << " s";
     }
-    ASSERT_TRUE(AdsManager_Varnok::RewardedLoaded());
+    ASSERT_TRUE(AdsManager_Varnok::RewardedLoaded(engine()));
     Show();
     EXPECT_EQ(grant.count, 1);
 }
@@ -287,14 +289,14 @@ TEST_F(RewardedAdsControllerTest, RetryWaitDoublesUpToAMinute) {
 
 TEST_F(RewardedAdsControllerTest, AdServicesSurviveSceneLoadsAndALaterCopyStaysInert) {
     auto& services = CreateServices();
-    RewardedAdsController* controller = RewardedAdsController::Instance;
+    RewardedAdsController* controller = RewardedAdsController::Instance(engine());
     ASSERT_NE(controller, nullptr);
     EXPECT_TRUE(services.survivesSceneLoad);
 
     engine().DestroyAllButSurvivors();
     CreateServices("HUAWEI P30");  // the next scene's copy, on a device that would choose otherwise
-    EXPECT_EQ(RewardedAdsController::Instance, controller);
-    EXPECT_FALSE(AdsIds_Varnok::isHuaweiDevice) << "the choice is made once per run";
+    EXPECT_EQ(RewardedAdsController::Instance(engine()), controller);
+    EXPECT_FALSE(AdsIds_Varnok::isHuaweiDevice(engine())) << "the choice is made once per run";
     EXPECT_EQ(primary().loadAttempts(), 1);
     Show();
     EXPECT_EQ(grant.count, 1);

@@ -56,17 +56,17 @@ class SoundControllerTest : public testing_support::EngineFixture {
 };
 
 TEST_F(SoundControllerTest, FirstControllerIsTheLiveOneAndSurvives) {
-    EXPECT_EQ(SoundController::instance, sound);
+    EXPECT_EQ(SoundController::instance(engine()), sound);
     EXPECT_TRUE(sound->Owner().survivesSceneLoad);
 
     auto& later = engine().CreateObject("SoundControllerOfNextScene");
     later.AddComponent<SoundController>();
-    EXPECT_EQ(SoundController::instance, sound);
+    EXPECT_EQ(SoundController::instance(engine()), sound);
     EXPECT_FALSE(later.survivesSceneLoad);
 
     engine().Destroy(sound->Owner());
     Frame();
-    EXPECT_EQ(SoundController::instance, nullptr);
+    EXPECT_EQ(SoundController::instance(engine()), nullptr);
 }
 
 TEST_F(SoundControllerTest, EachEffectPlaysItsClipWhenIdle) {

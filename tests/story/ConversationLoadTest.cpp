@@ -70,7 +70,8 @@ TEST_F(ConversationLoadTest, BadSpeakersAndVoicesAreLoadErrorsNamingFileAndPlace
         SCOPED_TRACE(k.name);
         engine().assets().Clear();
         try {
-            const auto roots = platform::SceneLoader::LoadString(Scene(k.component), "scenes/talk.json");
+            const auto roots =
+                platform::SceneLoader::LoadString(engine(), Scene(k.component), "scenes/talk.json");
             EXPECT_TRUE(k.wanted.empty()) << "loaded";
             EXPECT_EQ(roots.size(), 1u);
         } catch (const platform::SceneError& e) {

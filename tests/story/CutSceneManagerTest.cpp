@@ -84,7 +84,7 @@ TEST_F(CutSceneManagerTest, ObjectsToEnableDisableSwitchesTheAuthoredPair) {
                 {"target": "Cut", "component": "CutSceneManager", "method": "ObjectsToEnableDisable"}]}]},
             {"name": "Before"}, {"name": "After", "active": false}]})";
         std::vector<platform::SceneObject*> roots;
-        for (auto& root : platform::SceneLoader::LoadString(text, "scenes/handover.json"))
+        for (auto& root : platform::SceneLoader::LoadString(engine(), text, "scenes/handover.json"))
             roots.push_back(&engine().AddRoot(std::move(root)));
         platform::SceneObject& cut = *roots[0];
         cut.GetComponent<game::CutSceneManager>()->OnEnds.Invoke();

@@ -35,12 +35,12 @@ TEST_P(MonkeyActionsRunOut, TheBarThatRunsRunsOutAndTheLevelFails) {
     options.time = 600;
     Build(options);
     RunToGameStart();
-    EXPECT_EQ(campus::MonkeyActions::Running(c.out), c.fails);
-    EXPECT_EQ(campus::MonkeyActions::Exhaust(c.out), c.fails);
+    EXPECT_EQ(campus::MonkeyActions::Running(engine(), c.out), c.fails);
+    EXPECT_EQ(campus::MonkeyActions::Exhaust(engine(), c.out), c.fails);
     const std::size_t before = platform::Log::Count("GameOver");
     Frames(3);
     EXPECT_EQ(platform::Log::Count("GameOver") > before, c.fails);
-    EXPECT_FALSE(campus::MonkeyActions::Running(c.out)) << "a bar stops once it is out";
+    EXPECT_FALSE(campus::MonkeyActions::Running(engine(), c.out)) << "a bar stops once it is out";
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, MonkeyActionsRunOut, ::testing::ValuesIn(kRunOutCases),

@@ -43,7 +43,7 @@ void BasketBall::SetDefaults() {
 void BasketBall::FixedUpdate() {
     if (!shootFlag || !rb || pushFor_ < 0) return;
     // The body takes impulses; a force held over part of a step is force × that part.
-    const float step = std::min(platform::Engine::Current().clock().fixedDeltaTime, pushFor_ - pushed_);
+    const float step = std::min(engine().clock().fixedDeltaTime, pushFor_ - pushed_);
     if (step > 0) rb->AddForce(direction * throwingForce * step);
     pushed_ += step;
     if (pushed_ >= pushFor_) shootFlag = false;

@@ -15,7 +15,7 @@ void BasketBallMatch::Goal() {
     ++goalCount;
     platform::Log::Info("Goal " + std::to_string(goalCount));
     if (goalsCounterText) goalsCounterText->text = "进球: " + std::to_string(goalCount);
-    if (SoundController* sound = SoundController::instance) sound->PlayPickUpSound();
+    if (SoundController* sound = SoundController::instance(engine())) sound->PlayPickUpSound();
 }
 
 void BasketBallMatch::AttempCounter() {

@@ -28,10 +28,9 @@ void BasketBallPlayer::Start() {
 void BasketBallPlayer::Update() {
     // The aim control: the horizontal axis turns the aim while no shot is under way.
     if (!directionObject || ball) return;
-    const float axis = platform::Engine::Current().input().GetAxis("Horizontal");
+    const float axis = engine().input().GetAxis("Horizontal");
     if (axis == 0) return;
-    aim_ = std::clamp(aim_ + axis * aimSpeed * platform::Engine::Current().clock().deltaTime, -aimLimit,
-                      aimLimit);
+    aim_ = std::clamp(aim_ + axis * aimSpeed * engine().clock().deltaTime, -aimLimit, aimLimit);
     directionObject->localRotation = platform::QuatFromEuler({0, aim_, 0}) * authoredAim_;
 }
 
@@ -69,7 +68,7 @@ void BasketBallPlayer::StopBallForce() {
 }
 
 double BasketBallPlayer::ClipMoment() const {
-    const double now = platform::Engine::Current().clock().time;
+    const double now = engine().clock().time;
     return animator ? now - animator->eventLateness() : now;
 }
 

@@ -58,7 +58,7 @@ platform::SceneObject* DragNDrop::ActivityScreen() const {
 void DragNDrop::Start() {
     itemAnimator = activityPerformer ? activityPerformer->GetComponent<platform::Animator>() : nullptr;
     if (!mainCamera) {
-        for (const auto& root : platform::Engine::Current().Roots()) {
+        for (const auto& root : engine().Roots()) {
             if (auto* camera = root->GetComponentInChildren<platform::Camera>()) {
                 mainCamera = camera;
                 break;
@@ -184,7 +184,7 @@ platform::Routine DragNDrop::Glide(platform::Vec3 position, platform::Quat rotat
             ApproximatelyEqualVector3(item->localScale, scale, kGlideDone)) {
             break;
         }
-        const float dt = platform::Engine::Current().clock().deltaTime;
+        const float dt = engine().clock().deltaTime;
         PlaceItem(MoveTowards(item->position(), position, move * dt));
         ScaleItem(MoveTowards(item->localScale, scale, grow * dt));
         // Each angle moves on its own, in degrees, without taking the shorter way round.

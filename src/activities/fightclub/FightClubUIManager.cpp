@@ -18,16 +18,16 @@ namespace game {
 
 namespace {
 
-void SetTimeScale(float value) {
-    platform::Engine::Current().clock().timeScale = value;
+void SetTimeScale(platform::Engine& engine, float value) {
+    engine.clock().timeScale = value;
 }
 
-void ClickSound() {
-    if (SoundController::instance) SoundController::instance->PlayBtnClickSound();
+void ClickSound(platform::Engine& engine) {
+    if (SoundController::instance(engine)) SoundController::instance(engine)->PlayBtnClickSound();
 }
 
-int SceneIndex(const char* name) {
-    return platform::Engine::Current().scenes().IndexOf(name);
+int SceneIndex(platform::Engine& engine, const char* name) {
+    return engine.scenes().IndexOf(name);
 }
 
 }  // namespace
@@ -35,16 +35,16 @@ int SceneIndex(const char* name) {
 // The match decides: the pause screen opens only when the match went from playing to paused, so a
 // second press (or one over the ended match) does nothing.
 void FightClubUIManager::PauseBtnClick() {
-    KarateManager* match = KarateManager::Instance;
+    KarateManager* match = KarateManager::Instance(engine());
     if (match && !match->PauseMatch()) return;
-    ClickSound();
-    SetTimeScale(0);
+    ClickSound(engine());
+    SetTimeScale(engine(), 0);
     if (pauseScreen) pauseScreen->SetActive(true);
-    platform::Engine::Current().audio().SetPaused(true);
+    engine().audio().SetPaused(true);
 }
 
 void FightClubUIManager::TogglePause() {
-    const KarateManager* match = KarateManager::Instance;
+    const KarateManager* match = KarateManager::Instance(engine());
     if (match ? match->State().IsPaused() : pauseScreen && pauseScreen->activeSelf()) {
         PauseScreenBtnClicked(0);
     } else {
@@ -53,19 +53,18 @@ void FightClubUIManager::TogglePause() {
 }
 
 void FightClubUIManager::PauseScreenBtnClicked(int no) {
-    KarateManager* match = KarateManager::Instance;
+    KarateManager* match = KarateManager::Instance(engine());
     if (no == 0 && match && !match->State().IsPaused()) return;  // nothing to resume
-    SetTimeScale(1);
+    SetTimeScale(engine(), 1);
     // With "Sound" off the scene keeps the listener paused from its start; leave it so.
-    if (PrefsHandler::GetBool(PrefsHandler::soundString))
-        platform::Engine::Current().audio().SetPaused(false);
-    ClickSound();
+    if (PrefsHandler::GetBool(PrefsHandler::soundString)) engine().audio().SetPaused(false);
+    ClickSound(engine());
     if (no == 0) {
         if (pauseScreen) pauseScreen->SetActive(false);
         if (match) match->ResumeMatch();
     } else if (no == 1) {
         // The stored variant is untouched, so the same kind of match starts again.
-        OpenScene(SceneIndex(kFightClubScene));
+        OpenScene(SceneIndex(engine(), kFightClubScene));
     } else {
         GoHome();
     }
@@ -80,27 +79,28 @@ void FightClubUIManager::ShowGameOverScreen() {
 }
 
 void FightClubUIManager::GameEndScreenBtnClicked(int no) {
-    SetTimeScale(1);
-    ClickSound();
+    SetTimeScale(engine(), 1);
+    ClickSound(engine());
     if (no == 0) {
-        OpenScene(SceneIndex(kFightClubScene));
+        OpenScene(SceneIndex(engine(), kFightClubScene));
     } else {
         GoHome();
     }
 }
 
 void FightClubUIManager::GoHome() {
-    if (SoundController::instance) SoundController::instance->MuteGamePlayBackgroundMusic();
-    OpenScene(SceneIndex(kMenuScene));
+    if (SoundController::instance(engine()))
+        SoundController::instance(engine())->MuteGamePlayBackgroundMusic();
+    OpenScene(SceneIndex(engine(), kMenuScene));
 }
 
 void FightClubUIManager::ShowRewardedAd(int adType) {
-    Data_Varnok::AdType = adType;
-    if (RewardedAdsController::Instance) {
-        RewardedAdsController::Instance->ShowRewardedAd();
+    Data_Varnok::Of(engine()).AdType = adType;
+    if (RewardedAdsController::Instance(engine())) {
+        RewardedAdsController::Instance(engine())->ShowRewardedAd();
     } else {
         platform::Log::Error("FightClubUIManager: no rewarded video controller");
-        platform::Engine::Current().toasts().Show(RewardedAdsController::kNotAvailableToast);
+        engine().toasts().Show(RewardedAdsController::kNotAvailableToast);
     }
 }
 
@@ -111,7 +111,7 @@ void FightClubUIManager::OpenScene(int sceneIndex) {
 platform::Routine FightClubUIManager::LoadSceneAfterDelay(int sceneIndex) {
     if (loadingScreen) loadingScreen->SetActive(true);
     co_await platform::Wait(kLoadingDelay);
-    platform::Engine::Current().scenes().Load(sceneIndex);
+    engine().scenes().Load(sceneIndex);
 }
 
 void FightClubUIManager::Describe(platform::TypeBuilder<FightClubUIManager>& t) {

@@ -14,24 +14,24 @@ void KarateKid::Show(int index) {
     platform::SceneObject& self = Owner();
     platform::SceneObject& chosen = self.Child(static_cast<std::size_t>(index));
     girlAnimator = chosen.GetComponent<platform::Animator>();
-    KarateManager* match = KarateManager::Instance;
+    KarateManager* match = KarateManager::Instance(engine());
     if (match) match->opponent.playerAnimator = girlAnimator;
     for (std::size_t i = 0; i < self.ChildCount(); ++i) self.Child(i).SetActive(&self.Child(i) == &chosen);
     if (match) match->SetOpponentRender(index);
 }
 
 void KarateKid::Start() {
-    const KarateManager* match = KarateManager::Instance;
+    const KarateManager* match = KarateManager::Instance(engine());
     if (isPlayer || !match || match->karateFightMode != KarateFightMode::RoundsMode) return;
     const int count = static_cast<int>(Owner().ChildCount());
     if (count == 0) return;
     // The last model is kept for survival runs; with one model that one fights.
-    girlIndex = platform::Engine::Current().random().Range(0, count - 1);
+    girlIndex = engine().random().Range(0, count - 1);
     Show(girlIndex);
 }
 
 void KarateKid::OnEnable() {
-    const KarateManager* match = KarateManager::Instance;
+    const KarateManager* match = KarateManager::Instance(engine());
     if (isPlayer || !match || match->karateFightMode != KarateFightMode::SurvivalMode) return;
     const int count = static_cast<int>(Owner().ChildCount());
     if (count == 0) return;

@@ -13,25 +13,25 @@
 namespace game {
 
 namespace {
-KarateManager* Match() {
-    return KarateManager::Instance;
+KarateManager* Match(platform::Engine& engine) {
+    return KarateManager::Instance(engine);
 }
 }  // namespace
 
 void KarateKidEventCaller::StartMatch() {
-    if (KarateManager* m = Match()) m->StartMatch();
+    if (KarateManager* m = Match(engine())) m->StartMatch();
 }
 
 void KarateKidEventCaller::StartNextRound() {
-    if (KarateManager* m = Match()) m->StartRound();
+    if (KarateManager* m = Match(engine())) m->StartRound();
 }
 
 void KarateKidEventCaller::RoundEnded() {
-    if (KarateManager* m = Match()) m->RoundEnd();
+    if (KarateManager* m = Match(engine())) m->RoundEnd();
 }
 
 void KarateKidEventCaller::EnableGrabBtn() {
-    if (KarateManager* m = Match()) m->EnableGrabBtn();
+    if (KarateManager* m = Match(engine())) m->EnableGrabBtn();
 }
 
 void KarateKidEventCaller::PlayGirlAnimation(const std::string& animationName) {
@@ -39,15 +39,15 @@ void KarateKidEventCaller::PlayGirlAnimation(const std::string& animationName) {
 }
 
 void KarateKidEventCaller::PlayCameraAnimation() {
-    if (KarateManager* m = Match()) m->PlayCameraAnimation();
+    if (KarateManager* m = Match(engine())) m->PlayCameraAnimation();
 }
 
 void KarateKidEventCaller::ShakeCamera() {
-    if (KarateManager* m = Match()) m->CameraShake();
+    if (KarateManager* m = Match(engine())) m->CameraShake();
 }
 
 void KarateKidEventCaller::ShowBlurEffect(int no) {
-    if (KarateManager* m = Match()) m->BlurEffect(no != 0);
+    if (KarateManager* m = Match(engine())) m->BlurEffect(no != 0);
 }
 
 void KarateKidEventCaller::ShowFallenParticles() {
@@ -77,7 +77,7 @@ void KarateKidEventCaller::SetAnimatorMasking(int weightValue) {
 }
 
 platform::Routine KarateKidEventCaller::MaskingRamp(int weightValue) {
-    const platform::Clock& clock = platform::Engine::Current().clock();
+    const platform::Clock& clock = engine().clock();
     for (;;) {
         if (_fraction >= 1) {
             _fraction = 0;

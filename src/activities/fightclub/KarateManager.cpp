@@ -41,13 +41,11 @@ void SetActive(platform::SceneObject* o, bool value) {
     if (o) o->SetActive(value);
 }
 
-platform::Clock& GameClock() {
-    return platform::Engine::Current().clock();
-}
-
 }  // namespace
 
-KarateManager* KarateManager::Instance = nullptr;
+KarateManager* KarateManager::Instance(const platform::Engine& engine) {
+    return engine.published().Get<KarateManager>();
+}
 const KarateManager::TriggerName KarateManager::Idle = Named("Idle");
 const KarateManager::TriggerName KarateManager::Grab = Named("Grab");
 const KarateManager::TriggerName KarateManager::PushDown = Named("PushDown");
@@ -56,7 +54,7 @@ const KarateManager::TriggerName KarateManager::KarateGreet = Named("KarateGreet
 
 // ---- scene start ------------------------------------------------------------------------------
 void KarateManager::Awake() {
-    if (!Instance) Instance = this;
+    engine().published().Publish(*this, true);
     // The scene is the match: it plays (and may be paused) from its first frame.
     state_.Start();
     // Any stored number is kept as it is: only RoundsMode and SurvivalMode are asked for by name.
@@ -64,9 +62,9 @@ void KarateManager::Awake() {
     // The fighters start after the match is set up: their containers wake here.
     SetActive(player.playerParent, true);
     SetActive(opponent.playerParent, true);
-    platform::Engine& engine = platform::Engine::Current();
+    platform::Engine& engine = Owner().engine();
     if (!PrefsHandler::GetBool(PrefsHandler::soundString)) engine.audio().SetPaused(true);
-    if (SoundController* sound = SoundController::instance) {
+    if (SoundController* sound = SoundController::instance(engine)) {
         sound->MuteMainMenuBackgroundMusic();
         if (sound->fightClubBackgroundMusic)
             sound->PlayFightClubBackgroundMusic();
@@ -78,7 +76,7 @@ void KarateManager::Awake() {
 }
 
 void KarateManager::OnDestroy() {
-    if (Instance == this) Instance = nullptr;
+    engine().published().Withdraw(*this);
 }
 
 void KarateManager::CheckAuthored(const KarateManager& m) {
@@ -367,7 +365,7 @@ void KarateManager::PushingEffect(bool flag) {
 }
 
 void KarateManager::BlurEffect(bool flag) {
-    GameClock().timeScale = flag ? kSlowMotionScale : 1.0f;
+    engine().clock().timeScale = flag ? kSlowMotionScale : 1.0f;
     SetActive(blurEffect, flag);
 }
 
@@ -387,7 +385,7 @@ void KarateManager::SetOpponentRender(int index) {
 }
 
 void KarateManager::GAProgressEvent(int status) {
-    platform::Engine::Current().analytics().ProgressionEvent(
+    engine().analytics().ProgressionEvent(
         static_cast<platform::Analytics::Progression>(status),
         "Mode FightClub Level " + std::to_string(PrefsHandler::CurrentLevel() + 1));
 }

@@ -10,6 +10,7 @@
 #include "reflect/Authored.h"
 
 namespace platform {
+class Engine;
 class SoundCues;
 class Animator;
 struct AnimatorController;
@@ -51,7 +52,8 @@ class KarateManager : public platform::Component {
         static void Describe(platform::TypeBuilder<KaratePlayer>& t);
     };
 
-    static KarateManager* Instance;
+    // The live one in `engine`'s world; nullptr when there is none.
+    static KarateManager* Instance(const platform::Engine& engine);
 
     // The five fighter triggers, hashed once for the class: per-animator ids are resolved from
     // these on first use and kept, so no trigger is looked up by its name during a match.

@@ -20,8 +20,8 @@ namespace game {
 void KarateMatchCompleteScript::Start() {
     // Start runs once per showing of the scene, so the match pays once.
     animator = Owner().GetComponent<platform::Animator>();
-    if (SoundController::instance) SoundController::instance->PlayGameCompleteSound();
-    const KarateManager* match = KarateManager::Instance;
+    if (SoundController::instance(engine())) SoundController::instance(engine())->PlayGameCompleteSound();
+    const KarateManager* match = KarateManager::Instance(engine());
     if (match && match->karateFightMode == KarateFightMode::SurvivalMode) {
         if (vsModeBtn) vsModeBtn->SetActive(true);
         wins = match->girl1Wins;
@@ -41,11 +41,11 @@ void KarateMatchCompleteScript::Pay() const {
 }
 
 void KarateMatchCompleteScript::OnEnable() {
-    Data_Varnok::OnRewardCoins_2x.Add(this, &KarateMatchCompleteScript::GiveCoinsReward_2x);
+    Data_Varnok::Of(engine()).OnRewardCoins_2x.Add(this, &KarateMatchCompleteScript::GiveCoinsReward_2x);
 }
 
 void KarateMatchCompleteScript::OnDisable() {
-    Data_Varnok::OnRewardCoins_2x.Remove(this, &KarateMatchCompleteScript::GiveCoinsReward_2x);
+    Data_Varnok::Of(engine()).OnRewardCoins_2x.Remove(this, &KarateMatchCompleteScript::GiveCoinsReward_2x);
 }
 
 void KarateMatchCompleteScript::GiveCoinsReward_2x() {
@@ -63,9 +63,8 @@ void KarateMatchCompleteScript::ShowReward() {
 
 void KarateMatchCompleteScript::ChangeMode(int no) {
     PrefsHandler::CurrentLevel(no);
-    const KarateManager* match = KarateManager::Instance;
-    if (match && match->uiManager)
-        match->uiManager->OpenScene(platform::Engine::Current().scenes().IndexOf(kFightClubScene));
+    const KarateManager* match = KarateManager::Instance(engine());
+    if (match && match->uiManager) match->uiManager->OpenScene(engine().scenes().IndexOf(kFightClubScene));
 }
 
 void KarateMatchCompleteScript::DisablePreviousAnimator() {

@@ -59,7 +59,7 @@ void Quiz::AnswerQuestion(int no) {
     StartRoutine(ShowMessage("回答正确"));
     ++questionNo;
     AskQuestion();
-    if (SoundController* sound = SoundController::instance) sound->PlayPickUpSound();
+    if (SoundController* sound = SoundController::instance(engine())) sound->PlayPickUpSound();
 }
 
 platform::Routine Quiz::ShowMessage(std::string message) {

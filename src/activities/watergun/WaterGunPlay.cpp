@@ -138,7 +138,7 @@ void WaterGunPlay::AimStream() {
 
 void WaterGunPlay::Update() {
     if (sprayLeft_ <= 0) return;
-    sprayLeft_ -= static_cast<float>(platform::Engine::Current().clock().deltaTime);
+    sprayLeft_ -= static_cast<float>(engine().clock().deltaTime);
     AimStream();
     if (sprayLeft_ > 0) return;
     sprayLeft_ = 0;

@@ -294,11 +294,11 @@ void Animator::Bind() {
 
 void Animator::OnEnable() {
     if (!bound_) Bind();
-    Engine::Current().animators().Add(*this);
+    engine().animators().Add(*this);
 }
 
 void Animator::OnDisable() {
-    Engine::Current().animators().Remove(*this);
+    engine().animators().Remove(*this);
 }
 
 Transform* Animator::BoneTransform(HumanBone bone) const {

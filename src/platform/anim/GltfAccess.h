@@ -1,6 +1,9 @@
 #pragma once
 // Reading a glTF accessor's elements, checked against the buffers they point into. Included only by
 // the .cpp files that read models (the model renderer and the animation reader), after tiny_gltf.h.
+#if !defined(CAMPUS_PLATFORM_INTERNAL)
+#error "anim/GltfAccess.h is internal to the engine; use anim/ModelAnimations.h"
+#endif
 #include <cstddef>
 #include <cstdint>
 #include <cstring>

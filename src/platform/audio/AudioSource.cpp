@@ -8,13 +8,13 @@
 
 namespace platform {
 namespace {
-double GameTime() {
-    return Engine::Current().clock().time;
+double GameTime(const Engine& engine) {
+    return engine.clock().time;
 }
 }  // namespace
 
 void AudioSource::Play() {
-    startedAt_ = GameTime();
+    startedAt_ = GameTime(engine());
     pausedElapsed_ = -1;
     playingPitch_ = pitch > 0 ? pitch : 1.0f;
     playingLength_ = clip ? clip->length / playingPitch_ : 0.0f;
@@ -23,7 +23,7 @@ void AudioSource::Play() {
 }
 
 void AudioSource::PlayOneShot(const AudioClip& oneShot) {
-    const double ends = GameTime() + oneShot.length;
+    const double ends = GameTime(engine()) + oneShot.length;
     if (ends > oneShotEndsAt_) oneShotEndsAt_ = ends;
     lastPlayedName_ = oneShot.name;
     lastOneShotFile_ = oneShot.file.path;
@@ -38,36 +38,36 @@ void AudioSource::Stop() {
 
 void AudioSource::Pause() {
     if (startedAt_ < 0 || pausedElapsed_ >= 0) return;
-    pausedElapsed_ = GameTime() - startedAt_;
+    pausedElapsed_ = GameTime(engine()) - startedAt_;
 }
 
 void AudioSource::UnPause() {
     if (pausedElapsed_ < 0) return;
-    startedAt_ = GameTime() - pausedElapsed_;
+    startedAt_ = GameTime(engine()) - pausedElapsed_;
     pausedElapsed_ = -1;
 }
 
 bool AudioSource::isPlaying() const {
-    if (oneShotEndsAt_ >= 0 && GameTime() < oneShotEndsAt_) return true;
+    if (oneShotEndsAt_ >= 0 && GameTime(engine()) < oneShotEndsAt_) return true;
     return clipPlaying();
 }
 
 bool AudioSource::clipPlaying() const {
     if (startedAt_ < 0 || pausedElapsed_ >= 0) return false;
-    return loop ? playingLength_ > 0 : GameTime() - startedAt_ < playingLength_;
+    return loop ? playingLength_ > 0 : GameTime(engine()) - startedAt_ < playingLength_;
 }
 
 float AudioSource::time() const {
     if (startedAt_ < 0 || playingLength_ <= 0) return 0.0f;
-    const double elapsed = pausedElapsed_ >= 0 ? pausedElapsed_ : GameTime() - startedAt_;
+    const double elapsed = pausedElapsed_ >= 0 ? pausedElapsed_ : GameTime(engine()) - startedAt_;
     if (loop)
         return static_cast<float>(std::fmod(elapsed, static_cast<double>(playingLength_)) * playingPitch_);
     return elapsed < playingLength_ ? static_cast<float>(elapsed * playingPitch_) : 0.0f;
 }
 
 float AudioSource::EffectiveVolume() const {
-    if (mute || Engine::Current().audio().paused()) return 0.0f;
-    return volume * Engine::Current().audio().volume();
+    if (mute || engine().audio().paused()) return 0.0f;
+    return volume * engine().audio().volume();
 }
 
 void AudioSource::Awake() {

@@ -11,12 +11,16 @@ namespace platform {
 Component::~Component() {
     // Most go with nothing to undo (a scene unload has switched them off already).
     if (!live_ && !(hooks_ & kTraitSurvivor) && routineHead_ == kNotListed && !destroyPending_) return;
-    if (Engine* e = Engine::CurrentOrNull()) {
+    if (Engine* e = owner_ ? owner_->engineOrNull() : nullptr) {
         if (live_) e->Unregister(*this);
         if (hooks_ & kTraitSurvivor) e->ForgetSurvivor(*this);
         if (routineHead_ != kNotListed) e->routines().StopAllOf(*this);
         if (destroyPending_) std::erase(e->destroyComponents_, this);
     }
+}
+
+Engine& Component::engine() const {
+    return owner_->engine();
 }
 
 Transform& Component::transform() const {
@@ -39,7 +43,7 @@ void Component::SetEnabled(bool value) {
 void Component::RunAwakeIfNeeded() {
     if (awake_) return;
     awake_ = true;
-    if ((hooks_ & kTraitSurvivor) && !Engine::Current().AdmitSurvivor(*this)) {
+    if ((hooks_ & kTraitSurvivor) && !engine().AdmitSurvivor(*this)) {
         inert_ = true;
         return;
     }
@@ -49,19 +53,19 @@ void Component::RunAwakeIfNeeded() {
 void Component::RunOnDestroy() {
     if (!awake_ || inert_) return;
     OnDestroy();
-    if (hooks_ & kTraitSurvivor) Engine::Current().ForgetSurvivor(*this);
+    if (hooks_ & kTraitSurvivor) engine().ForgetSurvivor(*this);
 }
 
 void Component::BecomeLive() {
     if (inert_) return;
     live_ = true;
-    Engine::Current().Register(*this);
+    engine().Register(*this);
     OnEnable();
 }
 
 void Component::LeaveLive() {
     live_ = false;
-    Engine::Current().Unregister(*this);
+    engine().Unregister(*this);
     OnDisable();
 }
 
@@ -71,19 +75,19 @@ RoutineHandle Component::StartRoutine(Routine routine) {
                    " is inactive");
         return {};  // the routine's frame is destroyed with the argument, never having run
     }
-    return Engine::Current().routines().Start(*this, std::move(routine));
+    return engine().routines().Start(*this, std::move(routine));
 }
 
 void Component::StopRoutine(RoutineHandle handle) {
-    Engine::Current().routines().Stop(handle);
+    engine().routines().Stop(handle);
 }
 
 void Component::StopAllRoutines() {
-    if (routineHead_ != kNotListed) Engine::Current().routines().StopAllOf(*this, false);
+    if (routineHead_ != kNotListed) engine().routines().StopAllOf(*this, false);
 }
 
 void Component::EndAllSequences() {
-    if (routineHead_ != kNotListed) Engine::Current().routines().StopAllOf(*this, true);
+    if (routineHead_ != kNotListed) engine().routines().StopAllOf(*this, true);
 }
 
 namespace {
@@ -95,7 +99,7 @@ Routine CallAfter(double delay, std::function<void()> call) {
 
 RoutineHandle Component::InvokeAfter(double delay, std::function<void()> call) {
     if (!owner_ || destroyed_) return {};
-    return Engine::Current().routines().Start(*this, CallAfter(delay, std::move(call)), false);
+    return engine().routines().Start(*this, CallAfter(delay, std::move(call)), false);
 }
 
 }  // namespace platform

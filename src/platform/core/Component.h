@@ -43,6 +43,8 @@ class Component : public PooledBlocks {
     virtual ~Component();
 
     SceneObject& Owner() const { return *owner_; }
+    // The engine of the owner's world (the owner must have joined one).
+    Engine& engine() const;
     Transform& transform() const;
 
     bool enabled() const { return enabled_; }

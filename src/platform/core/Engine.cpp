@@ -5,60 +5,23 @@
 #include <cassert>
 #include <iterator>
 
-#include "ads/RewardedVideoSimulator.h"
-#include "ads/SecondVideoSimulator.h"
-#include "analytics/Analytics.h"
-#include "anim/Animators.h"
-#include "audio/AudioListener.h"
 #include "core/Log.h"
-#include "device/AddressOpener.h"
-#include "device/DateClock.h"
-#include "device/DeviceInfo.h"
-#include "device/Permissions.h"
-#include "device/Toasts.h"
-#include "input/Input.h"
-#include "nav/Navigation.h"
-#include "net/HttpClient.h"
-#include "net/IcmpPinger.h"
-#include "physics/PhysicsWorld.h"
-#include "render/Quality.h"
-#include "render/RuntimePictures.h"
-#include "scene/AssetCache.h"
-#include "scene/Scenes.h"
-#include "store/SettingsStore.h"
 
 namespace platform {
 namespace {
-// The engine that components, the log and the loader reach without being handed one: the newest
-// engine alive. It is the one process-wide pointer; everything else hangs off the engine.
+// The engine that the log and the saved-key helpers reach without being handed one: the newest
+// engine alive, unless a frame or a Scope names another (g_acting). Components never use it.
 Engine* g_current = nullptr;
+Engine* g_acting = nullptr;
 // Engines made so far. Each engine's change count starts in a range of its own, so a cache keyed on
 // an engine never takes a new engine made at a dead one's address for the one it knew.
 std::atomic<std::uint64_t> g_enginesMade{0};
 constexpr int kStartSlot = 0;  // the start list's place among a component's hook-list positions
 }  // namespace
 
-Engine::Engine()
-    : physics_(PhysicsWorld::Create()),
-      navigation_(std::make_unique<Navigation>()),
-      assets_(std::make_unique<AssetCache>()),
-      scenes_(std::make_unique<Scenes>(*this)),
-      input_(std::make_unique<Input>()),
-      animators_(std::make_unique<Animators>()),
-      audio_(std::make_unique<AudioListener>()),
-      toasts_(std::make_unique<Toasts>()),
-      analytics_(std::make_unique<Analytics>()),
-      ads_(std::make_unique<RewardedVideoSimulator>()),
-      secondAds_(std::make_unique<SecondVideoSimulator>()),
-      quality_(std::make_unique<QualitySettings>()),
-      device_(std::make_unique<DeviceInfo>()),
-      opener_(std::make_unique<AddressOpener>()),
-      dateClock_(std::make_unique<DateClock>()),
-      pinger_(std::make_unique<IcmpPinger>()),
-      permissions_(std::make_unique<Permissions>()),
-      previous_(g_current) {
+void Engine::JoinChain() {
+    previous_ = g_current;
     g_current = this;
-    pictures_ = std::make_unique<RuntimePictures>();
     liveChanges_ = (g_enginesMade.fetch_add(1) + 1) << 40;
     starts_.reserve(1024);
     updates_.Reserve(1024);
@@ -66,18 +29,21 @@ Engine::Engine()
     lateUpdates_.Reserve(1024);
     destroyObjects_.reserve(64);
     destroyComponents_.reserve(64);
-    AddSystem(Phase::AfterLateUpdate, [this] { animators_->Step(clock_.deltaTime); });
 }
 
-Engine::~Engine() {
+void Engine::TearDownWorld() {
     RunDestroys();
     // Tear the world down with its callbacks, so singletons clear themselves.
     for (auto& root : roots_) root->survivesSceneLoad = false;
     DestroyAllButSurvivors();
     scheduler_.StopAll();
     deferred_.clear();
-    http_.reset();
-    settings_.reset();
+    // The game's services go once nothing of the world can reach them, before the networks they use.
+    services_.Clear();
+}
+
+void Engine::LeaveChain() {
+    if (g_acting == this) g_acting = nullptr;
     // Engines need not end in the order they began (a window's reload makes the next game before
     // the last one goes): take this one out of the chain wherever it sits.
     if (g_current == this) {
@@ -93,12 +59,21 @@ Engine::~Engine() {
 }
 
 Engine& Engine::Current() {
-    assert(g_current && "no engine is running");
-    return *g_current;
+    Engine* e = CurrentOrNull();
+    assert(e && "no engine is running");
+    return *e;
 }
 
 Engine* Engine::CurrentOrNull() {
-    return g_current;
+    return g_acting ? g_acting : g_current;
+}
+
+Engine::Scope::Scope(Engine& engine) : outer_(g_acting) {
+    g_acting = &engine;
+}
+
+Engine::Scope::~Scope() {
+    g_acting = outer_;
 }
 
 SceneObject& Engine::CreateObject(std::string name) {
@@ -110,7 +85,7 @@ SceneObject& Engine::AddRoot(std::unique_ptr<SceneObject> root) {
     r.parent_ = nullptr;
     r.transform_.MarkStale();
     roots_.push_back(std::move(root));
-    r.SetInWorld(true);
+    r.SetInWorld(this, true);
     return r;
 }
 
@@ -163,15 +138,14 @@ void Engine::RemoveFromStarts(Component& c) {
 
 // ---- the frame --------------------------------------------------------------------------------
 void Engine::Tick(double dt) {
+    // Two engines ticked in turn each log and save into their own world.
+    const Scope acting(*this);
     Clock& c = clock_;
     c.unscaledDeltaTime = static_cast<float>(dt);
     c.realTime += dt;
     c.deltaTime = static_cast<float>(dt * c.timeScale);
     ++c.frameCount;
-    if (http_) http_->Poll();
-    ads_->Poll(c.realTime);
-    secondAds_->Poll(c.realTime);
-    pinger_->Poll(c.realTime);
+    // The web client, the ad networks and the pinger poll first (the services installed them).
     RunSystems(Phase::FrameStart);
 
     // Fixed steps while the scaled time allows; past the cap the backlog is dropped.
@@ -182,8 +156,7 @@ void Engine::Tick(double dt) {
         c.fixedTime += c.fixedDeltaTime;
         ++steps;
         fixedUpdates_.Walk([](Component& comp) { comp.FixedUpdate(); });
-        physics_->Step(c.fixedDeltaTime);
-        navigation_->Step(c.fixedDeltaTime);
+        // The physics step, then navigation, then what joined later.
         RunSystems(Phase::FixedStep);
     }
     if (steps == c.maxFixedStepsPerFrame && c.fixedTime + c.fixedDeltaTime <= target) c.fixedTime = target;
@@ -402,44 +375,6 @@ void Engine::DestroyAllButSurvivors() {
 
 void Engine::RequestSceneLoad(std::function<void()> load) {
     pendingLoad_ = std::move(load);
-}
-
-SettingsStore& Engine::Settings() {
-    if (!settings_) settings_ = SettingsStore::InMemory();
-    return *settings_;
-}
-
-void Engine::SetSettings(std::unique_ptr<SettingsStore> store) {
-    settings_ = std::move(store);
-}
-
-void Engine::SetContentRoot(const std::string& root) {
-    assets_->SetContentRoot(root);
-    scenes_->Reset();
-}
-
-void Engine::SetAds(std::unique_ptr<RewardedVideoNetwork> network) {
-    ads_ = network ? std::move(network) : std::make_unique<RewardedVideoSimulator>();
-}
-
-RewardedVideoSimulator* Engine::adSimulator() {
-    return dynamic_cast<RewardedVideoSimulator*>(ads_.get());
-}
-
-void Engine::SetPinger(std::unique_ptr<Pinger> pinger) {
-    pinger_ = pinger ? std::move(pinger) : std::make_unique<IcmpPinger>();
-}
-
-void Engine::SetSecondAds(std::unique_ptr<SecondVideoNetwork> network) {
-    secondAds_ = network ? std::move(network) : std::make_unique<SecondVideoSimulator>();
-}
-
-SecondVideoSimulator* Engine::secondAdSimulator() {
-    return dynamic_cast<SecondVideoSimulator*>(secondAds_.get());
-}
-
-void Engine::SetHttp(std::unique_ptr<HttpClient> client) {
-    http_ = std::move(client);
 }
 
 bool Engine::AdmitSurvivor(Component& c) {

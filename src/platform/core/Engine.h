@@ -10,9 +10,11 @@
 #include "core/HookList.h"
 #include "core/LayerNames.h"
 #include "core/Log.h"
+#include "core/PublishedComponents.h"
 #include "core/Random.h"
 #include "core/SceneObject.h"
 #include "core/Scheduler.h"
+#include "core/ServiceTable.h"
 
 namespace platform {
 
@@ -54,7 +56,9 @@ struct Clock {
 
 // Owns the world (the root objects), drives frames and physics steps, and owns the services it
 // hands to components: a fresh engine is a fresh world, with nothing left over from another.
-// Single-threaded; one engine is current at a time (the newest one alive).
+// Single-threaded. Components reach their engine through their object (`Owner().engine()`); only
+// the static helpers that have no object to ask (the log, the saved-key helpers) reach an ambient
+// one: the engine running a frame or held by a Scope, else the newest engine alive.
 class Engine {
   public:
     Engine();
@@ -64,6 +68,18 @@ class Engine {
 
     static Engine& Current();
     static Engine* CurrentOrNull();
+    // While it lives, `engine` is the one the log and the saved-key helpers reach: for a caller that
+    // drives one of several live engines from outside its frame (clicks, a bot's inputs).
+    class Scope {
+      public:
+        explicit Scope(Engine& engine);
+        ~Scope();
+        Scope(const Scope&) = delete;
+        Scope& operator=(const Scope&) = delete;
+
+      private:
+        Engine* outer_;
+    };
 
     // One frame of `dt` real seconds, in the documented order.
     void Tick(double dt);
@@ -148,6 +164,13 @@ class Engine {
     // object then survives scene loads). A later one of the same type stays inert.
     bool AdmitSurvivor(Component& c);
 
+    // Services by type that the pieces above the core register (the game's reward hub, its ad state).
+    ServiceTable& services() { return services_; }
+
+    // The components the game names by type (its level controller, its sound player), this engine's only.
+    PublishedComponents& published() { return published_; }
+    const PublishedComponents& published() const { return published_; }
+
     // Counts components going live and leaving (activation, enabling, destruction), so a cache
     // of what the world holds (the renderer's draw list) knows when to look again.
     std::uint64_t liveChanges() const { return liveChanges_; }
@@ -169,6 +192,10 @@ class Engine {
     void RunSystems(Phase phase);
     void RunDeferred();
     void ForgetSurvivor(Component& c);
+    // The engine's own bookkeeping as it begins and ends (the services are made around these).
+    void JoinChain();
+    void TearDownWorld();
+    void LeaveChain();
     void DestroyNow(SceneObject& object);
     void Release(SceneObject& object);
     void RunOnDestroy(SceneObject& object);
@@ -188,8 +215,10 @@ class Engine {
     std::vector<std::function<void()>> deferred_, deferredRunning_;
     std::vector<std::function<void()>> systems_[3];
     std::unordered_map<std::type_index, Component*> survivors_;
+    PublishedComponents published_;
     // Services. The log book and settings go last, so teardown callbacks can still log and save.
     LogBook log_;
+    ServiceTable services_;
     std::unique_ptr<SettingsStore> settings_;
     Random random_;
     LayerNames layers_;

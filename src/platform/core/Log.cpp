@@ -14,20 +14,30 @@ Log::Sink& ProcessSink() {
     return sink;
 }
 
-std::vector<LogLine>* KeptLines() {
+LogBook* Book() {
     Engine* engine = Engine::CurrentOrNull();
-    return engine ? &engine->log().lines : nullptr;
+    return engine ? &engine->log() : nullptr;
+}
+
+std::vector<LogLine>* KeptLines() {
+    LogBook* book = Book();
+    return book ? &book->lines : nullptr;
 }
 
 void Write(LogLevel level, std::string_view text) {
-    if (auto* lines = KeptLines()) {
+    LogBook* book = Book();
+    if (auto* lines = book ? &book->lines : nullptr) {
         if (lines->size() >= Log::kKeptLines) {
             // Drop the older half in one move so a long run stays bounded without per-line cost.
             lines->erase(lines->begin(), lines->begin() + static_cast<std::ptrdiff_t>(Log::kKeptLines / 2));
         }
         lines->push_back({level, std::string(text)});
     }
-    if (const auto& sink = ProcessSink()) sink(level, text);
+    if (book && book->sink) {
+        book->sink(level, text);
+    } else if (const auto& sink = ProcessSink()) {
+        sink(level, text);
+    }
 }
 
 const std::vector<LogLine>& NoLines() {

@@ -33,9 +33,11 @@ class Log {
     static constexpr std::size_t kKeptLines = 20000;
 };
 
-// The lines one engine keeps.
+// The lines one engine keeps, and where that engine's lines go as they happen (a run's printer);
+// an engine without a sink of its own uses the process's (SetSink).
 struct LogBook {
     std::vector<LogLine> lines;
+    Log::Sink sink;
 };
 
 }  // namespace platform

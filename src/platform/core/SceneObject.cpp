@@ -1,6 +1,7 @@
 #include "core/SceneObject.h"
 
 #include <algorithm>
+#include <cassert>
 
 #include "core/Engine.h"
 #include "core/ObjectPath.h"
@@ -14,7 +15,7 @@ SceneObject::~SceneObject() {
     children_.clear();
     components_.clear();
     if (destroyPending_) {
-        if (Engine* e = Engine::CurrentOrNull()) {
+        if (Engine* e = engine_) {
             auto& list = e->destroyObjects_;
             list.erase(std::remove(list.begin(), list.end(), this), list.end());
         }
@@ -75,9 +76,15 @@ bool SceneObject::HasDestroyWork() const {
     return false;
 }
 
-void SceneObject::SetInWorld(bool value) {
+Engine& SceneObject::engine() const {
+    assert(engine_ && "an object that never joined a world has no engine");
+    return *engine_;
+}
+
+void SceneObject::SetInWorld(Engine* engine, bool value) {
     inWorld_ = value;
-    for (auto& child : children_) child->SetInWorld(value);
+    if (engine) engine_ = engine;
+    for (auto& child : children_) child->SetInWorld(engine, value);
     if (!parent_ || parent_->inWorld_ == value) RefreshActive();
 }
 
@@ -90,9 +97,10 @@ SceneObject& SceneObject::AddChild(std::unique_ptr<SceneObject> child) {
     c.parent_ = this;
     c.transform_.MarkStale();  // its world pose now follows this object
     children_.push_back(std::move(child));
-    if (c.inWorld_ != inWorld_) {
+    if (c.inWorld_ != inWorld_ || (engine_ && c.engine_ != engine_)) {
         c.inWorld_ = inWorld_;
-        for (auto& grandchild : c.children_) grandchild->SetInWorld(inWorld_);
+        if (engine_) c.engine_ = engine_;
+        for (auto& grandchild : c.children_) grandchild->SetInWorld(engine_, inWorld_);
     }
     c.RefreshActive();
     return c;

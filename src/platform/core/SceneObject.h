@@ -34,6 +34,9 @@ class SceneObject : public PooledBlocks {
     SceneObject* parent_ = nullptr;
     ComponentList components_;
     std::vector<std::unique_ptr<SceneObject>> children_;
+    // The engine whose world the object joined; it stays set after the object leaves, so the
+    // object's components can still give their places up as they go.
+    Engine* engine_ = nullptr;
 
   public:
     explicit SceneObject(std::string name = "Object");
@@ -64,6 +67,9 @@ class SceneObject : public PooledBlocks {
     std::string Path() const;
     // True while this object is part of the running world (under one of the engine's roots).
     bool InWorld() const { return inWorld_; }
+    // The engine of the world this object is (or was) part of. Components reach their engine here.
+    Engine& engine() const;
+    Engine* engineOrNull() const { return engine_; }
     bool IsDestroyed() const { return destroyPending_; }
 
     template <class T>
@@ -112,7 +118,7 @@ class SceneObject : public PooledBlocks {
         if (i >= kPrefetchAhead) PrefetchFirstComponent(Raw(list[i - kPrefetchAhead]));
     }
 
-    void SetInWorld(bool value);
+    void SetInWorld(Engine* engine, bool value);
     void RefreshActive();
     void PropagateActivation(bool nowActive);
     // Whether destroying this tree calls anything: an OnDestroy, a survivor giving up its place, or

@@ -64,7 +64,7 @@ void Transform::SetParent(Transform* parent, bool keepWorld) {
     if (SceneObject* old = me.Parent()) {
         self = old->DetachChild(me);
     } else {
-        Engine* e = Engine::CurrentOrNull();
+        Engine* e = me.engineOrNull();
         assert(e && me.InWorld() && "SetParent on a tree that nobody owns");
         auto& roots = e->roots_;
         for (auto it = roots.begin(); it != roots.end(); ++it) {
@@ -76,13 +76,15 @@ void Transform::SetParent(Transform* parent, bool keepWorld) {
         }
     }
     assert(self);
+    Engine* engine = me.engineOrNull();
     if (parent) {
         parent->Owner().AddChild(std::move(self));
     } else {
-        Engine::Current().AddRoot(std::move(self));
+        assert(engine && "a root needs the engine of the world it was in");
+        engine->AddRoot(std::move(self));
     }
     // The order things are drawn in follows the tree.
-    if (Engine* e = Engine::CurrentOrNull()) ++e->liveChanges_;
+    if (engine) ++engine->liveChanges_;
     if (keepWorld) {
         SetPosition(worldPos);
         SetRotation(worldRot);

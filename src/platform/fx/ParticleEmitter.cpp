@@ -54,7 +54,7 @@ void ParticleEmitter::Seed() {
     if (seed != 0) {
         state_ = static_cast<std::uint64_t>(static_cast<std::uint32_t>(seed));
     } else {
-        state_ = Engine::Current().random().StreamSeed();
+        state_ = engine().random().StreamSeed();
     }
 }
 
@@ -68,7 +68,7 @@ void ParticleEmitter::OnDisable() {
 }
 
 void ParticleEmitter::Update() {
-    Simulate(Engine::Current().clock().deltaTime);
+    Simulate(engine().clock().deltaTime);
 }
 
 void ParticleEmitter::Play() {

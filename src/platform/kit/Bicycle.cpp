@@ -22,9 +22,9 @@ void Bicycle::SeatRider(SceneObject* rider) {
 }
 
 void Bicycle::Update() {
-    const float dt = Engine::Current().clock().deltaTime;
+    const float dt = engine().clock().deltaTime;
     if (dt <= 0) return;
-    const Input& input = Engine::Current().input();
+    const Input& input = engine().input();
     const float pedal = allowRide ? std::clamp(input.GetAxis("Vertical"), 0.0f, 1.0f) : 0.0f;
     const float turn = allowRide ? input.GetAxis("Horizontal") : 0.0f;
     const float wanted = pedal * topSpeed;

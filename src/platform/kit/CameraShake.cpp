@@ -57,7 +57,7 @@ void CameraShake::Apply(const Vec3& offset, const Vec3& angles) {
 
 void CameraShake::LateUpdate() {
     if (trauma_ <= 0 && offset_ == Vec3(0.0f) && angles_ == Vec3(0.0f)) return;
-    const float dt = Engine::Current().clock().deltaTime;
+    const float dt = engine().clock().deltaTime;
     time_ += dt;
     trauma_ = std::max(0.0f, trauma_ - decayPerSecond * dt);
     const float shake = trauma_ * trauma_;

@@ -18,7 +18,7 @@ void CarDriverInput::Update() {
         car->Hold();
         return;
     }
-    const Input& input = Engine::Current().input();
+    const Input& input = engine().input();
     car->Move(input.GetAxis("Horizontal"), input.GetAxis("Vertical"));
 }
 

@@ -37,8 +37,7 @@ float CharacterMotor::AxesHeading() const {
 }
 
 void CharacterMotor::Update() {
-    Vec3 input(Engine::Current().input().GetAxis("Horizontal"), 0.0f,
-               Engine::Current().input().GetAxis("Vertical"));
+    Vec3 input(engine().input().GetAxis("Horizontal"), 0.0f, engine().input().GetAxis("Vertical"));
     const float amount = std::min(glm::length(input), 1.0f);
     if (amount <= kDeadZone) {
         pushed_ = false;
@@ -49,7 +48,7 @@ void CharacterMotor::Update() {
     moving_ = !stopMove && amount > kDeadZone;
     if (!moving_) return;
 
-    const float dt = Engine::Current().clock().deltaTime;
+    const float dt = engine().clock().deltaTime;
     const Vec3 direction = glm::angleAxis(glm::radians(heldHeading_), Vec3(0, 1, 0)) * glm::normalize(input);
     Transform& t = transform();
     // A half-pushed stick moves at half speed, as a person easing the stick expects.
@@ -65,7 +64,7 @@ void CharacterMotor::Update() {
 }
 
 void CharacterMotor::LateUpdate() {
-    const float dt = Engine::Current().clock().deltaTime;
+    const float dt = engine().clock().deltaTime;
     const Vec3 at = transform().position();
     if (dt > 0) {
         const Vec3 d = at - lastPosition_;

@@ -10,30 +10,26 @@ namespace platform {
 namespace {
 // A store's int key holds at most this; day numbers of real dates are far inside it.
 constexpr int kNever = -2147483647 - 1;
-
-SettingsStore& Store() {
-    return Engine::Current().Settings();
-}
 }  // namespace
 
 long DailyRewards::Today() const {
-    return Engine::Current().dateClock().Today().DayNumber();
+    return engine().dateClock().Today().DayNumber();
 }
 
 int DailyRewards::LastClaimedDay() const {
-    if (Store().GetInt(kLastClaimKey, kNever) == kNever) return 0;
-    const int day = Store().GetInt(kDayKey, 0);
+    if (engine().Settings().GetInt(kLastClaimKey, kNever) == kNever) return 0;
+    const int day = engine().Settings().GetInt(kDayKey, 0);
     return day >= 1 && day <= kDays ? day : 0;
 }
 
 bool DailyRewards::CanClaim() const {
-    const int last = Store().GetInt(kLastClaimKey, kNever);
+    const int last = engine().Settings().GetInt(kLastClaimKey, kNever);
     // A date before the last claim (the clock set back) waits until the calendar passes it.
     return last == kNever || Today() > last;
 }
 
 int DailyRewards::DayToClaim() const {
-    const int last = Store().GetInt(kLastClaimKey, kNever);
+    const int last = engine().Settings().GetInt(kLastClaimKey, kNever);
     if (last == kNever) return 1;
     const long today = Today();
     const int lastDay = LastClaimedDay();
@@ -48,8 +44,8 @@ void DailyRewards::Claim() {
         return;
     }
     const int day = DayToClaim();
-    Store().SetInt(kLastClaimKey, static_cast<int>(Today()));
-    Store().SetInt(kDayKey, day);
+    engine().Settings().SetInt(kLastClaimKey, static_cast<int>(Today()));
+    engine().Settings().SetInt(kDayKey, day);
     if (panel) panel->SetActive(false);
     Log::Info("DailyRewards: claimed day " + std::to_string(day));
     onClaim.Invoke(day);

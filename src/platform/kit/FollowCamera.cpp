@@ -56,7 +56,7 @@ void FollowCamera::LateUpdate() {
     const float heading = facing + s.yawOffset;
     const Quat yaw = glm::angleAxis(glm::radians(heading), Vec3(0, 1, 0));
     const Vec3 pivot = target->position() + Vec3(0, s.height, 0);
-    const float dt = Engine::Current().clock().deltaTime;
+    const float dt = engine().clock().deltaTime;
     const Vec3 place =
         OnArm(pivot, pivot - yaw * Vec3(0, 0, s.distance) + yaw * Vec3(s.rightOffset, 0, 0), dt);
     if (blend_ >= 1) {
@@ -79,8 +79,8 @@ Vec3 FollowCamera::OnArm(const Vec3& pivot, const Vec3& place, float dt) {
     // A little short of what it met, so the near plane stays out of the wall too.
     constexpr float kGap = 0.05f;
     float allowed = wanted;
-    if (const auto hit = Engine::Current().physics().SphereCastStatic(pivot, collisionRadius, along, wanted,
-                                                                      kAllLayers, &target->Owner()))
+    if (const auto hit = engine().physics().SphereCastStatic(pivot, collisionRadius, along, wanted,
+                                                             kAllLayers, &target->Owner()))
         allowed = std::max(0.0f, hit->distance - kGap);
     // In at once, before the wall shows; out gently, so a passing post does not jerk the view.
     arm_ = arm_ < 0 || allowed < arm_ ? allowed : std::min(allowed, arm_ + armReturnSpeed * dt);

@@ -32,7 +32,7 @@ void ParticleBurst::OnDisable() {
 
 void ParticleBurst::Update() {
     if (age_ >= lifetime) return;
-    age_ = std::min(lifetime, age_ + Engine::Current().clock().deltaTime);
+    age_ = std::min(lifetime, age_ + engine().clock().deltaTime);
     Place();
 }
 

@@ -48,7 +48,7 @@ float PhysicsCar::SpeedFraction() const {
 
 void PhysicsCar::FixedUpdate() {
     if (!body || !body->IsLive() || wheels.empty()) return;
-    PhysicsWorld& world = Engine::Current().physics();
+    PhysicsWorld& world = engine().physics();
     // The wheels leave with the body (switched off, made again): put them back.
     if (!world.HasWheels(*body) && !world.AttachWheels(*body, wheels, suspension)) return;
 
@@ -84,7 +84,7 @@ void PhysicsCar::LateUpdate() {
         }
     }
     if (!body) return;
-    const PhysicsWorld& world = Engine::Current().physics();
+    const PhysicsWorld& world = engine().physics();
     for (std::size_t i = 0; i < wheelModels.size() && i < wheels.size(); ++i) {
         if (!wheelModels[i]) continue;
         if (const auto pose = world.WheelPoseOf(*body, i)) {

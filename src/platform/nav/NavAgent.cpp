@@ -27,7 +27,7 @@ void NavAgent::ResetPath() {
 }
 
 void NavAgent::OnEnable() {
-    Engine::Current().navigation().Add(*this);
+    engine().navigation().Add(*this);
 }
 
 void NavAgent::OnDisable() {

@@ -120,7 +120,7 @@ bool NavigationMesh::Rebuild() {
     s.maxSlope = maxSlope;
     s.cellSize = cellSize;
     s.cellHeight = cellHeight;
-    built_ = Engine::Current().navigation().Build(Collect(), s, this, Owner().name);
+    built_ = engine().navigation().Build(Collect(), s, this, Owner().name);
     return built_;
 }
 
@@ -129,12 +129,12 @@ void NavigationMesh::OnEnable() {
 }
 
 void NavigationMesh::OnDisable() {
-    Engine::Current().navigation().Clear(this);
+    engine().navigation().Clear(this);
     built_ = false;
 }
 
 NavigationMesh::~NavigationMesh() {
-    if (auto* e = Engine::CurrentOrNull()) e->navigation().Clear(this);
+    if (auto* e = Owner().engineOrNull()) e->navigation().Clear(this);
 }
 
 void NavigationMesh::Describe(TypeBuilder<NavigationMesh>& t) {

@@ -8,8 +8,8 @@
 
 namespace platform {
 
-Task<HttpResponse> Download(std::string url) {
-    HttpClient* client = Engine::Current().http();
+Task<HttpResponse> Download(Engine& engine, std::string url) {
+    HttpClient* client = engine.http();
     if (!client) {
         HttpResponse none;
         none.error = "no web client";

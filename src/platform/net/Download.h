@@ -6,8 +6,10 @@
 
 namespace platform {
 
-// A GET a timed sequence awaits: `HttpResponse r = co_await Download(url);`. It waits frame by frame
-// for the engine's web client; with no client set it answers at once with an error.
-Task<HttpResponse> Download(std::string url);
+class Engine;
+
+// A GET a timed sequence awaits: `HttpResponse r = co_await Download(engine(), url);`. It waits frame by
+// frame for the engine's web client; with no client set it answers at once with an error.
+Task<HttpResponse> Download(Engine& engine, std::string url);
 
 }  // namespace platform

@@ -41,7 +41,7 @@ bool Collider::Contains(const Vec3& world) const {
 }
 
 void Collider::OnEnable() {
-    Engine::Current().physics().Add(*this);
+    engine().physics().Add(*this);
 }
 
 void Collider::OnDisable() {

@@ -21,7 +21,7 @@ void RigidBody::MovePosition(const Vec3& position) {
 }
 
 void RigidBody::OnEnable() {
-    Engine::Current().physics().Add(*this);
+    engine().physics().Add(*this);
 }
 
 void RigidBody::OnDisable() {

@@ -34,7 +34,7 @@ std::shared_ptr<void> AssetCache::LoadRecord(std::string_view relativePath, cons
     } pop{reading_};
 
     std::shared_ptr<void> data = make();
-    scene_io::ReadDataAsset(root_ / key, key, record, data.get());
+    scene_io::ReadDataAsset(*this, root_ / key, key, record, data.get());
     if (record.afterRead) {
         try {
             record.afterRead(data.get(), AssetLocation{root_.string(), key, parsed_.get()});

@@ -83,7 +83,7 @@ Meant Substitute(const SourceFile& file, const Json& v) {
 template <class F>
 decltype(auto) AsMeant(const ReadContext& ctx, const Json& v, F&& read) {
     const Meant m = Substitute(ctx.file, v);
-    return read(ReadContext{*m.file, ctx.objects}, *m.value);
+    return read(ReadContext{*m.file, ctx.objects, ctx.assets}, *m.value);
 }
 
 bool ReadBool(const ReadContext& ctx, const Json& v) {
@@ -224,7 +224,7 @@ const char* ArgKindName(ArgKind k) {
 void ReadArgument(const ReadContext& outer, const MethodInfo& m, const std::string& typeName,
                   const Json* given, const Json& binding, BoundArgument& out) {
     const Meant meant = given ? Substitute(outer.file, *given) : Meant{&outer.file, nullptr};
-    const ReadContext ctx{*meant.file, outer.objects};
+    const ReadContext ctx{*meant.file, outer.objects, outer.assets};
     const Json* arg = meant.value;
     if (m.arg == ArgKind::None) {
         if (arg && !arg->is_null()) Fail(ctx.file, N(*arg), typeName + "." + m.name + " takes no argument");
@@ -268,7 +268,7 @@ void ReadArgument(const ReadContext& outer, const MethodInfo& m, const std::stri
 
 EventBinding ReadBinding(const ReadContext& outer, const Json& written) {
     const Meant meant = Substitute(outer.file, written);
-    const ReadContext ctx{*meant.file, outer.objects};
+    const ReadContext ctx{*meant.file, outer.objects, outer.assets};
     const Json& b = *meant.value;
     if (!b.is_object()) Expected(ctx, b, "a binding {\"target\", \"component\", \"method\", \"arg\"}");
     const Json* target = nullptr;
@@ -299,7 +299,7 @@ EventBinding ReadBinding(const ReadContext& outer, const Json& written) {
     });
     const Meant methodMeant = Substitute(ctx.file, *method);
     method = methodMeant.value;
-    const ReadContext methodCtx{*methodMeant.file, ctx.objects};
+    const ReadContext methodCtx{*methodMeant.file, ctx.objects, ctx.assets};
     out.methodName = ReadString(methodCtx, *method);
 
     if (!component) {
@@ -314,7 +314,7 @@ EventBinding ReadBinding(const ReadContext& outer, const Json& written) {
         return MakeBinding(std::move(out));
     }
     const Meant componentMeant = Substitute(ctx.file, *component);
-    const ReadContext componentCtx{*componentMeant.file, ctx.objects};
+    const ReadContext componentCtx{*componentMeant.file, ctx.objects, ctx.assets};
     const std::string typeName(ReadString(componentCtx, *componentMeant.value));
     const TypeInfo* type = TypeRegistry::Instance().Find(typeName);
     if (!type)
@@ -388,7 +388,7 @@ void CheckBound(const ReadContext& ctx, FieldBound bound, const V& value, const 
 
 void ReadValue(const ReadContext& outer, const FieldType& t, void* address, const Json& written) {
     const Meant meant = Substitute(outer.file, written);
-    const ReadContext ctx{*meant.file, outer.objects};
+    const ReadContext ctx{*meant.file, outer.objects, outer.assets};
     const Json& v = *meant.value;
     switch (t.kind) {
         case FieldKind::Bool:
@@ -438,7 +438,8 @@ void ReadValue(const ReadContext& outer, const FieldType& t, void* address, cons
             const std::string path(ReadString(ctx, v));
             std::shared_ptr<void> data;
             try {
-                data = Engine::Current().assets().LoadRecord(path, *t.assetRecord, t.newAsset);
+                if (!ctx.assets) Fail(ctx.file, N(v), "an asset read where no asset cache is given");
+                data = ctx.assets->LoadRecord(path, *t.assetRecord, t.newAsset);
             } catch (const SceneError& e) {
                 throw SceneError(std::string(e.what()) + " (the asset used at " + ctx.file.name + ": " +
                                  PointerOf(ctx.file, N(v)) + ")");
@@ -577,22 +578,22 @@ void ReadComponent(const ReadContext& ctx, const TypeInfo& type, Component& comp
             ReadValue(ctx, f->type, address, it.value());
             continue;
         }
-        if (!ReadEarly(ReadContext{*m.file, ctx.objects}, f->type, address, *m.value))
+        if (!ReadEarly(ReadContext{*m.file, ctx.objects, ctx.assets}, f->type, address, *m.value))
             later.push_back({m.file, &f->type, address, N(*m.value)});
     }
 }
 
-void ReadDeferred(const DeferredField& field, const ObjectIndex& objects) {
-    ReadValue(ReadContext{*field.file, &objects}, *field.type, field.address, J(field.value));
+void ReadDeferred(const DeferredField& field, const ObjectIndex& objects, AssetCache& assets) {
+    ReadValue(ReadContext{*field.file, &objects, &assets}, *field.type, field.address, J(field.value));
 }
 
-void ReadDataAsset(const std::filesystem::path& fullPath, const std::string& name, const RecordInfo& record,
-                   void* into) {
+void ReadDataAsset(AssetCache& assets, const std::filesystem::path& fullPath, const std::string& name,
+                   const RecordInfo& record, void* into) {
     const JsonDocument doc = JsonDocument::ReadFile(fullPath, name);
     SourceFile file;
     file.name = name;
     file.root = doc.Root();
-    const ReadContext ctx{file, nullptr};
+    const ReadContext ctx{file, nullptr, &assets};
     const Json& root = J(doc.Root());
     if (!root.is_object()) Expected(ctx, root, "an object of fields");
     ReadRecordFields(ctx, record, into, root);

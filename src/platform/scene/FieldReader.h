@@ -19,6 +19,7 @@ struct FieldType;
 struct RecordInfo;
 struct TypeInfo;
 class Component;
+class AssetCache;
 }  // namespace platform
 
 namespace platform::scene_io {
@@ -28,6 +29,8 @@ namespace platform::scene_io {
 struct ReadContext {
     const SourceFile& file;
     const ObjectIndex* objects = nullptr;
+    // Where asset fields load their assets (the engine's cache).
+    AssetCache* assets = nullptr;
 };
 
 // Prefab parameters. Inside a prefab file a string value "$name" (a letter or '_', then letters,
@@ -65,10 +68,10 @@ struct DeferredField {
 void ReadComponent(const ReadContext& ctx, const TypeInfo& type, Component& component, const JsonNode* fields,
                    bool listEntry, std::vector<DeferredField>& later);
 // Reads a deferred field; `objects` must hold every object of the load by now.
-void ReadDeferred(const DeferredField& field, const ObjectIndex& objects);
+void ReadDeferred(const DeferredField& field, const ObjectIndex& objects, AssetCache& assets);
 
 // Reads the data asset file `name` (found at `fullPath`) into `into`, an object of `record`'s type.
-void ReadDataAsset(const std::filesystem::path& fullPath, const std::string& name, const RecordInfo& record,
-                   void* into);
+void ReadDataAsset(AssetCache& assets, const std::filesystem::path& fullPath, const std::string& name,
+                   const RecordInfo& record, void* into);
 
 }  // namespace platform::scene_io

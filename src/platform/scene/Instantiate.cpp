@@ -118,7 +118,7 @@ SceneObject& Instantiate(const SceneObject& original, Transform* parent) {
         for (const FieldInfo& f : type->fields) Remap(f.type, f.Address(self), map);
     }
     if (parent) return parent->Owner().AddChild(std::move(copy));
-    return Engine::Current().AddRoot(std::move(copy));
+    return original.engine().AddRoot(std::move(copy));
 }
 
 }  // namespace platform

@@ -7,7 +7,7 @@ namespace platform {
 // and components (registered, copyable types only). References in the copy's fields and event
 // bindings that pointed inside the original tree point to the matching copies; references to
 // anything outside stay as they were. The copy is then attached under `parent` (or as a root of
-// the world), which activates it.
+// the original's world), which activates it.
 SceneObject& Instantiate(const SceneObject& original, Transform* parent = nullptr);
 
 }  // namespace platform

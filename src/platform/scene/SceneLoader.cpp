@@ -137,6 +137,7 @@ ObjectKeys Scan(const Json& j, const SourceFile& file) {
 
 class Builder {
   public:
+    explicit Builder(Engine& engine) : engine_(engine) {}
     std::vector<std::unique_ptr<SceneObject>> Build(const SourceFile& scene);
     std::unique_ptr<SceneObject> BuildPrefab(const SourceFile& user,
                                              const std::vector<std::unique_ptr<SceneObject>>& scene);
@@ -146,7 +147,7 @@ class Builder {
                              const InstanceLayer* outer);
     SceneObject& BuildInstance(const Json& j, const ObjectKeys& keys, SceneObject* parent,
                                const SourceFile& file, const InstanceLayer* outer);
-    static void ApplySettings(SceneObject& o, const ObjectKeys& k, const SourceFile& file);
+    void ApplySettings(SceneObject& o, const ObjectKeys& k, const SourceFile& file);
     static void ReadTransform(Transform& t, const Json& j, const SourceFile& file);
     void AddComponents(SceneObject& o, const Json& list, const SourceFile& file);
     void ApplyOverrides(SceneObject& root, const Json& overrides, const SourceFile& file,
@@ -154,8 +155,11 @@ class Builder {
     static void CheckParams(const Json& params, const Prefab& prefab, const SourceFile& file);
     const Prefab& LoadPrefab(const Json& pathValue, const Json& instance, const SourceFile& file);
     SceneObject& Attach(std::unique_ptr<SceneObject> owned, SceneObject* parent);
-    ReadContext Context(const SourceFile& file) const { return ReadContext{file, &index_}; }
+    ReadContext Context(const SourceFile& file) const {
+        return ReadContext{file, &index_, &engine_.assets()};
+    }
 
+    Engine& engine_;
     std::vector<std::unique_ptr<SceneObject>> roots_;
     ObjectIndex index_;
     std::vector<DeferredField> later_;
@@ -196,7 +200,7 @@ std::vector<std::unique_ptr<SceneObject>> Builder::Build(const SourceFile& scene
     index_.Reserve(objects->size() * 4);
     later_.reserve(objects->size() * 4);
     for (const Json& j : *objects) BuildObject(j, nullptr, scene, nullptr);
-    for (const DeferredField& d : later_) scene_io::ReadDeferred(d, index_);
+    for (const DeferredField& d : later_) scene_io::ReadDeferred(d, index_, engine_.assets());
     RunChecks();
     return std::move(roots_);
 }
@@ -218,7 +222,7 @@ std::unique_ptr<SceneObject> Builder::BuildPrefab(const SourceFile& user,
     inside.defaults = prefab.defaults ? N(*prefab.defaults) : nullptr;
     const InstanceLayer layer{&instance, &user, nullptr, &inside};
     BuildObject(*prefab.root, nullptr, inside, &layer);
-    for (const DeferredField& d : later_) scene_io::ReadDeferred(d, index_);
+    for (const DeferredField& d : later_) scene_io::ReadDeferred(d, index_, engine_.assets());
     RunChecks();
     return std::move(roots_.front());
 }
@@ -292,7 +296,7 @@ void Builder::ApplySettings(SceneObject& o, const ObjectKeys& k, const SourceFil
     if (k.tag) o.tag = scene_io::ReadString(ctx, N(*k.tag));
     // A layer is a number or a name ("Player").
     if (k.layer && k.layer->is_string()) {
-        const int layer = Engine::Current().layers().NameToLayer(k.layer->get<std::string>());
+        const int layer = engine_.layers().NameToLayer(k.layer->get<std::string>());
         if (layer < 0) Fail(file, N(*k.layer), "no free layer for " + k.layer->get<std::string>());
         o.layer = layer;
     } else if (k.layer) {
@@ -422,7 +426,7 @@ const Prefab& Builder::LoadPrefab(const Json& pathValue, const Json& instance, c
     auto prefab = std::make_unique<Prefab>(
         Prefab{[&] {
                    try {
-                       AssetCache& assets = Engine::Current().assets();
+                       AssetCache& assets = engine_.assets();
                        return assets.Document(assets.ContentRoot() / key, key);
                    } catch (const SceneError& e) {
                        throw SceneError(std::string(e.what()) + " (the prefab used at " + file.name + ": " +
@@ -516,39 +520,40 @@ void Builder::ApplyOverrides(SceneObject& root, const Json& overrides, const Sou
     }
 }
 
-std::vector<std::unique_ptr<SceneObject>> Build(const JsonDocument& doc, const std::string& name) {
+std::vector<std::unique_ptr<SceneObject>> Build(Engine& engine, const JsonDocument& doc,
+                                                const std::string& name) {
     SourceFile scene;
     scene.name = name;
     scene.root = doc.Root();
-    return Builder().Build(scene);
+    return Builder(engine).Build(scene);
 }
 
 }  // namespace
 
-std::vector<std::unique_ptr<SceneObject>> SceneLoader::LoadFile(const std::string& path) {
-    AssetCache& assets = Engine::Current().assets();
+std::vector<std::unique_ptr<SceneObject>> SceneLoader::LoadFile(Engine& engine, const std::string& path) {
+    AssetCache& assets = engine.assets();
     const std::shared_ptr<const JsonDocument> doc = assets.Document(assets.ContentRoot() / path, path);
-    return Build(*doc, path);
+    return Build(engine, *doc, path);
 }
 
-std::vector<std::unique_ptr<SceneObject>> SceneLoader::LoadString(std::string_view json,
+std::vector<std::unique_ptr<SceneObject>> SceneLoader::LoadString(Engine& engine, std::string_view json,
                                                                   const std::string& nameForMessages) {
     const JsonDocument doc = JsonDocument::Parse(json, nameForMessages);
-    return Build(doc, nameForMessages);
+    return Build(engine, doc, nameForMessages);
 }
 
-std::unique_ptr<SceneObject> SceneLoader::LoadPrefab(const std::string& path,
+std::unique_ptr<SceneObject> SceneLoader::LoadPrefab(Engine& engine, const std::string& path,
                                                      const std::vector<std::unique_ptr<SceneObject>>& scene,
                                                      const std::string& usedBy) {
     const JsonDocument doc = JsonDocument::Parse(Json{{"prefab", path}}.dump(), usedBy);
     SourceFile user;
     user.name = usedBy;
     user.root = doc.Root();
-    return Builder().BuildPrefab(user, scene);
+    return Builder(engine).BuildPrefab(user, scene);
 }
 
-std::vector<std::string> SceneLoader::ReadBuildList(const std::string& path) {
-    const JsonDocument doc = JsonDocument::ReadFile(Engine::Current().assets().ContentRoot() / path, path);
+std::vector<std::string> SceneLoader::ReadBuildList(Engine& engine, const std::string& path) {
+    const JsonDocument doc = JsonDocument::ReadFile(engine.assets().ContentRoot() / path, path);
     SourceFile file;
     file.name = path;
     file.root = doc.Root();

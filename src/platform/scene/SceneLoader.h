@@ -43,22 +43,23 @@ namespace platform {
 // Everything is read and every reference resolved before anything enters the world: the result is
 // detached trees, fully built, whose components have run no hook yet. Any fault throws one
 // SceneError naming the file, the JSON location and what is wrong, and leaves nothing behind.
+// The engine gives the content root, the asset cache and the layer names.
 class SceneLoader {
   public:
     // `path` is under the content root (or absolute); messages name it as given.
-    static std::vector<std::unique_ptr<SceneObject>> LoadFile(const std::string& path);
-    static std::vector<std::unique_ptr<SceneObject>> LoadString(std::string_view json,
+    static std::vector<std::unique_ptr<SceneObject>> LoadFile(Engine& engine, const std::string& path);
+    static std::vector<std::unique_ptr<SceneObject>> LoadString(Engine& engine, std::string_view json,
                                                                 const std::string& nameForMessages);
 
     // Builds the prefab file at `path` as one detached tree, for a caller that adds it to a scene
     // already built: "./" paths are from the prefab's root, every other path from the roots of
     // `scene` (a world's roots, or a load's). `usedBy` names where the path came from, for messages.
-    static std::unique_ptr<SceneObject> LoadPrefab(const std::string& path,
+    static std::unique_ptr<SceneObject> LoadPrefab(Engine& engine, const std::string& path,
                                                    const std::vector<std::unique_ptr<SceneObject>>& scene,
                                                    const std::string& usedBy);
 
     // The build list {"scenes": ["scenes/splash.json", ...]}: scene paths in build order.
-    static std::vector<std::string> ReadBuildList(const std::string& path);
+    static std::vector<std::string> ReadBuildList(Engine& engine, const std::string& path);
 };
 
 }  // namespace platform

@@ -24,7 +24,7 @@ void Scenes::Reset() {
 
 void Scenes::LoadBuildList() {
     Reset();
-    buildList_ = SceneLoader::ReadBuildList(kBuildListFile);
+    buildList_ = SceneLoader::ReadBuildList(engine_, kBuildListFile);
     listRead_ = true;
 }
 
@@ -95,7 +95,7 @@ void Scenes::Load(int buildIndex) {
     engine_.RequestSceneLoad([this, buildIndex, path = std::move(path)] {
         ClearWorld();
         try {
-            Replace(buildIndex, SceneLoader::LoadFile(path));
+            Replace(buildIndex, SceneLoader::LoadFile(engine_, path));
         } catch (const SceneError& e) {
             active_ = -1;
             Report(e);
@@ -124,7 +124,7 @@ void Scenes::LoadNow(std::string_view name) {
 }
 
 void Scenes::LoadNow(int buildIndex) {
-    auto roots = SceneLoader::LoadFile(ScenePath(buildIndex));
+    auto roots = SceneLoader::LoadFile(engine_, ScenePath(buildIndex));
     ClearWorld();
     Replace(buildIndex, std::move(roots));
 }

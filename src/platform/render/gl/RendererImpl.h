@@ -1,5 +1,8 @@
 #pragma once
 // The renderer's insides, shared by its world and UI halves. Included only by their .cpp files.
+#if !defined(CAMPUS_PLATFORM_INTERNAL)
+#error "render/gl/RendererImpl.h is internal to the engine; use render/gl/Renderer.h"
+#endif
 #include <epoxy/gl.h>
 
 #include <glm/mat4x4.hpp>

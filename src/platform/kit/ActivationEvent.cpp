@@ -1,4 +1,4 @@
-#include "core/ActivationEvent.h"
+#include "kit/ActivationEvent.h"
 
 #include "reflect/Reflection.h"
 
