@@ -240,7 +240,8 @@ bool Bot::Step(platform::Engine& engine, const WalkStep& step, double elapsed) {
             return Logged(step.target);
         case Kind::ExpectText: {
             const auto* t = TextAt(engine.Find(step.target));
-            return t && t->text == step.text;
+            // A key is wanted in the language the game shows.
+            return t && t->text == engine.strings().Format(step.text, step.args);
         }
         case Kind::ExpectActive: {
             const auto* o = engine.Find(step.target);

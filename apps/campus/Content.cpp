@@ -10,6 +10,7 @@
 #include <stdexcept>
 
 #include "ContentCopies.h"
+#include "ContentStrings.h"
 #include "ContentText.h"
 #include "Runner.h"
 #include "Walkthrough.h"
@@ -27,6 +28,7 @@
 #include "screens/GamePlayUIManager.h"
 #include "ui/Button.h"
 #include "ui/Image.h"
+#include "ui/Strings.h"
 #include "ui/Text.h"
 
 namespace campus {
@@ -215,6 +217,7 @@ void CheckEntryTexts(const game::LevelEntry& entry, const std::string& where,
     const std::pair<const char*, const std::string*> texts[] = {
         {"name", &entry.name}, {"statement", &entry.statement}, {"instruction", &entry.instruction}};
     for (const auto& [field, text] : texts) {
+        if (platform::Strings::IsKey(*text)) continue;  // judged in the string tables
         std::string why = UnfinishedText(*text);
         if (why.empty()) why = ForeignText(*text);
         if (why.empty()) continue;
@@ -314,6 +317,7 @@ CheckReport CheckContent(const fs::path& contentDir) {
         }
     }
     CheckContentFiles(contentDir, report.faults);
+    CheckStringTables(contentDir, report.faults);
     if (!manager) {
         if (report.faults.empty()) fault("build.json: no scene holds a GamePlayManager");
         return report;

@@ -5,6 +5,8 @@
 #include <nlohmann/json.hpp>
 #include <utility>
 
+#include "ui/Strings.h"
+
 namespace campus {
 namespace {
 
@@ -36,6 +38,15 @@ constexpr ShownField kShownFields[] = {
 
 // Bound methods that put their text argument in front of the player.
 constexpr std::string_view kShownArgMethods[] = {"ShowNotificationMsg", "SetCurrentTaskText"};
+
+// Words, not a number or a sign.
+bool WrittenOut(std::string_view text) {
+    // A Latin letter, or the lead byte of a Chinese character (U+4000 to U+9FFF).
+    return std::any_of(text.begin(), text.end(), [](char c) {
+        const auto byte = static_cast<unsigned char>(c);
+        return (byte >= 0xE4 && byte <= 0xE9) || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+    });
+}
 
 bool IsShownField(std::string_view type, std::string_view field) {
     return std::any_of(std::begin(kShownFields), std::end(kShownFields),
@@ -193,8 +204,15 @@ void CheckShownTexts(const std::string& file, const nlohmann::json& doc, std::ve
         [&](const nlohmann::json& value, const std::string& where) {
             if (IsParameterUse(value)) return;  // the instance gives it, and it is judged there
             const auto& text = value.get_ref<const std::string&>();
+            // A key's words are judged in the string tables (ContentStrings).
+            if (platform::Strings::IsKey(text)) return;
             std::string why = UnfinishedText(text);
             if (why.empty()) why = ForeignText(text);
+            // Words written out here would show in one language only.
+            if (why.empty() && WrittenOut(text))
+                why = "\"" + text +
+                      "\" is written out: name it by a key of content/strings "
+                      "(scripts/move-texts-to-tables moves it)";
             if (!why.empty()) faults.push_back(file + ": " + where + ": the text " + why);
         },
         follow)

@@ -43,6 +43,7 @@ struct SessionConfig {
     // The player's device and day, when given.
     std::optional<int> deviceMemoryMB;
     std::optional<std::string> deviceModel;
+    std::string systemLocale;  // the system's locale a first launch speaks the language of
     std::optional<platform::CalendarDate> today;
     std::optional<int> fps;      // what the frame-rate counter reports
     std::optional<int> quality;  // the graphics choice, 0 low to 2 high, when the splash does not make it

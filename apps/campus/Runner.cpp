@@ -308,6 +308,7 @@ int RunFightClubPlay(const LevelTable& table, const PlayOptions& options) {
     }
     SessionConfig config = FightClubConfig(table, variant);
     config.dataDir = data.path;
+    config.systemLocale = options.locale;
     config.earlierStoreNotices = stored.Notices();
     config.frameSeconds = options.frameMs / 1000.0;
     config.maxSeconds = options.maxSeconds;
@@ -363,6 +364,7 @@ int RunPlay(const PlayOptions& options) {
     config.adOutcome = ParseAdOutcome(options.adOutcome).value_or(platform::AdOutcome::Earned);
     config.deviceMemoryMB = options.deviceMemory;
     config.deviceModel = options.deviceModel;
+    config.systemLocale = options.locale;
     config.online = options.online;
     if (options.today) config.today = platform::CalendarDate::Parse(*options.today);
     config.fps = options.fps;
@@ -625,6 +627,7 @@ int RunVerify(const VerifyOptions& options) {
                 break;
         }
         config.parsedFiles = parsedFiles;
+        config.systemLocale = options.locale;
         // A named folder holds one folder per run, made fresh, so every run starts from a new store
         // and the stores stay there to look at.
         config.dataDir = given ? given->path / ShotsFolder(job) : temp.path();

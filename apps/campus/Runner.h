@@ -26,6 +26,7 @@ struct PlayOptions {
     // Trying the game as another player's device and day.
     std::optional<int> deviceMemory;  // megabytes
     std::optional<std::string> deviceModel;
+    std::string locale;                // the system's locale, "en_US.UTF-8"
     std::optional<std::string> today;  // YYYY-MM-DD
     std::optional<int> fps;
     // With a mode or level: the graphics choice the level is played at (low, medium or high).
@@ -45,6 +46,7 @@ struct VerifyOptions {
     bool everyLevel = false;  // with `full`: a level without a walkthrough fails the run
     // Checks the UI's layout at every change of what shows, on every standard window shape.
     bool layout = false;
+    std::string locale;  // the system's locale every run's first launch sees ("en_US.UTF-8")
 };
 
 // The accepted ranges of the numeric options. Above kMaxFrameMs a frame is too coarse for the

@@ -24,7 +24,9 @@ constexpr double kAfterEndSeconds = 0.5;
 
 SessionRun::SessionRun(const SessionConfig& config, std::ostream& out) : config_(config), out_(out) {
     try {
-        game_.emplace(game::GameOptions{config.contentDir, config.dataDir, config.seed, config.parsedFiles});
+        game::GameOptions options{config.contentDir, config.dataDir, config.seed, config.parsedFiles};
+        options.systemLocale = config.systemLocale;
+        game_.emplace(options);
     } catch (const platform::SettingsStoreError& e) {
         Fail(SessionResult::End::StoreUnusable, e.what());
         return;

@@ -127,9 +127,9 @@ WalkStep ParseStep(const Json& j, const std::string& where) {
             kind = found;
         } else if (it.key() != "timeout" && it.key() != "text" && it.key() != "value" &&
                    it.key() != "radius" && it.key() != "to" && it.key() != "offset" && it.key() != "for" &&
-                   it.key() != "max") {
+                   it.key() != "max" && it.key() != "args") {
             Fail(where + "/" + it.key(),
-                 "unknown key in a step (timeout, text, value, radius, to, offset, for, max)");
+                 "unknown key in a step (timeout, text, args, value, radius, to, offset, for, max)");
         }
     }
     if (!kind) Fail(where, "unknown step " + j.dump());
@@ -152,6 +152,14 @@ WalkStep ParseStep(const Json& j, const std::string& where) {
     }
     if (s.kind == WalkStep::Kind::ExpectText || s.kind == WalkStep::Kind::Type)
         s.text = String(j, "text", where);
+    if (const auto args = j.find("args"); args != j.end()) {
+        if (s.kind != WalkStep::Kind::ExpectText || !args->is_object())
+            Fail(where + "/args", "fills the slots of an expected text: {\"slot\": \"value\"}");
+        for (auto it = args->begin(); it != args->end(); ++it) {
+            if (!it->is_string()) Fail(where + "/args/" + it.key(), "a slot's value is a text");
+            s.args.emplace_back(it.key(), it->get<std::string>());
+        }
+    }
     if (s.kind == WalkStep::Kind::Drag) ReadDrag(j, where, s);
     if (j.contains("timeout")) {
         s.seconds = Number(j, "timeout", where);

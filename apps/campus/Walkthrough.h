@@ -37,7 +37,9 @@ struct WalkStep {
     };
     Kind kind = Kind::Wait;
     std::string target;  // object path, control name or log line
-    std::string text;    // ExpectText: the text wanted; Type: the text typed
+    std::string
+        text;  // ExpectText: the text wanted (a key of the string tables, or words); Type: the text typed
+    std::vector<std::pair<std::string, std::string>> args;  // ExpectText: the key's slots filled
     float value = 1.0f;  // Hold: the axis value; ExpectFill: the lowest fill accepted
     float max = 1.0f;    // ExpectFill: the highest fill accepted
     double seconds = 0;  // Wait: how long; others: how long to try before the step fails

@@ -17,6 +17,7 @@
 #include "core/Log.h"
 #include "device/DeviceInfo.h"
 #include "game/Game.h"
+#include "game/LanguageChoice.h"
 #include "input/Input.h"
 #include "mission/SceneNames.h"
 #include "net/CurlHttpClient.h"
@@ -72,7 +73,9 @@ void TogglePause(platform::Engine& engine) {
 // `place`, when given, is stored as the current mode and level first (the start, not a reload).
 std::unique_ptr<game::Game> StartGame(const WindowOptions& options, const std::string& scene,
                                       const std::optional<std::pair<int, int>>& place) {
-    auto g = std::make_unique<game::Game>(game::GameOptions{options.contentDir, options.dataDir, 1});
+    game::GameOptions gameOptions{options.contentDir, options.dataDir, 1};
+    gameOptions.systemLocale = game::LanguageChoice::SystemLocale();
+    auto g = std::make_unique<game::Game>(gameOptions);
     // A player's game is online: the promotion panels fetch their catalogues in the background
     // and keep them with the player's data.
     g->engine().SetHttp(std::make_unique<platform::CurlHttpClient>());

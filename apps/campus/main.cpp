@@ -70,6 +70,8 @@ int Run(int argc, char** argv) {
         ->add_option("--device-model", play.deviceModel,
                      "the device's model name (1 to 64 printable characters)")
         ->check(Accepts(campus::CheckDeviceModel, "NAME"));
+    playCmd->add_option("--locale", play.locale,
+                        "the system's locale, whose language a first launch speaks (en_US.UTF-8)");
     playCmd->add_option("--today", play.today, "today's date for the daily reward (YYYY-MM-DD)")
         ->check(Accepts(campus::CheckToday, "YYYY-MM-DD"));
     playCmd
@@ -90,6 +92,8 @@ int Run(int argc, char** argv) {
     verifyCmd
         ->add_option("--data-dir", verify.dataDir, "data folder to play in (default: a fresh temporary one)")
         ->check(dataDir);
+    verifyCmd->add_option("--locale", verify.locale,
+                          "the system's locale every run starts in: en_US.UTF-8 plays in English");
     verifyCmd->add_option("--frame-ms", verify.frameMs, "frame time in milliseconds" + frameRange)
         ->check(frameMs);
     auto* shotsOption = verifyCmd->add_option(

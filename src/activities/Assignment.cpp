@@ -23,9 +23,10 @@ void Assignment::StartAssignment() {
     isAssignmentStarted = true;
     SetActive(assignmentCanvas, true);
     stringInChars.clear();
-    for (std::size_t at = 0; at < assignmentString.size();) {
-        const std::size_t end = platform::Utf8CharEnd(assignmentString, at);
-        stringInChars.push_back(assignmentString.substr(at, end - at));
+    const std::string shown = assignmentText ? assignmentText->Resolve(assignmentString) : assignmentString;
+    for (std::size_t at = 0; at < shown.size();) {
+        const std::size_t end = platform::Utf8CharEnd(shown, at);
+        stringInChars.push_back(shown.substr(at, end - at));
         at = end;
     }
     stringLength = static_cast<int>(stringInChars.size());

@@ -6,6 +6,7 @@
 #include "core/SceneObject.h"
 #include "core/Wait.h"
 #include "mission/GamePlayManager.h"
+#include "progress/GameTexts.h"
 #include "reflect/Reflection.h"
 #include "ui/Button.h"
 #include "ui/Text.h"
@@ -29,7 +30,7 @@ void FinancialAidFormFilling::Submit(int index) {
         if (button) button->SetInteractable(false);
     }
     ++counter;
-    if (counter > 2) ShowNotificationMsg("你已经提交了你的表格，恭喜！", false);
+    if (counter > 2) ShowNotificationMsg(std::string(texts::kFormSubmitted), false);
 }
 
 void FinancialAidFormFilling::WrongData() {

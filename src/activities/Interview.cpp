@@ -3,6 +3,7 @@
 #include "activities/Notice.h"
 #include "core/SceneObject.h"
 #include "core/Wait.h"
+#include "progress/GameTexts.h"
 #include "reflect/Reflection.h"
 #include "ui/InputField.h"
 
@@ -21,7 +22,7 @@ void Interview::LogIn() {
         if (interviewCanvas) interviewCanvas->SetActive(false);
     } else {
         // The typed text stays, so the player can correct it.
-        ShowNotificationMsg("UserName or Password is incorrect.");
+        ShowNotificationMsg(std::string(texts::kLoginWrong));
     }
 }
 

@@ -8,6 +8,7 @@
 #include "core/Wait.h"
 #include "mission/GamePlayManager.h"
 #include "mission/LevelBasedParams.h"
+#include "progress/GameTexts.h"
 #include "progress/PrefsHandler.h"
 #include "reflect/Reflection.h"
 #include "screens/MenusManager.h"
@@ -29,7 +30,7 @@ void FillCategory(const std::vector<Product>& products, const std::vector<platfo
                   const std::vector<platform::Text*>& names, const std::vector<platform::Text*>& prices) {
     for (std::size_t i = 0; i < products.size(); ++i) {
         if (platform::Image* image = Slot(images, i)) image->sprite = products[i].sprite;
-        if (platform::Text* name = Slot(names, i)) name->text = products[i].name;
+        if (platform::Text* name = Slot(names, i)) name->Show(products[i].Shown());
         if (platform::Text* price = Slot(prices, i)) price->text = " " + std::to_string(products[i].price);
     }
 }
@@ -79,7 +80,7 @@ void OnlineShop::ShowShoppingList() {
         platform::Text* row = Slot(listItemsNamesText, i);
         platform::Image* picture = Slot(listItemsImages, i);
         if (i < tasks.size()) {
-            if (row) row->text = "购买 " + tasks[i].itemName;
+            if (row) row->Show(texts::kShopBuyRow, {{"item", tasks[i].itemName}});
             if (picture) {
                 picture->sprite = tasks[i].render;
                 picture->color = platform::Color{1, 1, 1, 1};
@@ -135,10 +136,11 @@ void OnlineShop::BuyProduct(int productIndex) {
         return;
     }
     const Product& product = (*list)[static_cast<std::size_t>(productIndex)];
-    std::string message;
+    std::string message, item;
     if (currentType == ProductType::DressesPurchasing && PrefsHandler::IsProductUnlocked(product.name)) {
         TickList(product);
-        message = "你选择了 " + product.name;
+        message = std::string(texts::kShopSelected);
+        item = product.Shown();
     } else {
         if (!PrefsHandler::CurrentWallet().TrySpendCoins(product.price)) {
             if (_BuyCoinsPanel) _BuyCoinsPanel->SetActive(true);
@@ -146,16 +148,17 @@ void OnlineShop::BuyProduct(int productIndex) {
         }
         PrefsHandler::UnlockProduct(product.name);
         TickList(product);
-        message = "恭喜！你购买了 " + product.name;
+        message = std::string(texts::kShopBought);
+        item = product.Shown();
     }
-    StartRoutine(MessageAndClose(std::move(message)));
+    StartRoutine(MessageAndClose(std::move(message), std::move(item)));
 }
 
 void OnlineShop::TickList(const Product& product) {
     if (!purchasingTasks) return;
     if (GamePlayManager* level = Level()) level->CurrentPurchasedItemNo(currentItemNo);
     for (auto& task : purchasingTasks->tasks) {
-        if (task.itemName != product.name) continue;
+        if (task.itemName != product.name && task.itemName != product.title) continue;
         task.isPurchased = true;
         task.OnPurchase.Invoke();
     }
@@ -169,8 +172,8 @@ bool OnlineShop::IsPurchasingCompleted(const PurchasingTasks* tasks) {
     return true;
 }
 
-platform::Routine OnlineShop::MessageAndClose(std::string message) {
-    ShowNotice(itemAlreadyUnlockedMsg, message);
+platform::Routine OnlineShop::MessageAndClose(std::string message, std::string item) {
+    ShowNotice(itemAlreadyUnlockedMsg, message, {{"item", std::move(item)}});
     co_await platform::Wait(2);
     if (itemAlreadyUnlockedMsg) itemAlreadyUnlockedMsg->SetActive(false);
     if (purchasingTasks) {

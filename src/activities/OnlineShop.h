@@ -70,7 +70,7 @@ class OnlineShop : public LevelActivity {
     const std::vector<Product>* CurrentList() const;
     void TickList(const Product& product);
     void ShowShoppingList();
-    platform::Routine MessageAndClose(std::string message);
+    platform::Routine MessageAndClose(std::string message, std::string item);
 };
 
 }  // namespace game

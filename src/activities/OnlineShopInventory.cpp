@@ -9,6 +9,7 @@ namespace game {
 
 void Product::Describe(platform::TypeBuilder<Product>& t) {
     t.Field("name", &Product::name);
+    t.Field("title", &Product::title);
     t.Field("sprite", &Product::sprite);
     t.Field("price", &Product::price, platform::FieldBound::NotNegative);
 }

@@ -9,9 +9,11 @@ namespace game {
 // What the in-game online shop sells. A product's name is also the key of its ownership and what
 // a shopping list asks for.
 struct Product {
-    std::string name;
+    std::string name;  // also the key its ownership is stored under, so never translated
     platform::AssetPath sprite;
     int price = 0;
+    std::string title = {};  // the name shown, a key of the string tables; the name when left out
+    const std::string& Shown() const { return title.empty() ? name : title; }
     static void Describe(platform::TypeBuilder<Product>& t);
 };
 

@@ -37,6 +37,7 @@
 // (end of non-player characters headers)
 
 // Game component headers: story
+#include "story/ConversationHistory.h"
 #include "story/CutSceneManager.h"
 #include "story/DialoguesPoint.h"
 #include "story/DialoguesSystem.h"
@@ -51,10 +52,12 @@
 #include "screens/GamePlayUIManager.h"
 #include "screens/GoalArrow.h"
 #include "screens/GraphicsSettings.h"
+#include "screens/HistoryPanel.h"
 #include "screens/LevelSelectionScript.h"
 #include "screens/LoadingScript.h"
 #include "screens/MenusManager.h"
 #include "screens/ModeSelectionScript.h"
+#include "screens/ReadingSettings.h"
 #include "screens/SettingsScript.h"
 #include "screens/SplashScript.h"
 #include "screens/StepGoal.h"
@@ -133,6 +136,7 @@ void RegisterComponentTypes() {
         r.Register<game::DialoguesSystem>("DialoguesSystem");
         r.Register<game::DialoguesPoint>("DialoguesPoint");
         r.Register<game::Speaker>("Speaker");
+        r.Register<game::ConversationHistory>("ConversationHistory");
         r.Register<game::CutSceneManager>("CutSceneManager");
         r.Register<game::GraduationSequence>("GraduationSequence");
         // (end of story)
@@ -150,6 +154,8 @@ void RegisterComponentTypes() {
         r.Register<game::ModeSelectionScript>("ModeSelectionScript");
         r.Register<game::LevelSelectionScript>("LevelSelectionScript");
         r.Register<game::SettingsScript>("SettingsScript");
+        r.Register<game::ReadingSettings>("ReadingSettings");
+        r.Register<game::HistoryPanel>("HistoryPanel");
         r.Register<game::GraphicsSettings>("GraphicsSettings");
         r.Register<game::StoreScript>("StoreScript");
         r.Register<game::Data_Varnok>("Data_Varnok");

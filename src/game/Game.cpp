@@ -2,6 +2,7 @@
 
 #include "analytics/Analytics.h"
 #include "game/ComponentTypes.h"
+#include "game/LanguageChoice.h"
 #include "scene/AssetCache.h"
 #include "scene/Scenes.h"
 #include "store/SettingsStore.h"
@@ -18,6 +19,7 @@ Game::Game(const GameOptions& options) : engine_(std::make_unique<platform::Engi
     engine_->SetContentRoot(options.contentDir.string());
     engine_->assets().ShareParsedFiles(options.parsedFiles);
     engine_->scenes().LoadBuildList();
+    LanguageChoice::Apply(*engine_, options.systemLocale);
 }
 
 Game::~Game() {

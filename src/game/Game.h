@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <memory>
 #include <optional>
+#include <string>
 #include <string_view>
 
 #include "core/Engine.h"
@@ -23,6 +24,9 @@ struct GameOptions {
     std::uint64_t seed = 1;
     // Parsed content files shared with earlier runs of the same content; none: the engine's own.
     std::shared_ptr<platform::ParsedFiles> parsedFiles = nullptr;
+    // The system's locale ("en_US.UTF-8"): a first launch speaks its language when the content has
+    // it. Empty (tests, the headless tools): the player's choice or the content's first language.
+    std::string systemLocale = {};
 };
 
 class Game {

@@ -19,6 +19,7 @@
 #include "mission/LevelVehicle.h"
 #include "mission/TimeController.h"
 #include "physics/Collider.h"
+#include "progress/GameTexts.h"
 #include "progress/PrefsHandler.h"
 #include "progress/ProgressRules.h"
 #include "reflect/Reflection.h"
@@ -26,6 +27,7 @@
 #include "scene/SceneLoader.h"
 #include "services/SoundController.h"
 #include "store/SettingsStore.h"
+#include "ui/Strings.h"
 
 namespace game {
 
@@ -156,6 +158,7 @@ void GamePlayManager::BuildLevels() {
                 engine(), entry.file.path, scene,
                 manifest.path + ": /levels/" + std::to_string(i) + "/file"));
             ApplyDifficulty(*built[mode].back(), manifest->difficulty);
+            engine().strings().Localize(*built[mode].back());
         }
     }
     std::vector<const LevelManifest*> manifests;
@@ -629,7 +632,7 @@ void GamePlayManager::UnlockMode() {
 
 void GamePlayManager::DeductMoney(int value) {
     if (!PrefsHandler::CurrentWallet().TrySpendCoins(value)) {
-        if (_UIManager) _UIManager->ShowNotificationMsg("你没有足够的钱，先弄点钱！");
+        if (_UIManager) _UIManager->ShowNotificationMsg(std::string(texts::kNotEnoughMoney));
         // The shop opens (and so takes part in the level) and turns to its get-coins panel.
         SetScreen(LevelHud::Panel::OnlinePurchasing, true);
         for (LevelActivity* activity : Activities()) activity->OnPaymentRefused();
@@ -644,7 +647,7 @@ void GamePlayManager::DeductMoney(int value) {
     }
     if (SoundController* sound = SoundController::instance(engine())) sound->PlayBuySound();
     if (_UIManager) {
-        _UIManager->ShowNotificationMsg("你已经完成了你的付款 " + std::to_string(value) + " Coins!");
+        _UIManager->ShowNotification(texts::kPaid, {{"coins", std::to_string(value)}});
     }
 }
 

@@ -1,5 +1,8 @@
 #pragma once
 #include <string>
+#include <string_view>
+
+#include "ui/Strings.h"
 
 #include "mission/LevelPart.h"
 
@@ -34,6 +37,10 @@ class LevelHud : public LevelPart {
     virtual void FadeImage(bool fadeAway) = 0;
     virtual void SetCurrentTaskText(const std::string& taskString) = 0;
     virtual void ShowNotificationMsg(const std::string& msg) = 0;
+    // A text or key of the string tables with its slots filled (a payment's coins).
+    virtual void ShowNotification(std::string_view msg, const platform::Strings::Args& args) {
+        ShowNotificationMsg(platform::Strings::Fill(msg, args));
+    }
     virtual void SetParkingProgress(float value) = 0;
     virtual float GetParkingProgress() const = 0;
     // Leaves the level for the menu behind the loading screen.

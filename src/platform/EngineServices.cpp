@@ -22,6 +22,7 @@
 #include "scene/AssetCache.h"
 #include "scene/Scenes.h"
 #include "store/SettingsStore.h"
+#include "ui/Strings.h"
 
 namespace platform {
 
@@ -34,6 +35,7 @@ Engine::Engine()
       animators_(std::make_unique<Animators>()),
       audio_(std::make_unique<AudioListener>()),
       toasts_(std::make_unique<Toasts>()),
+      strings_(std::make_unique<Strings>(*this)),
       analytics_(std::make_unique<Analytics>()),
       ads_(std::make_unique<RewardedVideoSimulator>()),
       secondAds_(std::make_unique<SecondVideoSimulator>()),
@@ -76,6 +78,7 @@ void Engine::SetSettings(std::unique_ptr<SettingsStore> store) {
 
 void Engine::SetContentRoot(const std::string& root) {
     assets_->SetContentRoot(root);
+    strings_->SetContentRoot(root);
     scenes_->Reset();
 }
 

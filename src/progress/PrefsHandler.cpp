@@ -230,6 +230,18 @@ void PrefsHandler::SetClaimedAchievement(int achievementNo) {
     Write(Numbered(claimedAchievementString, achievementNo), 1);
 }
 
+ReadingOptions PrefsHandler::Reading() {
+    return ReadingOptions::Read(Store());
+}
+
+void PrefsHandler::Reading(const ReadingOptions& options) {
+    options.Write(Store());
+}
+
+void PrefsHandler::ChooseLanguage(const std::string& code) {
+    Store().SetString(ReadingOptions::kLanguageKey, code);
+}
+
 std::string PrefsHandler::GetModeName(int modeNo) {
     switch (modeNo) {
         case 1:

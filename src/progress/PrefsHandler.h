@@ -2,6 +2,7 @@
 #include <string>
 #include <string_view>
 
+#include "progress/ReadingOptions.h"
 #include "progress/Wallet.h"
 
 namespace platform {
@@ -130,6 +131,12 @@ class PrefsHandler {
     static void SetUnlockedAchievement(int achievementNo);
     static int GetClaimedAchievement(int achievementNo);
     static void SetClaimedAchievement(int achievementNo);
+
+    // How conversation lines are typed and held (the settings screen's reading options).
+    static ReadingOptions Reading();
+    static void Reading(const ReadingOptions& options);
+    // The language the player chose on the settings screen ("zh", "en"), spoken from the next start on.
+    static void ChooseLanguage(const std::string& code);
 
     // The menu's names: 1..4 their modes, anything else (0 included) "Freshman".
     static std::string GetModeName(int modeNo);

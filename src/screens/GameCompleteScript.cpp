@@ -7,6 +7,7 @@
 #include "core/Log.h"
 #include "core/SceneObject.h"
 #include "mission/GamePlayManager.h"
+#include "progress/GameTexts.h"
 #include "progress/PrefsHandler.h"
 #include "reflect/Reflection.h"
 #include "screens/GamePlayUIManager.h"
@@ -41,8 +42,8 @@ void GameCompleteScript::ShowIfUnsaved() {
     const bool unsaved = level ? level->ProgressUnsavedThisLevel() : engine().Settings().FailedWrites() > 0;
     if (!unsaved) return;
     platform::Log::Error("GameComplete: the reward could not be saved");
-    if (_CoinsRewardText) _CoinsRewardText->text = kUnsavedText;
-    if (_TrophiesRewardText) _TrophiesRewardText->text = kUnsavedText;
+    if (_CoinsRewardText) _CoinsRewardText->Show(texts::kUnsaved);
+    if (_TrophiesRewardText) _TrophiesRewardText->Show(texts::kUnsaved);
 }
 
 void GameCompleteScript::OnEnable() {

@@ -1,5 +1,6 @@
 #pragma once
 #include "core/Component.h"
+#include "progress/GameTexts.h"
 
 namespace platform {
 class Animator;
@@ -15,7 +16,7 @@ namespace game {
 class GameCompleteScript : public platform::Component {
   public:
     // Shown in place of the winnings when progress could not be saved: "not saved".
-    static constexpr const char* kUnsavedText = "未能保存";
+    static constexpr std::string_view kUnsavedText = texts::kUnsaved;
 
     int _RewardCoins = 1000;
     int _RewardTrophies = 10;

@@ -4,6 +4,7 @@
 #include "core/Log.h"
 #include "mission/GamePlayManager.h"
 #include "mission/SceneNames.h"
+#include "progress/GameTexts.h"
 #include "progress/PrefsHandler.h"
 #include "reflect/Reflection.h"
 #include "scene/Scenes.h"
@@ -21,23 +22,23 @@ void GameOverScript::Start() {
 std::string_view GameOverScript::ReasonLine(FailCause cause) {
     switch (cause) {
         case FailCause::TimeUp:
-            return "时间到了！";
+            return texts::kFailTime;
         case FailCause::Hunger:
-            return "你太饿了！";
+            return texts::kFailHunger;
         case FailCause::Caught:
-            return "你被抓住了！";
+            return texts::kFailCaught;
         case FailCause::None:
         case FailCause::Other:
             break;
     }
-    return "这次没能完成任务。";
+    return texts::kFailOther;
 }
 
 void GameOverScript::OnEnable() {
     if (_ReasonText) {
         auto* hud = Owner().GetComponentInParent<GamePlayUIManager>();
         const GamePlayManager* manager = hud ? hud->Level() : nullptr;
-        _ReasonText->text = ReasonLine(manager ? manager->State().Cause() : FailCause::None);
+        _ReasonText->Show(ReasonLine(manager ? manager->State().Cause() : FailCause::None));
     }
     Data_Varnok::Of(engine()).OnSkipLevel.Add(this, &GameOverScript::SkipLevel);
 }

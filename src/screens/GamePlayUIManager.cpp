@@ -102,6 +102,7 @@ void GamePlayUIManager::ShowObjectives() {
 }
 
 platform::Routine GamePlayUIManager::TypeObjective(std::string statement) {
+    if (_ObjectiveText) statement = _ObjectiveText->Resolve(statement);
     if (_ObjectiveScreen) _ObjectiveScreen->SetActive(true);
     // Room for the whole statement now, so typing it does not reallocate the text character by character.
     if (_ObjectiveText) _ObjectiveText->text.reserve(_ObjectiveText->text.size() + statement.size());
@@ -118,7 +119,7 @@ platform::Routine GamePlayUIManager::TypeObjective(std::string statement) {
 }
 
 void GamePlayUIManager::ShowHints() {
-    if (_HintsText) _HintsText->text = CurrentLevelStatement();
+    if (_HintsText) _HintsText->Show(CurrentLevelStatement());
     if (_HintsScreen) _HintsScreen->SetActive(true);
 }
 
@@ -274,12 +275,16 @@ void GamePlayUIManager::ActiveTestProgress(bool value) {
 }
 
 void GamePlayUIManager::SetCurrentTaskText(const std::string& taskString) {
-    if (platform::Text* text = FirstChildText(_CurrentTaskUI)) text->text = taskString;
+    if (platform::Text* text = FirstChildText(_CurrentTaskUI)) text->Show(taskString);
 }
 
 void GamePlayUIManager::ShowNotificationMsg(const std::string& msg) {
+    ShowNotification(msg, {});
+}
+
+void GamePlayUIManager::ShowNotification(std::string_view msg, const platform::Strings::Args& args) {
     if (!_Notification) return;
-    if (platform::Text* text = FirstChildText(_Notification)) text->text = msg;
+    if (platform::Text* text = FirstChildText(_Notification)) text->Show(msg, args);
     _Notification->SetActive(true);
     // Each message hides the box 4 s after it; an earlier message's hide may cut a later one short.
     StartRoutine(HideNotificationLater());

@@ -1,6 +1,9 @@
 #pragma once
 #include <string>
+#include <string_view>
+
 #include <vector>
+#include "ui/Strings.h"
 
 #include "core/Component.h"
 #include "core/Routine.h"
@@ -73,6 +76,7 @@ class GamePlayUIManager : public LevelHud {
     void SetCurrentTaskText(const std::string& taskString) override;
     // Timed: shows the message for 4 s.
     void ShowNotificationMsg(const std::string& msg) override;
+    void ShowNotification(std::string_view msg, const platform::Strings::Args& args) override;
     void CutSceneSkipBtnClicked();
     // The fire button: starts the shot of the current level's shooter.
     void ShootBtnClicked();

@@ -14,6 +14,7 @@
 #include "services/Data_Varnok.h"
 #include "services/RewardedAdsController.h"
 #include "ui/Button.h"
+#include "ui/Strings.h"
 
 namespace game {
 
@@ -80,7 +81,7 @@ void LevelSelectionScript::KarateModeBtnClicked(int modeNo) {
     if (!PrefsHandler::IsModeUnlocked(4)) {
         // Said where the player looks, with how it opens (the lock's caption says the same).
         platform::Log::Info("Mode 4 is locked");
-        engine().toasts().Show(kFightClubLockedText);
+        engine().toasts().Show(engine().strings().Resolve(kFightClubLockedText));
         return;
     }
     if (Loading(engine())) return;

@@ -2,6 +2,7 @@
 #include <vector>
 
 #include "core/Component.h"
+#include "progress/GameTexts.h"
 
 namespace platform {
 template <class T>
@@ -31,7 +32,7 @@ class LevelSelectionScript : public platform::Component {
     // the Fight Club is locked a tap says why and how it opens instead.
     void KarateModeBtnClicked(int modeNo);
     // The Fight Club opens with the Sophomore year's fifth level, when its fourth is completed.
-    static constexpr const char* kFightClubLockedText = "搏击俱乐部未开放：完成高二第 4 关后开放";
+    static constexpr std::string_view kFightClubLockedText = texts::kFightClubLocked;
     void BackToModeScreen();
     void WatchVideoToUnlockLevel(int rewardNo);
     void RefreshOnReward(int level);

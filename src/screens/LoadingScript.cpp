@@ -2,6 +2,7 @@
 
 #include "core/Engine.h"
 #include "core/SceneObject.h"
+#include "progress/GameTexts.h"
 #include "ui/Image.h"
 #include "ui/Text.h"
 
@@ -20,7 +21,7 @@ void LoadingScript::OnEnable() {
     if (const auto* backdrop = Pick(engine(), loadingBackgrounds)) {
         if (auto* image = Owner().GetComponent<platform::Image>()) image->sprite = *backdrop;
     }
-    if (const auto* tip = Pick(engine(), tips); tip && tipText) tipText->text = "TIP: " + *tip;
+    if (const auto* tip = Pick(engine(), tips); tip && tipText) tipText->Show(texts::kTip, {{"tip", *tip}});
 }
 
 void LoadingScript::Describe(platform::TypeBuilder<LoadingScript>& t) {

@@ -8,6 +8,7 @@
 #include "core/Log.h"
 #include "device/AddressOpener.h"
 #include "kit/DailyRewards.h"
+#include "progress/GameTexts.h"
 #include "progress/PrefsHandler.h"
 #include "reflect/Reflection.h"
 #include "scene/Scenes.h"
@@ -187,7 +188,8 @@ void MenusManager::RefreshDailyRewardDays() {
     constexpr platform::Color kToday{0.949f, 0.647f, 0.255f, 1};
     constexpr platform::Color kLater{0.93f, 0.95f, 0.98f, 1};
     if (dayTexts_.empty()) {
-        for (const platform::Text* t : dailyRewardDayTexts) dayTexts_.push_back(t ? t->text : std::string());
+        for (const platform::Text* t : dailyRewardDayTexts)
+            dayTexts_.push_back(!t ? std::string() : t->Key().empty() ? t->text : t->Key());
     }
     // Claimable today: the days before today's are this run's claims; claimed today: up to today's.
     const bool open = _DailyRewards->CanClaim();
@@ -200,7 +202,10 @@ void MenusManager::RefreshDailyRewardDays() {
         if (i < dailyRewardDays.size() && dailyRewardDays[i])
             dailyRewardDays[i]->color = claimed ? kClaimed : isToday ? kToday : kLater;
         if (i < dailyRewardDayTexts.size() && dailyRewardDayTexts[i])
-            dailyRewardDayTexts[i]->text = dayTexts_[i] + (claimed ? "\n已领取" : isToday ? "\n今天" : "");
+            dailyRewardDayTexts[i]->Show(claimed   ? texts::kDayClaimed
+                                         : isToday ? texts::kDayToday
+                                                   : dayTexts_[i],
+                                         {{"day", dayTexts_[i]}});
     }
 }
 

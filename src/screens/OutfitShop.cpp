@@ -4,6 +4,7 @@
 
 #include "characters/PlayerCustomization.h"
 #include "core/SceneObject.h"
+#include "progress/GameTexts.h"
 #include "progress/PrefsHandler.h"
 #include "reflect/Reflection.h"
 #include "services/SoundController.h"
@@ -111,7 +112,7 @@ void OutfitShop::BuyOrWear() {
         const std::vector<int>& prices = Prices();
         const int price = item < static_cast<int>(prices.size()) ? prices[static_cast<std::size_t>(item)] : 0;
         if (!PrefsHandler::CurrentWallet().TrySpendCoins(price)) {
-            if (_PriceText) _PriceText->text = "金币不足";
+            if (_PriceText) _PriceText->Show(texts::kNotEnoughCoins);
             return;
         }
         switch (category_) {
@@ -155,7 +156,7 @@ void OutfitShop::Refresh() {
     const std::vector<int>& prices = Prices();
     const int price = item < static_cast<int>(prices.size()) ? prices[static_cast<std::size_t>(item)] : 0;
     if (!Owned(item)) {
-        _PriceText->text = "购买：" + std::to_string(price) + " 金币";
+        _PriceText->Show(texts::kBuyPrice, {{"price", std::to_string(price)}});
         return;
     }
     int selected = 0;
@@ -173,7 +174,7 @@ void OutfitShop::Refresh() {
             selected = PrefsHandler::PlayerShirtNo();
             break;
     }
-    _PriceText->text = selected == item ? "已穿上" : "穿上";
+    _PriceText->Show(selected == item ? texts::kWorn : texts::kWear);
 }
 
 void OutfitShop::Describe(platform::TypeBuilder<OutfitShop>& t) {

@@ -6,6 +6,7 @@
 #include "core/Engine.h"
 #include "core/Log.h"
 #include "core/SceneObject.h"
+#include "progress/GameTexts.h"
 #include "progress/PrefsHandler.h"
 #include "reflect/Reflection.h"
 #include "render/Quality.h"
@@ -34,13 +35,14 @@ void SettingsScript::OnEnable() {
 void SettingsScript::RefreshSwitches() {
     constexpr platform::Color kOn{0.18f, 0.435f, 0.729f, 1};
     constexpr platform::Color kOff{0.6f, 0.635f, 0.675f, 1};
-    const auto show = [&](const char* key, platform::Image* image, platform::Text* text, const char* name) {
+    const auto show = [&](const char* key, platform::Image* image, platform::Text* text,
+                          std::string_view name) {
         const bool on = PrefsHandler::GetBool(key);
         if (image) image->color = on ? kOn : kOff;
-        if (text) text->text = std::string(name) + (on ? "：开" : "：关");
+        if (text) text->Show(on ? texts::kSwitchOn : texts::kSwitchOff, {{"name", std::string(name)}});
     };
-    show(PrefsHandler::musicString, musicBtnImage, musicStateText, "音乐");
-    show(PrefsHandler::soundString, soundBtnImage, soundStateText, "音效");
+    show(PrefsHandler::musicString, musicBtnImage, musicStateText, texts::kMusic);
+    show(PrefsHandler::soundString, soundBtnImage, soundStateText, texts::kSound);
 }
 
 void SettingsScript::UpdateVolume() {

@@ -12,6 +12,7 @@
 #include "services/AdsIds_Varnok.h"
 #include "services/Data_Varnok.h"
 #include "services/RewardedAdsController.h"
+#include "ui/Strings.h"
 
 namespace game {
 
@@ -107,7 +108,7 @@ void AdsManager_Varnok::ShowRewardedPrimary(platform::Engine& engine) {
         if (granted) return;
         granted = true;
         Data_Varnok::RewardedAdWatched(engine, kind);
-        engine.toasts().Show(RewardedAdsController::kRewardToast);
+        engine.toasts().Show(engine.strings().Resolve(RewardedAdsController::kRewardToast));
     };
     video.rewardedAd->Show();
 }

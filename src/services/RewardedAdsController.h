@@ -1,6 +1,7 @@
 #pragma once
 #include "ads/SecondVideoNetwork.h"
 #include "core/Component.h"
+#include "progress/GameTexts.h"
 
 namespace platform {
 class Engine;
@@ -30,7 +31,7 @@ class RewardedAdsController : public platform::Component {
 
     static void Describe(platform::TypeBuilder<RewardedAdsController>& t);
 
-    static constexpr const char* kRewardToast = "  获得奖励   ";
+    static constexpr std::string_view kRewardToast = texts::kRewardToast;
     static constexpr const char* kNotAvailableToast = "Video ad not available at this time";
     static constexpr const char* kSecondNetworkPlacement = "rewardedVideo";
 

@@ -42,14 +42,42 @@ platform::Text* DialogueLine::ShowSpeaker(const std::vector<DialogueEntity>& par
     return who.dialogueText;
 }
 
-platform::Routine DialogueLine::Type(platform::Text* box, std::string line) {
-    if (box) box->text.reserve(line.size());
-    for (std::size_t i = 0; i < line.size();) {
-        const std::size_t end = platform::Utf8CharEnd(line, i);
-        if (box) box->text.append(line, i, end - i);
-        i = end;
-        if (i < line.size()) co_await platform::Wait(kOneFrame);
+platform::Routine DialogueLine::Type(platform::Text* box, std::string line, int charactersPerSecond) {
+    if (box) line = box->Resolve(line);
+    if (!box) co_return;
+    if (charactersPerSecond == ReadingOptions::kInstant) {
+        box->text.append(line);
+        co_return;
     }
+    box->text.reserve(box->text.size() + line.size());
+    if (charactersPerSecond < 0) {
+        for (std::size_t i = 0; i < line.size();) {
+            const std::size_t end = platform::Utf8CharEnd(line, i);
+            box->text.append(line, i, end - i);
+            i = end;
+            if (i < line.size()) co_await platform::Wait(kOneFrame);
+        }
+        co_return;
+    }
+    const double start = co_await platform::SequenceTime();
+    const double perCharacter = 1.0 / charactersPerSecond;
+    std::size_t shown = 0;
+    for (std::size_t i = 0; i < line.size();) {
+        // The next character's moment, from the start: waits begun late do not add up.
+        const double due = start + static_cast<double>(shown + 1) * perCharacter;
+        const double now = co_await platform::SequenceTime();
+        if (now + 1e-9 < due) co_await platform::Wait(due - now);
+        const std::size_t end = platform::Utf8CharEnd(line, i);
+        box->text.append(line, i, end - i);
+        i = end;
+        ++shown;
+    }
+}
+
+std::size_t DialogueLine::CharacterCount(const std::string& line) {
+    std::size_t n = 0;
+    for (std::size_t i = 0; i < line.size(); i = platform::Utf8CharEnd(line, i)) ++n;
+    return n;
 }
 
 void DialogueLine::CheckSpeakers(const std::vector<int>& sequence, std::size_t participants,

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "core/Routine.h"
+#include "progress/ReadingOptions.h"
 
 namespace platform {
 class SceneObject;
@@ -27,9 +28,14 @@ class DialogueLine {
     static platform::Text* ShowSpeaker(const std::vector<DialogueEntity>& participants, int speaker);
     // Hides every portrait, so the next line of any conversation starts from an empty box.
     static void HideSpeakers(const std::vector<DialogueEntity>& participants);
-    // Types `line` into `box` one character per frame of game time, never through the middle of a
-    // UTF-8 character; a paused game holds the typing.
-    static platform::Routine Type(platform::Text* box, std::string line);
+    // Types `line` (a key of the string tables, or words) into `box` at `charactersPerSecond`: the
+    // k-th character shows k / speed seconds after the start, on a schedule that does not drift
+    // with the frame time; ReadingOptions::kPerFrame types one character each frame, kInstant all at
+    // once. Never through the middle of a character.
+    static platform::Routine Type(platform::Text* box, std::string line,
+                                  int charactersPerSecond = ReadingOptions::kPerFrame);
+    // The characters of a line, as the typing counts them.
+    static std::size_t CharacterCount(const std::string& line);
     // Throws std::runtime_error when a speaker entry names no participant or the speakers and the
     // lines are not of one length. `linesField` names the line array in the message.
     static void CheckSpeakers(const std::vector<int>& sequence, std::size_t participants, std::size_t lines,

@@ -4,8 +4,11 @@
 #include "core/Log.h"
 #include "core/SceneObject.h"
 #include "mission/GamePlayManager.h"
+#include "progress/PrefsHandler.h"
 #include "reflect/Reflection.h"
+#include "story/ConversationHistory.h"
 #include "story/DialogueLine.h"
+#include "story/DialoguesSystem.h"
 #include "ui/Text.h"
 
 namespace game {
@@ -58,8 +61,20 @@ platform::Routine DialoguesPoint::LineSequence() {
                             ? sequence[static_cast<std::size_t>(dialogueIndex)]
                             : -1;
     dialogueText = DialogueLine::ShowSpeaker(participants, speaker);
-    co_await DialogueLine::Type(dialogueText, dialogue);
-    co_await Wait(haveLine ? dialoguesData[static_cast<std::size_t>(dialogueIndex)].dialogueDuration : 0.0f);
+    const DialogueEntity* who = speaker >= 0 && static_cast<std::size_t>(speaker) < participants.size()
+                                    ? &participants[speaker]
+                                    : nullptr;
+    const ReadingOptions reading = PrefsHandler::Reading();
+    double hold = 0;
+    if (haveLine) {
+        const Dialouge& line = dialoguesData[static_cast<std::size_t>(dialogueIndex)];
+        ConversationHistory::Record(Level(), who, line.dialogueString, line.dialogueClip);
+        const std::string shown = dialogueText ? dialogueText->Resolve(dialogue) : dialogue;
+        hold = reading.HoldAfter(DialogueLine::CharacterCount(shown), line.dialogueDuration,
+                                 line.dialogueClip ? line.dialogueClip->length : 0.0);
+    }
+    co_await DialogueLine::Type(dialogueText, dialogue, reading.textSpeed);
+    co_await Wait(hold);
     if (closing_) co_return;
     onOneDialogueComplete.Invoke();
 }

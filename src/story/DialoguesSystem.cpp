@@ -5,7 +5,9 @@
 #include "audio/AudioSource.h"
 #include "core/Log.h"
 #include "core/SceneObject.h"
+#include "progress/PrefsHandler.h"
 #include "reflect/Reflection.h"
+#include "story/ConversationHistory.h"
 #include "story/CutSceneManager.h"
 #include "story/DialogueLine.h"
 #include "ui/Image.h"
@@ -48,8 +50,10 @@ platform::Routine DialoguesSystem::LineSequence() {
         onOneDialogueComplete.Invoke();
         co_return;
     }
-    Speak(dialogues[static_cast<std::size_t>(dialogueIndex)].dialogueClip);
-    co_await DialogueLine::Type(dialogueText, dialogueCharacters);
+    const Dialouge& line = dialogues[static_cast<std::size_t>(dialogueIndex)];
+    ConversationHistory::Record(Level(), CurrentSpeaker(), line.dialogueString, line.dialogueClip);
+    Speak(line.dialogueClip);
+    co_await DialogueLine::Type(dialogueText, dialogueCharacters, PrefsHandler::Reading().textSpeed);
     onOneDialogueComplete.Invoke();
 }
 
@@ -72,7 +76,15 @@ void DialoguesSystem::OneDialogueComplete() {
 
 platform::Routine DialoguesSystem::NextLineAfterHold() {
     const bool haveLine = dialogueIndex >= 0 && static_cast<std::size_t>(dialogueIndex) < dialogues.size();
-    co_await Wait(haveLine ? dialogues[static_cast<std::size_t>(dialogueIndex)].dialogueDuration : 0.0f);
+    double hold = 0;
+    if (haveLine) {
+        const Dialouge& line = dialogues[static_cast<std::size_t>(dialogueIndex)];
+        const std::string shown =
+            dialogueText ? dialogueText->Resolve(line.dialogueString) : line.dialogueString;
+        hold = PrefsHandler::Reading().HoldAfter(DialogueLine::CharacterCount(shown), line.dialogueDuration,
+                                                 line.dialogueClip ? line.dialogueClip->length : 0.0);
+    }
+    co_await Wait(hold);
     // A skip that closed the conversation meanwhile stops the lines where they are.
     if (closing_) co_return;
     platform::Log::Info("OneDialogueComplete");
@@ -134,6 +146,7 @@ void DialogueEntity::Describe(platform::TypeBuilder<DialogueEntity>& t) {
     t.Field("characterImage", &DialogueEntity::characterImage);
     t.Field("dialogueText", &DialogueEntity::dialogueText);
     t.Field("characterSprite", &DialogueEntity::characterSprite);
+    t.Field("name", &DialogueEntity::name);
 }
 
 void DialoguesSystem::Describe(platform::TypeBuilder<DialoguesSystem>& t) {

@@ -76,6 +76,7 @@ struct DialogueEntity {
     platform::Image* characterImage = nullptr;  // shown only while this participant speaks
     platform::Text* dialogueText = nullptr;
     platform::AssetPath characterSprite;
+    std::string name;  // who speaks, as the conversation history names them (a key of the string tables)
     static void Describe(platform::TypeBuilder<DialogueEntity>& t);
 };
 

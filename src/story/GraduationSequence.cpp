@@ -47,7 +47,7 @@ bool GraduationSequence::Play(GamePlayManager* manager) {
 platform::Routine GraduationSequence::ShowCaptions() {
     for (const std::string& caption : captions) {
         if (rolling_) co_return;
-        if (_Caption) _Caption->text = caption;
+        if (_Caption) _Caption->Show(caption);
         co_await Wait(captionSeconds);
     }
 }

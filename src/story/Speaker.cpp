@@ -1,7 +1,9 @@
 #include "story/Speaker.h"
 
 #include "core/SceneObject.h"
+#include "progress/PrefsHandler.h"
 #include "reflect/Reflection.h"
+#include "story/ConversationHistory.h"
 #include "story/DialogueLine.h"
 #include "ui/Image.h"
 #include "ui/Text.h"
@@ -20,7 +22,9 @@ platform::Routine Speaker::Line(float endDelay) {
     }
     platform::SceneObject* screen = DialogueLine::DialoguesScreen(Level());
     if (screen) screen->SetActive(true);
-    co_await DialogueLine::Type(entity.dialogueText, dialogue.dialogueString);
+    ConversationHistory::Record(Level(), &entity, dialogue.dialogueString, dialogue.dialogueClip);
+    co_await DialogueLine::Type(entity.dialogueText, dialogue.dialogueString,
+                                PrefsHandler::Reading().textSpeed);
     co_await platform::Wait(endDelay);
     if (entity.dialogueText) entity.dialogueText->text.clear();
     if (entity.characterImage) entity.characterImage->Owner().SetActive(false);

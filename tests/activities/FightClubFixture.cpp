@@ -6,6 +6,7 @@
 #include "progress/PrefsHandler.h"
 #include "scene/AssetCache.h"
 #include "store/SettingsStore.h"
+#include "ui/Strings.h"
 
 namespace fight_test {
 
@@ -33,6 +34,7 @@ const char* kCameraController = R"({ "layers": [ { "name": "Base", "states": [ {
 
 MatchFixture::MatchFixture() {
     engine().SetContentRoot(folder.path().string());
+    engine().strings().SetContentRoot(CAMPUS_CONTENT_DIR);  // the game's words, with the folder's pictures
     std::filesystem::create_directory(folder.path() / "animators");
     std::ofstream(folder.path() / "animators/fighter.json") << kFighterController;
     std::ofstream(folder.path() / "animators/camera.json") << kCameraController;
@@ -121,6 +123,8 @@ void MatchFixture::Build(const MatchOptions& options) {
         match->fightingRounds.push_back(round);
     }
     match->defaultDecValue = options.defaultDecValue;
+    // As a scene load does: hidden texts get the string tables too.
+    for (const auto& root : engine().Roots()) engine().strings().Localize(*root);
     manager.SetActive(true);
     Frame();
 }

@@ -19,6 +19,7 @@
 #include "scene/SceneLoader.h"
 #include "scene/Scenes.h"
 #include "ui/Button.h"
+#include "ui/Strings.h"
 #include "ui/Text.h"
 
 namespace {
@@ -146,8 +147,9 @@ TEST(FightClubSceneTest, TheRoundsVariantIsNamedByTheWinsAMatchNeeds) {
     EXPECT_NE(text->text.find(rule), std::string::npos) << text->text << " does not say " << rule;
     const auto manifest = scene.engine().assets().Load<game::LevelManifest>("levels/fight_club.json");
     ASSERT_FALSE(manifest->levels.empty());
-    EXPECT_NE(manifest->levels[0].name.find(rule), std::string::npos) << manifest->levels[0].name;
-    for (const std::string& shown : {text->text, manifest->levels[0].name}) {
+    const std::string name = scene.engine().strings().Resolve(manifest->levels[0].name);
+    EXPECT_NE(name.find(rule), std::string::npos) << name;
+    for (const std::string& shown : {text->text, name}) {
         for (int n = 1; n <= 9; ++n) {
             for (int m = 1; m <= 9; ++m) {
                 const std::string other = digits[n] + "局" + digits[m] + "胜";

@@ -43,14 +43,21 @@ TEST(ShownTexts, EmptyAndPlaceholderTextsAreFaultsWithTheirPlace) {
         {R"({"objects": [{"components": [{"type": "Text", "text": " \n"}]}]})", "/text: the text is empty"},
         // Left out, the text is the game's to write (a clock, a counter).
         {R"({"objects": [{"components": [{"type": "Text", "fontSize": 20}]}]})", ""},
-        {R"({"objects": [{"components": [{"type": "Text", "text": "欢迎来到学校"}]}]})", ""},
+        // A text the player reads is named by its key; the words live in the string tables.
+        {R"({"objects": [{"components": [{"type": "Text", "text": "@menu.title"}]}]})", ""},
+        {R"({"objects": [{"components": [{"type": "Text", "text": "欢迎来到学校"}]}]})",
+         "/objects/0/components/0/text: the text \"欢迎来到学校\" is written out"},
+        {R"({"objects": [{"components": [{"type": "Text", "text": "Back"}]}]})", "reads as Latin"},
+        // A number, a sign or a prefab's parameter is no written-out text.
+        {R"({"objects": [{"components": [{"type": "Text", "text": "〈 0 〉"}]}]})", ""},
+        {R"({"objects": [{"components": [{"type": "Text", "text": "$label"}]}]})", ""},
         {R"({"objects": [{"components": [{"type": "Text", "text": "TODO: 标题"}]}]})",
          "/text: the text holds the placeholder \"TODO\""},
         {R"({"objects": [{"components": [{"type": "Text", "text": "Lorem ipsum dolor"}]}]})",
          "the placeholder \"Lorem ipsum\""},
         {R"({"objects": [{"components": [{"type": "Text", "text": "名字：xxx"}]}]})",
          "the placeholder \"xxx\""},
-        {R"({"objects": [{"components": [{"type": "LevelBasedParams", "tasks": ["去食堂", "待定"]}]}]})",
+        {R"({"objects": [{"components": [{"type": "LevelBasedParams", "tasks": ["@a.task.1", "待定"]}]}]})",
          "/components/0/tasks/1: the text holds the placeholder \"待定\""},
         {R"({"objects": [{"components": [{"type": "Speaker", "dialogue": {"dialogueString": ""}}]}]})",
          "/components/0/dialogue/dialogueString: the text is empty"},
@@ -74,18 +81,20 @@ TEST(ShownTexts, EmptyAndPlaceholderTextsAreFaultsWithTheirPlace) {
          ""},
         {R"({"objects": [{"components": [{"type": "Text", "text": "上课\u0000了"}]}]})",
          "/objects/0/components/0/text: the text holds the control character U+0000"},
-        {R"({"objects": [{"components": [{"type": "Text", "text": "第一行\n第二行\t"}]}]})", ""},
+        {R"({"objects": [{"components": [{"type": "Text", "text": "第一行\n第二行\t"}]}]})",
+         "is written out"},
         // Every text the game writes reads as Chinese; numbers and signs belong to it.
         {R"({"objects": [{"components": [{"type": "Text", "text": "Start"}]}]})",
          "/components/0/text: the text reads as Latin, not Chinese: \"Start\""},
-        {R"({"objects": [{"components": [{"type": "Text", "text": "看视频领取 1000 金币"}]}]})", ""},
+        {R"({"objects": [{"components": [{"type": "Text", "text": "看视频领取 1000 金币"}]}]})",
+         "is written out"},
         {R"({"objects": [{"components": [{"type": "Text", "text": "×"}]}]})", ""},
         {R"({"objects": [{"components": [{"type": "Text", "text": "1"}]}]})", ""},
         {R"({"objects": [{"components": [{"type": "Text", "text": "进球: 3 goals"}]}]})",
          "reads as Latin, not Chinese: \"goals\""},
         {R"({"objects": [{"components": [{"type": "InputField", "placeholder": "name"}]}]})",
          "/components/0/placeholder: the text reads as Latin"},
-        {R"({"objects": [{"components": [{"type": "GraduationSequence", "captions": ["毕业快乐", "The end"]}]}]})",
+        {R"({"objects": [{"components": [{"type": "GraduationSequence", "captions": ["@a.caption", "The end"]}]}]})",
          "/components/0/captions/1: the text reads as Latin"},
     };
     for (const auto& c : cases) {
@@ -125,14 +134,16 @@ TEST(ShownTexts, APrefabsShownParametersAreJudgedWhereTheInstanceGivesThem) {
         const char* doc;
         const char* fault;
     } cases[] = {
-        {R"({"objects": [{"prefab": "button.json", "params": {"label": "开始", "onClick": []}}]})", ""},
+        {R"({"objects": [{"prefab": "button.json", "params": {"label": "@menu.play", "onClick": []}}]})", ""},
+        {R"({"objects": [{"prefab": "button.json", "params": {"label": "开始"}}]})",
+         "f.json: /objects/0/params/label: the text \"开始\" is written out"},
         {R"({"objects": [{"prefab": "button.json", "params": {"label": "Play"}}]})",
          "f.json: /objects/0/params/label: the text reads as Latin, not Chinese: \"Play\""},
         {R"({"objects": [{"prefab": "button.json", "params": {"label": ""}}]})",
          "/objects/0/params/label: the text is empty"},
-        {R"({"objects": [{"prefab": "row.json", "params": {"caption": "TODO", "tap": [], "note": "好"}}]})",
+        {R"({"objects": [{"prefab": "row.json", "params": {"caption": "TODO", "tap": [], "note": "@a.note"}}]})",
          "/objects/0/params/caption: the text holds the placeholder \"TODO\""},
-        {R"({"objects": [{"prefab": "row.json", "params": {"caption": "好", "note": "Hello"}}]})",
+        {R"({"objects": [{"prefab": "row.json", "params": {"caption": "@a.caption", "note": "Hello"}}]})",
          "/objects/0/params/note: the text reads as Latin"},
         // A parameter that is no text, and a prefab that cannot be read, add nothing.
         {R"({"objects": [{"prefab": "button.json", "params": {"onClick": [{"target": "A", "method": "SetBool", "arg": "Open"}]}}]})",
@@ -232,7 +243,7 @@ TEST(ContentCheck, UnfinishedLevelsAreFaultsWithTheirFileAndPlace) {
          "levels/freshman.json: /levels/0/statement: the text is empty"},
         {"levels/freshman.json", R"("statement": "[^"]*")", R"("statement": "First day at school")",
          "levels/freshman.json: /levels/0/statement: the text reads as Latin, not Chinese: \"First\""},
-        {"scenes/menu.json", R"("label": "开始")", R"("label": "Play")",
+        {"scenes/menu.json", R"("label": "@menu.text.2")", R"("label": "Play")",
          "/params/label: the text reads as Latin, not Chinese: \"Play\""},
         // A strip written out by hand where its prefab serves, twice over.
         {"scenes/menu.json", R"(\{ "name": "Balances", "prefab": "prefabs/ui/balances.json" \},)",

@@ -160,7 +160,7 @@ TEST(RunnerDataFolder, AWriteThatFailsInPlayIsShownAndNoRewardIsClaimed) {
         EXPECT_EQ(status, campus::kExitUnsaved) << out.str();
         EXPECT_NE(out.str().find("Result: unsaved"), std::string::npos) << out.str();
         // The completion screen says the reward was not saved instead of showing it.
-        const std::string unsaved = game::GameCompleteScript::kUnsavedText;
+        const std::string unsaved = "未能保存";
         EXPECT_EQ(out.str().find("Completion screen shown: reward " + unsaved + " coins, " + unsaved +
                                  " trophies") != std::string::npos,
                   c.completes)

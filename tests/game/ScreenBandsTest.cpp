@@ -91,7 +91,7 @@ class ScreenBandsTest : public testing_support::EngineFixture {
 
 TEST_F(ScreenBandsTest, NoLevelScreenCoversTheButtonsOfTheModalScreens) {
     const std::pair<const char*, std::vector<std::string>> modals[] = {
-        {"HUD/PauseScreen", {"ResumeBtn", "RestartBtn", "MenuBtn"}},
+        {"HUD/PauseScreen", {"HistoryBtn", "ResumeBtn", "RestartBtn", "MenuBtn"}},
         {"HUD/GameOverScreen", {"RetryBtn", "MenuBtn", "SkipLevelBtn"}},
         {"HUD/GameCompleteScreen", {"NextBtn", "ReplayBtn", "MenuBtn", "DoubleBtn"}},
         {"HUD/HintsScreen", {"OkBtn"}},

@@ -116,8 +116,8 @@ TEST_F(EndScreensAfterAFailedWriteTest, OnlyThisLevelsFailedWritesMarkItsRewardU
     disk.Fill();
     scene.hud->WatchVideoBtnClicked(3);  // the doubled winnings cannot be saved
     disk.Free();
-    EXPECT_EQ(ShownCoins(), GameCompleteScript::kUnsavedText);
-    EXPECT_EQ(ShownTrophies(), GameCompleteScript::kUnsavedText);
+    EXPECT_EQ(ShownCoins(), "未能保存");
+    EXPECT_EQ(ShownTrophies(), "未能保存");
     EXPECT_EQ(PrefsHandler::Coins(), 2000);
 }
 

@@ -249,7 +249,7 @@ TEST_F(MenuFlowTest, FightClubButtonsStoreTheVariantAndLoadTheFightClub) {
     game.engine().toasts().Clear();
     EXPECT_TRUE(game.Click("LevelSelection/FightClub/RoundsBtn"));
     EXPECT_EQ(game.engine().toasts().Shown(),
-              std::vector<std::string>{game::LevelSelectionScript::kFightClubLockedText});
+              std::vector<std::string>{"搏击俱乐部未开放：完成高二第 4 关后开放"});
     game.Run(1.2);
     EXPECT_EQ(game.Scene(), 1);
     EXPECT_EQ(PrefsHandler::CurrentLevel(), 3);

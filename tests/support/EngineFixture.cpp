@@ -3,6 +3,7 @@
 #include "core/SceneObject.h"
 #include "game/ComponentTypes.h"
 #include "store/SettingsStore.h"
+#include "ui/Strings.h"
 
 namespace testing_support {
 
@@ -14,6 +15,8 @@ std::string PathOf(const platform::SceneObject& o) {
 EngineFixture::EngineFixture() : engine_(std::make_unique<platform::Engine>()) {
     game::RegisterComponentTypes();
     engine_->SetSettings(platform::SettingsStore::InMemory());
+    // The game's string tables, so a text a test builds in code shows the words a player reads.
+    engine_->strings().SetContentRoot(CAMPUS_CONTENT_DIR);
 }
 
 EngineFixture::~EngineFixture() {

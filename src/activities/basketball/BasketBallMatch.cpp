@@ -4,6 +4,7 @@
 #include "core/SceneObject.h"
 #include "core/Wait.h"
 #include "mission/GamePlayManager.h"
+#include "progress/GameTexts.h"
 #include "progress/PrefsHandler.h"
 #include "reflect/Reflection.h"
 #include "services/SoundController.h"
@@ -14,7 +15,7 @@ namespace game {
 void BasketBallMatch::Goal() {
     ++goalCount;
     platform::Log::Info("Goal " + std::to_string(goalCount));
-    if (goalsCounterText) goalsCounterText->text = "进球: " + std::to_string(goalCount);
+    if (goalsCounterText) goalsCounterText->Show(texts::kGoals, {{"goals", std::to_string(goalCount)}});
     if (SoundController* sound = SoundController::instance(engine())) sound->PlayPickUpSound();
 }
 
@@ -23,7 +24,8 @@ void BasketBallMatch::AttempCounter() {
     const int k = currentAttempNo;
     currentAttempNo = k + 1;
     if (k >= n - 1) isAttempsCompleted = true;
-    if (attempsRemainingText) attempsRemainingText->text = "剩余尝试次数：" + std::to_string(n - k - 1);
+    if (attempsRemainingText)
+        attempsRemainingText->Show(texts::kAttemptsLeft, {{"attempts", std::to_string(n - k - 1)}});
 }
 
 void BasketBallMatch::EndMatch() {

@@ -16,6 +16,7 @@
 #include "core/Log.h"
 #include "core/SceneObject.h"
 #include "kit/CameraShake.h"
+#include "progress/GameTexts.h"
 #include "progress/PrefsHandler.h"
 #include "reflect/Reflection.h"
 #include "services/SoundController.h"
@@ -305,7 +306,8 @@ void KarateManager::SetIncValue(float value) {
 void KarateManager::KnockOutTheOpponent() {
     ++girl1Wins;
     winnerName = "player";
-    if (player.winsCounter) player.winsCounter->text = kWinsLabel + std::to_string(girl1Wins);
+    if (player.winsCounter)
+        player.winsCounter->Show(texts::kRoundWins, {{"wins", std::to_string(girl1Wins)}});
     SetFighterTrigger(player.playerAnimator, PushDown);
     SetFighterTrigger(opponent.playerAnimator, GetDown);
     if (crowd) crowd->Play("cheer");
@@ -315,7 +317,8 @@ void KarateManager::KnockOutTheOpponent() {
 void KarateManager::KnockOutThePlayer() {
     ++girl2Wins;
     winnerName = "opponent";
-    if (opponent.winsCounter) opponent.winsCounter->text = kWinsLabel + std::to_string(girl2Wins);
+    if (opponent.winsCounter)
+        opponent.winsCounter->Show(texts::kRoundWins, {{"wins", std::to_string(girl2Wins)}});
     SetFighterTrigger(player.playerAnimator, GetDown);
     SetFighterTrigger(opponent.playerAnimator, PushDown);
     platform::Log::Info("KnockOut player " + std::to_string(girl1Wins) + "-" + std::to_string(girl2Wins));

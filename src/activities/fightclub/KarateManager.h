@@ -150,7 +150,6 @@ class KarateManager : public platform::Component {
     static constexpr float kPlayerDownBelow = 0.1f;
     static constexpr float kSurvivalDecayStep = 0.0005f;
     static constexpr float kSlowMotionScale = 0.5f;
-    static constexpr const char* kWinsLabel = "回合胜利: ";
 
   private:
     platform::Routine RoundIntro();

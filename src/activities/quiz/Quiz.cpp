@@ -6,6 +6,7 @@
 #include "core/Log.h"
 #include "core/SceneObject.h"
 #include "core/Wait.h"
+#include "progress/GameTexts.h"
 #include "progress/PrefsHandler.h"
 #include "reflect/Reflection.h"
 #include "screens/GamePlayUIManager.h"
@@ -31,7 +32,7 @@ void Quiz::AskQuestion() {
     if (quizType == QuizType::ThreeDimentional) {
         if (questionRenderer) questionRenderer->sprite = q.questionRender;
     } else if (questionText) {
-        questionText->text = q.questionString;
+        questionText->Show(q.questionString);
     }
     for (std::size_t i = 0; i < kButtons && i < optionsButtons.size() && i < q.options.size(); ++i) {
         if (platform::Text* label = GamePlayUIManager::FirstChildText(optionsButtons[i]))
@@ -49,22 +50,21 @@ void Quiz::AnswerQuestion(int no) {
     }
     if (q.options[static_cast<std::size_t>(no)] != q.answer) {
         if (wrongAnswerBuzzer) wrongAnswerBuzzer->Play();
-        StartRoutine(ShowMessage("回答错误"));
+        StartRoutine(ShowMessage(std::string(texts::kQuizWrong)));
         return;
     }
     if (static_cast<std::size_t>(questionNo) + 1 >= questions.size()) {
         StartRoutine(QuizEnd());
         return;
     }
-    StartRoutine(ShowMessage("回答正确"));
+    StartRoutine(ShowMessage(std::string(texts::kQuizRight)));
     ++questionNo;
     AskQuestion();
     if (SoundController* sound = SoundController::instance(engine())) sound->PlayPickUpSound();
 }
 
 platform::Routine Quiz::ShowMessage(std::string message) {
-    if (platform::Text* text = GamePlayUIManager::FirstChildText(notification))
-        text->text = std::move(message);
+    if (platform::Text* text = GamePlayUIManager::FirstChildText(notification)) text->Show(message);
     if (notification) notification->SetActive(true);
     co_await platform::Wait(kMessageTime);
     if (notification) notification->SetActive(false);

@@ -62,6 +62,9 @@ class Component : public PooledBlocks {
     // object is switched off, and ends only with the component. Stop it with StopRoutine.
     RoutineHandle InvokeAfter(double delay, std::function<void()> call);
 
+    // Called as the component joins a world (its object's engine is set), before any other hook:
+    // for what must hold from the moment it can be shown, however it was made.
+    virtual void JoinedWorld() {}
     virtual void Awake() {}
     virtual void OnEnable() {}
     virtual void OnDisable() {}

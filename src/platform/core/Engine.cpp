@@ -103,6 +103,7 @@ SceneObject* Engine::Find(std::string_view path) const {
 // ---- hook lists -------------------------------------------------------------------------------
 void Engine::Register(Component& c) {
     ++liveChanges_;
+    c.JoinedWorld();
     c.liveTicket_ = ++liveTickets_;
     if (!c.started_ && !(c.hooks_ & kHookStart)) c.started_ = true;
     if (c.started_) {

@@ -26,6 +26,7 @@ class Scenes;
 class Input;
 class AudioListener;
 class Toasts;
+class Strings;
 class Analytics;
 class RewardedVideoNetwork;
 class RewardedVideoSimulator;
@@ -127,6 +128,8 @@ class Engine {
     Animators& animators() { return *animators_; }
     AudioListener& audio() { return *audio_; }
     Toasts& toasts() { return *toasts_; }
+    // The texts a player reads, by language.
+    Strings& strings() { return *strings_; }
     Analytics& analytics() { return *analytics_; }
     Random& random() { return random_; }
     LayerNames& layers() { return layers_; }
@@ -230,6 +233,7 @@ class Engine {
     std::unique_ptr<Animators> animators_;
     std::unique_ptr<AudioListener> audio_;
     std::unique_ptr<Toasts> toasts_;
+    std::unique_ptr<Strings> strings_;
     std::unique_ptr<Analytics> analytics_;
     std::unique_ptr<RewardedVideoNetwork> ads_;
     std::unique_ptr<SecondVideoNetwork> secondAds_;

@@ -95,6 +95,10 @@ void RoutinePromiseBase::unhandled_exception() noexcept {
     Log::Error("A timed sequence ended with an exception");
 }
 
+double GameTimeAwaiter::Now(const RoutinePromiseBase& promise) noexcept {
+    return promise.scheduler ? promise.scheduler->gameTime() : 0.0;
+}
+
 void WaitAwaiter::Park(RoutinePromiseBase& promise, std::coroutine_handle<> h) {
     assert(promise.scheduler && "a wait outside a started sequence");
     promise.scheduler->Park(promise.slot, h, kind, seconds, std::move(predicate));

@@ -44,4 +44,23 @@ inline WaitAwaiter WaitUntil(std::function<bool()> predicate) {
     return {WaitKind::Until, 0, std::move(predicate)};
 }
 
+// The game time of the sequence's frame, without waiting: `const double now = co_await SequenceTime();`.
+// Waits are reckoned from the same clock, so a sequence can keep to a schedule without drifting.
+struct GameTimeAwaiter {
+    double now = 0;
+    bool await_ready() const noexcept { return false; }
+    template <class P>
+    bool await_suspend(std::coroutine_handle<P> h) noexcept {
+        now = Now(h.promise());
+        return false;  // goes on at once
+    }
+    double await_resume() const noexcept { return now; }
+
+  private:
+    static double Now(const RoutinePromiseBase& promise) noexcept;
+};
+inline GameTimeAwaiter SequenceTime() {
+    return {};
+}
+
 }  // namespace platform

@@ -1,5 +1,7 @@
 #include "scene/Scenes.h"
 
+#include "ui/Strings.h"
+
 #include <filesystem>
 #include <memory>
 
@@ -67,7 +69,11 @@ const std::string& Scenes::ScenePath(int index) {
 void Scenes::Replace(int index, std::vector<std::unique_ptr<SceneObject>> roots) {
     active_ = index;
     lastError_.clear();
-    for (auto& root : roots) engine_.AddRoot(std::move(root));
+    // Texts show their language's words before anything reads them.
+    for (auto& root : roots) {
+        engine_.strings().Localize(*root);
+        engine_.AddRoot(std::move(root));
+    }
     // The level's sequences start from room made now, not from the heap mid-level.
     engine_.routines().Reserve();
     FramePool::Reserve();

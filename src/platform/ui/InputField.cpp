@@ -4,6 +4,11 @@
 #include "reflect/Reflection.h"
 
 namespace platform {
+
+void InputField::Localize(const Strings& strings) {
+    if (Strings::IsKey(placeholder)) placeholderKey_ = placeholder;
+    if (!placeholderKey_.empty()) placeholder = strings.Resolve(placeholderKey_);
+}
 namespace {
 
 std::size_t CountChars(std::string_view s) {

@@ -1,6 +1,8 @@
 #pragma once
 #include <string>
+
 #include <string_view>
+#include "ui/Strings.h"
 
 #include "core/Component.h"
 #include "core/Event.h"
@@ -21,7 +23,7 @@ class InputField : public Component {
     enum class ContentType { Standard, Password };
 
     std::string text;
-    std::string placeholder;  // shown, dimmed, while the text is empty
+    std::string placeholder;  // shown, dimmed, while the text is empty (a key of the string tables, or words)
     ContentType contentType = ContentType::Standard;
     int characterLimit = 0;
     bool interactable = true;
@@ -58,7 +60,11 @@ class InputField : public Component {
     void OnDisable() override;
     static void Describe(TypeBuilder<InputField>& t);
 
+    // Shows the placeholder's key in the table's language (kept, for a change of language).
+    void Localize(const Strings& strings);
+
   private:
+    std::string placeholderKey_;
     std::string Limited(const std::string& value) const;
     bool Editable() const { return focused_ && IsLive() && interactable; }
 
