@@ -60,19 +60,17 @@ bool InUnitShape(platform::ShapeRenderer::Shape shape, const Vec3& p) {
     return false;
 }
 
-// The camera the world is seen through, as Camera::InView chooses it (the live camera of highest
-// priority, the first in scene order among equals), found by exact type: this runs every frame of
-// every run, and a cast for each component of each object would cost more than the play.
-void FindCamera(const platform::SceneObject& object, const platform::Camera*& best) {
+// The cameras of the world in scene order, found by exact type: a cast for each component of each
+// object would cost more than the play.
+void FindCameras(const platform::SceneObject& object, std::vector<const platform::Camera*>& out) {
     if (!object.ActiveInHierarchy()) return;
     for (const auto& c : object.Components()) {
         // The type's name by address: one comparison, where the type's own comparison may compare
         // the names letter by letter (the runner is one binary, so the name has one address).
         if (typeid(*c).name() != typeid(platform::Camera).name()) continue;
-        const auto* camera = static_cast<const platform::Camera*>(c.get());
-        if (camera->IsLive() && (!best || camera->priority > best->priority)) best = camera;
+        out.push_back(static_cast<const platform::Camera*>(c.get()));
     }
-    for (std::size_t i = 0; i < object.ChildCount(); ++i) FindCamera(object.Child(i), best);
+    for (std::size_t i = 0; i < object.ChildCount(); ++i) FindCameras(object.Child(i), out);
 }
 
 // Moved by the simulation, an animator or as part of the player: not the still world.
@@ -162,8 +160,20 @@ void ClearanceCheck::Gather(platform::Engine& engine) {
 }
 
 void ClearanceCheck::CheckCamera(platform::Engine& engine, std::vector<ClearanceFault>& out) {
+    // The cameras are looked for again only when a component has gone live or left since (a camera
+    // destroyed or switched off counts), so the list never holds one that is gone; which of them
+    // is in view is chosen every frame, as Camera::InView chooses: the live one of highest
+    // priority, the first in scene order among equals.
+    if (engine.liveChanges() != camerasAtChange_ || !camerasFound_) {
+        cameras_.clear();
+        for (const auto& root : engine.Roots()) FindCameras(*root, cameras_);
+        camerasAtChange_ = engine.liveChanges();
+        camerasFound_ = true;
+    }
     const platform::Camera* camera = nullptr;
-    for (const auto& root : engine.Roots()) FindCamera(*root, camera);
+    for (const platform::Camera* c : cameras_) {
+        if (c->IsLive() && (!camera || c->priority > camera->priority)) camera = c;
+    }
     if (!camera) return;
     const double now = engine.clock().time;
     const int scene = engine.scenes().ActiveIndex();

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <set>
 #include <string>
 #include <vector>
@@ -7,6 +8,7 @@
 #include "kit/CapsuleMover.h"
 
 namespace platform {
+class Camera;
 class Collider;
 class Engine;
 class SceneObject;
@@ -56,6 +58,9 @@ class ClearanceCheck {
     platform::CapsuleMover body_;
     std::vector<platform::Collider*> near_;  // a search's, kept for its capacity
     std::vector<Solid> solids_;
+    std::vector<const platform::Camera*> cameras_;
+    std::uint64_t camerasAtChange_ = 0;
+    bool camerasFound_ = false;
     double gatheredAt_ = -1;
     int gatheredScene_ = -1;
     std::set<std::string> seen_;

@@ -207,6 +207,50 @@ TEST_F(LifecycleTest, SceneUnloadTakesPendingDestroysAndMovedObjectsAlongAndKeep
     EXPECT_EQ(engine().Find("Keep1"), &keep1);
 }
 
+// A scene unload calls OnDestroy only on the trees that have one, wherever it sits among quiet
+// components and objects, and only after every tree is off; a quiet tree's delayed call never fires.
+TEST_F(LifecycleTest, SceneUnloadFindsEveryOnDestroyAmongQuietObjects) {
+    enum class Place { OnTheRoot, AfterAQuietComponent, ThirdOfThree, InAGrandchild, InASecondChild };
+    for (const Place place : {Place::OnTheRoot, Place::AfterAQuietComponent, Place::ThirdOfThree,
+                              Place::InAGrandchild, Place::InASecondChild}) {
+        SCOPED_TRACE(static_cast<int>(place));
+        g_calls.clear();
+        bool fired = false;
+        auto& quiet = engine().CreateObject("Quiet");
+        quiet.AddComponent<Passive>().InvokeAfter(0.5, [&] { fired = true; });
+        auto& host = engine().CreateObject("Host");
+        SceneObject* at = &host;
+        switch (place) {
+            case Place::OnTheRoot:
+                break;
+            case Place::AfterAQuietComponent:
+                host.AddComponent<Passive>();
+                break;
+            case Place::ThirdOfThree:
+                host.AddComponent<Passive>();
+                host.AddComponent<Passive>();
+                break;
+            case Place::InAGrandchild:
+                at = &host.CreateChild("Child").CreateChild("Grandchild");
+                break;
+            case Place::InASecondChild:
+                host.CreateChild("First").AddComponent<Passive>();
+                at = &host.CreateChild("Second");
+                break;
+        }
+        AddRecorder(*at, "h");
+        AddRecorder(engine().CreateObject("Last"), "l");
+        engine().CreateObject("QuietToo").AddComponent<Passive>();
+
+        engine().DestroyAllButSurvivors();
+        EXPECT_EQ(g_calls,
+                  (std::vector<std::string>{"h.OnDisable", "l.OnDisable", "h.OnDestroy", "l.OnDestroy"}));
+        EXPECT_TRUE(engine().Roots().empty());
+        Frames(60);
+        EXPECT_FALSE(fired) << "a delayed call ends with its component";
+    }
+}
+
 TEST_F(LifecycleTest, PassiveComponentsAwakeButAreNeverCalledPerFrame) {
     auto& o = engine().CreateObject("P");
     auto& p = o.AddComponent<Passive>();

@@ -59,11 +59,14 @@ TEST(PeopleBuildsTest, TheBroadBuildIsWiderRoundTheTrunkAndTheSameElsewhere) {
         const Extent slim = Measure(parts, c.slim, c.low, c.high);
         const Extent broad = Measure(parts, c.broad, c.low, c.high);
         ASSERT_GT(slim.width, 0.0f);
-        if (c.wider > 1)
+        if (c.wider > 1) {
             EXPECT_GT(broad.width, slim.width * c.wider);
-        else
+        } else {
             EXPECT_NEAR(broad.width, slim.width, 1e-3f);
-        if (std::string(c.slim) == "Body") EXPECT_NEAR(broad.top, slim.top, 1e-3f) << "the same height";
+        }
+        if (std::string(c.slim) == "Body") {
+            EXPECT_NEAR(broad.top, slim.top, 1e-3f) << "the same height";
+        }
     }
     // The broad tee stays outside the broad body at the waist, as the slim one does.
     EXPECT_GT(Measure(parts, "ShirtTeeBroad", 0.95f, 1.05f).width,

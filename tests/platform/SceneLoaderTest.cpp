@@ -421,6 +421,49 @@ TEST_F(SceneLoaderTest, ParsedFilesAreSharedBetweenLoadsUntilTheirTextChanges) {
     EXPECT_NE(next.Document(full, "prefabs/p.json"), kept);
 }
 
+// What is made from a whole file (a model's animations) is kept while its bytes stay the same:
+// made again after any edit, after a make that threw, and never kept for a file that is not there.
+TEST(ParsedFilesKept, MadeAgainOnlyWhenTheBytesChange) {
+    platform::TempFolder folder{"campus-kept"};
+    const std::filesystem::path file = folder.path() / "rig.glb";
+    platform::ParsedFiles files;
+    int made = 0, fromFile = 0;
+    bool fail = false;
+    const auto get = [&] {
+        return files.Kept<std::string>(
+            file,
+            [&](const std::string& bytes) {
+                ++made;
+                if (fail) throw std::runtime_error("damaged");
+                return "made of " + bytes;
+            },
+            [&](const std::filesystem::path&) {
+                ++fromFile;
+                return std::string("no file");
+            });
+    };
+    const auto write = [&](const std::string& bytes) { std::ofstream(file, std::ios::binary) << bytes; };
+
+    EXPECT_EQ(*get(), "no file");
+    EXPECT_EQ(*get(), "no file");
+    EXPECT_EQ(fromFile, 2) << "a missing file is not kept";
+    write("abc");
+    const auto first = get();
+    EXPECT_EQ(*first, "made of abc");
+    EXPECT_EQ(get(), first) << "unchanged bytes: the same value";
+    EXPECT_EQ(made, 1);
+    write("abd");
+    EXPECT_EQ(*get(), "made of abd") << "an edit of the same length is seen";
+    fail = true;
+    write("xyz");
+    EXPECT_THROW(get(), std::runtime_error);
+    fail = false;
+    EXPECT_EQ(*get(), "made of xyz") << "a make that threw kept nothing";
+    std::filesystem::remove(file);
+    EXPECT_EQ(*get(), "no file");
+    EXPECT_EQ(made, 4);
+}
+
 TEST_F(SceneLoaderTest, PrefabInstancesTakeTheirOverridesAndResolveDotPathsInsideEachCopy) {
     Open(R"({"objects": [
       {"name": "Lobby"},

@@ -73,6 +73,37 @@ std::vector<Step> Stream() {
     return steps;
 }
 
+// Where the store's reads disagree with its file (Entries reads the file itself): "" when nowhere.
+std::string ReadsDisagreeWithTheFile(const SettingsStore& store, const std::vector<std::string>& keys) {
+    std::map<std::string, platform::StoredEntry> inFile;
+    for (const auto& entry : store.Entries()) inFile.insert_or_assign(entry.key, entry);
+    for (const std::string& key : keys) {
+        const auto it = inFile.find(key);
+        if (it == inFile.end()) {
+            if (store.HasKey(key)) return key + " is read although the file has none";
+            continue;
+        }
+        const platform::StoredEntry& e = it->second;
+        std::string read;
+        switch (e.kind) {
+            case platform::StoredKind::Int:
+                read = std::to_string(store.GetInt(key, -7));
+                break;
+            case platform::StoredKind::Float:
+                if (store.GetFloat(key, -7.0f) != std::stof(e.text))
+                    read = "another float";
+                else
+                    read = e.text;
+                break;
+            case platform::StoredKind::String:
+                read = store.GetString(key, "<default>");
+                break;
+        }
+        if (read != e.text) return key + " reads " + read + ", the file holds " + e.text;
+    }
+    return "";
+}
+
 struct RunOutcome {
     std::size_t lost = 0;           // acknowledged writes missing or changed after the reopen
     std::size_t reported = 0;       // steps whose setter said it failed
@@ -91,6 +122,7 @@ RunOutcome RunWithFault(FaultInjectingVfs& vfs, Fault fault, int nth) {
         auto store = SettingsStore::OpenFile(path);
         vfs.Arm(fault, nth);
         const std::vector<Step> steps = Stream();
+        std::vector<std::string> keys;
         for (std::size_t i = 0; i < steps.size(); ++i) {
             const Step& step = steps[i];
             const bool firedBefore = vfs.Fired();
@@ -100,15 +132,23 @@ RunOutcome RunWithFault(FaultInjectingVfs& vfs, Fault fault, int nth) {
             // The game reads its balance between writes; a failed read gives the default, no throw.
             EXPECT_NO_THROW(store->GetInt("Coins", -1));
             Expectation& e = expected[step.key];
+            keys.push_back(step.key);
             if (ok) {
                 e.allowed = {step.value};
             } else {
+                // A failed write may or may not have landed: reads must say what the file says.
+                if (vfs.Fired()) {
+                    EXPECT_EQ(ReadsDisagreeWithTheFile(*store, keys), "");
+                }
                 ++outcome.reported;
                 e.allowed.insert(step.value);
                 EXPECT_GT(ErrorCount(), errorsBefore) << "a failed write must be logged";
                 if (firedBefore) outcome.failedAfterFault = true;
             }
             if (i == steps.size() / 2) store->Checkpoint();
+        }
+        if (vfs.Fired()) {
+            EXPECT_EQ(ReadsDisagreeWithTheFile(*store, keys), "");
         }
     }
     outcome.fired = vfs.Fired();
@@ -167,6 +207,31 @@ TEST_F(SettingsStoreFaults, EveryFileCallFailedOnceLosesNoAcknowledgedWrite) {
     std::cout << "[ fault ] fault points injected: " << injected << ", acknowledged writes lost: " << lost
               << "\n";
     EXPECT_EQ(lost, 0u);
+}
+
+// Reads are served from the rows read at the open and kept with every write: they say what the file
+// holds, kind for kind, as written and after a reopen.
+TEST(SettingsStoreReads, SayWhatTheFileHoldsAsWrittenAndReopened) {
+    platform::Engine engine;
+    platform::TempFolder dir("store-reads");
+    const fs::path path = dir.path() / "settings.db";
+    std::vector<std::string> keys;
+    for (const Step& step : Stream()) keys.push_back(step.key);
+    keys.push_back("never written");
+    for (const bool reopen : {false, true}) {
+        SCOPED_TRACE(reopen ? "reopened" : "as written");
+        auto store = SettingsStore::OpenFile(path);
+        if (!reopen) {
+            for (const Step& step : Stream()) ASSERT_TRUE(step.run(*store));
+            ASSERT_TRUE(store->SetInt("big", 2'000'000'000));
+            ASSERT_TRUE(store->SetString("coins as text", "12"));
+        }
+        EXPECT_EQ(ReadsDisagreeWithTheFile(*store, keys), "");
+        EXPECT_EQ(store->GetInt("coins as text", -1), -1) << "a string is no int";
+        EXPECT_EQ(store->GetFloat("big", -1.0f), -1.0f) << "an int is no float";
+        EXPECT_EQ(store->GetInt("big"), 2'000'000'000);
+        EXPECT_FALSE(store->HasKey("never written"));
+    }
 }
 
 // A fault while a saved store opens (the check, the salvage if the fault looks like damage, the

@@ -7,6 +7,7 @@
 
 #include "anim/ModelAnimations.h"
 #include "reflect/Reflection.h"
+#include "scene/ParsedFiles.h"
 #include "scene/SceneError.h"
 
 namespace platform {
@@ -248,12 +249,21 @@ void ResolveModel(AnimatorController& c, const AssetLocation& where, const Place
         }
         return;
     }
-    ModelAnimations model;
+    // Runs of the same content share the model's reading (see ParsedFiles).
+    std::shared_ptr<const ModelAnimations> shared;
     try {
-        model = ModelAnimations::Load(std::filesystem::path(where.contentRoot) / c.model);
+        const std::filesystem::path file = std::filesystem::path(where.contentRoot) / c.model;
+        if (where.parsed) {
+            shared = where.parsed->Kept<ModelAnimations>(
+                file, [&](const std::string& bytes) { return ModelAnimations::FromBytes(bytes, file); },
+                [](const std::filesystem::path& f) { return ModelAnimations::Load(f); });
+        } else {
+            shared = std::make_shared<const ModelAnimations>(ModelAnimations::Load(file));
+        }
     } catch (const std::runtime_error& e) {
         root.At("model").Fail(e.what());
     }
+    const ModelAnimations& model = *shared;
     const auto names = [&] {
         std::string list;
         for (const AnimationClip& a : model.clips) list += (list.empty() ? "" : ", ") + a.name;

@@ -103,17 +103,35 @@ ClipCurve ReadChannel(const tinygltf::Model& model, const tinygltf::Animation& a
 }  // namespace
 
 ModelAnimations ModelAnimations::Load(const std::filesystem::path& file) {
-    const auto fail = [&](const std::string& what) -> std::runtime_error {
-        return std::runtime_error("model " + file.string() + ": " + what);
-    };
     std::error_code ec;
-    if (!std::filesystem::is_regular_file(file, ec)) throw fail("no such file");
+    if (!std::filesystem::is_regular_file(file, ec))
+        throw std::runtime_error("model " + file.string() + ": no such file");
     tinygltf::TinyGLTF loader;
     tinygltf::Model model;
     std::string error, warning;
     if (!loader.LoadBinaryFromFile(&model, &error, &warning, file.string()))
-        throw fail("not a readable glTF binary model: " +
-                   (error.empty() ? std::string("unknown fault") : error));
+        throw std::runtime_error("model " + file.string() + ": not a readable glTF binary model: " +
+                                 (error.empty() ? std::string("unknown fault") : error));
+    return FromModel(model, file);
+}
+
+ModelAnimations ModelAnimations::FromBytes(const std::string& bytes, const std::filesystem::path& file) {
+    tinygltf::TinyGLTF loader;
+    tinygltf::Model model;
+    std::string error, warning;
+    // As loading from the file does: anything the model refers to lies beside it.
+    if (!loader.LoadBinaryFromMemory(&model, &error, &warning,
+                                     reinterpret_cast<const unsigned char*>(bytes.data()),
+                                     static_cast<unsigned int>(bytes.size()), file.parent_path().string()))
+        throw std::runtime_error("model " + file.string() + ": not a readable glTF binary model: " +
+                                 (error.empty() ? std::string("unknown fault") : error));
+    return FromModel(model, file);
+}
+
+ModelAnimations ModelAnimations::FromModel(const tinygltf::Model& model, const std::filesystem::path& file) {
+    const auto fail = [&](const std::string& what) -> std::runtime_error {
+        return std::runtime_error("model " + file.string() + ": " + what);
+    };
     ModelAnimations out;
     for (const tinygltf::Node& n : model.nodes) out.nodes.push_back(n.name);
     try {

@@ -5,6 +5,10 @@
 
 #include "anim/AnimatorController.h"
 
+namespace tinygltf {
+class Model;
+}
+
 namespace platform {
 
 // The named nodes (joints) and animations of a glTF 2.0 binary model (.glb), read headless so the
@@ -22,6 +26,11 @@ struct ModelAnimations {
     // Throws std::runtime_error "model FILE: what" (missing, not glTF, damaged, a channel on an
     // unnamed node or out of its buffers, keys out of time order).
     static ModelAnimations Load(const std::filesystem::path& file);
+    // The same from the file's bytes, read already; `file` names it in faults.
+    static ModelAnimations FromBytes(const std::string& bytes, const std::filesystem::path& file);
+
+  private:
+    static ModelAnimations FromModel(const tinygltf::Model& model, const std::filesystem::path& file);
 };
 
 }  // namespace platform

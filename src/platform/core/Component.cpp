@@ -9,6 +9,8 @@
 namespace platform {
 
 Component::~Component() {
+    // Most go with nothing to undo (a scene unload has switched them off already).
+    if (!live_ && !(hooks_ & kTraitSurvivor) && routineHead_ == kNotListed && !destroyPending_) return;
     if (Engine* e = owner_ ? owner_->engineOrNull() : nullptr) {
         if (live_) e->Unregister(*this);
         if (hooks_ & kTraitSurvivor) e->ForgetSurvivor(*this);

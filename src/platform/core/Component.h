@@ -24,6 +24,8 @@ enum HookBits : std::uint8_t {
     kHookLateUpdate = 1 << 3,
     // Not a hook: the type survives scene loads (one of it at a time).
     kTraitSurvivor = 1 << 4,
+    // Not per frame: the type has an OnDestroy, so a scene unload must call it before any memory goes.
+    kHookOnDestroy = 1 << 5,
 };
 
 // A behaviour attached to a scene object. Owned by its object; lives as long as it.
@@ -60,9 +62,9 @@ class Component : public PooledBlocks {
     // object is switched off, and ends only with the component. Stop it with StopRoutine.
     RoutineHandle InvokeAfter(double delay, std::function<void()> call);
 
-    // Called as the component joins a world (its object's engine is set), before any other hook:
-    // for what must hold from the moment it can be shown, however it was made.
-    virtual void JoinedWorld() {}
+    // Called each time the component goes live (enabled, its object active in a world), before
+    // OnEnable: for what must hold from the moment it can be shown, however it was made.
+    virtual void GoingLive() {}
     virtual void Awake() {}
     virtual void OnEnable() {}
     virtual void OnDisable() {}
@@ -116,6 +118,7 @@ constexpr std::uint8_t HookMaskOf() {
     if constexpr (!std::is_same_v<decltype(&T::Update), void (Component::*)()>) m |= kHookUpdate;
     if constexpr (!std::is_same_v<decltype(&T::FixedUpdate), void (Component::*)()>) m |= kHookFixedUpdate;
     if constexpr (!std::is_same_v<decltype(&T::LateUpdate), void (Component::*)()>) m |= kHookLateUpdate;
+    if constexpr (!std::is_same_v<decltype(&T::OnDestroy), void (Component::*)()>) m |= kHookOnDestroy;
     if constexpr (requires { T::kSurvivesSceneLoads; }) {
         if (T::kSurvivesSceneLoads) m |= kTraitSurvivor;
     }

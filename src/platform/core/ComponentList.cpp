@@ -7,8 +7,12 @@
 namespace platform {
 
 ComponentList::~ComponentList() {
-    while (size_ != 0) pop_back();
+    clear();
     if (data_ != inline_) delete[] data_;
+}
+
+void ComponentList::clear() {
+    while (size_ != 0) pop_back();
 }
 
 void ComponentList::push_back(Slot component) {

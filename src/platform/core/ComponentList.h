@@ -32,6 +32,8 @@ class ComponentList {
     void push_back(Slot component);
     // The last one leaves the list before it is destroyed.
     void pop_back();
+    // All of them, last first, each leaving the list before it is destroyed.
+    void clear();
     // Keeps the order of the rest.
     void erase(std::size_t index);
 

@@ -103,7 +103,7 @@ SceneObject* Engine::Find(std::string_view path) const {
 // ---- hook lists -------------------------------------------------------------------------------
 void Engine::Register(Component& c) {
     ++liveChanges_;
-    c.JoinedWorld();
+    c.GoingLive();
     c.liveTicket_ = ++liveTickets_;
     if (!c.started_ && !(c.hooks_ & kHookStart)) c.started_ = true;
     if (c.started_) {
@@ -117,9 +117,10 @@ void Engine::Register(Component& c) {
 void Engine::Unregister(Component& c) {
     ++liveChanges_;
     RemoveFromStarts(c);
-    updates_.Remove(c);
-    fixedUpdates_.Remove(c);
-    lateUpdates_.Remove(c);
+    // Only the lists of the hooks it has: a scene unload switches off every component.
+    if (c.hooks_ & kHookUpdate) updates_.Remove(c);
+    if (c.hooks_ & kHookFixedUpdate) fixedUpdates_.Remove(c);
+    if (c.hooks_ & kHookLateUpdate) lateUpdates_.Remove(c);
 }
 
 void Engine::JoinHookLists(Component& c) {
@@ -306,7 +307,9 @@ void Engine::DestroyAllButSurvivors() {
     std::vector<SceneObject*> doomed = std::move(unloadList_);  // a nested call would start its own
     doomed.clear();
     bool anyPending = false;
-    for (auto& r : roots_) {
+    for (std::size_t i = 0, n = roots_.size(); i < n; ++i) {
+        SceneObject::PrefetchAhead(roots_, i);
+        const auto& r = roots_[i];
         if (r->survivesSceneLoad) continue;
         doomed.push_back(r.get());
         anyPending |= r->destroyPending_;
@@ -319,9 +322,18 @@ void Engine::DestroyAllButSurvivors() {
         });
     }
     // Everything off, then every OnDestroy, then the memory: no OnDisable or OnDestroy meets an
-    // object of the scene that is already gone.
-    for (std::size_t i = 0; i < doomed.size(); ++i) doomed[i]->RefreshActive();
-    for (std::size_t i = 0; i < doomed.size(); ++i) RunOnDestroy(*doomed[i]);
+    // object of the scene that is already gone. The first pass brings each object in from memory;
+    // the trees that have OnDestroy work are noted while still cached, and only they are visited
+    // again before the memory goes.
+    std::vector<SceneObject*> calls = std::move(unloadCalls_);
+    calls.clear();
+    for (std::size_t i = 0, n = doomed.size(); i < n; ++i) {
+        SceneObject::PrefetchAhead(doomed, i);
+        SceneObject& r = *doomed[i];
+        r.RefreshActive();
+        if (r.HasDestroyWork()) calls.push_back(&r);
+    }
+    for (SceneObject* r : calls) RunOnDestroy(*r);
 
     // The doomed roots lie in roots_ in the order they were collected, so one merge over the
     // pointers takes them out and closes the gaps; ownership passes to `doomed`. One that a callback
@@ -352,11 +364,14 @@ void Engine::DestroyAllButSurvivors() {
     for (SceneObject* o : elsewhere) Release(*o);
     // Last made first, as an object frees its own children and components; the allocator then
     // mostly gives each block straight back to the top of the heap instead of sorting it into bins.
-    while (!doomed.empty()) {
-        const std::unique_ptr<SceneObject> owned(doomed.back());
-        doomed.pop_back();
+    for (std::size_t i = doomed.size(); i-- > 0;) {
+        SceneObject::PrefetchBehind(doomed, i);
+        const std::unique_ptr<SceneObject> owned(doomed[i]);
+        if (owned) owned->destroyPending_ = false;  // not in the deferred list (taken out above)
     }
+    doomed.clear();
     unloadList_ = std::move(doomed);
+    unloadCalls_ = std::move(calls);
 }
 
 void Engine::RequestSceneLoad(std::function<void()> load) {

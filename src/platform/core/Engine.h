@@ -211,7 +211,8 @@ class Engine {
     HookList updates_{1}, fixedUpdates_{2}, lateUpdates_{3};
     std::uint64_t liveTickets_ = 0;
     std::vector<SceneObject*> destroyObjects_;
-    std::vector<SceneObject*> unloadList_;  // scratch of DestroyAllButSurvivors, kept for its capacity
+    std::vector<SceneObject*> unloadList_;   // scratch of DestroyAllButSurvivors, kept for its capacity
+    std::vector<SceneObject*> unloadCalls_;  // the same unload's roots whose trees have OnDestroy work
     std::vector<Component*> destroyComponents_;
     std::function<void()> pendingLoad_;
     std::vector<std::function<void()>> deferred_, deferredRunning_;

@@ -13,7 +13,7 @@ SceneObject::SceneObject(std::string objectName) : name(std::move(objectName)), 
 SceneObject::~SceneObject() {
     // Children first, then components, each in reverse order of creation.
     children_.clear();
-    while (!components_.empty()) components_.pop_back();
+    components_.clear();
     if (destroyPending_) {
         if (Engine* e = engine_) {
             auto& list = e->destroyObjects_;
@@ -54,13 +54,26 @@ void SceneObject::PropagateActivation(bool nowActive) {
             if (activeInHierarchy_) return;
             Component& c = *components_[i];
             if (c.live_) c.LeaveLive();
-            c.StopAllRoutines();
+            if (c.routineHead_ != Component::kNotListed) c.StopAllRoutines();
         }
         for (std::size_t i = 0; i < children_.size(); ++i) {
             if (activeInHierarchy_) return;
             children_[i]->RefreshActive();
         }
     }
+}
+
+bool SceneObject::HasDestroyWork() const {
+    for (const auto& slot : components_) {
+        const Component& c = *slot;
+        if (c.destroyed_) continue;
+        if (c.routineHead_ != Component::kNotListed) return true;
+        if (c.awake_ && !c.inert_ && (c.hooks_ & (kHookOnDestroy | kTraitSurvivor))) return true;
+    }
+    for (const auto& child : children_) {
+        if (child->HasDestroyWork()) return true;
+    }
+    return false;
 }
 
 Engine& SceneObject::engine() const {

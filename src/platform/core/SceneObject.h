@@ -90,9 +90,40 @@ class SceneObject : public PooledBlocks {
     friend class Transform;
     friend class Component;
 
+    // Passes over many objects (activation, unload) meet objects that are no longer cached, one
+    // after another: a pass asks for the ones a few steps ahead, first their first two lines (flags,
+    // parent, components, children, names), then their first component once those lines have come.
+    static constexpr std::size_t kPrefetchAhead = 8;
+    static void PrefetchLines(const SceneObject* o) {
+        if (!o) return;
+        __builtin_prefetch(o);
+        __builtin_prefetch(reinterpret_cast<const char*>(o) + 64);
+    }
+    static void PrefetchFirstComponent(const SceneObject* o) {
+        if (o && !o->components_.empty()) __builtin_prefetch(o->components_[0].get());
+    }
+    static const SceneObject* Raw(const SceneObject* o) { return o; }
+    static const SceneObject* Raw(const std::unique_ptr<SceneObject>& o) { return o.get(); }
+    // Both, for entry i of a list walked forward (entries may be null).
+    template <class List>
+    static void PrefetchAhead(const List& list, std::size_t i) {
+        const std::size_t n = list.size();
+        if (i + 2 * kPrefetchAhead < n) PrefetchLines(Raw(list[i + 2 * kPrefetchAhead]));
+        if (i + kPrefetchAhead < n) PrefetchFirstComponent(Raw(list[i + kPrefetchAhead]));
+    }
+    // The same for a list walked backward.
+    template <class List>
+    static void PrefetchBehind(const List& list, std::size_t i) {
+        if (i >= 2 * kPrefetchAhead) PrefetchLines(Raw(list[i - 2 * kPrefetchAhead]));
+        if (i >= kPrefetchAhead) PrefetchFirstComponent(Raw(list[i - kPrefetchAhead]));
+    }
+
     void SetInWorld(Engine* engine, bool value);
     void RefreshActive();
     void PropagateActivation(bool nowActive);
+    // Whether destroying this tree calls anything: an OnDestroy, a survivor giving up its place, or
+    // sequences and delayed calls to end.
+    bool HasDestroyWork() const;
     std::unique_ptr<SceneObject> DetachChild(SceneObject& child);
 
     Transform transform_;

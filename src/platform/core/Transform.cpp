@@ -36,6 +36,7 @@ void Transform::Recompute() const {
 
 void Transform::MarkSubtreeStale() {
     worldStale_ = true;
+    ++poseVersion_;
     for (const auto& child : owner_->children_) child->transform_.MarkStale();
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 #include <cstddef>
+#include <cstdint>
 
 #include "core/Math.h"
 
@@ -91,6 +92,11 @@ class Transform {
     Vec3 InverseTransformPoint(const Vec3& world) const;
     Vec3 lossyScale() const { return World().scale; }
 
+    // Counts the times the world pose went stale: while the pose is fresh and the count is what it
+    // was, the world pose is the same as then (a reader that keeps a copy can skip comparing it).
+    std::uint32_t PoseVersion() const { return poseVersion_; }
+    bool PoseFresh() const { return !worldStale_; }
+
     // Moves this object under `parent` (nullptr: a root of the world). With keepWorld the world pose
     // stays; otherwise the local values stay.
     void SetParent(Transform* parent, bool keepWorld = true);
@@ -121,6 +127,7 @@ class Transform {
     SceneObject* owner_;
     mutable Pose world_;
     mutable bool worldStale_ = true;
+    std::uint32_t poseVersion_ = 0;
 };
 
 template <class T>

@@ -160,6 +160,7 @@ struct PhysicsWorld::ColliderEntry {
     bool trigger = false;
     // What the simulation was last given, so only what changed is handed over.
     bool placed = false;
+    std::uint32_t poseVersion = 0;  // the transform's, when it was last read
     Vec3 position{0.0f}, scale{1.0f}, center{0.0f}, dims{0.0f};
     Quat rotation{1, 0, 0, 0};
     // The bounding sphere as of the last sync: a solid's broadphase box and its overlap test.
@@ -378,10 +379,15 @@ struct PhysicsWorld::Simulation {
         const Collider& c = *e.collider;
         if (c.isTrigger != e.trigger) Build(e);
         const Transform& t = *e.transform;
+        const Vec3 dims = Dimensions(c);
+        // A pose that has not gone stale since the last read is the one read then.
+        if (e.placed && t.PoseFresh() && t.PoseVersion() == e.poseVersion && dims == e.dims &&
+            c.center == e.center)
+            return;
         const Vec3 position = t.position();
         const Quat rotation = t.rotation();
         const Vec3 scale = t.lossyScale();
-        const Vec3 dims = Dimensions(c);
+        e.poseVersion = t.PoseVersion();
         if (e.placed && position == e.position && rotation == e.rotation && scale == e.scale &&
             dims == e.dims && c.center == e.center)
             return;

@@ -8,10 +8,14 @@
 
 namespace platform {
 
-// Where a data asset was read from: the content folder and the file's path under it.
+class ParsedFiles;
+
+// Where a data asset was read from: the content folder and the file's path under it, and the files
+// already parsed that its reading may reuse (none: read everything afresh).
 struct AssetLocation {
     std::string contentRoot;
     std::string file;
+    ParsedFiles* parsed = nullptr;
 };
 
 template <class T>

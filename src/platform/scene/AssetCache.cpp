@@ -37,7 +37,7 @@ std::shared_ptr<void> AssetCache::LoadRecord(std::string_view relativePath, cons
     scene_io::ReadDataAsset(*this, root_ / key, key, record, data.get());
     if (record.afterRead) {
         try {
-            record.afterRead(data.get(), AssetLocation{root_.string(), key});
+            record.afterRead(data.get(), AssetLocation{root_.string(), key, parsed_.get()});
         } catch (const SceneError&) {
             throw;
         } catch (const std::exception& e) {

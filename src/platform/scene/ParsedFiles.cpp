@@ -1,5 +1,8 @@
 #include "scene/ParsedFiles.h"
 
+#include <fstream>
+#include <iterator>
+#include <system_error>
 #include <utility>
 
 #include "scene/JsonDocument.h"
@@ -22,6 +25,16 @@ std::shared_ptr<const scene_io::JsonDocument> ParsedFiles::Read(const std::files
         file.text = std::move(text);
     }
     return file.document;
+}
+
+std::optional<std::string> ParsedFiles::ReadBytes(const std::filesystem::path& fullPath) {
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(fullPath, ec)) return std::nullopt;
+    std::ifstream in(fullPath, std::ios::binary);
+    if (!in) return std::nullopt;
+    std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    if (in.bad()) return std::nullopt;
+    return bytes;
 }
 
 }  // namespace platform

@@ -16,6 +16,7 @@
 #include <cstdint>
 #include <fstream>
 #include <limits>
+#include <map>
 #include <optional>
 #include <random>
 #include <stdexcept>
@@ -201,6 +202,61 @@ T ReadValue(SqliteStatement& select, std::string_view name, std::string_view key
 
 }  // namespace
 
+// A row as SQLite holds it: the getters apply the same kind checks to it as to a read of the file.
+struct SettingsStore::ReadCache {
+    struct Row {
+        SqliteType type = SqliteType::Null;
+        std::int64_t integer = 0;
+        double real = 0;
+        std::string text;
+    };
+    std::map<std::string, Row, std::less<>> rows;
+
+    const Row* Find(std::string_view key) const {
+        const auto it = rows.find(key);
+        return it == rows.end() ? nullptr : &it->second;
+    }
+    void Put(std::string_view key, Row row) {
+        const auto it = rows.find(key);
+        if (it == rows.end()) {
+            rows.emplace(std::string(key), std::move(row));
+        } else {
+            it->second = std::move(row);
+        }
+    }
+    static std::optional<int> IntOf(const Row& r) {
+        if (r.type != SqliteType::Integer) return std::nullopt;
+        if (r.integer < std::numeric_limits<int>::min() || r.integer > std::numeric_limits<int>::max())
+            return std::nullopt;
+        return static_cast<int>(r.integer);
+    }
+    static std::optional<float> FloatOf(const Row& r) {
+        if (r.type != SqliteType::Real) return std::nullopt;
+        if (std::isfinite(r.real) && std::fabs(r.real) > FLT_MAX)
+            return std::nullopt;  // not a float we wrote
+        return static_cast<float>(r.real);
+    }
+    // The row the statement stands on, its value in `column`.
+    static Row FromColumn(const SqliteStatement& s, int column) {
+        Row row;
+        row.type = s.ColumnType(column);
+        switch (row.type) {
+            case SqliteType::Integer:
+                row.integer = s.ColumnInt64(column);
+                break;
+            case SqliteType::Real:
+                row.real = s.ColumnDouble(column);
+                break;
+            case SqliteType::Text:
+                row.text = s.ColumnText(column);
+                break;
+            default:
+                break;
+        }
+        return row;
+    }
+};
+
 struct SettingsStore::Statements {
     SqliteStatement select;
     SqliteStatement exists;
@@ -223,6 +279,21 @@ SettingsStore::SettingsStore(SqliteDatabase db, bool fileBacked, std::string nam
         db_->Prepare("DELETE FROM prefs", true),
         db_->Prepare("SELECT key, value FROM prefs ORDER BY key", true),
     });
+    RereadAll();
+}
+
+void SettingsStore::RereadAll() {
+    try {
+        auto cache = std::make_unique<ReadCache>();
+        SqliteStatement& s = statements_->entries;
+        SqliteResetGuard reset(s);
+        while (s.Step()) cache->Put(s.ColumnText(0), ReadCache::FromColumn(s, 1));
+        cache_ = std::move(cache);
+    } catch (const SqliteError& e) {
+        cache_.reset();
+        Log::Error("Settings store " + name_ +
+                   ": could not read its keys ahead; reads go to the file: " + e.SqliteMessage());
+    }
 }
 
 SettingsStore::~SettingsStore() {
@@ -428,20 +499,53 @@ std::unique_ptr<SettingsStore> SettingsStore::InMemory() {
 }
 
 int SettingsStore::GetInt(std::string_view key, int defaultValue) const {
+    if (cache_) {
+        const ReadCache::Row* row = cache_->Find(key);
+        return row ? ReadCache::IntOf(*row).value_or(defaultValue) : defaultValue;
+    }
     return ReadValue(statements_->select, name_, key, defaultValue, IntFrom);
 }
 
 float SettingsStore::GetFloat(std::string_view key, float defaultValue) const {
+    if (cache_) {
+        const ReadCache::Row* row = cache_->Find(key);
+        return row ? ReadCache::FloatOf(*row).value_or(defaultValue) : defaultValue;
+    }
     return ReadValue(statements_->select, name_, key, defaultValue, FloatFrom);
 }
 
 std::string SettingsStore::GetString(std::string_view key, std::string_view defaultValue) const {
+    if (cache_) {
+        const ReadCache::Row* row = cache_->Find(key);
+        return row && row->type == SqliteType::Text ? row->text : std::string(defaultValue);
+    }
     return ReadValue(statements_->select, name_, key, std::string(defaultValue), StringFrom);
 }
 
 bool SettingsStore::HasKey(std::string_view key) const {
+    if (cache_) return cache_->Find(key) != nullptr;
     return ReadValue(statements_->exists, name_, key, false,
                      [](const SqliteStatement&) { return std::optional<bool>(true); });
+}
+
+void SettingsStore::Remember(bool committed, std::string_view key) {
+    if (!cache_ || committed) return;  // a committed write updated the cache itself
+    // The write failed: read back what the file holds for the key now.
+    try {
+        SqliteStatement& select = statements_->select;
+        SqliteResetGuard reset(select);
+        select.BindText(1, key);
+        if (select.Step()) {
+            cache_->Put(key, ReadCache::FromColumn(select, 0));
+        } else {
+            const auto it = cache_->rows.find(key);
+            if (it != cache_->rows.end()) cache_->rows.erase(it);
+        }
+    } catch (const SqliteError& e) {
+        Log::Error("Settings store " + name_ + ": could not read '" + std::string(key) +
+                   "' back after a failed write; reads go to the file: " + e.SqliteMessage());
+        cache_.reset();
+    }
 }
 
 template <typename Run, typename Describe>
@@ -487,16 +591,18 @@ bool SettingsStore::Changed(bool committed, std::string_view key) {
 }
 
 bool SettingsStore::SetInt(std::string_view key, int value) {
-    return Changed(Write(
-                       [&] {
-                           SqliteStatement& s = statements_->upsert;
-                           SqliteResetGuard reset(s);
-                           s.BindText(1, key);
-                           s.BindInt64(2, value);
-                           s.Step();
-                       },
-                       [&] { return "save '" + std::string(key) + "'"; }),
-                   key);
+    const bool committed = Write(
+        [&] {
+            SqliteStatement& s = statements_->upsert;
+            SqliteResetGuard reset(s);
+            s.BindText(1, key);
+            s.BindInt64(2, value);
+            s.Step();
+        },
+        [&] { return "save '" + std::string(key) + "'"; });
+    if (committed && cache_) cache_->Put(key, {SqliteType::Integer, value, 0, {}});
+    Remember(committed, key);
+    return Changed(committed, key);
 }
 
 bool SettingsStore::SetFloat(std::string_view key, float value) {
@@ -505,41 +611,50 @@ bool SettingsStore::SetFloat(std::string_view key, float value) {
                     "': NaN cannot be stored");
         return false;
     }
-    return Changed(Write(
-                       [&] {
-                           SqliteStatement& s = statements_->upsert;
-                           SqliteResetGuard reset(s);
-                           s.BindText(1, key);
-                           s.BindDouble(2, static_cast<double>(value));
-                           s.Step();
-                       },
-                       [&] { return "save '" + std::string(key) + "'"; }),
-                   key);
+    const bool committed = Write(
+        [&] {
+            SqliteStatement& s = statements_->upsert;
+            SqliteResetGuard reset(s);
+            s.BindText(1, key);
+            s.BindDouble(2, static_cast<double>(value));
+            s.Step();
+        },
+        [&] { return "save '" + std::string(key) + "'"; });
+    if (committed && cache_) cache_->Put(key, {SqliteType::Real, 0, static_cast<double>(value), {}});
+    Remember(committed, key);
+    return Changed(committed, key);
 }
 
 bool SettingsStore::SetString(std::string_view key, std::string_view value) {
-    return Changed(Write(
-                       [&] {
-                           SqliteStatement& s = statements_->upsert;
-                           SqliteResetGuard reset(s);
-                           s.BindText(1, key);
-                           s.BindText(2, value);
-                           s.Step();
-                       },
-                       [&] { return "save '" + std::string(key) + "'"; }),
-                   key);
+    const bool committed = Write(
+        [&] {
+            SqliteStatement& s = statements_->upsert;
+            SqliteResetGuard reset(s);
+            s.BindText(1, key);
+            s.BindText(2, value);
+            s.Step();
+        },
+        [&] { return "save '" + std::string(key) + "'"; });
+    if (committed && cache_) cache_->Put(key, {SqliteType::Text, 0, 0, std::string(value)});
+    Remember(committed, key);
+    return Changed(committed, key);
 }
 
 bool SettingsStore::DeleteKey(std::string_view key) {
-    return Changed(Write(
-                       [&] {
-                           SqliteStatement& s = statements_->erase;
-                           SqliteResetGuard reset(s);
-                           s.BindText(1, key);
-                           s.Step();
-                       },
-                       [&] { return "delete '" + std::string(key) + "'"; }),
-                   key);
+    const bool committed = Write(
+        [&] {
+            SqliteStatement& s = statements_->erase;
+            SqliteResetGuard reset(s);
+            s.BindText(1, key);
+            s.Step();
+        },
+        [&] { return "delete '" + std::string(key) + "'"; });
+    if (committed && cache_) {
+        const auto it = cache_->rows.find(key);
+        if (it != cache_->rows.end()) cache_->rows.erase(it);
+    }
+    Remember(committed, key);
+    return Changed(committed, key);
 }
 
 bool SettingsStore::DeleteAll() {
@@ -552,6 +667,13 @@ bool SettingsStore::DeleteAll() {
             s.Step();
         },
         [] { return std::string("delete all keys"); });
+    if (cache_) {
+        if (committed) {
+            cache_->rows.clear();
+        } else {
+            RereadAll();
+        }
+    }
     if (committed) {
         for (const StoredEntry& entry : removed) keyChanged_.Invoke(entry.key);
     }

@@ -96,6 +96,7 @@ class SettingsStore {
 
   private:
     struct Statements;
+    struct ReadCache;
 
     SettingsStore(SqliteDatabase db, bool fileBacked, std::string name);
     static std::unique_ptr<SettingsStore> OpenChecked(const std::filesystem::path& path);
@@ -106,6 +107,11 @@ class SettingsStore {
     void WriteFailed(std::string line);
 
     bool Changed(bool committed, std::string_view key);
+    // After a write the cache holds what the store holds: the written value when it committed,
+    // what the file then says when it did not (a failed commit may or may not have landed).
+    void Remember(bool committed, std::string_view key);
+    // Fills the cache from the file (drops it when the file cannot be read).
+    void RereadAll();
 
     std::vector<std::string> notices_;
     std::size_t failedWrites_ = 0;
@@ -117,6 +123,10 @@ class SettingsStore {
     // Cached statements; declared after db_ so they are finalized before the connection closes.
     // Getters are logically const: a statement is reset after every use.
     std::unique_ptr<Statements> statements_;
+    // Every row, read once at the open: the getters read this and never the file. Without it (the
+    // rows could not be read, or a failed write left a key whose state could not be read back) the
+    // getters read the file.
+    std::unique_ptr<ReadCache> cache_;
     bool fileBacked_;
 };
 

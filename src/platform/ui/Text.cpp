@@ -39,7 +39,7 @@ void Text::Localize(Strings& strings) {
     shown_ = text;
 }
 
-void Text::JoinedWorld() {
+void Text::GoingLive() {
     Localize(engine().strings());
 }
 

@@ -32,8 +32,8 @@ class Text : public Component {
     // Takes the table and shows the key the text holds; a text the game has written over since the
     // key was shown is left as it is.
     void Localize(Strings& strings);
-    // Joining a world, the Text takes its engine's tables.
-    void JoinedWorld() override;
+    // Going live, the Text takes its engine's tables and shows its key in their language.
+    void GoingLive() override;
     // The string tables this Text shows (its engine's); nullptr before it was first shown.
     Strings* Table() const { return strings_; }
     // The key shown ("@menu.play"), empty when the text is the game's own words.
