@@ -67,8 +67,9 @@ void FindCameras(const platform::SceneObject& object, std::vector<const platform
     for (const auto& c : object.Components()) {
         // The type's name by address: one comparison, where the type's own comparison may compare
         // the names letter by letter (the runner is one binary, so the name has one address).
-        if (typeid(*c).name() != typeid(platform::Camera).name()) continue;
-        out.push_back(static_cast<const platform::Camera*>(c.get()));
+        const platform::Component& component = *c;
+        if (typeid(component).name() != typeid(platform::Camera).name()) continue;
+        out.push_back(static_cast<const platform::Camera*>(&component));
     }
     for (std::size_t i = 0; i < object.ChildCount(); ++i) FindCameras(object.Child(i), out);
 }
