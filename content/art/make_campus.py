@@ -10,6 +10,7 @@ import json
 import pathlib
 
 import make_rooms
+from scene_json import obj, shape
 
 OUT = pathlib.Path(__file__).resolve().parent.parent / "prefabs" / "campus.json"
 
@@ -27,24 +28,6 @@ STONE = [0.7, 0.7, 0.72]
 TRACK = [0.749, 0.384, 0.31]
 COURT = [0.38, 0.58, 0.45]
 PAVING = [0.78, 0.74, 0.66]
-
-
-def shape(kind, size, color, center=None):
-    c = {"type": "ShapeRenderer", "shape": kind, "size": size, "color": color}
-    if center:
-        c["center"] = center
-    return c
-
-
-def obj(name, at, *components, rotation=None, children=None):
-    o = {"name": name, "transform": {"position": at}}
-    if rotation:
-        o["transform"]["rotation"] = rotation
-    if components:
-        o["components"] = list(components)
-    if children:
-        o["children"] = children
-    return o
 
 
 def group(name, children):

@@ -8,6 +8,8 @@ left in the shadow of its walls and ceiling, and a `Spot` at its middle and one 
 for walkers to aim at.
 """
 
+from scene_json import obj, shape
+
 STOREY = 3.5  # the ground storey's ceiling
 WALL = 0.3  # thickness of the outer walls
 INNER = 0.2  # thickness of a wall between two rooms
@@ -39,24 +41,6 @@ FLOORS = {
     "bookshop": [0.74, 0.58, 0.4],
     "dormitory": [0.66, 0.7, 0.78],
 }
-
-
-def shape(kind, size, color, center=None):
-    c = {"type": "ShapeRenderer", "shape": kind, "size": size, "color": color}
-    if center:
-        c["center"] = center
-    return c
-
-
-def obj(name, at, *components, rotation=None, children=None):
-    o = {"name": name, "transform": {"position": at}}
-    if rotation:
-        o["transform"]["rotation"] = rotation
-    if components:
-        o["components"] = list(components)
-    if children:
-        o["children"] = children
-    return o
 
 
 def solid(name, x, y, z, sx, sy, sz, color):
