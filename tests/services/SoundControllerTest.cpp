@@ -228,20 +228,20 @@ TEST_F(SoundPiecesTest, AMiniGameScreenPlaysItsPieceAndGivesTheCampusBack) {
 
 TEST_F(SoundPiecesTest, EachPieceFollowsTheMusicOption) {
     const struct {
-        void (SoundController::*play)();
+        void (*play)(SoundController&);
         const char* piece;
-    } cases[] = {{&SoundController::PlayFightClubBackgroundMusic, "fightclub"},
-                 {&SoundController::PlayTensionMusic, "tension"},
-                 {&SoundController::PlayGraduationMusic, "graduation"},
-                 {&SoundController::PlayMiniGameMusic, "minigames"},
-                 {&SoundController::PlayCampusMusic, "gameplay"}};
+    } cases[] = {{[](SoundController& s) { s.PlayFightClubBackgroundMusic(); }, "fightclub"},
+                 {[](SoundController& s) { s.PlayTensionMusic(); }, "tension"},
+                 {[](SoundController& s) { s.PlayGraduationMusic(); }, "graduation"},
+                 {[](SoundController& s) { s.PlayMiniGameMusic(); }, "minigames"},
+                 {[](SoundController& s) { s.PlayCampusMusic(); }, "gameplay"}};
     for (const auto& c : cases) {
         sound->MuteGamePlayBackgroundMusic();
         SetOption("Music", false);
-        (sound->*c.play)();
+        c.play(*sound);
         EXPECT_EQ(Playing(), "") << c.piece << " with music off";
         SetOption("Music", true);
-        (sound->*c.play)();
+        c.play(*sound);
         EXPECT_EQ(Playing(), c.piece);
     }
 }
