@@ -8,9 +8,16 @@
 #include "scene/SceneError.h"
 #include "scene/SceneLoader.h"
 
-extern "C" int LLVMFuzzerInitialize(int*, char***) {
-    // The build list is read from the running engine's content folder.
+namespace {
+// The one engine of the harness's process, whose content folder the build list is read from.
+platform::Engine& HarnessEngine() {
     static platform::Engine engine;
+    return engine;
+}
+}  // namespace
+
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+    HarnessEngine();
     return 0;
 }
 
@@ -18,7 +25,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     // An absolute path is read as given, whatever the content root.
     const auto file = fuzz::WriteInput("build.json", data, size);
     try {
-        const auto scenes = platform::SceneLoader::ReadBuildList(engine(), file.string());
+        const auto scenes = platform::SceneLoader::ReadBuildList(HarnessEngine(), file.string());
     } catch (const platform::SceneError&) {
     }
     return 0;

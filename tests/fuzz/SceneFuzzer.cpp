@@ -14,10 +14,18 @@
 #include "scene/Scenes.h"
 #include "store/SettingsStore.h"
 
+namespace {
+// The one engine of the harness's process, which every input is loaded for; the loader never adds
+// roots to it.
+platform::Engine& HarnessEngine() {
+    static platform::Engine engine;
+    return engine;
+}
+}  // namespace
+
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
     game::RegisterComponentTypes();
-    // Some components look for the running engine as they are built; the loader never adds roots.
-    static platform::Engine engine;
+    platform::Engine& engine = HarnessEngine();
     engine.SetSettings(platform::SettingsStore::InMemory());
     engine.SetContentRoot(fuzz::ContentCopy().string());
     return 0;
@@ -25,10 +33,11 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     // Each input starts from an empty asset cache, so a finding replays on its own.
-    platform::Engine::Current().assets().Clear();
+    platform::Engine& engine = HarnessEngine();
+    engine.assets().Clear();
     try {
         const auto roots =
-            platform::SceneLoader::LoadString(engine(), fuzz::AsText(data, size), "scenes/fuzz.json");
+            platform::SceneLoader::LoadString(engine, fuzz::AsText(data, size), "scenes/fuzz.json");
     } catch (const platform::SceneError&) {
     }
     return 0;
