@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "EngineFixture.h"
+#include "ShippedPlayerFixture.h"
 #include "anim/Animator.h"
 #include "anim/AnimatorController.h"
 #include "anim/ModelAnimations.h"
@@ -23,26 +23,12 @@ using platform::HumanBone;
 using platform::SceneObject;
 using platform::Vec3;
 
-class PeopleClipsTest : public testing_support::EngineFixture {
+class PeopleClipsTest : public testing_support::ShippedPlayerFixture {
   protected:
-    void SetUp() override {
-        game::RegisterComponentTypes();
-        engine().SetContentRoot(CAMPUS_CONTENT_DIR);
-        engine().scenes().Load(2);
-        Frame();
-        player = engine().Find("Player");
-        ASSERT_NE(player, nullptr);
-        player->SetActive(true);
-        animator = player->GetComponent<platform::Animator>();
-        ASSERT_NE(animator, nullptr);
-        Frame();
-    }
     // Height of a bone above the player's feet.
     float Height(HumanBone bone) const {
         return animator->BoneTransform(bone)->position().y - player->transform().position().y;
     }
-    SceneObject* player = nullptr;
-    platform::Animator* animator = nullptr;
 };
 
 // Every clip the levels ask of the people is in the model; a one-shot ends standing as it began,

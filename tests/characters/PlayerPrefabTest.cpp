@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <vector>
 
-#include "EngineFixture.h"
+#include "ShippedPlayerFixture.h"
 #include "anim/Animator.h"
 #include "anim/ModelAnimations.h"
 #include "characters/PlayerController.h"
@@ -24,23 +24,7 @@ using platform::Vec3;
 
 // The shipped gameplay scene's student: its rig must be nested bones, or IK and clips move
 // loose pieces.
-class PlayerPrefabTest : public testing_support::EngineFixture {
-  protected:
-    void SetUp() override {
-        game::RegisterComponentTypes();
-        engine().SetContentRoot(CAMPUS_CONTENT_DIR);
-        engine().scenes().Load(2);
-        Frame();
-        player = engine().Find("Player");
-        ASSERT_NE(player, nullptr);
-        player->SetActive(true);
-        animator = player->GetComponent<platform::Animator>();
-        ASSERT_NE(animator, nullptr);
-        Frame();
-    }
-    SceneObject* player = nullptr;
-    platform::Animator* animator = nullptr;
-};
+using PlayerPrefabTest = testing_support::ShippedPlayerFixture;
 
 TEST_F(PlayerPrefabTest, LimbsHangFromEachOtherSoAHandReachesItsGoal) {
     const struct {
